@@ -1,0 +1,59 @@
+#pragma once
+// The catalogue: an ordered list of sections, each an entry text ("name" or
+// "name|style") with an ordered list of link lines stored exactly as read or entered.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirel {
+
+struct Section {
+    std::string entry;
+    std::vector<std::string> links;
+
+    std::string_view name() const;   // field 1 of the entry text
+    std::string_view style() const;  // field 2, empty when absent
+};
+
+class Catalogue {
+public:
+    Catalogue();
+    ~Catalogue();
+    Catalogue(const Catalogue&) = delete;
+    Catalogue& operator=(const Catalogue&) = delete;
+
+    const std::vector<Section>& sections() const { return sections_; }
+    std::size_t size() const { return sections_.size(); }
+    bool empty() const { return sections_.empty(); }
+    const Section& at(std::size_t i) const { return sections_.at(i); }
+
+    void clear();
+    void append(Section s);
+    void remove(std::size_t i);
+    void swap(std::size_t i, std::size_t j);
+    void setEntry(std::size_t i, std::string entry);
+    void setLinks(std::size_t i, std::vector<std::string> links);
+
+    // The section merge: finds the first section whose entry text equals `entry`
+    // without regard to case (active code page); none: appends a new section with a
+    // copy of all lines (duplicates and blank lines included); found: appends each
+    // line, in order, that the section (with the lines appended so far) does not hold
+    // without regard to case. Returns the section's position. Hash indexes keep
+    // repeated merges linear; any other change drops them.
+    std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
+
+    // Non-blank lines met before the first section header in the file. No section
+    // holds them; they are written back ahead of the first header so a save never
+    // drops them.
+    std::vector<std::string> preamble;
+
+private:
+    void dropIndex();
+    struct Index;
+    std::vector<Section> sections_;
+    std::unique_ptr<Index> index_;
+};
+
+}  // namespace mirel

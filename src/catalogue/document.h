@@ -1,0 +1,63 @@
+#pragma once
+// The catalogue as the window holds it: the catalogue, its file in the program folder,
+// and the two derived lists (section names shown in the section list, style names).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+
+namespace mirel {
+
+class CatalogueDocument {
+public:
+    explicit CatalogueDocument(std::string programFolder);
+
+    const std::string& folder() const { return folder_; }
+    // Current catalogue file name, relative to the program folder.
+    const std::string& fileName() const { return fileName_; }
+    void setFileName(std::string name) { fileName_ = std::move(name); }
+    // folder + file name, resolved without regard to case when the exact name is missing.
+    std::string filePath() const;
+
+    Catalogue& catalogue() { return cat_; }
+    const Catalogue& catalogue() const { return cat_; }
+
+    // The section list items and the style-name list, parallel to the catalogue.
+    const std::vector<std::string>& sectionNames() const { return names_; }
+    const std::vector<std::string>& styleNames() const { return styles_; }
+    // Item i of the section list only (the catalogue keeps its entry text).
+    void setSectionName(std::size_t i, std::string name) { names_.at(i) = std::move(name); }
+
+    void RazdelClear();
+    void RazdelToMain();
+    // Replaces the catalogue by the file's contents (default catalogue first when the
+    // file is missing) and rebuilds the lists. On a read error the catalogue and lists
+    // stay empty, the error is thrown, and SaveMain refuses to overwrite that file
+    // until a load of it succeeds.
+    void LoadRazdels();
+    void SaveMain();
+    void ConvertFromOld();
+    // The section merge without rebuilding the lists; returns the section's position.
+    std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
+    void AddToMain(std::string_view entry, const std::vector<std::string>& lines);
+
+    // Exchanges sections i and j in the catalogue and both lists.
+    void swapSections(std::size_t i, std::size_t j);
+    // Removes section i from the catalogue and both lists.
+    void removeSection(std::size_t i);
+
+    // The catalogue-file switch: an existing file of that name becomes the current
+    // catalogue file, otherwise the current name stays; then LoadRazdels.
+    void switchFile(const std::string& name);
+
+private:
+    std::string folder_;
+    std::string fileName_ = "main.tex";
+    Catalogue cat_;
+    std::vector<std::string> names_;
+    std::vector<std::string> styles_;
+    std::string unreadPath_;  // a file that failed to load: never written over
+};
+
+}  // namespace mirel

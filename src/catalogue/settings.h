@@ -1,0 +1,73 @@
+#pragma once
+// The settings file mirel.ini: typed reads with defaults, and the writes of the
+// save-configuration command, the close and the text export.
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace mirel {
+
+struct MainSettings {
+    std::string language = "english.lng";
+    std::string tex = "main.tex";
+    std::string title;
+    std::string foot;
+    int col = 2;
+    std::string file;  // default: the home folder + "/links.htm"
+    std::string css = "main.css";
+    std::string target;
+    std::string savePath = "./";
+    bool confirmDel = true;
+};
+
+// The values the save-configuration command writes, in its order.
+struct ConfigValues {
+    std::string tex, title, language;
+    int col = 2;
+    std::string file, css, foot, target;
+    bool confirmDel = true;
+};
+
+std::string defaultPageFile();
+// <meta ... charset=windows-1251>, or the given charset.
+std::string defaultHeadLine(const std::string& charset = "windows-1251");
+
+class Settings {
+public:
+    explicit Settings(std::string iniPath) : profile_(std::move(iniPath)) {}
+    const std::string& path() const { return profile_.path(); }
+    const Profile& profile() const { return profile_; }
+
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& def) const;
+    // Decimal, or hexadecimal after "0x"/"0X"; anything else gives the default.
+    int readInteger(const std::string& section, const std::string& key, int def) const;
+    // An integer; any value other than 0 is true.
+    bool readBool(const std::string& section, const std::string& key, bool def) const;
+    void writeString(const std::string& section, const std::string& key,
+                     const std::string& value) const;
+    void writeInteger(const std::string& section, const std::string& key, int value) const;
+    void writeBool(const std::string& section, const std::string& key, bool value) const;
+
+    // [Main] keys in the start-up order (Col not clamped here).
+    MainSettings readMain() const;
+    // [Main] CodePage (never written); empty when missing.
+    std::string readCodePage() const;
+    // [Meta] Count/ItemN; the single default line when that gives none.
+    std::vector<std::string> readHeadLines(const std::string& charset = "windows-1251") const;
+    // [ColWidth] Col1, then Col2, with defaults from the grid width.
+    int readColWidth1(int gridWidth) const;
+    int readColWidth2(int gridWidth, int col1) const;
+
+    // The nine [Main] keys in order: Tex, Title, Language, Col, File, CSS, Foot,
+    // Target, ConfirmDel. Stops at the first failing key (Error).
+    void writeConfig(const ConfigValues& v) const;
+    void writeColWidths(int col1, int col2) const;
+    void writeSavePath(const std::string& folder) const;
+
+private:
+    Profile profile_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,43 @@
+#pragma once
+// The page generator: the whole catalogue as one static HTML page.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+
+namespace mirel {
+
+// "<tag class="cls">content</tag>"; the class part only when cls is not empty, the
+// closing tag only when `close`.
+std::string GetResTag(std::string_view tag, std::string_view cls, std::string_view content,
+                      bool close);
+
+// Every "%DATE%" (any ASCII case) becomes the current date in the locale's short
+// date format, then every "%TIME%" the current time in its long time format.
+std::string ExpandDateTime(std::string_view text);
+
+// Address, title and description of a link line as the grid shows them.
+struct LinkFields {
+    std::string_view address, title, description;
+};
+LinkFields splitLink(std::string_view line);
+
+struct PageInput {
+    const std::vector<Section>* sections = nullptr;
+    const std::vector<std::string>* names = nullptr;   // section list items
+    const std::vector<std::string>* styles = nullptr;  // style-name list
+    const std::vector<std::string>* headLines = nullptr;
+    const std::vector<std::string>* css = nullptr;     // style sheet lines
+    std::string title, foot, target;
+    int col = 2;  // clamped to 1..20
+};
+
+std::vector<std::string> buildPage(const PageInput& in);
+// Writes the bytes of the page (CR LF after every line) straight into `out`.
+void buildPageBytes(const PageInput& in, std::string& out);
+// Builds the page and replaces the file at `path` (used as given). Throws
+// Error "Cannot create file <path>".
+void writePage(const PageInput& in, const std::string& path);
+
+}  // namespace mirel

@@ -1,0 +1,42 @@
+#pragma once
+// The program's ANSI code page: windows-1251 unless [Main] CodePage names another
+// ICU converter. Every stored byte string is in it; conversion to Unicode happens
+// only at the window's boundary.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace mirel {
+
+class CodePage {
+public:
+    // Throws Error when ICU knows no converter of that name.
+    explicit CodePage(const std::string& name = "windows-1251");
+    ~CodePage();
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
+
+    // The canonical name given at construction ("windows-1251", "UTF-8", ...).
+    const std::string& name() const;
+    bool isDefault() const;  // windows-1251
+
+    std::u16string toUtf16(std::string_view bytes) const;
+    // Characters the code page cannot hold become "?".
+    std::string fromUtf16(std::u16string_view text) const;
+
+    // Key for comparisons without regard to case (ICU case folding of the decoded
+    // text): equal keys <=> equal without regard to case.
+    std::string foldKey(std::string_view bytes) const;
+    bool equalsNoCase(std::string_view a, std::string_view b) const;
+
+    // The process-wide code page (windows-1251 until set).
+    static const CodePage& active();
+    // Throws Error for an unknown name; the active code page is then unchanged.
+    static void setActive(const std::string& name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace mirel

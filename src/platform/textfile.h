@@ -1,0 +1,36 @@
+#pragma once
+// Text files as the program stores them: 8-bit code-page text, CR LF after every line.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirel {
+
+// Splits text into lines: CR, LF and CR LF each end a line (LF CR is two line ends),
+// a last line without an end counts, a NUL byte ends the text.
+std::vector<std::string> splitLines(std::string_view text);
+
+// Whole file as bytes. Throws Error "Cannot open file <path>".
+std::string readFileBytes(const std::string& path);
+// readFileBytes + splitLines.
+std::vector<std::string> readLines(const std::string& path);
+
+// Each line followed by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
+
+// Replaces the file whole: a temporary file in the same folder is written, flushed,
+// fsynced and renamed over the target, then the folder is fsynced. On any failure
+// the old file keeps every byte, no temporary file is left, and Error
+// "Cannot create file <path>" is thrown. An existing read-only file (no owner write
+// bit) is refused like Windows refuses it, even for root. A symbolic link is
+// followed: the file it points to is replaced.
+void replaceFile(const std::string& path, std::string_view bytes);
+// replaceFile(path, joinLines(lines)).
+void writeLines(const std::string& path, const std::vector<std::string>& lines);
+
+bool fileExists(const std::string& path);       // a regular file (or link to one)
+bool directoryExists(const std::string& path);
+// Removes a file; false when it could not be removed.
+bool removeFile(const std::string& path);
+
+}  // namespace mirel

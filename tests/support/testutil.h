@@ -1,0 +1,33 @@
+#pragma once
+// Shared helpers for the tests: a temporary folder per test and file shortcuts.
+#include <string>
+#include <vector>
+
+namespace mirel::test {
+
+// A fresh folder (path ends in "/") removed with everything in it on destruction.
+// It also points XDG_CONFIG_HOME and XDG_DATA_HOME at folders inside it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+private:
+    std::string path_;
+};
+
+void writeBytes(const std::string& path, const std::string& bytes);
+std::string readBytes(const std::string& path);
+// Lines joined with CR LF after each.
+std::string crlf(const std::vector<std::string>& lines);
+bool exists(const std::string& path);
+// Names in a folder, sorted.
+std::vector<std::string> listNames(const std::string& folder);
+// Runs a shell command, returns its exit status; output captured into `out` if given.
+int run(const std::string& command, std::string* out = nullptr);
+
+}  // namespace mirel::test
