@@ -1,0 +1,31 @@
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/cmdline.h"
+#include "page/startjob.h"
+#include "platform/progfolder.h"
+#include "ui/app.h"
+
+int main(int argc, char** argv) {
+    // Dates on the page follow the user's regional settings.
+    std::setlocale(LC_TIME, "");
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const mirel::CommandLine cmd = mirel::parseCommandLine(args);
+    if (cmd.help) {
+        std::fputs(mirel::usageText(), stdout);
+        return 0;
+    }
+    if (cmd.start) {
+        try {
+            mirel::runStart(mirel::programFolder());
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        }
+    }
+    return mirel::runWindow(argc, argv, mirel::programFolder());
+}

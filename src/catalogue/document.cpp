@@ -1,0 +1,85 @@
+#include "catalogue/document.h"
+
+#include "catalogue/catalogue_file.h"
+#include "platform/error.h"
+#include "platform/progfolder.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+CatalogueDocument::CatalogueDocument(std::string programFolder)
+    : folder_(std::move(programFolder)) {}
+
+std::string CatalogueDocument::filePath() const { return resolveInFolder(folder_, fileName_); }
+
+void CatalogueDocument::RazdelClear() { cat_.clear(); }
+
+void CatalogueDocument::RazdelToMain() {
+    names_.clear();
+    styles_.clear();
+    names_.reserve(cat_.size());
+    styles_.reserve(cat_.size());
+    for (const auto& s : cat_.sections()) {
+        names_.emplace_back(s.name());
+        styles_.emplace_back(s.style());
+    }
+}
+
+void CatalogueDocument::LoadRazdels() {
+    RazdelClear();
+    names_.clear();
+    styles_.clear();
+    const std::string path = filePath();
+    if (!fileExists(path)) writeLines(path, defaultCatalogueLines());
+    std::vector<std::string> lines;
+    try {
+        lines = readLines(path);
+    } catch (const Error&) {
+        unreadPath_ = path;
+        throw;
+    }
+    parseCatalogue(lines, cat_);
+    unreadPath_.clear();
+    RazdelToMain();
+}
+
+void CatalogueDocument::SaveMain() {
+    const std::string path = filePath();
+    if (!unreadPath_.empty() && path == unreadPath_) {
+        throw Error("The catalogue file " + path +
+                    " could not be read, so it is not written over; reload it first");
+    }
+    writeLines(path, formatCatalogue(cat_));
+}
+
+void CatalogueDocument::ConvertFromOld() { convertFromOld(folder_); }
+
+std::size_t CatalogueDocument::merge(std::string_view entry,
+                                     const std::vector<std::string>& lines) {
+    return cat_.merge(entry, lines);
+}
+
+void CatalogueDocument::AddToMain(std::string_view entry, const std::vector<std::string>& lines) {
+    merge(entry, lines);
+    RazdelToMain();
+}
+
+void CatalogueDocument::swapSections(std::size_t i, std::size_t j) {
+    cat_.swap(i, j);
+    std::swap(names_.at(i), names_.at(j));
+    std::swap(styles_.at(i), styles_.at(j));
+}
+
+void CatalogueDocument::removeSection(std::size_t i) {
+    cat_.remove(i);
+    if (i < names_.size()) names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < styles_.size()) styles_.erase(styles_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void CatalogueDocument::switchFile(const std::string& name) {
+    if (fileExists(resolveInFolder(folder_, name))) fileName_ = name;
+    LoadRazdels();
+}
+
+}  // namespace mirel

@@ -1,0 +1,154 @@
+#include "catalogue/settings.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/progfolder.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+namespace {
+constexpr const char* kMain = "Main";
+
+// Decimal with an optional sign, or hexadecimal after "0x"/"0X"; the whole value must
+// be the number.
+bool parseInteger(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    const char* begin = s.c_str();
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        begin += 2;
+        base = 16;
+        if (*begin == '-' || *begin == '+') return false;
+    }
+    if (*begin == ' ' || *begin == '\t') return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(begin, &end, base);
+    if (errno != 0 || end == begin || *end != '\0') return false;
+    if (base == 16) {
+        if (v > 0xFFFFFFFFLL) return false;
+        out = static_cast<int>(static_cast<unsigned int>(v));  // like a 32-bit register
+        return true;
+    }
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// A line break inside a value would split the key and let the rest of the text act as
+// new lines of the file.
+std::string oneLine(std::string v) {
+    for (char& c : v)
+        if (c == '\r' || c == '\n') c = ' ';
+    return v;
+}
+}  // namespace
+
+std::string defaultPageFile() { return homeFolder() + "/links.htm"; }
+
+std::string defaultHeadLine(const std::string& charset) {
+    return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">";
+}
+
+std::string Settings::readString(const std::string& section, const std::string& key,
+                                 const std::string& def) const {
+    return profile_.readString(section, key, def);
+}
+
+int Settings::readInteger(const std::string& section, const std::string& key, int def) const {
+    int v = 0;
+    return parseInteger(profile_.readString(section, key, ""), v) ? v : def;
+}
+
+bool Settings::readBool(const std::string& section, const std::string& key, bool def) const {
+    return readInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void Settings::writeString(const std::string& section, const std::string& key,
+                           const std::string& value) const {
+    profile_.writeString(section, key, oneLine(value));
+}
+
+void Settings::writeInteger(const std::string& section, const std::string& key,
+                            int value) const {
+    profile_.writeString(section, key, std::to_string(value));
+}
+
+void Settings::writeBool(const std::string& section, const std::string& key, bool value) const {
+    profile_.writeString(section, key, value ? "1" : "0");
+}
+
+MainSettings Settings::readMain() const {
+    MainSettings m;
+    m.language = readString(kMain, "Language", m.language);
+    m.tex = readString(kMain, "Tex", m.tex);
+    m.title = readString(kMain, "Title", "");
+    m.foot = readString(kMain, "Foot", "");
+    m.col = readInteger(kMain, "Col", m.col);
+    m.file = readString(kMain, "File", defaultPageFile());
+    m.css = readString(kMain, "CSS", m.css);
+    m.target = readString(kMain, "Target", "");
+    m.savePath = readString(kMain, "SavePath", m.savePath);
+    m.confirmDel = readBool(kMain, "ConfirmDel", true);
+    return m;
+}
+
+std::string Settings::readCodePage() const { return readString(kMain, "CodePage", ""); }
+
+std::vector<std::string> Settings::readHeadLines(const std::string& charset) const {
+    std::vector<std::string> lines;
+    int count = readInteger("Meta", "Count", 0);
+    if (count > 0) {
+        // Every ItemN needs a line of its own, so a huge Count cannot make us spin.
+        std::size_t limit = 0;
+        try {
+            limit = readLines(profile_.path()).size();
+        } catch (const std::exception&) {
+            limit = 0;
+        }
+        if (static_cast<std::size_t>(count) > limit) count = static_cast<int>(limit);
+        for (int n = 0; n < count; ++n) {
+            const std::string key = "Item" + std::to_string(n);
+            if (profile_.hasKey("Meta", key)) lines.push_back(readString("Meta", key, ""));
+        }
+    }
+    if (lines.empty()) lines.push_back(defaultHeadLine(charset));
+    return lines;
+}
+
+int Settings::readColWidth1(int gridWidth) const {
+    // Rounded to the nearest integer, a half to the even neighbour.
+    const int def = static_cast<int>(std::nearbyint(gridWidth / 3.0));
+    return readInteger("ColWidth", "Col1", def);
+}
+
+int Settings::readColWidth2(int gridWidth, int col1) const {
+    return readInteger("ColWidth", "Col2", gridWidth - col1 - 20);
+}
+
+void Settings::writeConfig(const ConfigValues& v) const {
+    writeString(kMain, "Tex", v.tex);
+    writeString(kMain, "Title", v.title);
+    writeString(kMain, "Language", v.language);
+    writeInteger(kMain, "Col", v.col);
+    writeString(kMain, "File", v.file);
+    writeString(kMain, "CSS", v.css);
+    writeString(kMain, "Foot", v.foot);
+    writeString(kMain, "Target", v.target);
+    writeBool(kMain, "ConfirmDel", v.confirmDel);
+}
+
+void Settings::writeColWidths(int col1, int col2) const {
+    writeInteger("ColWidth", "Col1", col1);
+    writeInteger("ColWidth", "Col2", col2);
+}
+
+void Settings::writeSavePath(const std::string& folder) const {
+    writeString(kMain, "SavePath", folder);
+}
+
+}  // namespace mirel

@@ -1,0 +1,180 @@
+#include "page/page.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+std::string GetResTag(std::string_view tag, std::string_view cls, std::string_view content,
+                      bool close) {
+    std::string s;
+    s.reserve(tag.size() * 2 + cls.size() + content.size() + 16);
+    s += '<';
+    s += tag;
+    if (!cls.empty()) {
+        s += " class=\"";
+        s += cls;
+        s += '"';
+    }
+    s += '>';
+    s += content;
+    if (close) {
+        s += "</";
+        s += tag;
+        s += '>';
+    }
+    return s;
+}
+
+namespace {
+
+std::string now(const char* format) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[128];
+    std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
+    return std::string(buf, n);
+}
+
+// Replaces, one at a time, the first occurrence of `token` (ASCII upper case) in any
+// letter case; the clock is read for each replacement.
+void expand(std::string& text, std::string_view token, const char* format) {
+    for (;;) {
+        std::size_t at = asciiUpper(text).find(token);
+        if (at == std::string::npos) return;
+        text.replace(at, token.size(), now(format));
+    }
+}
+
+void line(std::string& out, std::string_view s) {
+    out += s;
+    out += "\r\n";
+}
+
+}  // namespace
+
+std::string ExpandDateTime(std::string_view text) {
+    std::string s(text);
+    expand(s, "%DATE%", "%x");
+    expand(s, "%TIME%", "%X");
+    return s;
+}
+
+LinkFields splitLink(std::string_view l) {
+    std::string_view st = spaceTrim(l);
+    if (st.empty() || st == "|") return {};
+    return {field(l, 1), field(l, 2), field(l, 3)};
+}
+
+namespace {
+
+void appendAnchor(std::string& out, std::string_view targetAttr, std::string_view linkLine) {
+    LinkFields f = splitLink(linkLine);
+    std::string_view address = spaceTrim(f.address);
+    std::string_view title = spaceTrim(f.title);
+    std::string_view description = blankTrim(f.description);
+    out += "<a ";
+    out += targetAttr;
+    out += " href=";
+    out += address;
+    if (!description.empty()) {
+        out += " title=\"";
+        out += description;
+        out += '"';
+    }
+    out += '>';
+    out += title.empty() ? address : title;
+    out += "</a><br>";
+}
+
+void appendCell(std::string& out, std::string_view name, std::string_view style,
+                std::string_view targetAttr, const std::vector<std::string>& links) {
+    name = spaceTrim(name);
+    style = spaceTrim(style);
+    std::string headingClass = style.empty() ? std::string("h2") : std::string(style) + "h2";
+    out += "<td class=\"";
+    out += style.empty() ? std::string_view("td") : style;
+    out += "\">";
+    out += GetResTag("h2", headingClass, name, true);
+    if (links.empty()) {
+        appendAnchor(out, targetAttr, "");
+    } else {
+        for (const auto& l : links) appendAnchor(out, targetAttr, l);
+    }
+    out += "</td>\r\n";
+}
+
+}  // namespace
+
+void buildPageBytes(const PageInput& in, std::string& out) {
+    static const std::vector<std::string> none;
+    const auto& sections = in.sections ? *in.sections : std::vector<Section>{};
+    const auto& names = in.names ? *in.names : none;
+    const auto& styles = in.styles ? *in.styles : none;
+    const auto& head = in.headLines ? *in.headLines : none;
+    const auto& css = in.css ? *in.css : none;
+    const std::size_t col = static_cast<std::size_t>(std::clamp(in.col, 1, 20));
+
+    line(out, "");
+    line(out, "<html><head>");
+    for (const auto& h : head) line(out, h);
+    line(out, "<style>");
+    line(out, "<!--");
+    for (const auto& c : css) line(out, c);
+    line(out, "-->");
+    line(out, "</style>");
+    line(out, "</head>");
+    line(out, GetResTag("body", "body", "", false));
+    std::string_view title = spaceTrim(in.title);
+    if (!title.empty()) line(out, GetResTag("h1", "h1", ExpandDateTime(title), true));
+    line(out, GetResTag("table", "table", "", false));
+    line(out, "<tr>");
+
+    std::string targetAttr;
+    if (!spaceTrim(in.target).empty()) targetAttr = "target=" + in.target;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        std::string_view name = i < names.size() ? std::string_view(names[i]) : sections[i].name();
+        std::string_view style =
+            i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
+        appendCell(out, name, style, targetAttr, sections[i].links);
+        if ((i + 1) % col == 0) line(out, "</tr><tr>");
+    }
+    if (sections.size() % col != 0) {
+        for (std::size_t k = 0; k < col - sections.size() % col; ++k)
+            line(out, "<td><h2>&nbsp;</h2>&nbsp;</td>");
+    }
+    line(out, "</tr></table>");
+    std::string foot = ExpandDateTime(spaceTrim(in.foot));
+    if (!foot.empty()) line(out, "<p class=\"foot\">" + foot + "</p>");
+    line(out, "</table></body></html>");
+}
+
+std::vector<std::string> buildPage(const PageInput& in) {
+    std::string bytes;
+    buildPageBytes(in, bytes);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+void writePage(const PageInput& in, const std::string& path) {
+    std::string bytes;
+    std::size_t estimate = 4096;
+    if (in.sections)
+        for (const auto& s : *in.sections)
+            for (const auto& l : s.links) estimate += l.size() * 2 + 48;
+    bytes.reserve(estimate);
+    buildPageBytes(in, bytes);
+    replaceFile(path, bytes);
+}
+
+}  // namespace mirel

@@ -1,0 +1,46 @@
+#include "page/startjob.h"
+
+#include "catalogue/document.h"
+#include "catalogue/settings.h"
+#include "page/page.h"
+#include "platform/codepage.h"
+#include "platform/progfolder.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+void runStart(const std::string& folder) {
+    Settings settings(resolveInFolder(folder, "mirel.ini"));
+    const std::string codePage = settings.readCodePage();
+    if (!codePage.empty()) CodePage::setActive(codePage);
+    const MainSettings m = settings.readMain();
+    const CodePage& cp = CodePage::active();
+    const std::vector<std::string> head =
+        settings.readHeadLines(cp.isDefault() ? std::string("windows-1251") : codePage);
+
+    std::vector<std::string> css;
+    if (!spaceTrim(m.css).empty()) {
+        const std::string cssPath = resolveInFolder(folder, m.css);
+        if (fileExists(cssPath)) css = readLines(cssPath);
+    }
+
+    CatalogueDocument doc(folder);
+    doc.setFileName(m.tex);
+    doc.ConvertFromOld();
+    doc.LoadRazdels();
+
+    PageInput in;
+    in.sections = &doc.catalogue().sections();
+    in.names = &doc.sectionNames();
+    in.styles = &doc.styleNames();
+    in.headLines = &head;
+    in.css = &css;
+    in.title = m.title;
+    in.foot = m.foot;
+    in.target = m.target;
+    in.col = m.col;
+    writePage(in, m.file);
+}
+
+}  // namespace mirel
