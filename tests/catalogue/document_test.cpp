@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
+#include "platform/error.h"
+#include "support/testutil.h"
+
+namespace mirel {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::crlf;
+using test::exists;
+using test::readBytes;
+using test::writeBytes;
+
+TEST(Document, MissingFileIsCreatedAsTheDefaultCatalogue) {
+    test::TempDir dir;
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf(defaultCatalogueLines()));
+    EXPECT_EQ(doc.sectionNames(), Lines{"Main"});
+    EXPECT_EQ(doc.styleNames(), Lines{""});
+    ASSERT_EQ(doc.catalogue().size(), 1u);
+    EXPECT_EQ(doc.catalogue().at(0).links, Lines{defaultCatalogueLines()[1]});
+}
+
+TEST(Document, EmptyFileGivesAnEmptyCatalogue) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", "");
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    EXPECT_TRUE(doc.catalogue().empty());
+    EXPECT_TRUE(doc.sectionNames().empty());
+}
+
+TEST(Document, FileNameIsFoundWithoutRegardToCase) {
+    test::TempDir dir;
+    writeBytes(dir / "Main.tex", crlf({"[X]", "x"}));
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    EXPECT_EQ(doc.sectionNames(), Lines{"X"});
+    doc.SaveMain();
+    EXPECT_FALSE(exists(dir / "main.tex"));  // the existing file was written, no twin
+    EXPECT_EQ(readBytes(dir / "Main.tex"), crlf({"[X]", "x", ""}));
+}
+
+TEST(Document, SaveWritesTheLayoutWithCrLf) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", "[A|blue]\nx\n\n[B]\r\ny");
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    EXPECT_EQ(doc.sectionNames(), (Lines{"A", "B"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"blue", ""}));
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[A|blue]", "x", "", "[B]", "y", ""}));
+}
+
+TEST(Document, MovesAndRemovalsKeepTheThreeListsInStep) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", crlf({"[A]", "a", "[B|blue]", "b", "[C]", "c"}));
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.swapSections(0, 1);
+    EXPECT_EQ(doc.sectionNames(), (Lines{"B", "A", "C"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"blue", "", ""}));
+    doc.removeSection(2);
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[B|blue]", "b", "", "[A]", "a", ""}));
+}
+
+TEST(Document, AddToMainRebuildsTheLists) {
+    test::TempDir dir;
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.AddToMain("main", {"X|y"});
+    doc.AddToMain("Sport|ie", {"s"});
+    EXPECT_EQ(doc.sectionNames(), (Lines{"Main", "Sport"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"", "ie"}));
+    EXPECT_EQ(doc.catalogue().at(0).links.size(), 2u);
+}
+
+TEST(Document, SwitchFileToMissingNameReloadsTheCurrentFile) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", crlf({"[A]", "a"}));
+    writeBytes(dir / "other.tex", crlf({"[O]", "o"}));
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.AddToMain("unsaved", {});
+    doc.switchFile("nothing.tex");
+    EXPECT_EQ(doc.fileName(), "main.tex");
+    EXPECT_EQ(doc.sectionNames(), Lines{"A"});  // unsaved change dropped
+    doc.switchFile("other.tex");
+    EXPECT_EQ(doc.fileName(), "other.tex");
+    EXPECT_EQ(doc.sectionNames(), Lines{"O"});
+}
+
+TEST(Document, CatalogueThatFailedToLoadIsNeverWrittenOverItsFile) {
+    // Root reads any file, so the unreadable file is tried by an unprivileged child.
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string original = crlf({"[Keep]", "precious|data"});
+    writeBytes(dir / "main.tex", original);
+    ::chmod((dir / "main.tex").c_str(), 0222);
+    pid_t pid = fork();
+    ASSERT_NE(pid, -1);
+    if (pid == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
+        CatalogueDocument doc(dir.path());
+        try {
+            doc.LoadRazdels();
+            _exit(4);  // the read was expected to fail
+        } catch (const Error&) {
+        }
+        if (!doc.catalogue().empty()) _exit(5);
+        try {
+            doc.SaveMain();
+            _exit(6);
+        } catch (const Error& e) {
+            if (std::string(e.what()).find(dir / "main.tex") == std::string::npos) _exit(7);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::chmod((dir / "main.tex").c_str(), 0644);
+    EXPECT_EQ(readBytes(dir / "main.tex"), original);
+}
+
+TEST(LegacyConversion, SectionFilesBecomeMainTexAndAreDeleted) {
+    test::TempDir dir;
+    writeBytes(dir / "main.txt", crlf({"A", "B|blue"}));
+    writeBytes(dir / "A.txt", crlf({"a1", "", "a2"}));
+    convertFromOld(dir.path());
+    EXPECT_EQ(readBytes(dir / "Main.tex"), crlf({"[A]", "a1", "", "a2", "", "[B|blue]", ""}));
+    EXPECT_FALSE(exists(dir / "A.txt"));
+    EXPECT_FALSE(exists(dir / "main.txt"));
+}
+
+TEST(LegacyConversion, NothingHappensWithoutAnySectionFile) {
+    test::TempDir dir;
+    writeBytes(dir / "main.txt", crlf({"A", "B|blue"}));
+    convertFromOld(dir.path());
+    EXPECT_TRUE(exists(dir / "main.txt"));
+    EXPECT_FALSE(exists(dir / "Main.tex"));
+}
+
+TEST(LegacyConversion, NamesCannotReachOutsideTheProgramFolder) {
+    test::TempDir dir;
+    ::mkdir((dir / "prog").c_str(), 0755);
+    writeBytes(dir / "outside.txt", "secret\r\n");
+    writeBytes(dir / "prog/main.txt", crlf({"../outside", "A"}));
+    writeBytes(dir / "prog/A.txt", "a\r\n");
+    convertFromOld(dir / "prog/");
+    EXPECT_TRUE(exists(dir / "outside.txt"));
+    EXPECT_EQ(readBytes(dir / "prog/Main.tex"), crlf({"[../outside]", "", "[A]", "a", ""}));
+}
+
+TEST(LegacyConversion, ConvertedCatalogueIsLoadedUnderTheDefaultName) {
+    test::TempDir dir;
+    writeBytes(dir / "main.txt", crlf({"A"}));
+    writeBytes(dir / "A.txt", crlf({"a"}));
+    CatalogueDocument doc(dir.path());
+    doc.ConvertFromOld();
+    doc.LoadRazdels();
+    EXPECT_EQ(doc.sectionNames(), Lines{"A"});
+    EXPECT_FALSE(exists(dir / "main.tex"));  // no default catalogue written beside it
+}
+
+}  // namespace
+}  // namespace mirel

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <regex>
+
+#include "catalogue/settings.h"
+#include "page/page.h"
+#include "platform/error.h"
+#include "support/testutil.h"
+
+namespace mirel {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string today(const char* format) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    return std::string(buf, std::strftime(buf, sizeof buf, format, &tm));
+}
+
+// A page built from plain sections; names and styles come from the entry texts.
+struct PageFixture {
+    std::vector<Section> sections;
+    Lines names, styles, head{defaultHeadLine()}, css;
+    PageInput in;
+
+    explicit PageFixture(std::vector<Section> s) : sections(std::move(s)) {
+        for (const auto& sec : sections) {
+            names.emplace_back(sec.name());
+            styles.emplace_back(sec.style());
+        }
+        in.sections = &sections;
+        in.names = &names;
+        in.styles = &styles;
+        in.headLines = &head;
+        in.css = &css;
+    }
+    Lines build() const { return buildPage(in); }
+};
+
+TEST(Page, WorkedExampleByteForByte) {
+    PageFixture f({{"News|news", {"a.htm|Alpha|First site", "b.htm"}},
+                   {"Misc", {"c.htm|Gamma"}},
+                   {"Empty", {}}});
+    f.css = {"td.news {color:red}", "h2.newsh2 {font-size:small}"};
+    f.in.title = "My links";
+    f.in.foot = "Made %DATE%";
+    f.in.col = 2;
+    f.in.target = "_blank";
+    Lines page = f.build();
+    const Lines expected = {
+        "",
+        "<html><head>",
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+        "<style>",
+        "<!--",
+        "td.news {color:red}",
+        "h2.newsh2 {font-size:small}",
+        "-->",
+        "</style>",
+        "</head>",
+        "<body class=\"body\">",
+        "<h1 class=\"h1\">My links</h1>",
+        "<table class=\"table\">",
+        "<tr>",
+        "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank href=a.htm "
+        "title=\"First site\">Alpha</a><br><a target=_blank href=b.htm>b.htm</a><br></td>",
+        "<td class=\"td\"><h2 class=\"h2\">Misc</h2><a target=_blank href=c.htm>Gamma</a><br></td>",
+        "</tr><tr>",
+        "<td class=\"td\"><h2 class=\"h2\">Empty</h2><a target=_blank href=></a><br></td>",
+        "<td><h2>&nbsp;</h2>&nbsp;</td>",
+        "</tr></table>",
+        "FOOTER",
+        "</table></body></html>"};
+    ASSERT_EQ(page.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == "FOOTER") {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(page[i], m, std::regex("<p class=\"foot\">Made (.*)</p>")))
+                << page[i];
+            EXPECT_EQ(m[1].str(), today("%x"));
+        } else {
+            EXPECT_EQ(page[i], expected[i]) << "line " << i + 1;
+        }
+    }
+
+    std::string bytes;
+    buildPageBytes(f.in, bytes);
+    EXPECT_EQ(bytes.substr(0, 2), "\r\n");
+    EXPECT_EQ(bytes.substr(bytes.size() - 24), "</table></body></html>\r\n");
+}
+
+TEST(Page, GetResTag) {
+    EXPECT_EQ(GetResTag("td", "news", "x", true), "<td class=\"news\">x</td>");
+    EXPECT_EQ(GetResTag("table", "table", "", false), "<table class=\"table\">");
+    EXPECT_EQ(GetResTag("p", "", "t", true), "<p>t</p>");
+}
+
+TEST(Page, ExpandDateTimeInAnyCaseEveryOccurrence) {
+    EXPECT_EQ(ExpandDateTime("a %date% b %DaTe%"), "a " + today("%x") + " b " + today("%x"));
+    std::string t = ExpandDateTime("%time%");
+    EXPECT_TRUE(std::regex_match(t, std::regex("[0-9:APM .]+"))) << t;
+    EXPECT_EQ(ExpandDateTime("%DATE"), "%DATE");
+}
+
+// Lines after "<tr>" up to the first line that is not a cell, filler or row break.
+Lines tableBody(const Lines& page) {
+    Lines out;
+    bool in = false;
+    for (const auto& l : page) {
+        if (l == "<tr>") {
+            in = true;
+            continue;
+        }
+        if (in) {
+            out.push_back(l);
+            if (l == "</tr></table>") break;
+        }
+    }
+    return out;
+}
+
+TEST(Page, RowLayout) {
+    const std::string filler = "<td><h2>&nbsp;</h2>&nbsp;</td>";
+    struct Case {
+        int sections, col;
+        Lines shape;  // C = cell, F = filler, R = row break, E = end
+    };
+    const Case cases[] = {
+        {5, 2, {"C", "C", "R", "C", "C", "R", "C", "F", "E"}},
+        {4, 2, {"C", "C", "R", "C", "C", "R", "E"}},
+        {2, 1, {"C", "R", "C", "R", "E"}},
+        {3, 5, {"C", "C", "C", "F", "F", "E"}},
+        {0, 2, {"E"}},
+        {1, 0, {"C", "R", "E"}},    // clamped to 1
+        {2, 99, {"C", "C"}},        // clamped to 20: 18 fillers follow
+    };
+    for (const auto& c : cases) {
+        std::vector<Section> secs;
+        for (int i = 0; i < c.sections; ++i) secs.push_back({"S" + std::to_string(i), {"a"}});
+        PageFixture f(secs);
+        f.in.col = c.col;
+        Lines body = tableBody(f.build());
+        Lines shape;
+        for (const auto& l : body)
+            shape.push_back(l == filler            ? "F"
+                            : l == "</tr><tr>"     ? "R"
+                            : l == "</tr></table>" ? "E"
+                                                   : "C");
+        if (c.col == 99) {
+            ASSERT_EQ(shape.size(), 21u);
+            EXPECT_EQ(std::count(shape.begin(), shape.end(), "F"), 18);
+        } else {
+            EXPECT_EQ(shape, c.shape) << c.sections << " sections, col " << c.col;
+        }
+    }
+}
+
+TEST(Page, CellsAndAnchors) {
+    struct Case {
+        const char* what;
+        Section section;
+        std::string target;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"target with a leading space", {"S", {"a|t"}}, " _top",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a target= _top href=a>t</a><br></td>"},
+        {"target of spaces only", {"S", {"a|t"}}, "   ",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>t</a><br></td>"},
+        {"description of tabs gives no title, title of spaces shows the address",
+         {"S", {"a|   |\t\t"}}, "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>a</a><br></td>"},
+        {"markup, ampersands and quotes go in unchanged",
+         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\""}}, "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 title=\"d \"q\"\">"
+         "<b>\"T\"</b></a><br></td>"},
+        {"address with a space stays unquoted", {"S", {"a b.htm|t"}}, "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a b.htm>t</a><br></td>"},
+        {"style name with spaces", {"News| news ", {"a|t"}}, "",
+         "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a  href=a>t</a><br></td>"},
+        {"blank and lone-bar lines", {"S", {" | ", "  "}}, "_blank",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a target=_blank href=></a><br>"
+         "<a target=_blank href=></a><br></td>"},
+        {"empty field closes up", {"S", {"a||c"}}, "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>c</a><br></td>"},
+        {"fields after the third are ignored, spaces trimmed", {"S", {" a | t |d|e"}}, "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a title=\"d\">t</a><br></td>"},
+    };
+    for (const auto& c : cases) {
+        PageFixture f({c.section});
+        f.in.target = c.target;
+        EXPECT_EQ(tableBody(f.build()).at(0), c.cell) << c.what;
+    }
+}
+
+TEST(Page, TitleAndFooterLinesOnlyWhenNotBlank) {
+    PageFixture f({});
+    f.in.title = "   ";
+    f.in.foot = "  ";
+    Lines page = f.build();
+    EXPECT_EQ(std::count_if(page.begin(), page.end(),
+                            [](const std::string& l) { return l.find("<h1") == 0; }),
+              0);
+    EXPECT_EQ(page.end()[-2], "</tr></table>");
+    EXPECT_EQ(page.back(), "</table></body></html>");
+
+    f.in.title = "  Hi  ";
+    f.in.foot = " bye ";
+    page = f.build();
+    EXPECT_NE(std::find(page.begin(), page.end(), "<h1 class=\"h1\">Hi</h1>"), page.end());
+    EXPECT_EQ(page.end()[-2], "<p class=\"foot\">bye</p>");
+}
+
+TEST(Page, SectionNamesComeFromTheSectionList) {
+    PageFixture f({{"Old|blue", {"a"}}});
+    f.names = {"Renamed"};
+    EXPECT_EQ(tableBody(f.build()).at(0),
+              "<td class=\"blue\"><h2 class=\"blueh2\">Renamed</h2><a  href=a>a</a><br></td>");
+}
+
+TEST(Page, FailedWriteReportsThePathAndKeepsTheOldPage) {
+    test::TempDir dir;
+    PageFixture f({{"S", {"a"}}});
+    EXPECT_THROW(
+        {
+            try {
+                writePage(f.in, dir / "missing/links.htm");
+            } catch (const Error& e) {
+                EXPECT_STREQ(e.what(), ("Cannot create file " + (dir / "missing/links.htm")).c_str());
+                throw;
+            }
+        },
+        Error);
+
+    const std::string page = dir / "links.htm";
+    test::writeBytes(page, "old page");
+    ::chmod(page.c_str(), 0444);
+    EXPECT_THROW(writePage(f.in, page), Error);
+    EXPECT_EQ(test::readBytes(page), "old page");
+    ::chmod(page.c_str(), 0644);
+    writePage(f.in, page);
+    EXPECT_EQ(test::readBytes(page).substr(0, 14), "\r\n<html><head>");
+}
+
+}  // namespace
+}  // namespace mirel
