@@ -1,7 +1,12 @@
 #pragma once
-// The Favorites folder of Internet Shortcut files (*.url).
+// The Favorites folder of Internet Shortcut files (*.url): every folder of the tree
+// becomes a section "<folder name>|ie", every shortcut a link line "address|title";
+// export writes every section back as a folder directly under the Favorites folder.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/dir.h"
 
 namespace mirel {
 
@@ -13,25 +18,46 @@ inline constexpr const char* kShellFoldersKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 inline constexpr const char* kFavoritesValue = "Favorites";
 
-// The stored Favorites folder; empty when the key or value is missing.
+// The stored Favorites folder, read afresh; empty when the key or value is missing.
+// Never creates the key. Throws Error for a damaged store.
 std::string favoritesFolder(const RegistryStore& reg);
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder);
 
-// The address of a shortcut file: the rest of the first line whose name before "="
-// is URL without regard to case; empty when none. Throws Error "Cannot open file".
+// The folder search the start-up uses too (see collectFiles).
+inline void CollectFiles(const std::string& folder, std::string_view mask,
+                         std::vector<std::string>& out, bool descend) {
+    collectFiles(folder, mask, out, descend);
+}
+
+// The address of a shortcut file: the rest of the first line whose name before its
+// first "=" is URL without regard to case; empty when there is none.
+// Throws Error "Cannot open file <path>".
 std::string readShortcutUrl(const std::string& path);
 // "[InternetShortcut]" and "Url=" + address, replacing the file. Throws Error.
 void writeShortcut(const std::string& path, std::string_view address);
+// A shortcut file's title: its name up to the first point ("My.Site.url" gives "My").
+std::string shortcutTitle(std::string_view fileName);
 
 // A name a Windows file system accepts: not empty, not "." or "..", no \ / : * ? " < > |
-// and no code below 32.
+// and no code below 32. Export writes only such names, so no title or section name can
+// reach outside the Favorites tree.
 bool isWindowsFileName(std::string_view name);
 
-// Merges the shortcut files of the tree, folder by folder, into the catalogue
-// (without rebuilding the lists). Throws Error on an unreadable shortcut.
+// Merges the shortcut files of the tree, folder by folder in depth-first order, into
+// the catalogue without rebuilding the lists. Folders whose name begins with a point
+// are not searched (the folder given may itself be one). Every shortcut is read before
+// anything is merged, so an unreadable one throws its Error and changes nothing. An
+// empty path imports nothing.
 void ImportFolder(const std::string& path, CatalogueDocument& doc);
-// Writes every section's links as shortcut files under the Favorites folder.
-// Names a file system cannot hold are skipped silently; nothing leaves the tree.
+// ImportFolder on the stored Favorites folder; false (nothing done) when none is stored.
+bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);
+
+// Writes every section's links as shortcut files: the section named like the Favorites
+// folder itself (case counts) into that folder, every other one into a folder of its
+// name right under it. Names a file system cannot hold, and files that cannot be
+// written, are skipped silently. An empty path exports nothing.
 void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc);
+// ExportFavorites to the stored Favorites folder; false (nothing done) when none is stored.
+bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc);
 
 }  // namespace mirel

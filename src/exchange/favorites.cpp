@@ -1,0 +1,144 @@
+#include "exchange/favorites.h"
+
+#include <sys/stat.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "catalogue/document.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/progfolder.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+namespace {
+
+// The folder path without trailing "/" (a lone "/" stays).
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string lastComponent(std::string_view path) {
+    auto parts = fields(path, '/');
+    return parts.empty() ? std::string() : std::string(parts.back());
+}
+
+// Shortcut files under `folder` (ending in "/"), depth first: a subfolder's files come
+// before the rest of its parent's entries. Folders whose name begins with a point are
+// skipped; the test looks only below the root, so a Favorites folder such as
+// ~/.favorites still imports. A folder reached twice through links is searched once.
+void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
+                      std::set<std::pair<dev_t, ino_t>>& seen) {
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+    for (const DirEntry& e : listDir(folder)) {
+        if (e.isDir) {
+            if (!startsWith(e.name, ".")) collectShortcuts(folder + e.name + "/", out, seen);
+        } else if (matchMask(e.name, "*.url")) {
+            out.push_back(folder + e.name);
+        }
+    }
+}
+
+}  // namespace
+
+std::string favoritesFolder(const RegistryStore& reg) {
+    return reg.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue).value_or("");
+}
+
+void setFavoritesFolder(RegistryStore& reg, const std::string& folder) {
+    reg.writeString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, folder);
+}
+
+std::string readShortcutUrl(const std::string& path) {
+    const CodePage& cp = CodePage::active();
+    for (const std::string& line : readLines(path)) {
+        std::size_t eq = line.find('=');
+        if (eq != std::string::npos && cp.equalsNoCase(std::string_view(line).substr(0, eq), "URL"))
+            return line.substr(eq + 1);
+    }
+    return {};
+}
+
+void writeShortcut(const std::string& path, std::string_view address) {
+    writeLines(path, {"[InternetShortcut]", "Url=" + std::string(address)});
+}
+
+std::string shortcutTitle(std::string_view fileName) { return std::string(field(fileName, 1, '.')); }
+
+bool isWindowsFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 32) return false;
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+void ImportFolder(const std::string& path, CatalogueDocument& doc) {
+    if (path.empty()) return;  // never the current directory
+    std::vector<std::string> files;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    collectShortcuts(withoutTrailingSlash(path) + "/", files, seen);
+
+    // Consecutive files of folders with the same name form one group.
+    struct Group {
+        std::string name;
+        std::vector<std::string> lines;
+    };
+    std::vector<Group> groups;
+    for (const std::string& file : files) {
+        std::string name = lastComponent(folderOf(file));
+        if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
+        groups.back().lines.push_back(readShortcutUrl(file) + "|" + shortcutTitle(fileNameOf(file)));
+    }
+    for (const Group& g : groups) doc.merge(g.name + "|ie", g.lines);
+}
+
+bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
+    std::string path = favoritesFolder(reg);
+    if (path.empty()) return false;
+    ImportFolder(path, doc);
+    return true;
+}
+
+void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc) {
+    if (favoritesPath.empty()) return;  // never the root of the file system
+    const std::string root = withoutTrailingSlash(favoritesPath);
+    const std::string rootName = lastComponent(root);
+    for (const Section& s : doc.catalogue().sections()) {
+        std::string_view name = s.name();
+        std::string target;
+        if (name == rootName) {
+            target = root;
+        } else {
+            if (!isWindowsFileName(name)) continue;
+            target = root + "/" + std::string(name);
+            ::mkdir(target.c_str(), 0777);  // an existing folder is fine
+        }
+        for (const std::string& line : s.links) {
+            std::string_view title = field(line, 2);
+            // An empty title gives the file ".url", which stays in the folder.
+            if (!title.empty() && !isWindowsFileName(title)) continue;
+            try {
+                writeShortcut(target + "/" + std::string(title) + ".url", field(line, 1));
+            } catch (const Error&) {
+                // One link that cannot be written does not stop the export.
+            }
+        }
+    }
+}
+
+bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc) {
+    std::string path = favoritesFolder(reg);
+    if (path.empty()) return false;
+    ExportFavorites(path, doc);
+    return true;
+}
+
+}  // namespace mirel
