@@ -1,0 +1,254 @@
+#include "platform/codepage.h"
+
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "platform/error.h"
+#include "platform/text.h"
+
+namespace mirel {
+
+namespace {
+
+struct ConverterCloser {
+    void operator()(UConverter* c) const { ucnv_close(c); }
+};
+using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+
+Converter openConverter(const std::string& name) {
+    UErrorCode err = U_ZERO_ERROR;
+    // An empty name would open ICU's default converter, not the one asked for.
+    UConverter* c = name.empty() ? nullptr : ucnv_open(name.c_str(), &err);
+    if (!c || U_FAILURE(err)) {
+        if (c) ucnv_close(c);
+        throw Error("Unknown code page " + name);
+    }
+    return Converter(c);
+}
+
+std::u16string fold(std::u16string_view s) {
+    std::u16string out(s.size() + 8, u'\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), s.data(),
+                                  static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(static_cast<std::size_t>(n));
+            continue;
+        }
+        out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(n) : 0);
+        return out;
+    }
+}
+
+}  // namespace
+
+struct CodePage::Impl {
+    std::string name;
+    bool isDefault = false;
+    Converter cnv;
+    std::mutex lock;  // a converter keeps state between calls
+
+    // Single-byte code pages fold through a table: byte -> bytes of its folded
+    // character (usually one byte). `simple` when every entry is one byte.
+    struct Folded {
+        std::array<char, 4> bytes{};
+        unsigned char size = 0;
+    };
+    bool hasTable = false;
+    bool simple = false;
+    std::array<Folded, 256> table;
+
+    void buildTable();
+};
+
+void CodePage::Impl::buildTable() {
+    if (ucnv_getMaxCharSize(cnv.get()) != 1 || ucnv_getMinCharSize(cnv.get()) != 1) return;
+
+    // Decode strictly: an unmapped byte must stay itself, not turn into U+FFFD
+    // (which would make all unmapped bytes equal).
+    UErrorCode err = U_ZERO_ERROR;
+    Converter strict(ucnv_clone(cnv.get(), &err));
+    if (U_FAILURE(err)) return;
+    ucnv_setToUCallBack(strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setFromUCallBack(strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    if (U_FAILURE(err)) return;
+
+    std::array<std::u16string, 256> folds;  // of the bytes whose fold has no encoding
+    simple = true;
+    for (int b = 0; b < 256; ++b) {
+        Folded& entry = table[b];
+        entry.bytes[0] = static_cast<char>(b);
+        entry.size = 1;
+
+        char in = static_cast<char>(b);
+        UChar u[4];
+        err = U_ZERO_ERROR;
+        int32_t un = ucnv_toUChars(strict.get(), u, 4, &in, 1, &err);
+        if (U_FAILURE(err) || un == 0) continue;  // unmapped: only equal to itself
+        std::u16string f = fold(std::u16string_view(reinterpret_cast<char16_t*>(u), un));
+
+        char out[8];
+        err = U_ZERO_ERROR;
+        int32_t on = ucnv_fromUChars(strict.get(), out, sizeof out,
+                                     reinterpret_cast<const UChar*>(f.data()),
+                                     static_cast<int32_t>(f.size()), &err);
+        if (U_SUCCESS(err) && on > 0 && on <= 4) {
+            std::copy(out, out + on, entry.bytes.begin());
+            entry.size = static_cast<unsigned char>(on);
+            if (on != 1) simple = false;
+        } else {
+            folds[b] = f;
+        }
+    }
+    // Bytes whose folded character the code page cannot hold: those folding alike
+    // share the first such byte, so they still compare equal.
+    for (int b = 0; b < 256; ++b) {
+        if (folds[b].empty()) continue;
+        for (int a = 0; a < b; ++a) {
+            if (folds[a] == folds[b]) {
+                table[b] = table[a];
+                break;
+            }
+        }
+    }
+    hasTable = true;
+}
+
+CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
+    impl_->cnv = openConverter(name);
+    UErrorCode err = U_ZERO_ERROR;
+    const char* internal = ucnv_getName(impl_->cnv.get(), &err);
+    const char* standard = nullptr;
+    if (U_SUCCESS(err)) {
+        err = U_ZERO_ERROR;
+        standard = ucnv_getStandardName(internal, "IANA", &err);
+        if (!standard || U_FAILURE(err)) {
+            err = U_ZERO_ERROR;
+            standard = ucnv_getStandardName(internal, "MIME", &err);
+        }
+        if (!standard || U_FAILURE(err)) standard = internal;
+    }
+    impl_->name = standard ? standard : name;
+    impl_->isDefault = equalsAsciiNoCase(impl_->name, "windows-1251");
+
+    err = U_ZERO_ERROR;
+    static const UChar question[] = {u'?'};
+    ucnv_setSubstString(impl_->cnv.get(), question, 1, &err);
+    if (U_FAILURE(err)) {
+        err = U_ZERO_ERROR;
+        ucnv_setSubstChars(impl_->cnv.get(), "?", 1, &err);
+    }
+    impl_->buildTable();
+}
+
+CodePage::~CodePage() = default;
+
+const std::string& CodePage::name() const { return impl_->name; }
+bool CodePage::isDefault() const { return impl_->isDefault; }
+
+std::u16string CodePage::toUtf16(std::string_view bytes) const {
+    if (bytes.empty()) return {};
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    std::u16string out(bytes.size() + 1, u'\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = ucnv_toUChars(impl_->cnv.get(), reinterpret_cast<UChar*>(out.data()),
+                                  static_cast<int32_t>(out.size()), bytes.data(),
+                                  static_cast<int32_t>(bytes.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
+            out.resize(static_cast<std::size_t>(n) + 1);
+            continue;
+        }
+        if (U_FAILURE(err)) return {};
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+}
+
+std::string CodePage::fromUtf16(std::u16string_view text) const {
+    if (text.empty()) return {};
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    std::string out(text.size() * ucnv_getMaxCharSize(impl_->cnv.get()) + 1, '\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = ucnv_fromUChars(impl_->cnv.get(), out.data(), static_cast<int32_t>(out.size()),
+                                    reinterpret_cast<const UChar*>(text.data()),
+                                    static_cast<int32_t>(text.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
+            out.resize(static_cast<std::size_t>(n) + 1);
+            continue;
+        }
+        if (U_FAILURE(err)) return {};
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+}
+
+std::string CodePage::foldKey(std::string_view bytes) const {
+    const Impl& d = *impl_;
+    if (d.hasTable) {
+        std::string key;
+        if (d.simple) {
+            key.resize(bytes.size());
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                key[i] = d.table[static_cast<unsigned char>(bytes[i])].bytes[0];
+        } else {
+            key.reserve(bytes.size());
+            for (char c : bytes) {
+                const auto& f = d.table[static_cast<unsigned char>(c)];
+                key.append(f.bytes.data(), f.size);
+            }
+        }
+        return key;
+    }
+    // Multi-byte code pages: the folded text itself, as UTF-16 code units in bytes.
+    std::u16string f = fold(toUtf16(bytes));
+    return std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(char16_t));
+}
+
+bool CodePage::equalsNoCase(std::string_view a, std::string_view b) const {
+    if (a == b) return true;
+    return foldKey(a) == foldKey(b);
+}
+
+namespace {
+
+std::mutex activeLock;
+std::atomic<const CodePage*> activePage{nullptr};
+
+// Every code page once made active stays alive, so references handed out by
+// active() never dangle; there are only ever a few.
+std::map<std::string, std::unique_ptr<CodePage>>& activeCache() {
+    static std::map<std::string, std::unique_ptr<CodePage>> cache;
+    return cache;
+}
+
+const CodePage* cached(const std::string& name) {
+    auto& cache = activeCache();
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, std::make_unique<CodePage>(name)).first;
+    return it->second.get();
+}
+
+}  // namespace
+
+const CodePage& CodePage::active() {
+    if (const CodePage* p = activePage.load()) return *p;
+    std::lock_guard<std::mutex> guard(activeLock);
+    if (!activePage.load()) activePage.store(cached("windows-1251"));
+    return *activePage.load();
+}
+
+void CodePage::setActive(const std::string& name) {
+    std::lock_guard<std::mutex> guard(activeLock);
+    activePage.store(cached(name));  // throws before storing for an unknown name
+}
+
+}  // namespace mirel

@@ -1,0 +1,300 @@
+#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "platform/error.h"
+
+namespace mirel {
+
+namespace {
+
+// Splits text fed in pieces into lines; a line may span pieces.
+class LineSplitter {
+public:
+    explicit LineSplitter(std::vector<std::string>& out) : out_(out) {}
+
+    // False once a NUL byte has ended the text.
+    bool feed(std::string_view s) {
+        if (ended_) return false;
+        if (const void* nul = std::memchr(s.data(), '\0', s.size())) {
+            s = s.substr(0, static_cast<const char*>(nul) - s.data());
+            ended_ = true;
+        }
+        const char* p = s.data();
+        const char* const end = p + s.size();
+        if (afterCr_ && p < end && *p == '\n') ++p;  // the LF of a CR LF split between pieces
+        afterCr_ = false;
+
+        // The next CR and LF at or after p, each searched again only once passed,
+        // so the piece is scanned once (memchr beats a byte loop by far).
+        const char* cr = nullptr;
+        const char* lf = nullptr;
+        auto next = [end](const char* from, char c) {
+            const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+            return hit ? static_cast<const char*>(hit) : end;
+        };
+        while (p < end) {
+            if (!cr || cr < p) cr = next(p, '\r');
+            if (!lf || lf < p) lf = next(p, '\n');
+            const char* e = std::min(cr, lf);
+            if (e == end) {  // the line goes on in the next piece
+                partial_.append(p, end);
+                hasPartial_ = true;
+                break;
+            }
+            if (hasPartial_) {
+                partial_.append(p, e);
+                out_.push_back(std::move(partial_));
+                partial_.clear();
+                hasPartial_ = false;
+            } else {
+                out_.emplace_back(p, static_cast<std::size_t>(e - p));
+            }
+            // CR LF is one line end; LF CR is two.
+            if (e == cr && e + 1 == end) afterCr_ = true;
+            p = (e == cr && e + 1 == lf) ? e + 2 : e + 1;
+        }
+        return !ended_;
+    }
+
+    // A last line without a line end counts.
+    void finish() {
+        if (hasPartial_) out_.push_back(std::move(partial_));
+        hasPartial_ = false;
+    }
+
+private:
+    std::vector<std::string>& out_;
+    std::string partial_;
+    bool hasPartial_ = false;
+    bool afterCr_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    // Lines of about 40 bytes or more are the common case; a short-line text
+    // grows the vector a few more times, which is cheap next to the copies.
+    lines.reserve(text.size() / 40);
+    LineSplitter splitter(lines);
+    splitter.feed(text);
+    splitter.finish();
+    return lines;
+}
+
+namespace {
+
+// RAII for a file descriptor; close errors are checked where they matter.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int release() {
+        int f = fd;
+        fd = -1;
+        return f;
+    }
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string dirPart(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a chain of symbolic links ends at (which may not exist yet).
+bool followLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return false;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : dirPart(path) + target;
+    }
+    return false;  // a loop
+}
+
+// Permission bits a newly created file gets: 0666 less the process umask. The
+// umask is read from /proc rather than set and restored, which would race.
+mode_t newFileMode() {
+    mode_t mask = 022;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            mask = static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+            break;
+        }
+    }
+    return 0666 & ~mask;
+}
+
+int openForReading(const std::string& path, struct stat& st) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw cannotOpen(path);
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw cannotOpen(path);
+    }
+    return fd;
+}
+
+// read() that retries on EINTR; -1 on an error.
+ssize_t readSome(int fd, char* buf, std::size_t size) {
+    for (;;) {
+        ssize_t n = ::read(fd, buf, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+    struct stat st;
+    Fd f(openForReading(path, st));
+    // One read for a regular file; the loop also copes with files that grow or
+    // report no size (pipes, /proc).
+    std::string data(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == data.size()) data.resize(data.size() * 2);
+        ssize_t n = readSome(f.fd, data.data() + have, data.size() - have);
+        if (n < 0) throw cannotOpen(path);
+        if (n == 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    data.resize(have);
+    return data;
+}
+
+// Reads through one small reused buffer instead of a buffer the size of the file:
+// fresh memory for a large file costs more in page faults than the split itself.
+std::vector<std::string> readLines(const std::string& path) {
+    struct stat st;
+    Fd f(openForReading(path, st));
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
+
+    std::vector<std::string> lines;
+    LineSplitter splitter(lines);
+    bool first = true;
+    for (;;) {
+        ssize_t n = readSome(f.fd, buf.get(), kChunk);
+        if (n < 0) throw cannotOpen(path);
+        if (n == 0) break;
+        bool more = splitter.feed(std::string_view(buf.get(), static_cast<std::size_t>(n)));
+        if (first && S_ISREG(st.st_mode) && st.st_size > n && !lines.empty()) {
+            // Room for the whole file at the line length seen so far, plus a margin.
+            double perLine = static_cast<double>(n) / static_cast<double>(lines.size());
+            lines.reserve(static_cast<std::size_t>(static_cast<double>(st.st_size) / perLine * 1.1) + 16);
+        }
+        first = false;
+        if (!more) break;
+    }
+    splitter.finish();
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::size_t total = 0;
+    for (const auto& l : lines) total += l.size() + 2;
+    std::string out;
+    out.reserve(total);
+    for (const auto& l : lines) {
+        out += l;
+        out += "\r\n";
+    }
+    return out;
+}
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+    std::string target = path;
+    if (target.empty() || target.back() == '/' || !followLinks(target)) throw cannotCreate(path);
+
+    struct stat old;
+    bool hadOld = ::stat(target.c_str(), &old) == 0;
+    if (hadOld && (S_ISDIR(old.st_mode) || !(old.st_mode & S_IWUSR))) throw cannotCreate(path);
+
+    std::string folder = dirPart(target);
+    std::string base = target.substr(folder.size());
+    // A hidden name beside the target; mkostemp makes it unique among writers.
+    std::string tmp = folder + "." + base.substr(0, 200) + ".XXXXXX";
+    Fd f(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (f.fd < 0) throw cannotCreate(path);
+
+    auto fail = [&]() -> Error {
+        if (f.fd >= 0) ::close(f.release());
+        ::unlink(tmp.c_str());
+        return cannotCreate(path);
+    };
+
+    if (hadOld) {
+        // Keep the owner where we may (root replacing another user's file);
+        // a refusal only means the file becomes ours, as with any new file.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)!::fchown(f.fd, old.st_uid, old.st_gid);
+        if (::fchmod(f.fd, old.st_mode & 07777) != 0) throw fail();
+    } else if (::fchmod(f.fd, newFileMode()) != 0) {
+        throw fail();
+    }
+
+    if (!writeAll(f.fd, bytes)) throw fail();
+    if (::fsync(f.fd) != 0) throw fail();
+    if (::close(f.release()) != 0) throw fail();
+    if (::rename(tmp.c_str(), target.c_str()) != 0) throw fail();
+
+    // The new file is in place now; syncing the folder makes the rename durable.
+    // Its failure cannot be undone, so it is not reported.
+    Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0) ::fsync(dir.fd);
+}
+
+void writeLines(const std::string& path, const std::vector<std::string>& lines) {
+    replaceFile(path, joinLines(lines));
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directoryExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+}  // namespace mirel

@@ -1,0 +1,97 @@
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/error.h"
+
+using namespace mirel;
+
+namespace {
+// "Новости" and "новости" in windows-1251.
+const std::string kNewsUpper = "\xcd\xee\xe2\xee\xf1\xf2\xe8";
+const std::string kNewsLower = "\xed\xee\xe2\xee\xf1\xf2\xe8";
+}  // namespace
+
+TEST(CodePage, Windows1251IsTheDefault) {
+    CodePage cp;
+    EXPECT_EQ(cp.name(), "windows-1251");
+    EXPECT_TRUE(cp.isDefault());
+    EXPECT_EQ(cp.toUtf16(kNewsUpper), u"Новости");
+    EXPECT_EQ(cp.fromUtf16(u"Новости"), kNewsUpper);
+    EXPECT_EQ(cp.fromUtf16(u"Ёё №"), "\xa8\xb8 \xb9");
+}
+
+TEST(CodePage, CaseFoldingCoversCyrillic) {
+    CodePage cp;
+    EXPECT_TRUE(cp.equalsNoCase(kNewsUpper, kNewsLower));
+    EXPECT_EQ(cp.foldKey(kNewsUpper), cp.foldKey(kNewsLower));
+    EXPECT_TRUE(cp.equalsNoCase("HTTP://A|News|", "http://a|news|"));
+    EXPECT_TRUE(cp.equalsNoCase("\xa8", "\xb8"));   // Ё ё
+    EXPECT_FALSE(cp.equalsNoCase("\xe5", "\xb8"));  // е ё differ
+    EXPECT_FALSE(cp.equalsNoCase(kNewsUpper, kNewsLower + "x"));
+    // Unmapped bytes are equal only to themselves.
+    EXPECT_FALSE(cp.equalsNoCase("\x98", "?"));
+    EXPECT_TRUE(cp.equalsNoCase("\x98", "\x98"));
+}
+
+TEST(CodePage, Utf8AndOtherCodePages) {
+    CodePage utf8("UTF-8");
+    EXPECT_EQ(utf8.name(), "UTF-8");
+    EXPECT_FALSE(utf8.isDefault());
+    EXPECT_EQ(utf8.toUtf16("\xd0\x9d\xd0\xbe"), u"Но");
+    EXPECT_TRUE(utf8.equalsNoCase("Новости", "нОВОСТИ"));
+    EXPECT_TRUE(utf8.equalsNoCase("Straße", "STRASSE"));  // full folding
+    EXPECT_FALSE(utf8.equalsNoCase("Новости", "Новостя"));
+
+    // A single-byte page where a fold takes two bytes.
+    CodePage latin("windows-1252");
+    EXPECT_TRUE(latin.equalsNoCase("Stra\xdf" "e", "STRASSE"));
+    EXPECT_TRUE(latin.equalsNoCase("\xc9t\xe9", "\xe9T\xc9"));  // Été
+
+    // An alias resolves to the canonical name.
+    EXPECT_EQ(CodePage("cp1251").name(), "windows-1251");
+}
+
+TEST(CodePage, UnmappableBecomesQuestionMark) {
+    CodePage cp;
+    EXPECT_EQ(cp.fromUtf16(u"a€b日c"), "a\x88" "b?c");  // € is in 1251, 日 is not
+    EXPECT_EQ(CodePage("ISO-8859-1").fromUtf16(u"Жx"), "?x");
+}
+
+TEST(CodePage, RoundTripOfEveryMappedByte) {
+    CodePage cp;
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b != 0x98) all += static_cast<char>(b);  // 0x98 has no character in 1251
+    EXPECT_EQ(cp.fromUtf16(cp.toUtf16(all)), all);
+}
+
+TEST(CodePage, UnknownNameIsAnError) {
+    EXPECT_THROW(CodePage("no-such-charset"), Error);
+    EXPECT_THROW(CodePage(""), Error);
+}
+
+TEST(CodePage, ActiveIsProcessWide) {
+    EXPECT_TRUE(CodePage::active().isDefault());
+    CodePage::setActive("UTF-8");
+    EXPECT_EQ(CodePage::active().name(), "UTF-8");
+    EXPECT_THROW(CodePage::setActive("bogus-page"), Error);
+    EXPECT_EQ(CodePage::active().name(), "UTF-8");
+    CodePage::setActive("windows-1251");
+    EXPECT_TRUE(CodePage::active().isDefault());
+}
+
+// A merge of 100,000 link lines folds every one of them.
+TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
+    CodePage cp;
+    std::string line = "http://example.com/" + kNewsUpper + "|" + kNewsUpper + " title|description text";
+    auto t0 = std::chrono::steady_clock::now();
+    std::size_t total = 0;
+    for (int i = 0; i < 100000; ++i) total += cp.foldKey(line).size();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - t0);
+    EXPECT_EQ(total, line.size() * 100000);
+    EXPECT_LT(ms.count(), 500);
+}

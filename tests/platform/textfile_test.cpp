@@ -1,0 +1,153 @@
+#include "platform/textfile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include "platform/error.h"
+#include "support/testutil.h"
+
+using namespace mirel;
+using mirel::test::TempDir;
+
+TEST(SplitLines, LineEndRules) {
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string text;
+        V want;
+    } cases[] = {
+        {"", {}},
+        {"a\r\n", {"a"}},
+        {"a", {"a"}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+        {"a\n\rb", {"a", "", "b"}},  // LF CR is two line ends
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},  // NUL ends the text
+        {std::string("\0a", 2), {}},
+        {"\xcd\xee\xe2\xee\xf1\xf2\xe8\n", {"\xcd\xee\xe2\xee\xf1\xf2\xe8"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.want) << testing::PrintToString(c.text);
+}
+
+TEST(TextFile, WriteThenReadRoundTrip) {
+    TempDir dir;
+    std::string path = dir / "main.tex";
+    std::vector<std::string> lines = {"[News]", "http://a|A|", "", "\xcd\xee\xe2\xee\xf1\xf2\xe8"};
+    writeLines(path, lines);
+    EXPECT_EQ(test::readBytes(path), test::crlf(lines));
+    EXPECT_EQ(readLines(path), lines);
+
+    writeLines(path, {});
+    EXPECT_EQ(test::readBytes(path), "");
+    EXPECT_TRUE(readLines(path).empty());
+}
+
+TEST(TextFile, ReadFailuresNameTheFile) {
+    TempDir dir;
+    for (std::string path : {dir / "missing.tex", dir.path()}) {
+        try {
+            readFileBytes(path);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+        }
+    }
+}
+
+TEST(TextFile, ReplaceKeepsPermissionBitsAndLeavesNoTemporary) {
+    TempDir dir;
+    std::string path = dir / "a.css";
+    test::writeBytes(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    replaceFile(path, "new");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::readBytes(path), "new");
+    EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"a.css", "xdg-config", "xdg-data"}));
+}
+
+TEST(TextFile, NewFileGetsUmaskMode) {
+    TempDir dir;
+    mode_t old = umask(027);
+    replaceFile(dir / "n.htm", "x");
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "n.htm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(TextFile, SymbolicLinkIsFollowed) {
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+    test::writeBytes(dir / "real/page.htm", "old");
+    ASSERT_EQ(symlink("real/page.htm", (dir / "link.htm").c_str()), 0);
+    replaceFile(dir / "link.htm", "new");
+    char buf[64];
+    ssize_t n = readlink((dir / "link.htm").c_str(), buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(buf, n), "real/page.htm");
+    EXPECT_EQ(test::readBytes(dir / "real/page.htm"), "new");
+
+    // A dangling link creates the file it points to.
+    ASSERT_EQ(symlink("real/new.htm", (dir / "dangling").c_str()), 0);
+    replaceFile(dir / "dangling", "made");
+    EXPECT_EQ(test::readBytes(dir / "real/new.htm"), "made");
+}
+
+TEST(TextFile, ExistsAndRemove) {
+    TempDir dir;
+    test::writeBytes(dir / "f", "");
+    EXPECT_TRUE(fileExists(dir / "f"));
+    EXPECT_FALSE(fileExists(dir.path()));
+    EXPECT_TRUE(directoryExists(dir.path()));
+    EXPECT_FALSE(directoryExists(dir / "f"));
+    EXPECT_TRUE(removeFile(dir / "f"));
+    EXPECT_FALSE(removeFile(dir / "f"));
+    EXPECT_FALSE(fileExists(dir / "f"));
+}
+
+// Reading a large catalogue must cost about what a plain buffered line loop costs.
+TEST(TextFile, LargeFileReadsFast) {
+    TempDir dir;
+    std::string path = dir / "big.tex";
+    std::string text;
+    text.reserve(11 << 20);
+    for (int i = 0; i < 100000; ++i)
+        text += "http://example.com/some/long/path/" + std::to_string(i) +
+                "|A title for the link|and a description of the link here, long enough\r\n";
+    test::writeBytes(path, text);
+
+    // CPU time of this thread, best of five: other programs on the machine do not count.
+    auto cpuNow = [] {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+    };
+    auto best = [&](auto fn) {
+        auto least = std::chrono::nanoseconds::max();
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = cpuNow();
+            fn();
+            least = std::min<std::chrono::nanoseconds>(least, cpuNow() - t0);
+        }
+        return least;
+    };
+    std::size_t ours = 0, plain = 0;
+    auto tOurs = best([&] { ours = readLines(path).size(); });
+    auto tPlain = best([&] {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(f, line)) lines.push_back(line);
+        plain = lines.size();
+    });
+    EXPECT_EQ(ours, 100000u);
+    EXPECT_EQ(plain, 100000u);
+    EXPECT_LE(tOurs, 3 * tPlain) << "readLines is slow next to a getline loop";
+}
