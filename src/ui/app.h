@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace mirel {
+
+class Prompter;
+class TForm1;
+
+// Creates the program's windows in their order: the main window, then the dialogs.
+std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter);
+
+// Creates the application object and the windows, shows the main window and runs
+// the message loop; returns the loop's exit status.
+int runWindow(int& argc, char** argv, const std::string& programFolder);
+
+}  // namespace mirel

@@ -1,0 +1,83 @@
+#pragma once
+// The small entry dialogs: section name, link, and add-to-section. Each is created
+// once and keeps its fields between uses; callers fill what they need first.
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace mirel {
+
+class Prompter;
+
+// Section-name dialog.
+class TfrNewRazdel : public QDialog {
+    Q_OBJECT
+public:
+    TfrNewRazdel(Prompter& prompter, QWidget* parent = nullptr);
+    QString name() const;
+    void setName(const QString& text);
+    QLineEdit* edit() const { return edit_; }
+
+    static const QString kBadNameMessage;
+    // Characters a section name may not hold (besides codes below 32).
+    static bool isRefused(QChar c);
+
+public slots:
+    // OK: one message per refused character; any of them closes the dialog as cancelled.
+    void sohoBitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Prompter& prompter_;
+    QLineEdit* edit_;
+};
+
+// Link dialog.
+class TfrNewAddr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrNewAddr(QWidget* parent = nullptr);
+    QString address() const;
+    QString title() const;
+    QString description() const;
+    void setFields(const QString& address, const QString& title, const QString& description);
+
+    // "http://" in front of an address without "://".
+    static QString completeAddress(const QString& address);
+
+public slots:
+    void sohoBitBtn1Click();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* edit_;
+    QLineEdit* edit2_;
+    QLineEdit* rem_;
+};
+
+// Add-to-section dialog.
+class TfrAddToRazd : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrAddToRazd(QWidget* parent = nullptr);
+    QListWidget* razdel() const { return razdel_; }
+    QLineEdit* adr() const { return adr_; }
+    QLineEdit* opis() const { return opis_; }
+    QLineEdit* rem() const { return rem_; }
+    // The chosen section's position, -1 for none.
+    int selectedSection() const;
+
+private:
+    QListWidget* razdel_;
+    QLineEdit* adr_;
+    QLineEdit* opis_;
+    QLineEdit* rem_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,71 @@
+#include "ui/prompter.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace mirel {
+
+namespace {
+const QString kTitle = QStringLiteral("MIREL");
+}
+
+void QtPrompter::errorBox(const QString& text) {
+    QMessageBox::critical(parentWindow(), kTitle, text);
+}
+
+void QtPrompter::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, parentWindow());
+    box.exec();
+}
+
+bool QtPrompter::confirm(const QString& text) {
+    return QMessageBox::question(parentWindow(), kTitle, text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
+                                         const QString& initial) {
+    bool ok = false;
+    QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
+                                         initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+static QString runFileDialog(QWidget* parent, const FileDialogRequest& r,
+                             QFileDialog::AcceptMode mode) {
+    QFileDialog dlg(parent, r.caption, r.path, r.filter);
+    dlg.setAcceptMode(mode);
+    dlg.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                    : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.defaultSuffix.isEmpty()) dlg.setDefaultSuffix(r.defaultSuffix);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().constFirst();
+}
+
+QString QtPrompter::openFile(const FileDialogRequest& request) {
+    return runFileDialog(parentWindow(), request, QFileDialog::AcceptOpen);
+}
+
+QString QtPrompter::saveFile(const FileDialogRequest& request) {
+    return runFileDialog(parentWindow(), request, QFileDialog::AcceptSave);
+}
+
+QString QtPrompter::folder(const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(parentWindow(), caption, start);
+}
+
+std::optional<QColor> QtPrompter::colour(const QColor& initial) {
+    QColor c = QColorDialog::getColor(initial, parentWindow());
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+int QtPrompter::runModal(QDialog& dialog) { return dialog.exec(); }
+
+}  // namespace mirel

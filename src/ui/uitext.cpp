@@ -1,0 +1,69 @@
+#include "ui/uitext.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "platform/codepage.h"
+
+namespace mirel {
+
+QString toQ(std::string_view bytes) {
+    std::u16string s = CodePage::active().toUtf16(bytes);
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string fromQ(const QString& text) {
+    return CodePage::active().fromUtf16(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                            static_cast<std::size_t>(text.size())));
+}
+
+QString pathToQ(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string qToPath(const QString& path) {
+    QByteArray b = QFile::encodeName(path);
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QString messageToQ(const std::string& message) {
+    QByteArray b(message.data(), static_cast<qsizetype>(message.size()));
+    QString s = QString::fromUtf8(b);
+    if (s.toUtf8() == b) return s;
+    return toQ(message);
+}
+
+std::vector<std::string> editorLines(const QPlainTextEdit* edit) {
+    QStringList parts = edit->toPlainText().split(QLatin1Char('\n'));
+    if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(parts.size()));
+    for (const QString& p : parts) lines.push_back(fromQ(p));
+    return lines;
+}
+
+void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines) {
+    QStringList parts;
+    parts.reserve(static_cast<qsizetype>(lines.size()));
+    for (const std::string& l : lines) parts << toQ(l);
+    edit->setPlainText(parts.join(QLatin1Char('\n')));
+}
+
+void setComboItems(QComboBox* box, const std::vector<std::string>& items) {
+    QSignalBlocker block(box);
+    const QString text = box->currentText();
+    box->clear();
+    for (const std::string& i : items) box->addItem(toQ(i));
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+void setComboText(QComboBox* box, const QString& text) {
+    QSignalBlocker block(box);
+    box->setEditText(text);
+}
+
+}  // namespace mirel

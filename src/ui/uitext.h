@@ -1,0 +1,35 @@
+#pragma once
+// The window's side of the byte strings: stored text is in the active code page,
+// file-system paths are in the locale's encoding (UTF-8 here).
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QPlainTextEdit;
+
+namespace mirel {
+
+QString toQ(std::string_view bytes);
+std::string fromQ(const QString& text);
+
+QString pathToQ(const std::string& path);
+std::string qToPath(const QString& path);
+
+// An error message may name a path (locale encoding) or carry stored text (code page).
+QString messageToQ(const std::string& message);
+
+// The lines of a multi-line field as stored lines: a final line end adds no line and
+// an empty field is no line at all.
+std::vector<std::string> editorLines(const QPlainTextEdit* edit);
+void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines);
+
+// Replaces a drop-down's list and keeps the text of its edit field, without
+// announcing a change of the text.
+void setComboItems(QComboBox* box, const std::vector<std::string>& items);
+// Sets the edit field's text without announcing a change.
+void setComboText(QComboBox* box, const QString& text);
+
+}  // namespace mirel
