@@ -1,0 +1,176 @@
+// The Favorites import and the text import against plain work on the same data, in the
+// same run: each ratio is a counter of the benchmark that measures our code.
+//
+// Files go to $MIREL_BENCH_DIR, else /dev/shm (a RAM disk keeps disk times out of a
+// comparison of code), else /tmp.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "catalogue/document.h"
+#include "exchange/favorites.h"
+#include "exchange/textexchange.h"
+#include "platform/textfile.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using mirel::CatalogueDocument;
+
+std::string benchDir() {
+    static std::string dir = [] {
+        std::string base = getenv("MIREL_BENCH_DIR") ? getenv("MIREL_BENCH_DIR")
+                           : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                                                                        : "/tmp";
+        std::string d = base + "/mirel-bench-exchange-" + std::to_string(getpid()) + "/";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+template <class F>
+double seconds(F&& f) {
+    auto t0 = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+std::string plainRead(const std::string& path) {
+    std::string out;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+std::string address(std::mt19937& rng, int i) {
+    static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
+                                  "shop.example.ru", "blog.example.io"};
+    return std::string("https://") + hosts[rng() % 5] + "/page/" + std::to_string(i) +
+           "/index.html?ref=" + std::to_string(rng() % 1000);
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// A Favorites tree of `files` shortcuts spread over 200 folders, two levels deep, with
+// folder names repeating in different places (as "Work" under several parents does).
+std::string favoritesTree(int files) {
+    std::string root = benchDir() + "fav" + std::to_string(files) + "/Favorites";
+    if (std::filesystem::exists(root)) return root;
+    std::mt19937 rng(11);
+    const int folders = 200;
+    for (int f = 0; f < folders; ++f) {
+        std::string folder = root + "/Group " + std::to_string(f / 10) + "/Topic " + std::to_string(f % 150);
+        std::filesystem::create_directories(folder);
+        for (int k = f; k < files; k += folders)
+            mirel::writeLines(folder + "/Site " + std::to_string(k) + ".example.url",
+                              {"[InternetShortcut]", "URL=" + address(rng, k), "IconIndex=0"});
+    }
+    return root;
+}
+
+// Two imports of the same tree into an empty catalogue; the second adds nothing.
+void BM_FavoritesImportTwice(benchmark::State& state) {
+    const int files = static_cast<int>(state.range(0));
+    const std::string root = favoritesTree(files);
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) paths.push_back(e.path().string());
+
+    double ours = 0, plain = 0;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        CatalogueDocument doc(benchDir());
+        ours += seconds([&] {
+            mirel::ImportFolder(root, doc);
+            mirel::ImportFolder(root, doc);
+        });
+        lines = 0;
+        for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
+        // The same files read twice with no parsing and no merge.
+        plain += seconds([&] {
+            for (int round = 0; round < 2; ++round)
+                for (const auto& p : paths) benchmark::DoNotOptimize(plainRead(p));
+        });
+    }
+    if (lines != static_cast<std::size_t>(files)) state.SkipWithError("the second import added lines");
+    state.SetComplexityN(files);
+    state.counters["us_per_file"] = ours / state.iterations() / files * 1e6;
+    state.counters["ratio_to_plain_read"] = ours / plain;
+}
+BENCHMARK(BM_FavoritesImportTwice)
+    ->Arg(2500)->Arg(5000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+
+// An exchange file of 100,000 lines into a catalogue of 100,000 lines. Arg 0: 1,000
+// sections each side, half of the file's sections already there (their entry text in
+// capitals, half their lines existing in capitals); arg 1: one section each side.
+void BM_TextImport(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    const int sections = single ? 1 : 1000, per = 100000 / sections;
+    const std::string folder = benchDir() + (single ? "text1/" : "text1000/");
+    std::filesystem::create_directories(folder);
+    std::mt19937 rng(5);
+    std::vector<std::string> cat, file;
+    int n = 0;
+    for (int s = 0; s < sections; ++s) {
+        cat.push_back("[Section " + std::to_string(s) + "]");
+        const bool known = single || s % 2 == 0;
+        file.push_back("[" + (known ? upper("Section " + std::to_string(s)) : "New " + std::to_string(s)) + "]");
+        for (int k = 0; k < per; ++k, ++n) {
+            std::string line = address(rng, n) + "|Title " + std::to_string(n);
+            cat.push_back(line);
+            file.push_back(known && k % 2 == 0 ? upper(line) : address(rng, n + 1000000) + "|New");
+        }
+        file.emplace_back();
+    }
+    mirel::writeLines(folder + "main.tex", cat);
+    const std::string exchange = folder + "export.tex";
+    mirel::writeLines(exchange, file);
+
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        CatalogueDocument doc(folder);
+        doc.LoadRazdels();
+        ours += seconds([&] { mirel::importExchangeLines(mirel::readLines(exchange), doc); });
+        std::unordered_set<std::string> set;
+        plain += seconds([&] {
+            const std::string bytes = plainRead(exchange);
+            std::size_t b = 0;
+            while (b < bytes.size()) {
+                std::size_t e = bytes.find('\n', b);
+                if (e == std::string::npos) e = bytes.size();
+                set.insert(bytes.substr(b, e - b));
+                b = e + 1;
+            }
+        });
+        benchmark::DoNotOptimize(set.size());
+    }
+    state.counters["ratio_to_read_and_hash"] = ours / plain;
+}
+BENCHMARK(BM_TextImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(benchDir());
+    return 0;
+}
