@@ -23,6 +23,26 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
+// File names are UTF-8, as the window's file dialogs and every file manager take them;
+// section names and titles are code-page text. Names cross between the two here so a
+// Cyrillic section is a readable folder and a folder made elsewhere a readable section.
+const CodePage& fileNames() {
+    static const CodePage utf8("UTF-8");
+    return utf8;
+}
+
+std::string toFileName(std::string_view text) {
+    const CodePage& cp = CodePage::active();
+    if (cp.name() == fileNames().name()) return std::string(text);
+    return fileNames().fromUtf16(cp.toUtf16(text));
+}
+
+std::string fromFileName(std::string_view name) {
+    const CodePage& cp = CodePage::active();
+    if (cp.name() == fileNames().name()) return std::string(name);
+    return cp.fromUtf16(fileNames().toUtf16(name));
+}
+
 std::string lastComponent(std::string_view path) {
     auto parts = fields(path, '/');
     return parts.empty() ? std::string() : std::string(parts.back());
@@ -48,11 +68,11 @@ void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
 }  // namespace
 
 std::string favoritesFolder(const RegistryStore& reg) {
-    return reg.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue).value_or("");
+    return toFileName(reg.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue).value_or(""));
 }
 
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder) {
-    reg.writeString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, folder);
+    reg.writeString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, fromFileName(folder));
 }
 
 std::string readShortcutUrl(const std::string& path) {
@@ -95,9 +115,10 @@ void ImportFolder(const std::string& path, CatalogueDocument& doc) {
     for (const std::string& file : files) {
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
-        groups.back().lines.push_back(readShortcutUrl(file) + "|" + shortcutTitle(fileNameOf(file)));
+        groups.back().lines.push_back(readShortcutUrl(file) + "|" +
+                                      fromFileName(shortcutTitle(fileNameOf(file))));
     }
-    for (const Group& g : groups) doc.merge(g.name + "|ie", g.lines);
+    for (const Group& g : groups) doc.merge(fromFileName(g.name) + "|ie", g.lines);
 }
 
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
@@ -110,7 +131,7 @@ bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
 void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc) {
     if (favoritesPath.empty()) return;  // never the root of the file system
     const std::string root = withoutTrailingSlash(favoritesPath);
-    const std::string rootName = lastComponent(root);
+    const std::string rootName = fromFileName(lastComponent(root));
     for (const Section& s : doc.catalogue().sections()) {
         std::string_view name = s.name();
         std::string target;
@@ -118,7 +139,7 @@ void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& 
             target = root;
         } else {
             if (!isWindowsFileName(name)) continue;
-            target = root + "/" + std::string(name);
+            target = root + "/" + toFileName(name);
             ::mkdir(target.c_str(), 0777);  // an existing folder is fine
         }
         for (const std::string& line : s.links) {
@@ -126,7 +147,7 @@ void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& 
             // An empty title gives the file ".url", which stays in the folder.
             if (!title.empty() && !isWindowsFileName(title)) continue;
             try {
-                writeShortcut(target + "/" + std::string(title) + ".url", field(line, 1));
+                writeShortcut(target + "/" + toFileName(title) + ".url", field(line, 1));
             } catch (const Error&) {
                 // One link that cannot be written does not stop the export.
             }

@@ -18,8 +18,11 @@ inline constexpr const char* kShellFoldersKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 inline constexpr const char* kFavoritesValue = "Favorites";
 
-// The stored Favorites folder, read afresh; empty when the key or value is missing.
-// Never creates the key. Throws Error for a damaged store.
+// Folder and file names in the tree are UTF-8 (as the file dialogs and file managers
+// take them); section names and titles are converted from and to the code page.
+
+// The stored Favorites folder as a file-system path, read afresh; empty when the key
+// or value is missing. Never creates the key. Throws Error for a damaged store.
 std::string favoritesFolder(const RegistryStore& reg);
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder);
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "catalogue/document.h"
+#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
@@ -197,6 +198,25 @@ TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
               dir / "Fav");
     EXPECT_TRUE(ImportFavorites(reg, doc));
     EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
+}
+
+TEST(FavoritesNames, CyrillicNamesAreUtf8OnDiskAndCodePageTextInTheCatalogue) {
+    CodePage::setActive("windows-1251");
+    const std::string news = "\xcd\xee\xe2\xee\xf1\xf2\xe8", weather = "\xcf\xee\xe3\xee\xe4\xe0",
+                      favorites = "\xc8\xe7\xe1\xf0\xe0\xed\xed\xee\xe5";
+    TempDir dir;
+    shortcut(dir / "Избранное/Новости/Погода.url", "http://w/");
+    shortcut(dir / "Избранное/Корень.url", "http://root/");
+    CatalogueDocument doc(dir.path());
+    ImportFolder(dir / "Избранное", doc);
+    EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{
+                                 {news + "|ie", {"http://w/|" + weather}},
+                                 {favorites + "|ie", {"http://root/|\xca\xee\xf0\xe5\xed\xfc"}}}));
+
+    fs::create_directories(dir / "out/Избранное");
+    ExportFavorites(dir / "out/Избранное", doc);
+    EXPECT_EQ(tree(dir / "out/Избранное"),
+              (std::set<std::string>{"Новости/", "Новости/Погода.url", "Корень.url"}));
 }
 
 class FavoritesExport : public ::testing::Test {
