@@ -1,0 +1,199 @@
+#include <QLineEdit>
+#include <filesystem>
+#include <set>
+
+#include "exchange/favorites.h"
+#include "platform/progfolder.h"
+#include "platform/registry.h"
+#include "ui/uitext.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+void shortcut(const std::string& path, const std::string& url) {
+    fs::create_directories(fs::path(path).parent_path());
+    writeBytes(path, crlf({"[InternetShortcut]", "URL=" + url}));
+}
+
+class ExchangeCommands : public WindowTest {
+protected:
+    void SetUp() override {
+        writeFile("main.tex", {"[News|news]", "http://a/|A", "[Main]", "http://m/|Home"});
+        shortcut(dir / "Fav/Root.url", "http://root/");
+        shortcut(dir / "Fav/News/B.url", "http://b/");
+    }
+    void storeFavorites() {
+        RegistryStore reg;
+        setFavoritesFolder(reg, dir / "Fav");
+    }
+    // Everything the user saw, in order, as "kind:text".
+    std::vector<QString> seen() const {
+        std::vector<QString> out;
+        for (const auto& s : prompter.shown) out.push_back(QString::fromStdString(s.kind) + ":" + s.text);
+        return out;
+    }
+};
+
+TEST_F(ExchangeCommands, ImportAsksForTheFavoritesFolderOnceAndStoresIt) {
+    start();
+    prompter.files.push_back(pathToQ(dir / "Fav"));
+    form->ImportClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"folder:" + pathToQ(homeFolder()), "message:Done !"}));
+    EXPECT_EQ(favoritesFolder(RegistryStore()), dir / "Fav");
+    // The folder's own files and its subfolder come in file-system order.
+    const Lines imported = entries();
+    ASSERT_EQ(imported.size(), 4u);
+    EXPECT_EQ(Lines(imported.begin(), imported.begin() + 2), (Lines{"News|news", "Main"}));
+    EXPECT_EQ(std::set<std::string>(imported.begin() + 2, imported.end()),
+              (std::set<std::string>{"Fav|ie", "News|ie"}));
+    const std::string saved = fileText("main.tex");
+    EXPECT_NE(saved.find(crlf({"[Fav|ie]", "http://root/|Root", ""})), std::string::npos) << saved;
+    EXPECT_NE(saved.find(crlf({"[News|ie]", "http://b/|B", ""})), std::string::npos) << saved;
+    EXPECT_EQ(form->selectedSection(), 0);  // reloaded: the first section is shown
+
+    // The next import takes the stored folder and adds nothing.
+    prompter.clear();
+    form->ImportClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
+    EXPECT_EQ(entries(), imported);
+    EXPECT_EQ(fileText("main.tex"), saved);
+}
+
+TEST_F(ExchangeCommands, CancellingTheFolderDialogDoesNothing) {
+    start();
+    const std::string before = fileText("main.tex");
+    prompter.files = {QString(), QString()};
+    form->ImportClick();
+    form->ExportClick();
+    EXPECT_EQ(prompter.texts("folder").size(), 2u);
+    EXPECT_TRUE(prompter.texts("message").empty());
+    EXPECT_FALSE(exists(RegistryStore().path()));
+    EXPECT_EQ(fileText("main.tex"), before);
+    EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
+    EXPECT_EQ(listNames(dir / "Fav"), (Lines{"News", "Root.url"}));
+}
+
+TEST_F(ExchangeCommands, AnUnreadableShortcutShowsItsErrorAndWritesNothing) {
+    storeFavorites();
+    fs::create_symlink(dir / "nowhere", dir / "Fav/News/Broken.url");
+    start();
+    const std::string before = fileText("main.tex");
+    form->ImportClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"error:Cannot open file " + pathToQ(dir / "Fav/News/Broken.url")}));
+    EXPECT_EQ(fileText("main.tex"), before);
+    EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
+    EXPECT_EQ(listItems(), (std::vector<QString>{"News", "Main"}));
+}
+
+TEST_F(ExchangeCommands, AStoreThatCannotBeReadIsReportedAndKept) {
+    fs::create_directories(fs::path(RegistryStore().path()).parent_path());
+    writeBytes(RegistryStore().path(), "not a registry file\r\n");
+    start();
+    form->ImportClick();
+    form->ExportClick();
+    ASSERT_EQ(prompter.errors().size(), 2u);
+    EXPECT_TRUE(prompter.errors()[0].contains(pathToQ(RegistryStore().path()))) << prompter.errors()[0].toStdString();
+    EXPECT_TRUE(prompter.texts("folder").empty());
+    EXPECT_EQ(readBytes(RegistryStore().path()), "not a registry file\r\n");
+}
+
+TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
+    storeFavorites();
+    writeFile("main.tex", {"[Fav|ie]", "http://root2/|Second", "[Links]", "http://l/|Home page|described",
+                           "http://x/|../escape"});
+    start();
+    form->ExportClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
+    EXPECT_EQ(listNames(dir / "Fav"), (Lines{"Links", "News", "Root.url", "Second.url"}));
+    EXPECT_EQ(listNames(dir / "Fav/Links"), Lines{"Home page.url"});
+    EXPECT_EQ(readBytes(dir / "Fav/Links/Home page.url"), crlf({"[InternetShortcut]", "Url=http://l/"}));
+}
+
+TEST_F(ExchangeCommands, SectionExportWritesTheSelectedSection) {
+    start();
+    form->selectSection(1);
+    fs::create_directories(dir / "out");
+    prompter.files.push_back(pathToQ(dir / "out/Main.tex"));
+    form->btExportClick();
+    ASSERT_EQ(prompter.fileRequests.size(), 1u);
+    const FileDialogRequest& r = prompter.fileRequests[0];
+    EXPECT_TRUE(r.path.endsWith("/Main.tex")) << r.path.toStdString();
+    EXPECT_EQ(r.filter, "Export files (*.tex)");
+    EXPECT_EQ(r.defaultSuffix, "tex");
+    EXPECT_EQ(readBytes(dir / "out/Main.tex"), crlf({"[Main|]", "http://m/|Home"}));
+    EXPECT_TRUE(prompter.texts("message").empty());
+
+    // Without a selection: the list-index error, no dialog, no file.
+    prompter.clear();
+    form->selectSection(-1);
+    form->btExportClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"error:List index out of bounds (-1)"}));
+}
+
+TEST_F(ExchangeCommands, WholeExportStoresSavePathAndTheDialogsStartThere) {
+    writeFile("mirel.ini", {"[Main]", "SavePath=" + (dir / "exch/")});
+    fs::create_directories(dir / "exch");
+    fs::create_directories(dir / "other");
+    start();
+
+    prompter.files.push_back(pathToQ(dir / "other/all.tex"));
+    form->ExportTextClick();
+    ASSERT_EQ(prompter.fileRequests.size(), 1u);
+    EXPECT_EQ(prompter.fileRequests[0].path, pathToQ(dir / "exch/TextExport.tex"));
+    EXPECT_EQ(prompter.fileRequests[0].filter, "Export files (*.tex)");
+    EXPECT_EQ(readBytes(dir / "other/all.tex"),
+              crlf({"[News|news]", "http://a/|A", "", "[Main]", "http://m/|Home", ""}));
+    EXPECT_NE(fileText("mirel.ini").find("SavePath=" + (dir / "other/")), std::string::npos);
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
+
+    // The open dialog still starts where the settings said at start-up.
+    prompter.files.push_back(QString());
+    form->ImportTextClick();
+    EXPECT_EQ(prompter.fileRequests[1].path, pathToQ(dir / "exch"));
+}
+
+TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
+    writeFile("in.tex", {"ignored", "[news|NEWS]", "HTTP://A/|a", "http://new/|New", "[Extra|x]", "http://e/|E"});
+    start();
+    prompter.files.push_back(pathToQ(dir / "in.tex"));
+    form->ImportTextClick();
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
+    EXPECT_EQ(entries(), (Lines{"News|news", "Main", "Extra|x"}));
+    EXPECT_EQ(links(0), (Lines{"http://a/|A", "http://new/|New"}));
+    EXPECT_EQ(listItems(), (std::vector<QString>{"News", "Main", "Extra"}));
+    EXPECT_EQ(fileText("main.tex").find("HTTP://A/"), std::string::npos);
+
+    // A file that cannot be read changes nothing.
+    prompter.clear();
+    const std::string before = fileText("main.tex");
+    prompter.files.push_back(pathToQ(dir / "missing.tex"));
+    form->ImportTextClick();
+    EXPECT_EQ(seen(), (std::vector<QString>{"open:" + pathToQ(dir / "in.tex"),
+                                            "error:Cannot open file " + pathToQ(dir / "missing.tex")}));
+    EXPECT_EQ(fileText("main.tex"), before);
+}
+
+TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
+    start();
+    form->pageFileField()->setText(pathToQ(dir / "my.links.htm"));
+    form->btStartClick();
+    form->sohoBitBtn1Click();
+    EXPECT_EQ(prompter.texts("message"),
+              std::vector<QString>{"Done\n\rImport file " + pathToQ(dir / "my.tex")});
+    EXPECT_EQ(fileText("my.tex"), crlf({"[News|news]", "http://a/|A", "", "[Main|td]", "http://m/|Home", ""}));
+
+    // A page without the table: the list-index error and nothing written.
+    prompter.clear();
+    writeFile("bare.htm", {"<html>", "</html>"});
+    form->pageFileField()->setText(pathToQ(dir / "bare.htm"));
+    form->sohoBitBtn1Click();
+    EXPECT_EQ(seen(), (std::vector<QString>{"error:List index out of bounds (2)"}));
+    EXPECT_FALSE(exists(dir / "bare.tex"));
+}
+
+}  // namespace
+}  // namespace mirel::test
