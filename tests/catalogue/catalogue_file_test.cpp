@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CatalogueFile, NamesAndStylesFollowTheFieldRule) {
     Catalogue cat;
-    parseCatalogue({"[News|blue]", "[News|]", "[|x]", "[a||b]"}, cat);
+    parseCatalogue({"[News|blue]", "[News|]", "[|x]", "x", "[a||b]"}, cat);
     // "[News|]" is the line after "[News|blue]", so it is a link, not a header.
     ASSERT_EQ(cat.size(), 3u);
     EXPECT_EQ(cat.at(0).name(), "News");

@@ -192,14 +192,14 @@ TEST(Page, CellsAndAnchors) {
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a title=\"d\">t</a><br></td>"},
     };
     for (const auto& c : cases) {
-        PageFixture f({c.section});
+        PageFixture f(std::vector<Section>{c.section});
         f.in.target = c.target;
         EXPECT_EQ(tableBody(f.build()).at(0), c.cell) << c.what;
     }
 }
 
 TEST(Page, TitleAndFooterLinesOnlyWhenNotBlank) {
-    PageFixture f({});
+    PageFixture f(std::vector<Section>{});
     f.in.title = "   ";
     f.in.foot = "  ";
     Lines page = f.build();
@@ -217,7 +217,7 @@ TEST(Page, TitleAndFooterLinesOnlyWhenNotBlank) {
 }
 
 TEST(Page, SectionNamesComeFromTheSectionList) {
-    PageFixture f({{"Old|blue", {"a"}}});
+    PageFixture f(std::vector<Section>{{"Old|blue", {"a"}}});
     f.names = {"Renamed"};
     EXPECT_EQ(tableBody(f.build()).at(0),
               "<td class=\"blue\"><h2 class=\"blueh2\">Renamed</h2><a  href=a>a</a><br></td>");
@@ -225,7 +225,7 @@ TEST(Page, SectionNamesComeFromTheSectionList) {
 
 TEST(Page, FailedWriteReportsThePathAndKeepsTheOldPage) {
     test::TempDir dir;
-    PageFixture f({{"S", {"a"}}});
+    PageFixture f(std::vector<Section>{{"S", {"a"}}});
     EXPECT_THROW(
         {
             try {
