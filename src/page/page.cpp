@@ -95,11 +95,14 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
                 std::string_view targetAttr, const std::vector<std::string>& links) {
     name = spaceTrim(name);
     style = spaceTrim(style);
-    std::string headingClass = style.empty() ? std::string("h2") : std::string(style) + "h2";
+    // GetResTag's layout, written in place: a page has one cell per section.
     out += "<td class=\"";
     out += style.empty() ? std::string_view("td") : style;
-    out += "\">";
-    out += GetResTag("h2", headingClass, name, true);
+    out += "\"><h2 class=\"";
+    out += style;
+    out += "h2\">";
+    out += name;
+    out += "</h2>";
     if (links.empty()) {
         appendAnchor(out, targetAttr, "");
     } else {
