@@ -26,7 +26,9 @@ inline constexpr const char* kFavoritesValue = "Favorites";
 std::string favoritesFolder(const RegistryStore& reg);
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder);
 
-// The folder search the start-up uses too (see collectFiles).
+// The program's folder search (platform/dir.h), under the name the window's code uses.
+// ImportFolder walks the tree itself: its rule for folders starting with a point looks
+// only below the Favorites folder.
 inline void CollectFiles(const std::string& folder, std::string_view mask,
                          std::vector<std::string>& out, bool descend) {
     collectFiles(folder, mask, out, descend);
