@@ -1,0 +1,88 @@
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "ui/entrydialogs.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+struct NameCase {
+    QString name;
+    int messages;  // one per refused character
+};
+
+class NameCheck : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameCheck, RefusesEachBadCharacterOnce) {
+    ScriptedPrompter prompter;
+    TfrNewRazdel dlg(prompter);
+    dlg.setName(GetParam().name);
+    dlg.sohoBitBtn1Click();
+    const auto messages = prompter.texts("message");
+    EXPECT_EQ(int(messages.size()), GetParam().messages);
+    for (const QString& m : messages) EXPECT_EQ(m, TfrNewRazdel::kBadNameMessage);
+    EXPECT_EQ(dlg.result(), GetParam().messages ? QDialog::Rejected : QDialog::Accepted);
+    // The text stays for the next use, refused or not.
+    EXPECT_EQ(dlg.name(), GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NameCheck,
+    ::testing::Values(NameCase{"News", 0}, NameCase{"News|blue", 0}, NameCase{" News ", 0},
+                      NameCase{"", 0}, NameCase{"Новости", 0}, NameCase{"a.b", 1},
+                      NameCase{"a/b:c", 2}, NameCase{"tab\there", 1},
+                      NameCase{"\"*./\\:<>?", 9}, NameCase{"x\x01y\x1f", 2}));
+
+struct AddressCase {
+    QString typed, stored;
+};
+
+class AddressCompletion : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressCompletion, PutsHttpInFrontWhenNoSchemeSeparator) {
+    TfrNewAddr dlg;
+    dlg.setFields(GetParam().typed, " title ", "");
+    dlg.sohoBitBtn1Click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.address(), GetParam().stored);
+    EXPECT_EQ(dlg.title(), " title ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, AddressCompletion,
+    ::testing::Values(AddressCase{"ftp://host", "ftp://host"}, AddressCase{"www", "http://www"},
+                      AddressCase{"mailto:someone", "http://mailto:someone"},
+                      AddressCase{"", "http://"}, AddressCase{" x ", "http:// x "},
+                      AddressCase{"odd ://inside", "odd ://inside"}));
+
+TEST(EntryDialogs, StartWithTheirDesignTexts) {
+    ScriptedPrompter prompter;
+    TfrNewRazdel section(prompter);
+    TfrNewAddr link;
+    TfrAddToRazd add;
+    EXPECT_EQ(section.windowTitle(), "New Line");
+    EXPECT_EQ(section.name(), "");
+    EXPECT_EQ(link.windowTitle(), "Адрес");
+    EXPECT_EQ(link.address(), "http://");
+    EXPECT_EQ(add.windowTitle(), "Добавить в раздел");
+    EXPECT_EQ(add.adr()->text(), "http://");
+    EXPECT_EQ(add.findChild<QPushButton*>("sohoBitBtn2")->text(), "&Отмена");
+}
+
+TEST(EntryDialogs, AddToSectionReturnsOkWithOrWithoutAChosenSection) {
+    TfrAddToRazd dlg;
+    dlg.razdel()->addItems({"A", "B", "C"});
+    pressOk()(dlg);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.selectedSection(), -1);
+
+    dlg.razdel()->setCurrentRow(0);
+    dlg.razdel()->setCurrentRow(2);
+    pressOk()(dlg);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.selectedSection(), 2);
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,119 @@
+// The window's keys: what each key runs depends on the control with the focus.
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include "platform/profile.h"
+#include "uifixture.h"
+
+// Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
+namespace mirel::test {
+namespace {
+
+void pressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text)) return;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void focus(QWidget* w) {
+    w->setFocus();
+    ASSERT_TRUE(waitFor([w] { return w->hasFocus(); }));
+}
+
+struct KeyCase {
+    const char* control;
+    int key;
+    Qt::KeyboardModifiers mods;
+    std::string shownKind;  // empty: nothing shown
+    QString shownText;
+};
+
+class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, RunTheCommandOfTheFocusedControl) {
+    const KeyCase& c = GetParam();
+    writeFile("main.tex", {"[A]", "a|1"});
+    TForm1& w = startActive();
+    focus(w.findChild<QWidget*>(QLatin1String(c.control)));
+    prompter.confirms.push_back(false);
+    prompter.dialogs.push_back(pressCancel());
+    pressKey(c.key, c.mods);
+    if (c.shownKind.empty()) {
+        EXPECT_TRUE(prompter.shown.empty());
+    } else {
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, c.shownKind);
+        EXPECT_EQ(prompter.shown[0].text, c.shownText);
+    }
+    prompter.confirms.clear();
+    prompter.dialogs.clear();
+    EXPECT_EQ(entries(), std::vector<std::string>{"A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Keys,
+    ::testing::Values(
+        KeyCase{"main", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить раздел"},
+        KeyCase{"grid", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить описание ?"},
+        KeyCase{"main", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewRazdel"},
+        KeyCase{"main", Qt::Key_Insert, Qt::ShiftModifier, "dialog", "frNewRazdel"},
+        KeyCase{"grid", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewAddr"},
+        KeyCase{"grid", Qt::Key_Insert, Qt::ShiftModifier, "", ""},
+        KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
+        KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
+
+class EnterKey : public WindowTest, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(EnterKey, RunsStartUnlessTheControlUsesEnter) {
+    TForm1& w = startActive();
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    focus(w.findChild<QWidget*>(QLatin1String(GetParam().first)));
+    pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(exists(dir / "links.htm"), GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, EnterKey,
+                         ::testing::Values(std::make_pair("zag", true), std::make_pair("main", true),
+                                           std::make_pair("grid", true), std::make_pair("col", true),
+                                           std::make_pair("Memo1", false),
+                                           std::make_pair("btNew1", false)));
+
+TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
+    TForm1& w = startActive();
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    focus(w.grid);
+    w.grid->editItem(w.grid->item(0, 0));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_FALSE(exists(dir / "links.htm"));
+}
+
+TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
+    TForm1& w = startActive();
+    // A page that cannot be written reports each run: one key press, one report.
+    w.pageFileField()->setText(QString::fromStdString(dir / "no-folder/links.htm"));
+    focus(w.grid);
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(prompter.errors().size(), 1u);
+
+    w.zag->setText("Saved by F3");
+    focus(w.Memo1);
+    pressKey(Qt::Key_F3);
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "Saved by F3");
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,233 @@
+// Section list commands: what they change in the catalogue, the list and the file.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "platform/text.h"
+#include "ui/entrydialogs.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+DialogAction typeName(const QString& name) {
+    return pressOk([name](QDialog& d) { static_cast<TfrNewRazdel&>(d).setName(name); });
+}
+
+struct NewSectionCase {
+    std::vector<std::string> file;
+    QString typed;
+    std::vector<std::string> entries;  // afterwards
+    int selected;
+    std::vector<QString> items;
+};
+
+class NewSection : public WindowTest, public ::testing::WithParamInterface<NewSectionCase> {};
+
+TEST_P(NewSection, MergesTheNameWithAnEmptyStyle) {
+    const NewSectionCase& c = GetParam();
+    writeFile("main.tex", c.file);
+    TForm1& w = start();
+    prompter.dialogs.push_back(typeName(c.typed));
+    w.btNew1Click();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(entries(), c.entries);
+    EXPECT_EQ(w.selectedSection(), c.selected);
+    EXPECT_EQ(listItems(), c.items);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NewSection,
+    ::testing::Values(
+        NewSectionCase{{"[A]", "x|y"}, "News", {"A", "News|"}, 1, {"A", "News"}},
+        NewSectionCase{{"[A]", "x|y"}, " News ", {"A", " News |"}, 1, {"A", " News "}},
+        NewSectionCase{{"[A]", "x|y"}, "   ", {"A"}, 0, {"A"}},
+        // An entry made by New section matches without regard to case; one read as
+        // "[News]" has no bar and does not.
+        NewSectionCase{{"[news|]", "l|1", "", "[B]"}, "News", {"news|", "B"}, 0, {"news", "B"}},
+        NewSectionCase{{"[News]"}, "News", {"News", "News|"}, 1, {"News", "News"}}));
+
+TEST_F(WindowTest, NewSectionIsWrittenWithoutLinksAndHoldsAnEmptyRowInMemory) {
+    writeFile("main.tex", {"[A]", "x|y"});
+    TForm1& w = start();
+    prompter.dialogs.push_back(typeName("News"));
+    w.btNew1Click();
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "x|y", "", "[News|]", ""}));
+    EXPECT_EQ(links(1), std::vector<std::string>{"|"});
+    EXPECT_EQ(rows().count(), 1);
+    EXPECT_TRUE(w.text->toPlainText() == "|");
+}
+
+TEST_F(WindowTest, ARefusedNameAddsNothingAndComesBackInTheDialog) {
+    TForm1& w = start();
+    prompter.dialogs.push_back(typeName("a.b"));
+    w.btNew1Click();
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{TfrNewRazdel::kBadNameMessage});
+    EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
+    QString seen;
+    prompter.dialogs.push_back(
+        pressCancel([&](QDialog& d) { seen = static_cast<TfrNewRazdel&>(d).name(); }));
+    w.btNew1Click();
+    EXPECT_EQ(seen, "a.b");
+}
+
+TEST_F(WindowTest, NewSectionThatCannotBeWrittenSaysErrorAndKeepsTheSection) {
+    TForm1& w = start();
+    ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    prompter.dialogs.push_back(typeName("News"));
+    w.btNew1Click();
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Ошибка"});
+    EXPECT_EQ(listItems(), (std::vector<QString>{"Main", "News"}));
+    EXPECT_EQ(w.selectedSection(), -1);
+}
+
+struct DeleteCase {
+    int selected;
+    bool answer;
+    std::vector<std::string> entries;
+    int selectedAfter;
+};
+
+class DeleteSection : public WindowTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2", "[C]", "c|3"});
+    TForm1& w = start();
+    w.ConfirmDel->setChecked(false);
+    w.selectSection(GetParam().selected);
+    w.LoadRazdel(-1);
+    prompter.confirms.push_back(GetParam().answer);
+    w.btDel1Click();
+    EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить раздел"});
+    EXPECT_EQ(entries(), GetParam().entries);
+    EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
+    const std::string shown = w.document().catalogue().at(std::size_t(w.selectedSection())).links[0];
+    EXPECT_EQ(rows().cell(1, 1).toStdString() + "|" + rows().cell(1, 2).toStdString(), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeleteSection,
+                         ::testing::Values(DeleteCase{1, true, {"A", "C"}, 0},
+                                           DeleteCase{0, true, {"B", "C"}, 0},
+                                           DeleteCase{2, true, {"A", "B"}, 1},
+                                           DeleteCase{1, false, {"A", "B", "C"}, 1}));
+
+TEST_F(WindowTest, DeletingTheOnlySectionEmptiesTheViewsAndTheFile) {
+    TForm1& w = start();
+    prompter.confirms.push_back(true);
+    w.btDel1Click();
+    EXPECT_EQ(w.main->count(), 0);
+    EXPECT_EQ(rows().count(), 0);
+    EXPECT_TRUE(w.text->toPlainText().isEmpty());
+    EXPECT_EQ(fileText("main.tex"), "");
+}
+
+TEST_F(WindowTest, MovingCarriesTheStyleNameAndWritesTheFile) {
+    writeFile("main.tex", {"[A]", "a|1", "[B|blue]", "b|2"});
+    TForm1& w = start();
+    w.selectSection(1);
+    w.btUp1Click();
+    EXPECT_EQ(fileText("main.tex"), crlf({"[B|blue]", "b|2", "", "[A]", "a|1", ""}));
+    EXPECT_EQ(w.selectedSection(), 0);
+    EXPECT_EQ(w.document().styleNames(), (std::vector<std::string>{"blue", ""}));
+    w.btDown1Click();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A", "B|blue"}));
+    EXPECT_EQ(w.selectedSection(), 1);
+}
+
+TEST_F(WindowTest, MovingPastTheEndsChangesNothingAndWritesNothing) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]"});
+    TForm1& w = start();
+    ::remove((dir / "main.tex").c_str());
+    w.selectSection(0);
+    w.btUp1Click();
+    w.selectSection(1);
+    w.btDown1Click();
+    w.selectSection(-1);
+    w.btUp1Click();
+    w.btDown1Click();
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(exists(dir / "main.tex"));
+}
+
+struct RenameCase {
+    std::string entry;
+    std::optional<QString> answer;
+    std::string entryAfter;
+    QString itemAfter;
+};
+
+class Rename : public WindowTest, public ::testing::WithParamInterface<RenameCase> {};
+
+TEST_P(Rename, KeepsTheStyleNameAndWritesNoFile) {
+    writeFile("main.tex", {"[" + GetParam().entry + "]", "a|b|c|d"});
+    TForm1& w = start();
+    prompter.inputs.push_back(GetParam().answer);
+    w.btRenameClick();
+    ASSERT_EQ(prompter.texts("input").size(), 1u);
+    const std::string oldName(field(GetParam().entry, 1));
+    EXPECT_EQ(prompter.texts("input")[0], "Input|Input|" + QString::fromStdString(oldName));
+    EXPECT_EQ(entries(), std::vector<std::string>{GetParam().entryAfter});
+    EXPECT_EQ(listItems(), std::vector<QString>{GetParam().itemAfter});
+    EXPECT_EQ(fileText("main.tex"), crlf({"[" + GetParam().entry + "]", "a|b|c|d"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rename,
+    ::testing::Values(RenameCase{"News|blue", QString("Old news"), "Old news|blue", "Old news"},
+                      RenameCase{"News", QString("Old"), "Old|", "Old"},
+                      RenameCase{"News|blue", QString(""), "|blue", ""},
+                      RenameCase{"News|blue", std::nullopt, "News|blue", "News"},
+                      RenameCase{"News", QString("News"), "News", "News"}));
+
+TEST_F(WindowTest, RenameTakesTheGridBack) {
+    writeFile("main.tex", {"[News]", "a|b|c|d"});
+    TForm1& w = start();
+    prompter.inputs.push_back(QString("Old"));
+    w.btRenameClick();
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|b|c"});
+}
+
+TEST_F(WindowTest, RenameInDialogMakesTheAcceptedTextTheEntryText) {
+    writeFile("main.tex", {"[A]", "a|1", "[News|blue]", "a|b|c|d"});
+    TForm1& w = start();
+    w.selectSection(1);
+    w.LoadRazdel(-1);
+    QString offered;
+    prompter.dialogs.push_back(pressOk([&](QDialog& d) {
+        auto& dlg = static_cast<TfrNewRazdel&>(d);
+        offered = dlg.name();
+        dlg.setName("Old news|red");
+    }));
+    w.mainDblClick();
+    EXPECT_EQ(offered, "News|blue");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"A", "Old news|red"}));
+    EXPECT_EQ(listItems(), (std::vector<QString>{"A", "Old news"}));
+    EXPECT_EQ(w.document().styleNames()[1], "red");
+    EXPECT_EQ(w.selectedSection(), 1);
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1", "", "[Old news|red]", "a|b|c|d", ""}));
+    EXPECT_EQ(links(1), std::vector<std::string>{"a|b|c"});  // taken back after the write
+}
+
+TEST_F(WindowTest, RenameCommandsWithoutASelectedSectionAskNothing) {
+    TForm1& w = start();
+    w.selectSection(-1);
+    w.btRenameClick();
+    w.mainDblClick();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
+}
+
+TEST_F(WindowTest, RefreshDropsWhatWasNotWritten) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|1"});
+    TForm1& w = start();
+    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.selectSection(1);
+    w.btRefreshClick();
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|1"});
+    EXPECT_EQ(w.selectedSection(), 0);
+}
+
+}  // namespace
+}  // namespace mirel::test

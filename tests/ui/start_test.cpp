@@ -1,0 +1,85 @@
+// Start (the page) from the window, and a first session end to end.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "catalogue/catalogue_file.h"
+#include "platform/profile.h"
+#include "ui/entrydialogs.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+bool hasLine(const std::string& text, const std::string& line) {
+    return text.find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+TEST_F(WindowTest, StartWritesThePageFromTheFieldsAsTheyStand) {
+    writeFile("main.tex", {"[News|news]", "a.htm|Alpha|First site", "[Misc]", "c.htm|Gamma"});
+    TForm1& w = start();
+    w.zag->setText("My links");
+    w.target->setEditText("_blank");
+    w.col->setValue(1);
+    w.Memo1->setPlainText("td.news {color:red}");
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    w.btStartClick();
+    EXPECT_TRUE(prompter.errors().empty());
+    const std::string page = fileText("links.htm");
+    EXPECT_TRUE(hasLine(page, "td.news {color:red}"));
+    EXPECT_TRUE(hasLine(page, "<h1 class=\"h1\">My links</h1>"));
+    EXPECT_TRUE(hasLine(page, "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank "
+                              "href=a.htm title=\"First site\">Alpha</a><br></td>"))
+        << page;
+    EXPECT_TRUE(hasLine(page, "<td class=\"td\"><h2 class=\"h2\">Misc</h2><a target=_blank "
+                              "href=c.htm>Gamma</a><br></td>"));
+}
+
+TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
+    TForm1& w = start();
+    w.selectSection(1);
+    w.LoadRazdel(-1);
+    rows().setCell(1, 2, "not taken back");
+    w.pageFileField()->setText(QString::fromStdString(dir / "missing/links.htm"));
+    w.btStartClick();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot create file " + dir / "missing/links.htm");
+    EXPECT_EQ(rows().cell(1, 2), "2");
+    EXPECT_EQ(w.selectedSection(), 1);
+
+    // Without a selection the first section is shown, still unselected.
+    w.selectSection(-1);
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    w.btStartClick();
+    EXPECT_EQ(rows().cell(1, 1), "a");
+    EXPECT_EQ(w.selectedSection(), -1);
+}
+
+TEST_F(WindowTest, FirstSessionLeavesCatalogueSettingsStyleSheetAndPage) {
+    TForm1& w = start();
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    prompter.dialogs.push_back(
+        pressOk([](QDialog& d) { static_cast<TfrNewRazdel&>(d).setName("News"); }));
+    w.btNew1Click();
+    prompter.dialogs.push_back(pressOk(
+        [](QDialog& d) { static_cast<TfrNewAddr&>(d).setFields("example.org", "Example", ""); }));
+    w.btNew2Click();
+    w.btStartClick();
+    ASSERT_TRUE(w.close());
+    EXPECT_TRUE(prompter.errors().empty());
+
+    const std::string home = std::string(kHomePageAddress) + "|Home";
+    EXPECT_EQ(fileText("main.tex"),
+              crlf({"[Main]", home, "", "[News|]", "|", "http://example.org|Example", ""}));
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "File", ""), dir / "links.htm");
+    EXPECT_EQ(fileText("main.css"), "");
+    const std::string page = fileText("links.htm");
+    EXPECT_TRUE(hasLine(page, "<td class=\"td\"><h2 class=\"h2\">News</h2><a  href=></a><br><a  "
+                              "href=http://example.org>Example</a><br></td>"))
+        << page;
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,178 @@
+// Start-up in a program folder and the close that writes everything back.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/settings.h"
+#include "platform/profile.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+using StartUp = WindowTest;
+
+TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
+    TForm1& w = start();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(fileText("main.tex"), crlf(defaultCatalogueLines()));
+    EXPECT_EQ(listItems(), std::vector<QString>{"Main"});
+    EXPECT_EQ(w.selectedSection(), 0);
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().cell(1, 1).toStdString(), kHomePageAddress);
+    EXPECT_EQ(rows().cell(1, 2), "Home");
+    EXPECT_EQ(w.grid->horizontalHeaderItem(0)->text(), "URL");
+    EXPECT_EQ(w.grid->horizontalHeaderItem(1)->text(), "Description");
+    EXPECT_EQ(w.page->currentWidget(), w.tbLink);
+    EXPECT_EQ(w.pg1->currentWidget(), w.tbGrid);
+
+    EXPECT_EQ(w.Lang->count(), 0);
+    EXPECT_EQ(w.Lang->currentText(), "english.lng");
+    EXPECT_EQ(w.tex->currentText(), "main.tex");
+    EXPECT_EQ(w.tex->count(), 1);  // the catalogue file just created
+    EXPECT_EQ(w.combocss->currentText(), "main.css");
+    EXPECT_EQ(w.zag->text(), "");
+    EXPECT_EQ(w.foot->text(), "");
+    EXPECT_EQ(w.target->currentText(), "");
+    EXPECT_EQ(w.col->value(), 2);
+    EXPECT_EQ(w.pageFileField()->text().toStdString(), defaultPageFile());
+    EXPECT_TRUE(w.ConfirmDel->isChecked());
+    EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
+    EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
+    EXPECT_EQ(w.size(), QSize(859, 487));
+}
+
+TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
+    TForm1& w = start();
+    w.zag->setText("My links");
+    w.foot->setText("Made %DATE%");
+    w.col->setValue(3);
+    w.target->setEditText("_top");
+    w.ConfirmDel->setChecked(false);
+    w.Memo1->setPlainText("td {color:red}\nh2 {}");
+    w.grid->setColumnWidth(0, 150);
+    w.grid->setColumnWidth(1, 250);
+    w.document().catalogue().setLinks(0, {"a.htm|A"});
+    ASSERT_TRUE(w.close());
+    EXPECT_TRUE(prompter.errors().empty());
+
+    EXPECT_EQ(fileText("main.tex"), crlf({"[Main]", "a.htm|A", ""}));
+    EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
+    const Profile ini(dir / "mirel.ini");
+    const std::pair<const char*, std::string> keys[] = {
+        {"Tex", "main.tex"}, {"Title", "My links"},   {"Language", "english.lng"},
+        {"Col", "3"},        {"File", defaultPageFile()}, {"CSS", "main.css"},
+        {"Foot", "Made %DATE%"}, {"Target", "_top"},  {"ConfirmDel", "0"}};
+    for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
+    EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
+    EXPECT_FALSE(ini.hasKey("Meta", "Count"));
+    EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "150");
+    EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "250");
+    EXPECT_EQ(ini.readString("TForm1", "Width", ""), "859");
+
+    // The next start finds it all again.
+    form.reset();
+    TForm1& again = start();
+    EXPECT_EQ(again.zag->text(), "My links");
+    EXPECT_EQ(again.col->value(), 3);
+    EXPECT_FALSE(again.ConfirmDel->isChecked());
+    EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
+    EXPECT_EQ(again.grid->columnWidth(0), 150);
+    EXPECT_EQ(again.grid->columnWidth(1), 250);
+    EXPECT_EQ(again.grid->columnWidth(2), 200);
+    EXPECT_EQ(rows().cell(1, 1), "a.htm");
+}
+
+TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
+    TForm1& w = start();
+    w.zag->setText("kept");
+    ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file ")) << prompter.errors()[0].toStdString();
+    EXPECT_FALSE(exists(dir / "mirel.ini"));
+    EXPECT_FALSE(exists(dir / "main.css"));
+    EXPECT_NE(w.settings(), nullptr);  // nothing released
+
+    // A later close runs every step again.
+    ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0644), 0);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "kept");
+    EXPECT_TRUE(exists(dir / "main.css"));
+}
+
+TEST_F(StartUp, AWindowNeverShownWritesNothingWhenClosed) {
+    writeFile("main.tex", {"[Mine]", "x|y"});
+    form = createWindows(dir.path(), prompter);
+    form->close();
+    EXPECT_EQ(fileText("main.tex"), crlf({"[Mine]", "x|y"}));
+    EXPECT_FALSE(exists(dir / "mirel.ini"));
+}
+
+TEST_F(StartUp, LoadsTheStyleSheetTheSettingsName) {
+    writeFile("mirel.ini", {"[Main]", "CSS=blue.css"});
+    writeFile("blue.css", {"body {color:blue}"});
+    writeFile("Other.CSS", {"x"});
+    TForm1& w = start();
+    EXPECT_EQ(w.Memo1->toPlainText(), "body {color:blue}");
+    ASSERT_EQ(w.combocss->count(), 2);
+    EXPECT_EQ(w.combocss->itemText(0), "blue.css");
+    EXPECT_EQ(w.combocss->itemText(1), "Other.CSS");
+    EXPECT_EQ(w.combocss->currentText(), "blue.css");
+}
+
+TEST_F(StartUp, AMissingStyleSheetLeavesTheEditorEmptyAndIsCreatedAtClose) {
+    writeFile("mirel.ini", {"[Main]", "CSS=gone.css"});
+    TForm1& w = start();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(fileText("gone.css"), "");
+}
+
+TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
+    writeFile("mirel.ini", {"[Main]", "Title=Stored"});
+    TForm1& w = start();
+    w.zag->setText("unsaved");
+    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.hide();
+    w.show();
+    EXPECT_EQ(w.zag->text(), "Stored");
+    EXPECT_EQ(links(0), std::vector<std::string>{std::string(kHomePageAddress) + "|Home"});
+}
+
+TEST_F(StartUp, ReadsTheCatalogueInTheConfiguredCodePage) {
+    writeFile("mirel.ini", {"[Main]", "CodePage=UTF-8"});
+    writeFile("main.tex", {"[Новости]", "a|Заголовок"});
+    TForm1& w = start();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(listItems(), std::vector<QString>{"Новости"});
+    EXPECT_EQ(rows().cell(1, 2), "Заголовок");
+    EXPECT_EQ(w.headLines()[0], defaultHeadLine("UTF-8"));
+}
+
+TEST_F(StartUp, AnUnknownCodePageIsReportedAndWindows1251Used) {
+    writeFile("mirel.ini", {"[Main]", "CodePage=no-such-page"});
+    writeFile("main.tex", {"[\xcd\xee\xe2\xee\xf1\xf2\xe8]"});  // Новости in windows-1251
+    start();
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(listItems(), std::vector<QString>{"Новости"});
+}
+
+TEST_F(StartUp, AStoredPlacementIsUsedAndNeverBelowTheMinimumSize) {
+    writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=20", "Width=300", "Height=900"});
+    TForm1& w = start();
+    EXPECT_EQ(w.size(), QSize(640, 900));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 20));
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,177 @@
+// The link views: how a section is shown, taken back from the grid and from the text
+// view, and when leaving a view takes it back.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "catalogue/catalogue_file.h"
+#include "platform/profile.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+struct ShowCase {
+    std::string line;
+    GridRows::Row cells;
+};
+
+class ShowLine : public WindowTest, public ::testing::WithParamInterface<ShowCase> {};
+
+TEST_P(ShowLine, SplitsByTheFieldRule) {
+    writeFile("main.tex", {"[S]", GetParam().line});
+    TForm1& w = start();
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().row(1), GetParam().cells);
+    EXPECT_EQ(w.text->toPlainText().toStdString(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShowLine,
+                         ::testing::Values(ShowCase{"a|b|c", {"a", "b", "c"}},
+                                           ShowCase{"a||c", {"a", "c", ""}},
+                                           ShowCase{"|b|c", {"b", "c", ""}},
+                                           ShowCase{"a|b|c|d", {"a", "b", "c"}},
+                                           ShowCase{"x", {"x", "", ""}},
+                                           ShowCase{" a | b ", {" a ", " b ", ""}},
+                                           ShowCase{"|", {"", "", ""}},
+                                           ShowCase{" | ", {"", "", ""}}));
+
+struct TakeBackCase {
+    GridRows::Row cells;
+    std::string line;
+};
+
+class TakeBackRow : public WindowTest, public ::testing::WithParamInterface<TakeBackCase> {};
+
+TEST_P(TakeBackRow, JoinsTheCellsAsTheyStand) {
+    TForm1& w = start();
+    rows().setRow(1, GetParam().cells);
+    w.SaveRazdel();
+    EXPECT_EQ(links(0), std::vector<std::string>{GetParam().line});
+    EXPECT_EQ(w.text->toPlainText().toStdString(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeBackRow,
+                         ::testing::Values(TakeBackCase{{"a", "b", "c"}, "a|b|c"},
+                                           TakeBackCase{{"a", "b", ""}, "a|b"},
+                                           TakeBackCase{{"a", "b", " \t"}, "a|b"},
+                                           TakeBackCase{{"a", "", "c"}, "a||c"},
+                                           TakeBackCase{{" a", "b ", " c "}, " a|b | c "},
+                                           TakeBackCase{{"", "", ""}, "|"}));
+
+TEST_F(WindowTest, ShowingASectionWithFewerLinksLeavesNoCellOfTheEarlierOne) {
+    writeFile("main.tex", {"[A]", "a|1|x", "b|2|y", "[B]", "|"});
+    TForm1& w = start();
+    w.selectSection(1);
+    w.LoadRazdel(-1);
+    ASSERT_EQ(rows().count(), 1);
+    EXPECT_EQ(rows().row(1), (GridRows::Row{"", "", ""}));
+}
+
+struct TextCase {
+    QString typed;
+    std::vector<std::string> stored;    // when the text view is left
+    std::vector<std::string> fromGrid;  // after a later take-back from the grid
+};
+
+class TextView : public WindowTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextView, LeavingStoresTheNonBlankLinesAsTyped) {
+    TForm1& w = start();
+    w.text->setPlainText(GetParam().typed);
+    w.tbTextExit();
+    EXPECT_EQ(links(0), GetParam().stored);
+    w.SaveRazdel();
+    EXPECT_EQ(links(0), GetParam().fromGrid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextView,
+    ::testing::Values(TextCase{"x", {"x"}, {"x|"}},
+                      TextCase{"", {}, {"|"}},
+                      TextCase{"a|b|c|d", {"a|b|c|d"}, {"a|b|c"}},
+                      TextCase{"a||c\n   \n\tb|t\n", {"a||c", "\tb|t"}, {"a|c", "\tb|t"}},
+                      TextCase{" p | q ", {" p | q "}, {" p | q "}}));
+
+// --- leaving the views with real focus changes ------------------------------------
+
+TEST_F(WindowTest, LeavingTheGridTakesItBackButEditingACellDoesNot) {
+    writeFile("main.tex", {"[A]", "a|b|c|d", "[B]", "x|y"});
+    TForm1& w = startActive();
+    w.grid->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
+    w.grid->setCurrentCell(0, 1);
+    w.grid->editItem(w.grid->item(0, 1));
+    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != w.grid; }));
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|b|c|d"});  // still as stored
+
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText("B2");
+    w.zag->setFocus();  // leaving from inside the cell editor
+    ASSERT_TRUE(waitFor([&] { return w.zag->hasFocus(); }));
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|B2|c"});
+}
+
+TEST_F(WindowTest, ClickingAnotherSectionTakesTheGridBackFirst) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
+    TForm1& w = startActive();
+    w.grid->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
+    rows().setCell(1, 2, "changed");
+    w.main->setFocus();
+    w.main->setCurrentRow(1);
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|changed"});
+    EXPECT_EQ(w.selectedSection(), 1);
+    EXPECT_EQ(rows().cell(1, 1), "b");
+}
+
+TEST_F(WindowTest, LeavingTheTextPageStoresItsLines) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    TForm1& w = startActive();
+    w.pg1->setCurrentWidget(w.tbText);
+    w.text->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.text->hasFocus(); }));
+    w.text->setPlainText("q|r|s|t\n\nx");
+    w.pg1->setCurrentWidget(w.tbGrid);
+    ASSERT_TRUE(waitFor([&] { return !w.text->hasFocus(); }));
+    EXPECT_EQ(links(0), (std::vector<std::string>{"q|r|s|t", "x"}));
+    EXPECT_EQ(rows().row(1), (GridRows::Row{"q", "r", "s"}));
+}
+
+// --- the catalogue-file field -----------------------------------------------------
+
+TEST_F(WindowTest, LeavingTheCatalogueFieldWithAnExistingFileShowsItsFirstSection) {
+    writeFile("other.tex", {"[X]", "x|1", "[Y]"});
+    TForm1& w = start();
+    w.tex->setEditText("other.tex");
+    w.texExit();
+    EXPECT_EQ(w.document().fileName(), "other.tex");
+    EXPECT_EQ(listItems(), (std::vector<QString>{"X", "Y"}));
+    EXPECT_EQ(w.selectedSection(), -1);
+    EXPECT_EQ(rows().cell(1, 1), "x");
+}
+
+TEST_F(WindowTest, LeavingTheCatalogueFieldWithAMissingFileReloadsTheCurrentOne) {
+    TForm1& w = start();
+    w.document().catalogue().setLinks(0, {"unsaved|1"});
+    w.tex->setEditText("none.tex");
+    w.texExit();
+    EXPECT_EQ(w.document().fileName(), "main.tex");
+    EXPECT_EQ(links(0), std::vector<std::string>{std::string(kHomePageAddress) + "|Home"});
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Tex", ""), "none.tex");
+}
+
+TEST_F(WindowTest, PassingThroughTheCatalogueFieldKeepsUnsavedEdits) {
+    TForm1& w = start();
+    w.document().catalogue().setLinks(0, {"unsaved|1"});
+    w.texExit();
+    EXPECT_EQ(links(0), std::vector<std::string>{"unsaved|1"});
+}
+
+}  // namespace
+}  // namespace mirel::test
