@@ -53,7 +53,7 @@ struct CodePage::Impl {
     std::string name;
     bool isDefault = false;
     Converter cnv;
-    std::mutex lock;  // a converter keeps state between calls
+    mutable std::mutex lock;  // a converter keeps state between calls
 
     // Single-byte code pages fold through a table: byte -> bytes of its folded
     // character (usually one byte). `simple` when every entry is one byte.
@@ -65,20 +65,36 @@ struct CodePage::Impl {
     bool simple = false;
     std::array<Folded, 256> table;
 
+    Converter strict;  // stops at bytes that do not decode, for folding
+
     void buildTable();
+    bool decodeStrict(std::string_view bytes, std::u16string& out) const;
 };
+
+bool CodePage::Impl::decodeStrict(std::string_view bytes, std::u16string& out) const {
+    std::lock_guard<std::mutex> guard(lock);
+    out.assign(bytes.size() + 1, u'\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        int32_t n = ucnv_toUChars(strict.get(), reinterpret_cast<UChar*>(out.data()),
+                                  static_cast<int32_t>(out.size()), bytes.data(),
+                                  static_cast<int32_t>(bytes.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
+            out.assign(static_cast<std::size_t>(n) + 1, u'\0');
+            continue;
+        }
+        if (U_FAILURE(err)) return false;
+        out.resize(static_cast<std::size_t>(n));
+        return true;
+    }
+}
 
 void CodePage::Impl::buildTable() {
     if (ucnv_getMaxCharSize(cnv.get()) != 1 || ucnv_getMinCharSize(cnv.get()) != 1) return;
 
-    // Decode strictly: an unmapped byte must stay itself, not turn into U+FFFD
+    // Decoded strictly: an unmapped byte must stay itself, not turn into U+FFFD
     // (which would make all unmapped bytes equal).
     UErrorCode err = U_ZERO_ERROR;
-    Converter strict(ucnv_clone(cnv.get(), &err));
-    if (U_FAILURE(err)) return;
-    ucnv_setToUCallBack(strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    ucnv_setFromUCallBack(strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    if (U_FAILURE(err)) return;
 
     std::array<std::u16string, 256> folds;  // of the bytes whose fold has no encoding
     simple = true;
@@ -145,6 +161,11 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
         err = U_ZERO_ERROR;
         ucnv_setSubstChars(impl_->cnv.get(), "?", 1, &err);
     }
+    err = U_ZERO_ERROR;
+    impl_->strict.reset(ucnv_clone(impl_->cnv.get(), &err));
+    if (!impl_->strict || U_FAILURE(err)) throw Error("Unknown code page " + name);
+    ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     impl_->buildTable();
 }
 
@@ -209,8 +230,12 @@ std::string CodePage::foldKey(std::string_view bytes) const {
         return key;
     }
     // Multi-byte code pages: the folded text itself, as UTF-16 code units in bytes.
-    std::u16string f = fold(toUtf16(bytes));
-    return std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(char16_t));
+    // Text that does not decode keeps its bytes, so two different broken strings
+    // never turn into the same run of U+FFFD; the first byte tells the kinds apart.
+    std::u16string text;
+    if (!d.decodeStrict(bytes, text)) return '\x01' + std::string(bytes);
+    std::u16string f = fold(text);
+    return '\x00' + std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(char16_t));
 }
 
 bool CodePage::equalsNoCase(std::string_view a, std::string_view b) const {

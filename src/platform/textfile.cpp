@@ -245,7 +245,9 @@ void replaceFile(const std::string& path, std::string_view bytes) {
 
     struct stat old;
     bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && (S_ISDIR(old.st_mode) || !(old.st_mode & S_IWUSR))) throw cannotCreate(path);
+    // Only a regular file is replaced: renaming over a device or a pipe (a page path
+    // of /dev/null, say) would put a plain file where the system expects the node.
+    if (hadOld && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))) throw cannotCreate(path);
 
     std::string folder = dirPart(target);
     std::string base = target.substr(folder.size());

@@ -44,6 +44,9 @@ TEST(CodePage, Utf8AndOtherCodePages) {
     EXPECT_TRUE(utf8.equalsNoCase("Новости", "нОВОСТИ"));
     EXPECT_TRUE(utf8.equalsNoCase("Straße", "STRASSE"));  // full folding
     EXPECT_FALSE(utf8.equalsNoCase("Новости", "Новостя"));
+    // Bytes that do not decode must not all become one replacement character.
+    EXPECT_FALSE(utf8.equalsNoCase("a\xff", "a\xfe"));
+    EXPECT_TRUE(utf8.equalsNoCase("a\xff", "a\xff"));
 
     // A single-byte page where a fold takes two bytes.
     CodePage latin("windows-1252");

@@ -76,8 +76,8 @@ struct Problems {
 void expectRefused(Problems& p, const std::string& folder, const std::string& path,
                    const std::string& payload, const std::string& label) {
     const auto namesBefore = test::listNames(folder);
-    const bool hadFile = test::exists(path);
-    const std::string before = hadFile && !directoryExists(path) ? test::readBytes(path) : "";
+    const bool regular = fileExists(path);
+    const std::string before = regular ? test::readBytes(path) : "";
     try {
         replaceFile(path, payload);
         p.check(false, label + ": the write succeeded");
@@ -86,8 +86,7 @@ void expectRefused(Problems& p, const std::string& folder, const std::string& pa
                 label + ": message was \"" + e.what() + "\"");
     }
     p.check(test::listNames(folder) == namesBefore, label + ": the folder's names changed");
-    if (hadFile && !directoryExists(path))
-        p.check(test::readBytes(path) == before, label + ": the old file changed");
+    if (regular) p.check(test::readBytes(path) == before, label + ": the old file changed");
 }
 
 std::string pattern(std::size_t size, char seed) {
@@ -164,14 +163,18 @@ TEST(ReplaceFailure, RefusedTargets) {
     ASSERT_EQ(mkdir((dir / "folder.tex").c_str(), 0755), 0);
     test::writeBytes(dir / "folder.tex/inside", "x");
     ASSERT_EQ(symlink("readonly.tex", (dir / "link-to-readonly").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
 
     Problems p;
-    for (const char* name : {"readonly.tex", "folder.tex", "missing/x.tex", "link-to-readonly", "trailing/"})
+    for (const char* name : {"readonly.tex", "folder.tex", "missing/x.tex", "link-to-readonly", "trailing/",
+                             "pipe.htm"})
         expectRefused(p, dir.path(), dir / name, "new\r\n", name);
     EXPECT_EQ(p.text, "");
     EXPECT_TRUE(directoryExists(dir / "folder.tex"));
     EXPECT_EQ(test::readBytes(dir / "folder.tex/inside"), "x");
     EXPECT_FALSE(test::exists(dir / "missing"));
+    struct stat st;
+    EXPECT_TRUE(stat((dir / "pipe.htm").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // Writers at the same time each use their own temporary file: the file always ends

@@ -100,6 +100,23 @@ TEST(TextFile, SymbolicLinkIsFollowed) {
     EXPECT_EQ(test::readBytes(dir / "real/new.htm"), "made");
 }
 
+// readLines reads in pieces; a line end or a line may straddle a piece's edge.
+TEST(TextFile, ReadLinesAgreesWithSplitAcrossBufferEdges) {
+    TempDir dir;
+    std::string path = dir / "edges.tex";
+    for (std::size_t at : {65534u, 65535u, 65536u, 65537u}) {
+        for (const char* eol : {"\r\n", "\n\r", "\r", "\n"}) {
+            std::string text = std::string(at, 'a') + eol + "b" + eol + std::string(200000, 'c') + "\r\nd";
+            test::writeBytes(path, text);
+            EXPECT_EQ(readLines(path), splitLines(text)) << at << " " << testing::PrintToString(eol);
+        }
+        // A NUL in a later piece ends the text there.
+        std::string text = std::string(at, 'a') + "\r\nb" + std::string(1, '\0') + "c\r\nd\r\n";
+        test::writeBytes(path, text);
+        EXPECT_EQ(readLines(path), (std::vector<std::string>{std::string(at, 'a'), "b"})) << at;
+    }
+}
+
 TEST(TextFile, ExistsAndRemove) {
     TempDir dir;
     test::writeBytes(dir / "f", "");
