@@ -239,7 +239,12 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-void replaceFile(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The safe replace; `fill` writes the new content to the temporary file's
+// descriptor and says whether every write went through.
+template <class Fill>
+void replaceWith(const std::string& path, Fill&& fill) {
     std::string target = path;
     if (target.empty() || target.back() == '/' || !followLinks(target)) throw cannotCreate(path);
 
@@ -272,7 +277,7 @@ void replaceFile(const std::string& path, std::string_view bytes) {
         throw fail();
     }
 
-    if (!writeAll(f.fd, bytes)) throw fail();
+    if (!fill(f.fd)) throw fail();
     if (::fsync(f.fd) != 0) throw fail();
     if (::close(f.release()) != 0) throw fail();
     if (::rename(tmp.c_str(), target.c_str()) != 0) throw fail();
@@ -283,8 +288,35 @@ void replaceFile(const std::string& path, std::string_view bytes) {
     if (dir.fd >= 0) ::fsync(dir.fd);
 }
 
+// Lines go out through one small reused buffer: a copy of a large catalogue in
+// fresh memory would cost more than the writes.
+bool writeLinesTo(int fd, const std::vector<std::string>& lines) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::unique_ptr<char[]> buf(new char[kChunk]);
+    std::size_t used = 0;
+    auto put = [&](const char* p, std::size_t n) {
+        if (used + n > kChunk) {
+            if (!writeAll(fd, std::string_view(buf.get(), used))) return false;
+            used = 0;
+            if (n > kChunk) return writeAll(fd, std::string_view(p, n));
+        }
+        std::memcpy(buf.get() + used, p, n);
+        used += n;
+        return true;
+    };
+    for (const auto& l : lines)
+        if (!put(l.data(), l.size()) || !put("\r\n", 2)) return false;
+    return writeAll(fd, std::string_view(buf.get(), used));
+}
+
+}  // namespace
+
+void replaceFile(const std::string& path, std::string_view bytes) {
+    replaceWith(path, [bytes](int fd) { return writeAll(fd, bytes); });
+}
+
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    replaceFile(path, joinLines(lines));
+    replaceWith(path, [&lines](int fd) { return writeLinesTo(fd, lines); });
 }
 
 bool fileExists(const std::string& path) {

@@ -149,6 +149,13 @@ TEST(ReplaceFailure, FileSizeLimit) {
         Problems p;
         expectRefused(p, dir.path(), path, pattern(4097, 'x'), "just over the limit");
         expectRefused(p, dir.path(), path, pattern(1 << 20, 'y'), "far over the limit");
+        try {
+            writeLines(path, std::vector<std::string>(1000, "http://example.com/|Title|"));
+            p.check(false, "writeLines over the limit succeeded");
+        } catch (const Error&) {
+        }
+        p.check(test::readBytes(path) == old, "writeLines over the limit changed the file");
+        p.check(test::listNames(dir.path()).size() == 3, "writeLines left a temporary file");
         replaceFile(path, pattern(4096, 'z'));
         p.check(test::readBytes(path) == pattern(4096, 'z'), "a write within the limit");
         return p.text;

@@ -42,6 +42,13 @@ TEST(TextFile, WriteThenReadRoundTrip) {
     EXPECT_EQ(test::readBytes(path), test::crlf(lines));
     EXPECT_EQ(readLines(path), lines);
 
+    // Lines across the writer's buffer, one longer than it.
+    std::vector<std::string> many;
+    for (int i = 0; i < 3000; ++i) many.push_back("http://example.com/" + std::to_string(i) + "|Title|");
+    many.insert(many.begin() + 1500, std::string(200000, 'x'));
+    writeLines(path, many);
+    EXPECT_EQ(test::readBytes(path), test::crlf(many));
+
     writeLines(path, {});
     EXPECT_EQ(test::readBytes(path), "");
     EXPECT_TRUE(readLines(path).empty());
