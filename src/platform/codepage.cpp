@@ -92,10 +92,9 @@ bool CodePage::Impl::decodeStrict(std::string_view bytes, std::u16string& out) c
 void CodePage::Impl::buildTable() {
     if (ucnv_getMaxCharSize(cnv.get()) != 1 || ucnv_getMinCharSize(cnv.get()) != 1) return;
 
-    // Decoded strictly: an unmapped byte must stay itself, not turn into U+FFFD
-    // (which would make all unmapped bytes equal).
+    // The strict converter keeps an unmapped byte itself instead of turning it into
+    // U+FFFD (which would make all unmapped bytes equal).
     UErrorCode err = U_ZERO_ERROR;
-
     std::array<std::u16string, 256> folds;  // of the bytes whose fold has no encoding
     simple = true;
     for (int b = 0; b < 256; ++b) {
@@ -115,7 +114,16 @@ void CodePage::Impl::buildTable() {
         int32_t on = ucnv_fromUChars(strict.get(), out, sizeof out,
                                      reinterpret_cast<const UChar*>(f.data()),
                                      static_cast<int32_t>(f.size()), &err);
-        if (U_SUCCESS(err) && on > 0 && on <= 4) {
+        // Only an encoding that decodes back to the folded text counts (no one-way
+        // fallback mappings).
+        bool exact = U_SUCCESS(err) && on > 0 && on <= 4;
+        if (exact) {
+            UChar back[8];
+            err = U_ZERO_ERROR;
+            int32_t bn = ucnv_toUChars(strict.get(), back, 8, out, on, &err);
+            exact = U_SUCCESS(err) && std::u16string_view(reinterpret_cast<char16_t*>(back), bn) == f;
+        }
+        if (exact) {
             std::copy(out, out + on, entry.bytes.begin());
             entry.size = static_cast<unsigned char>(on);
             if (on != 1) simple = false;

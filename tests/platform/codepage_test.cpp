@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
 #include <chrono>
 
 #include "platform/error.h"
@@ -34,6 +37,35 @@ TEST(CodePage, CaseFoldingCoversCyrillic) {
     // Unmapped bytes are equal only to themselves.
     EXPECT_FALSE(cp.equalsNoCase("\x98", "?"));
     EXPECT_TRUE(cp.equalsNoCase("\x98", "\x98"));
+}
+
+// The byte table of a single-byte page must agree with folding the decoded text,
+// for every pair of characters of the page.
+TEST(CodePage, ByteTableAgreesWithUnicodeFolding) {
+    for (const char* name : {"windows-1251", "windows-1252", "ISO-8859-7", "KOI8-R"}) {
+        CodePage cp(name);
+        std::vector<std::u16string> folded(256);
+        for (int b = 1; b < 256; ++b) {
+            std::u16string u = cp.toUtf16(std::string(1, static_cast<char>(b)));
+            if (u == u"\uFFFD" || u == u"\x1A") continue;  // unmapped here
+            char16_t out[8];
+            UErrorCode err = U_ZERO_ERROR;
+            int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out), 8, reinterpret_cast<const UChar*>(u.data()),
+                                      static_cast<int32_t>(u.size()), U_FOLD_CASE_DEFAULT, &err);
+            ASSERT_TRUE(U_SUCCESS(err));
+            folded[b] = std::u16string(out, n);
+        }
+        int mismatches = 0;
+        for (int a = 1; a < 256; ++a) {
+            for (int b = 1; b < 256; ++b) {
+                if (folded[a].empty() || folded[b].empty()) continue;
+                bool want = folded[a] == folded[b];
+                if (cp.equalsNoCase(std::string(1, char(a)), std::string(1, char(b))) != want && ++mismatches < 5)
+                    ADD_FAILURE() << name << ": bytes " << a << " and " << b;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << name;
+    }
 }
 
 TEST(CodePage, Utf8AndOtherCodePages) {
