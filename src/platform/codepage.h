@@ -25,7 +25,8 @@ public:
     std::string fromUtf16(std::u16string_view text) const;
 
     // Key for comparisons without regard to case (ICU case folding of the decoded
-    // text): equal keys <=> equal without regard to case.
+    // text): equal keys <=> equal without regard to case. Only for comparing: for
+    // single-byte pages it is code-page bytes, for others an internal form.
     std::string foldKey(std::string_view bytes) const;
     bool equalsNoCase(std::string_view a, std::string_view b) const;
 

@@ -12,8 +12,9 @@ struct DirEntry {
 };
 
 // Matches a long file name against a mask with "*" and "?", ASCII letters compared
-// without regard to case. "*.*" matches every name. "*.tex" matches "A.TEX" but
-// neither "a.texx" nor "a.tex.bak".
+// without regard to case. "*.*" matches every name (a mask ending in ".*" also takes
+// names without that extension). "*.tex" matches "A.TEX" but neither "a.texx" nor
+// "a.tex.bak".
 bool matchMask(std::string_view name, std::string_view mask);
 
 // Entries of a folder in file-system order, "." and ".." left out, hidden files
@@ -26,8 +27,10 @@ std::vector<std::string> listMatching(const std::string& folder, std::string_vie
 
 // Appends the full path of every file in `folder` whose name matches `mask`; with
 // `descend`, depth first into subfolders (a subfolder's files come before the rest of
-// its parent's entries). A path holding "/." (a folder whose name begins with a
-// point) is not searched. An empty folder means the current directory.
+// its parent's entries). Subfolders whose names begin with a point are not searched;
+// `folder` itself is, wherever it lies (also under ~/.local). With descend, a folder
+// reached again through a symbolic link is not walked twice. An empty folder means
+// the current directory.
 void collectFiles(const std::string& folder, std::string_view mask,
                   std::vector<std::string>& out, bool descend);
 

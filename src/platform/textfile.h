@@ -22,8 +22,10 @@ std::string joinLines(const std::vector<std::string>& lines);
 // fsynced and renamed over the target, then the folder is fsynced. On any failure
 // the old file keeps every byte, no temporary file is left, and Error
 // "Cannot create file <path>" is thrown. An existing read-only file (no owner write
-// bit) is refused like Windows refuses it, even for root. A symbolic link is
-// followed: the file it points to is replaced.
+// bit) is refused like Windows refuses it, even for root, and so is anything that
+// is not a regular file (a folder, a device, a pipe). A symbolic link is followed:
+// the file it points to is replaced. The new file keeps the old one's permission bits
+// (and owner, where the process may set it).
 void replaceFile(const std::string& path, std::string_view bytes);
 // replaceFile(path, joinLines(lines)).
 void writeLines(const std::string& path, const std::vector<std::string>& lines);
