@@ -147,30 +147,30 @@ TEST(TextFile, LargeFileReadsFast) {
                 "|A title for the link|and a description of the link here, long enough\r\n";
     test::writeBytes(path, text);
 
-    // CPU time of this thread, best of five: other programs on the machine do not count.
+    // CPU time of this thread, best of five rounds: other programs on the machine do
+    // not count. The two take turns, so neither inherits a warmer heap.
     auto cpuNow = [] {
         timespec ts;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     };
-    auto best = [&](auto fn) {
-        auto least = std::chrono::nanoseconds::max();
-        for (int round = 0; round < 5; ++round) {
-            auto t0 = cpuNow();
-            fn();
-            least = std::min<std::chrono::nanoseconds>(least, cpuNow() - t0);
-        }
-        return least;
-    };
+    auto tOurs = std::chrono::nanoseconds::max(), tPlain = tOurs;
     std::size_t ours = 0, plain = 0;
-    auto tOurs = best([&] { ours = readLines(path).size(); });
-    auto tPlain = best([&] {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(f, line)) lines.push_back(line);
-        plain = lines.size();
-    });
+    for (int round = 0; round < 5; ++round) {
+        auto t0 = cpuNow();
+        ours = readLines(path).size();
+        auto t1 = cpuNow();
+        {
+            std::ifstream f(path, std::ios::binary);
+            std::vector<std::string> lines;
+            std::string line;
+            while (std::getline(f, line)) lines.push_back(line);
+            plain = lines.size();
+        }
+        auto t2 = cpuNow();
+        tOurs = std::min<std::chrono::nanoseconds>(tOurs, t1 - t0);
+        tPlain = std::min<std::chrono::nanoseconds>(tPlain, t2 - t1);
+    }
     EXPECT_EQ(ours, 100000u);
     EXPECT_EQ(plain, 100000u);
     EXPECT_LE(tOurs, 3 * tPlain) << "readLines is slow next to a getline loop";
