@@ -152,6 +152,8 @@ void BM_SaveMain(benchmark::State& state) {
         plain += seconds([&] { plainWrite(folder + "plain.tex", bytes); });
     }
     state.counters["ratio_to_plain_write"] = ours / plain;
+    state.counters["ours_ms"] = ours / state.iterations() * 1e3;
+    state.counters["plain_ms"] = plain / state.iterations() * 1e3;
 }
 BENCHMARK(BM_SaveMain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -178,6 +180,8 @@ void BM_WritePage(benchmark::State& state) {
     }
     state.counters["ratio_to_plain_write"] = ours / plain;
     state.counters["page_MB"] = bytes.size() / 1e6;
+    state.counters["ours_ms"] = ours / state.iterations() * 1e3;
+    state.counters["plain_ms"] = plain / state.iterations() * 1e3;
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

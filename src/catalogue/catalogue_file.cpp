@@ -57,28 +57,26 @@ std::vector<std::string> formatCatalogue(const Catalogue& cat) {
     return out;
 }
 
-std::string formatCatalogueBytes(const Catalogue& cat) {
-    std::size_t total = 0;
-    for (const auto& l : cat.preamble) total += l.size() + 2;
-    for (const auto& s : cat.sections()) {
-        total += s.entry.size() + 6;
-        for (const auto& l : s.links) total += l.size() + 2;
-    }
-    std::string out;
-    out.reserve(total);
-    auto line = [&out](std::string_view l) {
-        out += l;
-        out += "\r\n";
-    };
-    for (const auto& l : cat.preamble) line(l);
-    for (const auto& s : cat.sections()) {
-        out += '[';
-        out += s.entry;
-        out += "]\r\n";
-        for (const auto& l : s.links) line(l);
-        out += "\r\n";
-    }
-    return out;
+void writeCatalogue(const std::string& path, const Catalogue& cat) {
+    // Streamed section by section: a large catalogue never needs a copy in memory.
+    replaceFileStreaming(path, [&cat](FileSink& sink) {
+        std::string& out = sink.buffer;
+        auto line = [&out](std::string_view l) {
+            out += l;
+            out += "\r\n";
+        };
+        for (const auto& l : cat.preamble) line(l);
+        for (const auto& s : cat.sections()) {
+            out += '[';
+            out += s.entry;
+            out += "]\r\n";
+            for (const auto& l : s.links) {
+                line(l);
+                sink.drain();
+            }
+            out += "\r\n";
+        }
+    });
 }
 
 std::vector<std::string> defaultCatalogueLines() {

@@ -14,8 +14,8 @@ inline constexpr const char* kHomePageAddress = "https://mirel.example.org/";
 void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat);
 // For each section: "[" entry "]", its links, "" (preamble lines first).
 std::vector<std::string> formatCatalogue(const Catalogue& cat);
-// The same lines as file bytes, CR LF after each.
-std::string formatCatalogueBytes(const Catalogue& cat);
+// Writes formatCatalogue's lines (CR LF after each) as a safe replace of `path`.
+void writeCatalogue(const std::string& path, const Catalogue& cat);
 
 // The two lines of the default catalogue: "[Main]", home page + "|Home".
 std::vector<std::string> defaultCatalogueLines();

@@ -50,7 +50,7 @@ void CatalogueDocument::SaveMain() {
         throw Error("The catalogue file " + path +
                     " could not be read, so it is not written over; reload it first");
     }
-    replaceFile(path, formatCatalogueBytes(cat_));
+    writeCatalogue(path, cat_);
 }
 
 void CatalogueDocument::ConvertFromOld() { convertFromOld(folder_); }

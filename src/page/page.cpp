@@ -67,7 +67,17 @@ std::string ExpandDateTime(std::string_view text) {
 LinkFields splitLink(std::string_view l) {
     std::string_view st = spaceTrim(l);
     if (st.empty() || st == "|") return {};
-    return {field(l, 1), field(l, 2), field(l, 3)};
+    std::string_view f[3];
+    std::size_t i = 0;
+    for (auto& out : f) {
+        std::size_t b = l.find_first_not_of('|', i);
+        if (b == std::string_view::npos) break;
+        std::size_t e = l.find('|', b);
+        if (e == std::string_view::npos) e = l.size();
+        out = l.substr(b, e - b);
+        i = e;
+    }
+    return {f[0], f[1], f[2]};
 }
 
 namespace {
@@ -113,7 +123,8 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
 
 }  // namespace
 
-void buildPageBytes(const PageInput& in, std::string& out) {
+void buildPageBytes(const PageInput& in, std::string& out,
+                    const std::function<void()>& afterCell) {
     static const std::vector<std::string> none;
     const auto& sections = in.sections ? *in.sections : std::vector<Section>{};
     const auto& names = in.names ? *in.names : none;
@@ -145,6 +156,7 @@ void buildPageBytes(const PageInput& in, std::string& out) {
             i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
         appendCell(out, name, style, targetAttr, sections[i].links);
         if ((i + 1) % col == 0) line(out, "</tr><tr>");
+        if (afterCell) afterCell();
     }
     if (sections.size() % col != 0) {
         for (std::size_t k = 0; k < col - sections.size() % col; ++k)
@@ -170,14 +182,10 @@ std::vector<std::string> buildPage(const PageInput& in) {
 }
 
 void writePage(const PageInput& in, const std::string& path) {
-    std::string bytes;
-    std::size_t estimate = 4096;
-    if (in.sections)
-        for (const auto& s : *in.sections)
-            for (const auto& l : s.links) estimate += l.size() * 2 + 48;
-    bytes.reserve(estimate);
-    buildPageBytes(in, bytes);
-    replaceFile(path, bytes);
+    // Streamed: a large page never needs a buffer of its own size.
+    replaceFileStreaming(path, [&in](FileSink& sink) {
+        buildPageBytes(in, sink.buffer, [&sink] { sink.drain(); });
+    });
 }
 
 }  // namespace mirel

@@ -1,5 +1,6 @@
 #pragma once
 // The page generator: the whole catalogue as one static HTML page.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +36,9 @@ struct PageInput {
 
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.
-void buildPageBytes(const PageInput& in, std::string& out);
+// `afterCell`, when given, runs after every section cell (to drain `out`).
+void buildPageBytes(const PageInput& in, std::string& out,
+                    const std::function<void()>& afterCell = {});
 // Builds the page and replaces the file at `path` (used as given). Throws
 // Error "Cannot create file <path>".
 void writePage(const PageInput& in, const std::string& path);

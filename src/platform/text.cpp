@@ -38,15 +38,14 @@ std::vector<std::string_view> fields(std::string_view s, char sep) {
 std::string_view field(std::string_view s, int n, char sep) {
     if (n < 1) return {};
     std::size_t i = 0;
-    int k = 0;
-    while (i < s.size()) {
-        while (i < s.size() && s[i] == sep) ++i;
-        if (i >= s.size()) break;
-        std::size_t b = i;
-        while (i < s.size() && s[i] != sep) ++i;
-        if (++k == n) return s.substr(b, i - b);
+    for (int k = 1;; ++k) {
+        std::size_t b = s.find_first_not_of(sep, i);
+        if (b == std::string_view::npos) return {};
+        std::size_t e = s.find(sep, b);  // memchr: link lines are split for every page
+        if (e == std::string_view::npos) e = s.size();
+        if (k == n) return s.substr(b, e - b);
+        i = e;
     }
-    return {};
 }
 
 static char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }

@@ -319,6 +319,23 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines) 
     replaceWith(path, [&lines](int fd) { return writeLinesTo(fd, lines); });
 }
 
+void FileSink::flush() {
+    if (ok_ && !buffer.empty()) ok_ = writeAll(fd_, buffer);
+    buffer.clear();
+}
+
+void replaceFileStreaming(const std::string& path,
+                          const std::function<void(FileSink&)>& produce) {
+    replaceWith(path, [&produce](int fd) {
+        FileSink sink;
+        sink.fd_ = fd;
+        sink.buffer.reserve(FileSink::kChunk + 4096);
+        produce(sink);
+        sink.flush();
+        return sink.ok();
+    });
+}
+
 bool fileExists(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -1,5 +1,6 @@
 #pragma once
 // Text files as the program stores them: 8-bit code-page text, CR LF after every line.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,26 @@ std::string joinLines(const std::vector<std::string>& lines);
 void replaceFile(const std::string& path, std::string_view bytes);
 // replaceFile(path, joinLines(lines)).
 void writeLines(const std::string& path, const std::vector<std::string>& lines);
+
+// A buffer that producers append to; drain() hands what is in it to the file once it
+// holds a chunk's worth, so large output never needs memory of its own size.
+class FileSink {
+public:
+    std::string buffer;
+    void drain() {
+        if (buffer.size() >= kChunk) flush();
+    }
+    void flush();
+    bool ok() const { return ok_; }
+
+private:
+    friend void replaceFileStreaming(const std::string&, const std::function<void(FileSink&)>&);
+    static constexpr std::size_t kChunk = 64 * 1024;
+    int fd_ = -1;
+    bool ok_ = true;
+};
+// The safe replace of replaceFile, with the content produced piece by piece.
+void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce);
 
 bool fileExists(const std::string& path);       // a regular file (or link to one)
 bool directoryExists(const std::string& path);
