@@ -246,9 +246,9 @@ QWidget* TForm1::buildLinkPage() {
     main->setSelectionMode(QAbstractItemView::SingleSelection);
     main->setContextMenuPolicy(Qt::CustomContextMenu);
     btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
-                           themeIcon("list-add", QStyle::SP_FileIcon));
+                           themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
     btDel1 = pictureButton(w, "btDel1", QStringLiteral("Del from list"),
-                           themeIcon("list-remove", QStyle::SP_TrashIcon));
+                           themeIcon("list-remove", QStyle::SP_DialogCancelButton));
     btUp1 = pictureButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
     btDown1 = pictureButton(w, "btDown1", QStringLiteral("Down"),
                             themeIcon("go-down", QStyle::SP_ArrowDown));
@@ -306,11 +306,11 @@ QWidget* TForm1::buildLinkPage() {
     pg1->setCurrentWidget(tbGrid);
 
     btClip = pictureButton(w, "btClip", QStringLiteral("From Clipboard"),
-                           themeIcon("edit-paste", QStyle::SP_DialogApplyButton));
+                           themeIcon("edit-paste", QStyle::SP_FileLinkIcon));
     btNew2 = pictureButton(w, "btNew2", QStringLiteral("New item"),
-                           themeIcon("list-add", QStyle::SP_FileIcon));
+                           themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
     btDel2 = pictureButton(w, "btDel2", QStringLiteral("Del from list"),
-                           themeIcon("list-remove", QStyle::SP_TrashIcon));
+                           themeIcon("list-remove", QStyle::SP_DialogCancelButton));
     btDown2 = pictureButton(w, "btDown2", QStringLiteral("Down"),
                             themeIcon("go-down", QStyle::SP_ArrowDown));
     btUp2 = pictureButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));

@@ -11,6 +11,8 @@ struct NameCase {
     QString name;
     int messages;  // one per refused character
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << shownAs(c.name.toStdString()); }
+
 
 class NameCheck : public ::testing::TestWithParam<NameCase> {};
 
@@ -37,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct AddressCase {
     QString typed, stored;
 };
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString()); }
+
 
 class AddressCompletion : public ::testing::TestWithParam<AddressCase> {};
 

@@ -1,5 +1,6 @@
 // The window's keys: what each key runs depends on the control with the focus.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -39,6 +40,8 @@ struct KeyCase {
     std::string shownKind;  // empty: nothing shown
     QString shownText;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << shownAs(std::string(c.control) + " " + QKeySequence(c.key | c.mods).toString().toStdString()); }
+
 
 class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -74,22 +77,27 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
         KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
 
-class EnterKey : public WindowTest, public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+struct EnterCase {
+    const char* control;
+    bool runsStart;
+};
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.control; }
+
+class EnterKey : public WindowTest, public ::testing::WithParamInterface<EnterCase> {};
 
 TEST_P(EnterKey, RunsStartUnlessTheControlUsesEnter) {
     TForm1& w = startActive();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
-    focus(w.findChild<QWidget*>(QLatin1String(GetParam().first)));
+    focus(w.findChild<QWidget*>(QLatin1String(GetParam().control)));
     pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_TRUE(prompter.errors().empty());
-    EXPECT_EQ(exists(dir / "links.htm"), GetParam().second);
+    EXPECT_EQ(exists(dir / "links.htm"), GetParam().runsStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, EnterKey,
-                         ::testing::Values(std::make_pair("zag", true), std::make_pair("main", true),
-                                           std::make_pair("grid", true), std::make_pair("col", true),
-                                           std::make_pair("Memo1", false),
-                                           std::make_pair("btNew1", false)));
+                         ::testing::Values(EnterCase{"zag", true}, EnterCase{"main", true},
+                                           EnterCase{"grid", true}, EnterCase{"col", true},
+                                           EnterCase{"Memo1", false}, EnterCase{"btNew1", false}));
 
 TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
     TForm1& w = startActive();

@@ -73,6 +73,8 @@ struct MoveCase {
     std::vector<std::string> linksAfter;
     int selectedAfter;
 };
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << shownAs(std::to_string(c.row) + (c.delta < 0 ? " up" : " down")); }
+
 
 class MoveLink : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
 

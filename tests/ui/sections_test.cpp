@@ -23,6 +23,8 @@ struct NewSectionCase {
     int selected;
     std::vector<QString> items;
 };
+void PrintTo(const NewSectionCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString() + " into " + c.file[0]); }
+
 
 class NewSection : public WindowTest, public ::testing::WithParamInterface<NewSectionCase> {};
 
@@ -89,6 +91,8 @@ struct DeleteCase {
     std::vector<std::string> entries;
     int selectedAfter;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << shownAs(std::to_string(c.selected) + (c.answer ? " yes" : " no")); }
+
 
 class DeleteSection : public WindowTest, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -157,6 +161,8 @@ struct RenameCase {
     std::string entryAfter;
     QString itemAfter;
 };
+void PrintTo(const RenameCase& c, std::ostream* os) { *os << shownAs(c.entry + " -> " + (c.answer ? c.answer->toStdString() : std::string("(cancel)"))); }
+
 
 class Rename : public WindowTest, public ::testing::WithParamInterface<RenameCase> {};
 

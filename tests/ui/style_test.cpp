@@ -16,6 +16,8 @@ struct ColourCase {
     std::optional<QColor> opensOn;  // none: no dialog
     QString after;              // the line after choosing blue
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << shownAs(c.line.toStdString() + " @" + std::to_string(c.column)); }
+
 
 class ColourAtCaret : public WindowTest, public ::testing::WithParamInterface<ColourCase> {};
 

@@ -29,6 +29,16 @@ namespace mirel::test {
 
 using DialogAction = std::function<void(QDialog&)>;
 
+// A case's text as a test name can carry it: control characters, quotes and
+// backslashes become "_", and nothing reads "(empty)".
+inline std::string shownAs(std::string s) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == '"' || c == '\\') c = '_';
+    if (s.empty()) return "(empty)";
+    if (s.find_first_not_of(' ') == std::string::npos) return "(spaces)";
+    return s;
+}
+
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {

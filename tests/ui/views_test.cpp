@@ -18,6 +18,8 @@ struct ShowCase {
     std::string line;
     GridRows::Row cells;
 };
+void PrintTo(const ShowCase& c, std::ostream* os) { *os << shownAs(c.line); }
+
 
 class ShowLine : public WindowTest, public ::testing::WithParamInterface<ShowCase> {};
 
@@ -43,6 +45,10 @@ struct TakeBackCase {
     GridRows::Row cells;
     std::string line;
 };
+void PrintTo(const TakeBackCase& c, std::ostream* os) {
+    *os << shownAs((c.cells[0] + "," + c.cells[1] + "," + c.cells[2]).toStdString());
+}
+
 
 class TakeBackRow : public WindowTest, public ::testing::WithParamInterface<TakeBackCase> {};
 
@@ -76,6 +82,8 @@ struct TextCase {
     std::vector<std::string> stored;    // when the text view is left
     std::vector<std::string> fromGrid;  // after a later take-back from the grid
 };
+void PrintTo(const TextCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString()); }
+
 
 class TextView : public WindowTest, public ::testing::WithParamInterface<TextCase> {};
 
