@@ -21,12 +21,12 @@ void runStart(const std::string& folder) {
 
     std::vector<std::string> css;
     if (!spaceTrim(m.css).empty()) {
-        const std::string cssPath = resolveInFolder(folder, m.css);
+        const std::string cssPath = resolveInFolder(folder, cp.toFileName(m.css));
         if (fileExists(cssPath)) css = readLines(cssPath);
     }
 
     CatalogueDocument doc(folder);
-    doc.setFileName(m.tex);
+    doc.setFileName(cp.toFileName(m.tex));
     doc.ConvertFromOld();
     doc.LoadRazdels();
 
@@ -40,7 +40,7 @@ void runStart(const std::string& folder) {
     in.foot = m.foot;
     in.target = m.target;
     in.col = m.col;
-    writePage(in, m.file);
+    writePage(in, cp.toFileName(m.file));
 }
 
 }  // namespace mirel

@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
+#include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include <array>
@@ -199,6 +200,26 @@ std::u16string CodePage::toUtf16(std::string_view bytes) const {
         out.resize(static_cast<std::size_t>(n));
         return out;
     }
+}
+
+std::string CodePage::toFileName(std::string_view bytes) const {
+    bool ascii = true;
+    for (unsigned char c : bytes) ascii = ascii && c < 0x80;
+    if (ascii) return std::string(bytes);
+    std::u16string u = toUtf16(bytes);
+    std::string out;
+    icu::UnicodeString(false, u.data(), static_cast<int32_t>(u.size())).toUTF8String(out);
+    return out;
+}
+
+std::string CodePage::fromFileName(std::string_view utf8) const {
+    bool ascii = true;
+    for (unsigned char c : utf8) ascii = ascii && c < 0x80;
+    if (ascii) return std::string(utf8);
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),
+                                         static_cast<std::size_t>(u.length())));
 }
 
 std::string CodePage::fromUtf16(std::u16string_view text) const {

@@ -24,6 +24,11 @@ public:
     // Characters the code page cannot hold become "?".
     std::string fromUtf16(std::u16string_view text) const;
 
+    // File names and paths are stored as code-page text but the file system speaks
+    // UTF-8: convert at the point where a stored name meets the file system.
+    std::string toFileName(std::string_view bytes) const;
+    std::string fromFileName(std::string_view utf8) const;
+
     // Key for comparisons without regard to case (ICU case folding of the decoded
     // text): equal keys <=> equal without regard to case. Only for comparing: for
     // single-byte pages it is code-page bytes, for others an internal form.

@@ -130,3 +130,20 @@ TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
     EXPECT_EQ(total, line.size() * 100000);
     EXPECT_LT(ms.count(), 500);
 }
+
+namespace mirel {
+namespace {
+
+TEST(CodePageFileNames, StoredNamesBecomeUtf8ForTheFileSystemAndBack) {
+    CodePage cp("windows-1251");
+    const std::string stored = "/tmp/\xcd\xee\xe2\xee\xf1\xf2\xe8.htm";  // "Новости" in 1251
+    const std::string onDisk = "/tmp/\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8.htm";
+    EXPECT_EQ(cp.toFileName(stored), onDisk);
+    EXPECT_EQ(cp.fromFileName(onDisk), stored);
+    EXPECT_EQ(cp.toFileName("plain/ascii.tex"), "plain/ascii.tex");
+    CodePage utf8("UTF-8");
+    EXPECT_EQ(utf8.toFileName(onDisk), onDisk);
+}
+
+}  // namespace
+}  // namespace mirel
