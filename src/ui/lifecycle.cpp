@@ -36,10 +36,6 @@ const char* const kPlacement = "TForm1";
 constexpr int kDefaultWidth = 859;
 constexpr int kDefaultHeight = 487;
 
-bool within(const QWidget* w, const QWidget* area) {
-    return w && (w == area || area->isAncestorOf(w));
-}
-
 }  // namespace
 
 void TForm1::showError(std::exception_ptr error) {
@@ -256,8 +252,8 @@ bool TForm1::FormKeyDown(QKeyEvent* e) {
         // Start is the default button, except where Enter means something itself:
         // the multi-line fields, a button, and a grid cell being edited.
         if (mods & ~Qt::ShiftModifier) return false;
-        if (qobject_cast<QPlainTextEdit*>(focus) || within(focus, Memo1) || within(focus, text) ||
-            qobject_cast<QAbstractButton*>(focus) || (focus != grid && within(focus, grid)))
+        if (qobject_cast<QPlainTextEdit*>(focus) || isWithin(focus, Memo1) || isWithin(focus, text) ||
+            qobject_cast<QAbstractButton*>(focus) || (focus != grid && isWithin(focus, grid)))
             return false;
         btStartClick();
         return true;
@@ -272,9 +268,9 @@ void TForm1::onFocusChanged(QWidget* old, QWidget* now) {
     // Only a move to another control of this window leaves a view: dialogs, message
     // boxes and other applications do not, and a cell editor belongs to the grid.
     if (!now || now->window() != this) return;
-    if (within(old, grid) && !within(now, grid)) gridExit();
-    if (within(old, tbText) && !within(now, tbText)) tbTextExit();
-    if (within(old, tex) && !within(now, tex)) texExit();
+    if (isWithin(old, grid) && !isWithin(now, grid)) gridExit();
+    if (isWithin(old, tbText) && !isWithin(now, tbText)) tbTextExit();
+    if (isWithin(old, tex) && !isWithin(now, tex)) texExit();
 }
 
 }  // namespace mirel

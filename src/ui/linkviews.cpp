@@ -1,5 +1,6 @@
 // The catalogue as the window shows it: the section list and the two link views,
 // and the rules by which the views go back into the selected section.
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -65,7 +66,15 @@ void TForm1::LoadMain() {
     }
 }
 
+void TForm1::finishCellEdit() {
+    QWidget* focus = QApplication::focusWidget();
+    // Giving the grid the focus makes the editor hand its text over and close; the
+    // grid keeps the focus, so this is no leaving of the grid.
+    if (focus && focus != grid && isWithin(focus, grid)) grid->setFocus();
+}
+
 void TForm1::LoadRazdel(int index) {
+    finishCellEdit();
     if (index == -1) {
         index = selectedSection();
         if (index < 0) return;
@@ -93,6 +102,7 @@ void TForm1::LoadRazdel(int index) {
 void TForm1::SaveRazdel() {
     const int sel = selectedSection();
     if (sel < 0) return;
+    finishCellEdit();
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(rows_->count()));
     for (int r = 1; r <= rows_->count(); ++r) {
@@ -130,16 +140,18 @@ void TForm1::mainClick() {
 
 void TForm1::gridExit() { guarded([this] { SaveRazdel(); }); }
 
+void TForm1::takeBackText() {
+    const int sel = selectedSection();
+    if (sel < 0) return;
+    std::vector<std::string> lines;
+    for (std::string& l : editorLines(text))
+        if (!spaceTrim(l).empty()) lines.push_back(std::move(l));
+    doc_.catalogue().setLinks(static_cast<std::size_t>(sel), std::move(lines));
+    LoadRazdel(-1);
+}
+
 void TForm1::tbTextExit() {
-    guarded([this] {
-        const int sel = selectedSection();
-        if (sel < 0) return;
-        std::vector<std::string> lines;
-        for (std::string& l : editorLines(text))
-            if (!spaceTrim(l).empty()) lines.push_back(std::move(l));
-        doc_.catalogue().setLinks(static_cast<std::size_t>(sel), std::move(lines));
-        LoadRazdel(-1);
-    });
+    guarded([this] { takeBackText(); });
 }
 
 void TForm1::texExit() {

@@ -171,6 +171,10 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void fillSectionList();
     void clearLinkViews();
+    // A cell being edited in place gets its text into the grid and closes.
+    void finishCellEdit();
+    // The text view's lines back into the selected section (leaving the text view).
+    void takeBackText();
     void reshowAfterStart();
     void showError(std::exception_ptr error);
     // Moves the selected grid row by one (-1 up, +1 down).

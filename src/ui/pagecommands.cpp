@@ -1,5 +1,7 @@
 // Start (the page), the save-configuration command and Exit.
+#include <QApplication>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +16,13 @@
 namespace mirel {
 
 void TForm1::reshowAfterStart() {
+    // Showing the section again would drop what is typed in the view that still has
+    // the focus; it goes into the section as leaving the view would take it.
+    QWidget* focus = QApplication::focusWidget();
+    if (isWithin(focus, grid))
+        SaveRazdel();
+    else if (isWithin(focus, tbText))
+        takeBackText();
     if (selectedSection() >= 0)
         LoadRazdel(-1);
     else if (!doc_.catalogue().empty())

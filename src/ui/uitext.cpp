@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QWidget>
 
 #include "platform/codepage.h"
 
@@ -64,6 +65,10 @@ void setComboItems(QComboBox* box, const std::vector<std::string>& items) {
 void setComboText(QComboBox* box, const QString& text) {
     QSignalBlocker block(box);
     box->setEditText(text);
+}
+
+bool isWithin(const QWidget* w, const QWidget* area) {
+    return w && area && (w == area || area->isAncestorOf(w));
 }
 
 }  // namespace mirel

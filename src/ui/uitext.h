@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QPlainTextEdit;
+class QWidget;
 
 namespace mirel {
 
@@ -31,5 +32,8 @@ void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines)
 void setComboItems(QComboBox* box, const std::vector<std::string>& items);
 // Sets the edit field's text without announcing a change.
 void setComboText(QComboBox* box, const QString& text);
+
+// `w` is `area` or one of its children (a cell editor is part of its grid).
+bool isWithin(const QWidget* w, const QWidget* area);
 
 }  // namespace mirel

@@ -125,3 +125,26 @@ TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+TEST_F(WindowTest, F2KeepsWhatIsTypedInTheGridOutOfThePageButInTheSection) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    TForm1& w = startActive();
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    focus(w.grid);
+    rows().setCell(1, 3, "typed before");
+    w.grid->setCurrentCell(0, 1);
+    w.grid->editItem(w.grid->item(0, 1));
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+    qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("typing");
+    pressKey(Qt::Key_F2);
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(fileText("links.htm").find("typ"), std::string::npos);
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|typing|typed before"});
+    EXPECT_EQ(rows().row(1), (GridRows::Row{"a", "typing", "typed before"}));
+}
+
+}  // namespace
+}  // namespace mirel::test
