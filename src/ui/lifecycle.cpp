@@ -76,7 +76,7 @@ void TForm1::FormShow() {
 
     // 2. Language chooser.
     languageFiles = listMatching(folder_, "*.lng");
-    setComboItems(Lang, languageFiles);
+    setComboFileNames(Lang, languageFiles);
     if (Lang->count() > 0) {
         QSignalBlocker block(Lang);
         Lang->setCurrentIndex(0);
@@ -89,10 +89,11 @@ void TForm1::FormShow() {
     const MainSettings m = settings_->readMain();
 
     // 4. The language file that the grid's captions are looked up in.
-    language_.setLanguageFile(resolveInFolder(folder_, m.language));
+    const CodePage& cp = CodePage::active();
+    language_.setLanguageFile(resolveInFolder(folder_, cp.toFileName(m.language)));
 
     // 5. Catalogue file name.
-    doc_.setFileName(m.tex);
+    doc_.setFileName(cp.toFileName(m.tex));
     setComboText(tex, toQ(m.tex));
 
     // 6. Configuration page.
@@ -106,7 +107,7 @@ void TForm1::FormShow() {
 
     // 7. Exchange folder and head lines.
     savePath_ = m.savePath;
-    headLines_ = settings_->readHeadLines(CodePage::active().name());
+    headLines_ = settings_->readHeadLines(cp.name());
     exchange_.openFolder = exchange_.saveFolder = pathToQ(savePath_);
 
     // 8.
@@ -119,11 +120,11 @@ void TForm1::FormShow() {
     grid->setColumnWidth(1, settings_->readColWidth2(width, col1));
 
     // 10. Style sheet.
-    const std::string css = resolveInFolder(folder_, fromQ(combocss->currentText()));
+    const std::string css = resolveInFolder(folder_, qToPath(combocss->currentText()));
     if (fileExists(css)) setEditorLines(Memo1, readLines(css));
 
     // 11. Style sheet list.
-    setComboItems(combocss, listStyleSheets(folder_));
+    setComboFileNames(combocss, listStyleSheets(folder_));
 
     // 12. Catalogue.
     LoadMain();
@@ -136,11 +137,11 @@ void TForm1::FormShow() {
     std::vector<std::string> texFiles;
     collectFiles(folder_, "*.tex", texFiles, false);
     for (std::string& f : texFiles) f = fileNameOf(f);
-    setComboItems(tex, texFiles);
+    setComboFileNames(tex, texFiles);
     texApplied_ = tex->currentText();
 
     // 15. Language.
-    language_.setLanguageFile(resolveInFolder(folder_, fromQ(Lang->currentText())));
+    language_.setLanguageFile(resolveInFolder(folder_, qToPath(Lang->currentText())));
     TranslateWindow();
 }
 

@@ -161,7 +161,7 @@ void TForm1::texExit() {
         if (name == texApplied_) return;
         texApplied_ = name;
         try {
-            doc_.switchFile(fromQ(name));
+            doc_.switchFile(qToPath(name));
         } catch (...) {
             fillSectionList();
             throw;

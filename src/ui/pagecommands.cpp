@@ -42,7 +42,7 @@ void TForm1::Start() {
     in.target = fromQ(target->currentText());
     in.col = col->value();
     try {
-        writePage(in, fromQ(name_->text()));
+        writePage(in, qToPath(name_->text()));
     } catch (...) {
         reshowAfterStart();
         throw;
@@ -68,7 +68,7 @@ void TForm1::SaveConfig() {
     v.target = fromQ(target->currentText());
     v.confirmDel = ConfirmDel->isChecked();
     settings_->writeConfig(v);
-    writeLines(resolveInFolder(folder_, v.css), editorLines(Memo1));
+    writeLines(resolveInFolder(folder_, qToPath(combocss->currentText())), editorLines(Memo1));
 }
 
 void TForm1::btSaveClick() {

@@ -17,15 +17,15 @@ namespace mirel {
 
 void TForm1::combocssChange() {
     guarded([this] {
-        const std::string name = fromQ(combocss->currentText());
-        if (spaceTrim(name).empty()) return;
-        setEditorLines(Memo1, readLines(resolveInFolder(folder_, name)));
+        const QString name = combocss->currentText();
+        if (spaceTrim(fromQ(name)).empty()) return;
+        setEditorLines(Memo1, readLines(resolveInFolder(folder_, qToPath(name))));
     });
 }
 
 void TForm1::mnSaveCssClick() {
     guarded([this] {
-        writeLines(resolveInFolder(folder_, fromQ(combocss->currentText())), editorLines(Memo1));
+        writeLines(resolveInFolder(folder_, qToPath(combocss->currentText())), editorLines(Memo1));
     });
 }
 
@@ -34,7 +34,7 @@ void TForm1::btSaveCssClick() {
         const QString chosen = prompter_.saveFile(
             {QString(), pathToQ(folder_) + combocss->currentText(),
              QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
-        auto rereadList = [this] { setComboItems(combocss, listStyleSheets(folder_)); };
+        auto rereadList = [this] { setComboFileNames(combocss, listStyleSheets(folder_)); };
         if (!chosen.isEmpty()) {
             try {
                 writeLines(qToPath(chosen), editorLines(Memo1));

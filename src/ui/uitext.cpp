@@ -53,11 +53,11 @@ void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines)
     edit->setPlainText(parts.join(QLatin1Char('\n')));
 }
 
-void setComboItems(QComboBox* box, const std::vector<std::string>& items) {
+void setComboFileNames(QComboBox* box, const std::vector<std::string>& names) {
     QSignalBlocker block(box);
     const QString text = box->currentText();
     box->clear();
-    for (const std::string& i : items) box->addItem(toQ(i));
+    for (const std::string& n : names) box->addItem(pathToQ(n));
     box->setCurrentIndex(-1);
     box->setEditText(text);
 }

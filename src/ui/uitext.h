@@ -27,9 +27,9 @@ QString messageToQ(const std::string& message);
 std::vector<std::string> editorLines(const QPlainTextEdit* edit);
 void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines);
 
-// Replaces a drop-down's list and keeps the text of its edit field, without
-// announcing a change of the text.
-void setComboItems(QComboBox* box, const std::vector<std::string>& items);
+// Replaces a drop-down's list by names of files (file-system encoding) and keeps the
+// text of its edit field, without announcing a change of the text.
+void setComboFileNames(QComboBox* box, const std::vector<std::string>& names);
 // Sets the edit field's text without announcing a change.
 void setComboText(QComboBox* box, const QString& text);
 

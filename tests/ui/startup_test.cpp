@@ -176,3 +176,25 @@ TEST_F(StartUp, AStoredPlacementIsUsedAndNeverBelowTheMinimumSize) {
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+TEST_F(StartUp, StoredFileNamesInTheCodePageMeetTheFileSystemAsUtf8) {
+    // "синий.css" and "стр.htm" as the settings file holds them, in windows-1251.
+    writeFile("mirel.ini", {"[Main]", "CSS=\xf1\xe8\xed\xe8\xe9.css",
+                            "File=" + dir.path() + "\xf1\xf2\xf0.htm"});
+    writeFile("синий.css", {"p {}"});
+    TForm1& w = start();
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(w.combocss->currentText(), "синий.css");
+    EXPECT_EQ(w.combocss->itemText(0), "синий.css");
+    EXPECT_EQ(w.Memo1->toPlainText(), "p {}");
+    w.btStartClick();
+    EXPECT_TRUE(exists(dir / "стр.htm"));
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "CSS", ""), "\xf1\xe8\xed\xe8\xe9.css");
+}
+
+}  // namespace
+}  // namespace mirel::test
