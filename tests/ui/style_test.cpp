@@ -71,7 +71,7 @@ TEST_F(WindowTest, TypingAStyleSheetNameLoadsItOnceItExists) {
     writeFile("blue.css", {"body {color:blue}"});
     TForm1& w = start();
     w.Memo1->setPlainText("unsaved");
-    for (const QString& typed : {"b", "bl", "blue.cs"}) w.combocss->setEditText(typed);
+    for (const char* typed : {"b", "bl", "blue.cs"}) w.combocss->setEditText(typed);
     ASSERT_EQ(prompter.errors().size(), 3u);
     EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot open file " + dir / "b");
     EXPECT_EQ(w.Memo1->toPlainText(), "unsaved");

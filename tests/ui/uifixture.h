@@ -101,7 +101,7 @@ private:
             ADD_FAILURE() << "unexpected " << what;
             return none;
         }
-        T v = std::move(q.front());
+        const T v = q.front();
         q.pop_front();
         return v;
     }
