@@ -46,7 +46,7 @@ void CatalogueDocument::LoadRazdels() {
 
 void CatalogueDocument::SaveMain() {
     const std::string path = filePath();
-    if (!unreadPath_.empty() && path == unreadPath_) {
+    if (saveRefused()) {
         throw Error("The catalogue file " + path +
                     " could not be read, so it is not written over; reload it first");
     }

@@ -37,6 +37,8 @@ public:
     // until a load of it succeeds.
     void LoadRazdels();
     void SaveMain();
+    // True while the current catalogue file failed to load: SaveMain refuses it.
+    bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
     void ConvertFromOld();
     // The section merge without rebuilding the lists; returns the section's position.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);

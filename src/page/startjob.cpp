@@ -16,8 +16,7 @@ void runStart(const std::string& folder) {
     if (!codePage.empty()) CodePage::setActive(codePage);
     const MainSettings m = settings.readMain();
     const CodePage& cp = CodePage::active();
-    const std::vector<std::string> head =
-        settings.readHeadLines(cp.isDefault() ? std::string("windows-1251") : codePage);
+    const std::vector<std::string> head = settings.readHeadLines(cp.name());
 
     std::vector<std::string> css;
     if (!spaceTrim(m.css).empty()) {

@@ -168,7 +168,9 @@ void TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
     if (!settings_) return;
-    SaveMain();
+    // A catalogue file that could not be read is never written over (closeEvent has
+    // asked whether to close all the same).
+    if (!doc_.saveRefused()) SaveMain();
     SaveConfig();
     settings_->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
     savePlacement();
@@ -178,6 +180,14 @@ void TForm1::FormClose() {
 
 void TForm1::closeEvent(QCloseEvent* e) {
     FormCloseQuery();
+    // Rather than keep the user in the window for good, offer to close without
+    // writing a catalogue file that could not be read.
+    if (settings_ && doc_.saveRefused() &&
+        !prompter_.confirm(toQ("The catalogue file " + doc_.filePath() +
+                               " could not be read, so it cannot be saved. Close anyway?"))) {
+        e->ignore();
+        return;
+    }
     if (guarded([this] { FormClose(); }))
         e->accept();
     else

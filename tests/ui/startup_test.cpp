@@ -1,5 +1,6 @@
 // Start-up in a program folder and the close that writes everything back.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,6 +108,28 @@ TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
     EXPECT_TRUE(w.close());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "kept");
     EXPECT_TRUE(exists(dir / "main.css"));
+}
+
+TEST_F(StartUp, ACatalogueThatCouldNotBeReadIsNeverSavedButTheWindowStillCloses) {
+    // Reading /proc/self/mem from its start fails even for root.
+    ASSERT_EQ(::symlink("/proc/self/mem", (dir / "main.tex").c_str()), 0);
+    TForm1& w = start();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot open file "));
+    prompter.clear();
+
+    prompter.confirms = {false};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompter.texts("confirm").size(), 1u);
+    EXPECT_TRUE(prompter.errors().empty());
+
+    prompter.confirms = {true};
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(exists(dir / "mirel.ini"));  // the rest of the close ran
+    char target[64] = {};
+    ASSERT_GT(::readlink((dir / "main.tex").c_str(), target, sizeof target - 1), 0);
+    EXPECT_STREQ(target, "/proc/self/mem");
 }
 
 TEST_F(StartUp, AWindowNeverShownWritesNothingWhenClosed) {
