@@ -1,5 +1,6 @@
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
+    }
+    // Without any display Qt would abort with a terse message; say what to do instead.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs("mirel: no display to open the window on.\n"
+                   "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
+                   "or write the page without a window: mirel -start\n",
+                   stderr);
+        return 1;
     }
     return mirel::runWindow(argc, argv, mirel::programFolder());
 }

@@ -90,6 +90,17 @@ TEST(CommandLineStart, HelpPrintsUsage) {
     EXPECT_NE(out.find("-start"), std::string::npos);
 }
 
+TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {
+    ProgramFolder p;
+    std::string out;
+    EXPECT_EQ(test::run("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + p.exe +
+                            "' 2>&1",
+                        &out),
+              1);
+    EXPECT_NE(out.find("mirel -start"), std::string::npos) << out;
+    EXPECT_FALSE(test::exists(p.dir / "main.tex"));
+}
+
 TEST(CommandLine, SwitchesTakeDashOrSlashInAnyCase) {
     struct Case {
         std::vector<std::string> args;
