@@ -9,6 +9,7 @@
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
+#include "platform/codepage.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
@@ -92,7 +93,8 @@ void TForm1::ExportTextClick() {
         remember(chosen, exchange_.saveFolder, exchange_.saveFileName);
         const std::vector<std::string> lines = exportCatalogueLines(doc_);
         // The folder is stored first, so a failed write still leaves it for next time.
-        const std::string folder = folderOf(qToPath(chosen));
+        // Stored as code-page text like every other setting.
+        const std::string folder = CodePage::active().fromFileName(folderOf(qToPath(chosen)));
         savePath_ = folder;
         if (settings_) settings_->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);
@@ -118,8 +120,8 @@ void TForm1::btExportClick() {
 void TForm1::sohoBitBtn1Click() {
     guarded([this] {
         // The same path Start writes the page to.
-        const std::string written = importPage(fromQ(name_->text()));
-        prompter_.message(QStringLiteral("Done\n\rImport file ") + toQ(written));
+        const std::string written = importPage(qToPath(name_->text()));
+        prompter_.message(QStringLiteral("Done\n\rImport file ") + pathToQ(written));
     });
 }
 

@@ -108,7 +108,7 @@ void TForm1::FormShow() {
     // 7. Exchange folder and head lines.
     savePath_ = m.savePath;
     headLines_ = settings_->readHeadLines(cp.name());
-    exchange_.openFolder = exchange_.saveFolder = pathToQ(savePath_);
+    exchange_.openFolder = exchange_.saveFolder = pathToQ(cp.toFileName(savePath_));
 
     // 8.
     ConfirmDel->setChecked(m.confirmDel);
