@@ -23,25 +23,10 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-// File names are UTF-8, as the window's file dialogs and every file manager take them;
-// section names and titles are code-page text. Names cross between the two here so a
-// Cyrillic section is a readable folder and a folder made elsewhere a readable section.
-const CodePage& fileNames() {
-    static const CodePage utf8("UTF-8");
-    return utf8;
-}
-
-std::string toFileName(std::string_view text) {
-    const CodePage& cp = CodePage::active();
-    if (cp.name() == fileNames().name()) return std::string(text);
-    return fileNames().fromUtf16(cp.toUtf16(text));
-}
-
-std::string fromFileName(std::string_view name) {
-    const CodePage& cp = CodePage::active();
-    if (cp.name() == fileNames().name()) return std::string(name);
-    return cp.fromUtf16(fileNames().toUtf16(name));
-}
+// File names are UTF-8; section names and titles are code-page text. Names cross
+// between the two here so a Cyrillic section is a readable folder.
+std::string toFileName(std::string_view text) { return CodePage::active().toFileName(text); }
+std::string fromFileName(std::string_view name) { return CodePage::active().fromFileName(name); }
 
 std::string lastComponent(std::string_view path) {
     auto parts = fields(path, '/');
