@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "benchutil.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
@@ -51,20 +52,13 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using mirel::bench::plainRead;
+using mirel::bench::plainWrite;
+using mirel::bench::seconds;
+std::string benchDir() { return mirel::bench::benchDir("core"); }
+
 using mirel::CatalogueDocument;
 
-std::string benchDir() {
-    static std::string dir = [] {
-        std::string base = getenv("MIREL_BENCH_DIR") ? getenv("MIREL_BENCH_DIR")
-                           : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                        : "/tmp";
-        std::string d = base + "/mirel-bench-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
 // Realistic addresses and titles; every tenth title is Cyrillic (windows-1251).
 std::string linkLine(std::mt19937& rng, int i) {
@@ -105,29 +99,8 @@ const std::string& catalogueFolder() {
     return folder;
 }
 
-template <class F>
-double seconds(F&& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
-std::string plainRead(const std::string& path) {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
-}
 
-void plainWrite(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    for (std::size_t at = 0; at < bytes.size(); at += 65536)
-        std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(65536, bytes.size() - at), f);
-    std::fclose(f);
-}
 
 void BM_LoadRazdels(benchmark::State& state) {
     const std::string folder = catalogueFolder();

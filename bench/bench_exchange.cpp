@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "benchutil.h"
 #include "catalogue/document.h"
 #include "exchange/favorites.h"
 #include "exchange/textexchange.h"
@@ -22,37 +23,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using mirel::bench::plainRead;
+using mirel::bench::seconds;
+std::string benchDir() { return mirel::bench::benchDir("exchange"); }
+
 using mirel::CatalogueDocument;
 
-std::string benchDir() {
-    static std::string dir = [] {
-        std::string base = getenv("MIREL_BENCH_DIR") ? getenv("MIREL_BENCH_DIR")
-                           : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                        : "/tmp";
-        std::string d = base + "/mirel-bench-exchange-" + std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
 
-template <class F>
-double seconds(F&& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
 
-std::string plainRead(const std::string& path) {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return out;
-}
 
 std::string address(std::mt19937& rng, int i) {
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
