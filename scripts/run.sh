@@ -12,3 +12,4 @@ fi
 echo "No display found. To open the window run it under X, e.g.: xvfb-run -a $exe"
 echo "Writing the page with '$exe -start' instead."
 "$exe" -start
+echo "Page written to the path that [Main] File of $(dirname "$exe")/mirel.ini names (by default ~/links.htm)."
