@@ -28,6 +28,14 @@ std::string withoutTrailingSlash(std::string path) {
 std::string toFileName(std::string_view text) { return CodePage::active().toFileName(text); }
 std::string fromFileName(std::string_view name) { return CodePage::active().fromFileName(name); }
 
+// A name from the file system may hold CR or LF, which would split the catalogue
+// line it goes into; such a break becomes a space.
+std::string oneLine(std::string name) {
+    for (char& c : name)
+        if (c == '\r' || c == '\n') c = ' ';
+    return name;
+}
+
 std::string lastComponent(std::string_view path) {
     auto parts = fields(path, '/');
     return parts.empty() ? std::string() : std::string(parts.back());
@@ -101,9 +109,9 @@ void ImportFolder(const std::string& path, CatalogueDocument& doc) {
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
         groups.back().lines.push_back(readShortcutUrl(file) + "|" +
-                                      fromFileName(shortcutTitle(fileNameOf(file))));
+                                      oneLine(fromFileName(shortcutTitle(fileNameOf(file)))));
     }
-    for (const Group& g : groups) doc.merge(fromFileName(g.name) + "|ie", g.lines);
+    for (const Group& g : groups) doc.merge(oneLine(fromFileName(g.name)) + "|ie", g.lines);
 }
 
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {

@@ -52,7 +52,7 @@ bool isWindowsFileName(std::string_view name);
 // the catalogue without rebuilding the lists. Folders whose name begins with a point
 // are not searched (the folder given may itself be one). Every shortcut is read before
 // anything is merged, so an unreadable one throws its Error and changes nothing. An
-// empty path imports nothing.
+// empty path imports nothing. A CR or LF in a folder or file name becomes a space.
 void ImportFolder(const std::string& path, CatalogueDocument& doc);
 // ImportFolder on the stored Favorites folder; false (nothing done) when none is stored.
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);

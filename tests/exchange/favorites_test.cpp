@@ -148,6 +148,26 @@ TEST_F(FavoritesImport, MergesIntoSectionsByEntryTextWithoutRegardToCase) {
     EXPECT_EQ(snap["News|ie"], (std::multiset<std::string>{"http://b/|B"}));
 }
 
+TEST(FavoritesImportNames, LineBreaksInNamesCannotSplitTheCatalogueFile) {
+    // Names here may hold CR or LF; written as they stand they would turn into extra
+    // headers and link lines of the catalogue file, and a header cut short is dropped
+    // with its links on the next load.
+    TempDir dir;
+    shortcut(dir / "Fav/Two\nLines/Line\r\nbreak.url", "http://x/");
+    shortcut(dir / "Fav/[Hdr\r.url", "http://y/");
+    CatalogueDocument doc(dir.path());
+    writeBytes(dir / "main.tex", "");
+    doc.LoadRazdels();
+    ImportFolder(dir / "Fav", doc);
+    const auto imported = snapshot(doc);
+    EXPECT_EQ(imported, (std::map<std::string, std::multiset<std::string>>{
+                            {"Two Lines|ie", {"http://x/|Line  break"}},
+                            {"Fav|ie", {"http://y/|[Hdr "}}}));
+    doc.SaveMain();
+    doc.LoadRazdels();
+    EXPECT_EQ(snapshot(doc), imported);
+}
+
 TEST_F(FavoritesImport, AnUnreadableShortcutEndsTheImportAndChangesNothing) {
     doc.catalogue().append({"Kept", {"k|K"}});
     fs::create_symlink(dir / "nowhere", root + "/News/Broken.url");
