@@ -277,7 +277,14 @@ void replaceWith(const std::string& path, Fill&& fill) {
         throw fail();
     }
 
-    if (!fill(f.fd)) throw fail();
+    bool filled = false;
+    try {
+        filled = fill(f.fd);
+    } catch (...) {
+        (void)fail();  // a producer that throws leaves no temporary file either
+        throw;
+    }
+    if (!filled) throw fail();
     if (::fsync(f.fd) != 0) throw fail();
     if (::close(f.release()) != 0) throw fail();
     if (::rename(tmp.c_str(), target.c_str()) != 0) throw fail();

@@ -79,6 +79,21 @@ TEST(TextFile, ReplaceKeepsPermissionBitsAndLeavesNoTemporary) {
     EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"a.css", "xdg-config", "xdg-data"}));
 }
 
+TEST(TextFile, StreamedReplaceThatFailsMidwayKeepsTheOldFileAndNoTemporary) {
+    TempDir dir;
+    std::string path = dir / "links.htm";
+    test::writeBytes(path, "old page");
+    EXPECT_THROW(replaceFileStreaming(path,
+                                      [](FileSink& sink) {
+                                          sink.buffer.assign(200000, 'x');
+                                          sink.drain();
+                                          throw std::bad_alloc();
+                                      }),
+                 std::bad_alloc);
+    EXPECT_EQ(test::readBytes(path), "old page");
+    EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"links.htm", "xdg-config", "xdg-data"}));
+}
+
 TEST(TextFile, NewFileGetsUmaskMode) {
     TempDir dir;
     mode_t old = umask(027);
