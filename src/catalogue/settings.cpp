@@ -1,11 +1,13 @@
 #include "catalogue/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/progfolder.h"
+#include "platform/text.h"
 #include "platform/textfile.h"
 
 namespace mirel {
@@ -45,6 +47,25 @@ std::string oneLine(std::string v) {
     for (char& c : v)
         if (c == '\r' || c == '\n') c = ' ';
     return v;
+}
+// The numbers n, in ascending order, of the lines that could be the key "Item<n>".
+std::vector<int> itemNumbers(const std::vector<std::string>& lines) {
+    std::vector<int> out;
+    for (const std::string& line : lines) {
+        std::string_view key = line;
+        key = key.substr(0, key.find('='));
+        while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+        if (key.size() < 5 || key.size() > 14 || !equalsAsciiNoCase(key.substr(0, 4), "Item")) continue;
+        std::string_view digits = key.substr(4);
+        if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        if (digits.size() > 1 && digits.front() == '0') continue;  // "Item" + n has no leading zero
+        long long n = std::stoll(std::string(digits));
+        if (n <= INT_MAX) out.push_back(static_cast<int>(n));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 }  // namespace
 
@@ -101,17 +122,17 @@ std::string Settings::readCodePage() const { return readString(kMain, "CodePage"
 
 std::vector<std::string> Settings::readHeadLines(const std::string& charset) const {
     std::vector<std::string> lines;
-    int count = readInteger("Meta", "Count", 0);
+    const int count = readInteger("Meta", "Count", 0);
     if (count > 0) {
-        // Every ItemN needs a line of its own, so a huge Count cannot make us spin.
-        std::size_t limit = 0;
+        // Only the numbers that stand in some key line are tried, so a huge Count
+        // cannot make us spin and a high item number is still found.
+        std::vector<std::string> fileLines;
         try {
-            limit = readLines(profile_.path()).size();
+            fileLines = readLines(profile_.path());
         } catch (const std::exception&) {
-            limit = 0;
         }
-        if (static_cast<std::size_t>(count) > limit) count = static_cast<int>(limit);
-        for (int n = 0; n < count; ++n) {
+        for (int n : itemNumbers(fileLines)) {
+            if (n >= count) break;
             const std::string key = "Item" + std::to_string(n);
             if (profile_.hasKey("Meta", key)) lines.push_back(readString("Meta", key, ""));
         }

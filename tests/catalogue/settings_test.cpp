@@ -64,7 +64,13 @@ TEST(Settings, HeadLinesSkipMissingItemsAndDefaultWhenNone) {
     EXPECT_EQ(Settings(ini).readHeadLines(), std::vector<std::string>{"<meta name=x>"});
     writeBytes(ini, crlf({"[Meta]", "Count=3", "Item0=", "Item2=b"}));
     EXPECT_EQ(Settings(ini).readHeadLines(), (std::vector<std::string>{"", "b"}));
-    for (const char* count : {"Count=0", "Count=-1", "Count=2147483647", "Other=1"}) {
+    // Item numbers need not stay below the number of lines in the file.
+    writeBytes(ini, crlf({"[Meta]", "Count=40", "item31=x", "Item7=y", "Item40=beyond"}));
+    EXPECT_EQ(Settings(ini).readHeadLines(), (std::vector<std::string>{"y", "x"}));
+    // A huge Count is read like any other, without trying every number.
+    writeBytes(ini, crlf({"[Meta]", "Count=2147483647", "Item5=x"}));
+    EXPECT_EQ(Settings(ini).readHeadLines(), std::vector<std::string>{"x"});
+    for (const char* count : {"Count=0", "Count=-1", "Other=1"}) {
         writeBytes(ini, crlf({"[Meta]", count, "Item5=x"}));
         EXPECT_EQ(Settings(ini).readHeadLines("UTF-8"),
                   std::vector<std::string>{defaultHeadLine("UTF-8")})
