@@ -1,8 +1,12 @@
 #include "page/page.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <ctime>
 
+#include "platform/codepage.h"
+#include "platform/error.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -37,7 +41,17 @@ std::string now(const char* format) {
     localtime_r(&t, &tm);
     char buf[128];
     std::size_t n = std::strftime(buf, sizeof buf, format, &tm);
-    return std::string(buf, n);
+    std::string text(buf, n);
+    // The locale writes in its own charset; the page holds code-page bytes.
+    bool ascii = true;
+    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    if (ascii) return text;
+    try {
+        const CodePage locale(nl_langinfo(CODESET));
+        return CodePage::active().fromUtf16(locale.toUtf16(text));
+    } catch (const Error&) {
+        return text;
+    }
 }
 
 // Replaces, one at a time, the first occurrence of `token` (ASCII upper case) in any
