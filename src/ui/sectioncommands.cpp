@@ -41,7 +41,14 @@ void TForm1::btDel1Click() {
             selectSection(0);
         else
             clearLinkViews();  // nothing is left to show
-        SaveMain();
+        try {
+            SaveMain();
+        } catch (...) {
+            // The views still hold the deleted section; leaving the grid would store
+            // its rows into the newly selected one.
+            LoadRazdel(-1);
+            throw;
+        }
         LoadRazdel(-1);
     });
 }

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 
 #include "platform/text.h"
 #include "ui/entrydialogs.h"
@@ -116,6 +117,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteSection,
                                            DeleteCase{0, true, {"B", "C"}, 0},
                                            DeleteCase{2, true, {"A", "B"}, 1},
                                            DeleteCase{1, false, {"A", "B", "C"}, 1}));
+
+TEST_F(WindowTest, DeleteThatCannotBeWrittenStillShowsTheNewlySelectedSection) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
+    TForm1& w = startActive();
+    w.selectSection(1);
+    w.LoadRazdel(-1);
+    ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    prompter.confirms.push_back(true);
+    w.btDel1Click();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(entries(), std::vector<std::string>{"A"});
+    EXPECT_EQ(w.selectedSection(), 0);
+    EXPECT_EQ(rows().row(1), (GridRows::Row{"a", "1", ""}));
+
+    // Passing through the grid must not give A the deleted section's links.
+    w.grid->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
+    w.zag->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.zag->hasFocus(); }));
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|1"});
+}
 
 TEST_F(WindowTest, DeletingTheOnlySectionEmptiesTheViewsAndTheFile) {
     TForm1& w = start();
