@@ -168,6 +168,8 @@ void TForm1::FormCloseQuery() {
 void TForm1::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
     if (!settings_) return;
+    // Closing moves no focus, so the focused view has not been left.
+    takeBackFocusedView();
     // A catalogue file that could not be read is never written over (closeEvent has
     // asked whether to close all the same).
     if (!doc_.saveRefused()) SaveMain();

@@ -150,6 +150,14 @@ void TForm1::takeBackText() {
     LoadRazdel(-1);
 }
 
+void TForm1::takeBackFocusedView() {
+    QWidget* focus = QApplication::focusWidget();
+    if (isWithin(focus, grid))
+        SaveRazdel();
+    else if (isWithin(focus, tbText))
+        takeBackText();
+}
+
 void TForm1::tbTextExit() {
     guarded([this] { takeBackText(); });
 }

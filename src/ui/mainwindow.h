@@ -175,6 +175,9 @@ private:
     void finishCellEdit();
     // The text view's lines back into the selected section (leaving the text view).
     void takeBackText();
+    // What is typed in the view that has the focus goes into the section, as leaving
+    // the view would take it.
+    void takeBackFocusedView();
     void reshowAfterStart();
     void showError(std::exception_ptr error);
     // Moves the selected grid row by one (-1 up, +1 down).

@@ -1,5 +1,4 @@
 // Start (the page), the save-configuration command and Exit.
-#include <QApplication>
 #include <QCheckBox>
 #include <QTableWidget>
 #include <QComboBox>
@@ -17,12 +16,8 @@ namespace mirel {
 
 void TForm1::reshowAfterStart() {
     // Showing the section again would drop what is typed in the view that still has
-    // the focus; it goes into the section as leaving the view would take it.
-    QWidget* focus = QApplication::focusWidget();
-    if (isWithin(focus, grid))
-        SaveRazdel();
-    else if (isWithin(focus, tbText))
-        takeBackText();
+    // the focus.
+    takeBackFocusedView();
     if (selectedSection() >= 0)
         LoadRazdel(-1);
     else if (!doc_.catalogue().empty())

@@ -132,6 +132,43 @@ TEST_F(StartUp, ACatalogueThatCouldNotBeReadIsNeverSavedButTheWindowStillCloses)
     EXPECT_STREQ(target, "/proc/self/mem");
 }
 
+// What is typed in the view that has the focus at the close reaches the file.
+struct CloseInViewCase {
+    const char* view;
+    std::vector<std::string> stored;
+};
+void PrintTo(const CloseInViewCase& c, std::ostream* os) { *os << c.view; }
+
+class CloseInView : public WindowTest, public ::testing::WithParamInterface<CloseInViewCase> {};
+
+TEST_P(CloseInView, KeepsWhatIsTypedInTheFocusedView) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    TForm1& w = startActive();
+    const bool inGrid = std::string(GetParam().view) == "grid";
+    if (!inGrid) w.pg1->setCurrentWidget(w.tbText);
+    QWidget* view = inGrid ? static_cast<QWidget*>(w.grid) : w.text;
+    view->setFocus();
+    ASSERT_TRUE(waitFor([&] { return view->hasFocus(); }));
+    if (inGrid) {
+        rows().setCell(1, 3, "typed");
+        w.grid->editItem(w.grid->item(0, 1));
+        ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("editing");
+    } else {
+        w.text->setPlainText("a|1\nnew|line");
+    }
+    ASSERT_TRUE(w.close());
+    EXPECT_TRUE(prompter.errors().empty());
+    std::vector<std::string> file{"[A]"};
+    file.insert(file.end(), GetParam().stored.begin(), GetParam().stored.end());
+    file.push_back("");
+    EXPECT_EQ(fileText("main.tex"), crlf(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, CloseInView,
+                         ::testing::Values(CloseInViewCase{"grid", {"a|editing|typed"}},
+                                           CloseInViewCase{"text", {"a|1", "new|line"}}));
+
 TEST_F(StartUp, AWindowNeverShownWritesNothingWhenClosed) {
     writeFile("main.tex", {"[Mine]", "x|y"});
     form = createWindows(dir.path(), prompter);
