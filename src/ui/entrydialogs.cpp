@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "ui/prompter.h"
@@ -35,6 +36,15 @@ QDialogButtonBox* okCancel(QDialog* d, bool standardCaptions) {
     ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return box;
+}
+
+// Centred on the screen of the window they belong to, wherever that window is.
+void centreOnScreen(QDialog* d) {
+    const QWidget* owner = d->parentWidget() ? d->parentWidget()->window() : d;
+    QScreen* screen = owner->screen();
+    if (!screen) return;
+    const QSize size = d->frameGeometry().size();
+    d->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
 QPushButton* okButton(QDialog* d) {
@@ -94,6 +104,7 @@ void TfrNewRazdel::sohoBitBtn1Click() {
 
 void TfrNewRazdel::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    centreOnScreen(this);
     edit_->setFocus();
     edit_->selectAll();
 }
@@ -149,6 +160,7 @@ void TfrNewAddr::sohoBitBtn1Click() {
 
 void TfrNewAddr::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    centreOnScreen(this);
     edit_->setFocus();
 }
 
@@ -187,6 +199,11 @@ TfrAddToRazd::TfrAddToRazd(QWidget* parent) : QDialog(parent) {
     lay->addLayout(left, 1);
     lay->addLayout(right, 1);
     resize(640, 300);
+}
+
+void TfrAddToRazd::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centreOnScreen(this);
 }
 
 int TfrAddToRazd::selectedSection() const {

@@ -73,6 +73,9 @@ public:
     // The chosen section's position, -1 for none.
     int selectedSection() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QListWidget* razdel_;
     QLineEdit* adr_;

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 
 #include "ui/entrydialogs.h"
 #include "uifixture.h"
@@ -72,6 +73,24 @@ TEST(EntryDialogs, StartWithTheirDesignTexts) {
     EXPECT_EQ(add.windowTitle(), "Добавить в раздел");
     EXPECT_EQ(add.adr()->text(), "http://");
     EXPECT_EQ(add.findChild<QPushButton*>("sohoBitBtn2")->text(), "&Отмена");
+}
+
+TEST(EntryDialogs, OpenCentredOnTheScreenWhereverTheMainWindowIs) {
+    ScriptedPrompter prompter;
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    auto* section = new TfrNewRazdel(prompter, &owner);
+    auto* link = new TfrNewAddr(&owner);
+    auto* add = new TfrAddToRazd(&owner);
+    const QPoint centre = owner.screen()->availableGeometry().center();
+    for (QDialog* d : std::initializer_list<QDialog*>{section, link, add}) {
+        d->show();
+        QApplication::processEvents();
+        const QPoint offset = d->frameGeometry().center() - centre;
+        EXPECT_LE(offset.manhattanLength(), 2) << d->objectName().toStdString();
+        d->hide();
+    }
 }
 
 TEST(EntryDialogs, AddToSectionReturnsOkWithOrWithoutAChosenSection) {
