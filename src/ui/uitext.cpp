@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "platform/codepage.h"
@@ -38,7 +39,11 @@ QString messageToQ(const std::string& message) {
 }
 
 std::vector<std::string> editorLines(const QPlainTextEdit* edit) {
-    QStringList parts = edit->toPlainText().split(QLatin1Char('\n'));
+    // The raw text: toPlainText() would turn no-break spaces into plain ones.
+    QString text = edit->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    QStringList parts = text.split(QLatin1Char('\n'));
     if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(parts.size()));

@@ -102,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"", {}, {"|"}},
                       TextCase{"a|b|c|d", {"a|b|c|d"}, {"a|b|c"}},
                       TextCase{"a||c\n   \n\tb|t\n", {"a||c", "\tb|t"}, {"a|c", "\tb|t"}},
-                      TextCase{" p | q ", {" p | q "}, {" p | q "}}));
+                      TextCase{" p | q ", {" p | q "}, {" p | q "}},
+                      // A no-break space (0xA0 in the code page) is no plain space.
+                      TextCase{QString::fromUtf8("a|b\xc2\xa0" "c"), {"a|b\xa0" "c"}, {"a|b\xa0" "c"}}));
 
 // --- leaving the views with real focus changes ------------------------------------
 
