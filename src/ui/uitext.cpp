@@ -17,9 +17,17 @@ QString toQ(std::string_view bytes) {
 }
 
 std::string fromQ(const QString& text) {
+    // Every stored string is one line of a file: a line break pasted into a field or
+    // a cell would split it there, so it becomes a space.
+    QString line = text;
+    for (QChar& c : line) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
     return CodePage::active().fromUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                            static_cast<std::size_t>(text.size())));
+        std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
+                            static_cast<std::size_t>(line.size())));
 }
 
 QString pathToQ(const std::string& path) {

@@ -185,3 +185,19 @@ TEST_F(WindowTest, PassingThroughTheCatalogueFieldKeepsUnsavedEdits) {
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+TEST_F(WindowTest, ALineBreakPastedIntoACellCannotSplitTheCatalogueFile) {
+    writeFile("main.tex", {"[A]", "a|b"});
+    TForm1& w = start();
+    rows().setCell(1, 2, QStringLiteral("two\nlines\r\nhere"));
+    w.Save1Click();
+    w.Save2Click();
+    EXPECT_EQ(links(0), std::vector<std::string>{"a|two lines  here"});
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|two lines  here", ""}));
+}
+
+}  // namespace
+}  // namespace mirel::test
