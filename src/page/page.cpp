@@ -182,6 +182,14 @@ void buildPageBytes(const PageInput& in, std::string& out,
     line(out, "</table></body></html>");
 }
 
+PageInput pageInputFor(const CatalogueDocument& doc) {
+    PageInput in;
+    in.sections = &doc.catalogue().sections();
+    in.names = &doc.sectionNames();
+    in.styles = &doc.styleNames();
+    return in;
+}
+
 std::vector<std::string> buildPage(const PageInput& in) {
     std::string bytes;
     buildPageBytes(in, bytes);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/document.h"
 
 namespace mirel {
 
@@ -33,6 +34,9 @@ struct PageInput {
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
 };
+
+// The catalogue part of a page input: sections, section list items and style names.
+PageInput pageInputFor(const CatalogueDocument& doc);
 
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.

@@ -29,10 +29,7 @@ void runStart(const std::string& folder) {
     doc.ConvertFromOld();
     doc.LoadRazdels();
 
-    PageInput in;
-    in.sections = &doc.catalogue().sections();
-    in.names = &doc.sectionNames();
-    in.styles = &doc.styleNames();
+    PageInput in = pageInputFor(doc);
     in.headLines = &head;
     in.css = &css;
     in.title = m.title;

@@ -26,10 +26,7 @@ void TForm1::reshowAfterStart() {
 
 void TForm1::Start() {
     const std::vector<std::string> css = editorLines(Memo1);
-    PageInput in;
-    in.sections = &doc_.catalogue().sections();
-    in.names = &doc_.sectionNames();
-    in.styles = &doc_.styleNames();
+    PageInput in = pageInputFor(doc_);
     in.headLines = &headLines_;
     in.css = &css;
     in.title = fromQ(zag->text());
