@@ -1,0 +1,141 @@
+// Every button, menu item and context-menu item of the window, clicked or triggered
+// by its object name as a user would reach it, runs its command.
+#include <QTextCursor>
+
+#include "platform/profile.h"
+#include "ui/uitext.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+class Wiring;
+using Check = std::function<void(Wiring&)>;
+
+struct WiredCase {
+    const char* control;
+    // What the user is shown first, as "kind:text" (prefix match); empty: nothing.
+    QString shown;
+    Check after;  // what the command changed, when it shows nothing
+    int section = 1;  // the section shown
+    int row = 1;      // the grid row selected
+};
+void PrintTo(const WiredCase& c, std::ostream* os) { *os << c.control; }
+
+class Wiring : public WindowTest, public ::testing::WithParamInterface<WiredCase> {
+public:
+    Window& w() { return *window; }
+    using WindowTest::entries;
+    using WindowTest::fileText;
+    using WindowTest::links;
+    using WindowTest::rows;
+    std::string page() { return dir / "links.htm"; }
+    std::string path(const char* name) { return dir / name; }
+};
+
+TEST_P(Wiring, TheControlRunsItsCommand) {
+    const WiredCase& c = GetParam();
+    writeFile("main.tex", {"[A]", "a|1", "b|2", "[B]", "c|3"});
+    Window& w = start();
+    w.pageFileField()->setText(pathToQ(page()));
+    w.Memo1->setPlainText("td {color:#FF0000}");
+    QTextCursor at(w.Memo1->document());
+    at.setPosition(13);
+    w.Memo1->setTextCursor(at);
+    w.selectSection(c.section);
+    w.LoadRazdel(-1);
+    rows().select(c.row);
+    // Every question is answered with No or Cancel.
+    prompter.confirms = {false};
+    prompter.dialogs = {pressCancel()};
+    prompter.inputs = {std::nullopt};
+    prompter.files = {QString()};
+    prompter.colours = {std::nullopt};
+
+    w.click(c.control);
+
+    if (c.shown.isEmpty()) {
+        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].kind << ":" << prompter.shown[0].text.toStdString();
+    } else {
+        ASSERT_FALSE(prompter.shown.empty());
+        const QString first = QString::fromStdString(prompter.shown[0].kind) + ":" + prompter.shown[0].text;
+        EXPECT_TRUE(first.startsWith(c.shown)) << first.toStdString();
+    }
+    if (c.after) c.after(*this);
+    prompter.confirms.clear();
+    prompter.dialogs.clear();
+    prompter.inputs.clear();
+    prompter.files.clear();
+    prompter.colours.clear();
+}
+
+const Check pageWritten = [](Wiring& t) { EXPECT_TRUE(exists(t.page())); };
+const Check configSaved = [](Wiring& t) {
+    EXPECT_EQ(Profile(t.path("mirel.ini")).readString("Main", "File", ""), t.page());
+};
+const Check closed = [](Wiring& t) { EXPECT_FALSE(t.w().isVisible()); };
+const Check styleSheetSaved = [](Wiring& t) { EXPECT_EQ(t.fileText("main.css"), "td {color:#FF0000}\r\n"); };
+const Check catalogueSaved = [](Wiring& t) {
+    EXPECT_EQ(t.fileText("main.tex"), crlf({"[A]", "a|1", "b|2", "", "[B]", "c|3", ""}));
+};
+const Check movedUp = [](Wiring& t) { EXPECT_EQ(t.entries(), (std::vector<std::string>{"B", "A"})); };
+const Check rowsSwapped = [](Wiring& t) { EXPECT_EQ(t.links(0), (std::vector<std::string>{"b|2", "a|1"})); };
+const Check gridTakenBack = [](Wiring& t) { EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"}); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, Wiring,
+    ::testing::Values(
+        // toolbar and main menu
+        WiredCase{"btStart", "", pageWritten}, WiredCase{"mnStart", "", pageWritten},
+        WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
+        WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
+        WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
+        WiredCase{"mnSaveAsCss", "save:", {}},
+        // the style sheet editor's context menu
+        WiredCase{"Color1", "colour:#ff0000", {}},
+        // section list bar and context menu
+        WiredCase{"btNew1", "dialog:frNewRazdel", {}}, WiredCase{"btNew", "dialog:frNewRazdel", {}},
+        WiredCase{"btDel1", "confirm:Удалить раздел", {}}, WiredCase{"btDel", "confirm:Удалить раздел", {}},
+        WiredCase{"btUp1", "", movedUp}, WiredCase{"btDown1", "", movedUp, 0},
+        WiredCase{"sohoBitBtn3", "", catalogueSaved}, WiredCase{"btSave1", "", catalogueSaved},
+        WiredCase{"btExport", "save:", {}}, WiredCase{"btRename", "input:Input", {}},
+        WiredCase{"btRefresh", "", [](Wiring& t) { EXPECT_EQ(t.w().selectedSection(), 0); }},
+        // link bar and the grid's context menu
+        WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},
+        WiredCase{"mnEdit1", "dialog:frNewAddr", {}},
+        WiredCase{"btDel2", "confirm:Удалить описание ?", {}},
+        WiredCase{"mnDel1", "confirm:Удалить описание ?", {}},
+        WiredCase{"btUp2", "", rowsSwapped, 0, 2}, WiredCase{"btDown2", "", rowsSwapped, 0, 1},
+        WiredCase{"sohoBitBtn2", "", gridTakenBack}, WiredCase{"mnSave1", "", gridTakenBack},
+        WiredCase{"btRefRazd", "", [](Wiring& t) { EXPECT_EQ(t.rows().cell(1, 1), "c"); }},
+        // the clipboard capture arrives with the browser hooks
+        WiredCase{"btClip", "", {}},
+        // Favorites page
+        WiredCase{"Import", "folder:", {}}, WiredCase{"Export", "folder:", {}},
+        WiredCase{"ImportText", "open:", {}}, WiredCase{"ExportText", "save:", {}},
+        WiredCase{"sohoBitBtn1", "error:Cannot open file", {}}));
+
+TEST_F(WindowTest, DoubleClicksRenameTheSectionAndOpenTheLink) {
+    writeFile("main.tex", {"[A]", "http://a.example/|1"});
+    Window& w = start();
+    prompter.dialogs.push_back(pressCancel());
+    w.doubleClickSection(0);
+    EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frNewRazdel"});
+    w.grid->setCurrentCell(0, 1);
+    w.doubleClickCell(0, 1);
+    EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("http://a.example/")});
+}
+
+TEST_F(WindowTest, TheListsOpenTheirContextMenus) {
+    Window& w = startActive();
+    for (const auto& [list, menu] : {std::pair{static_cast<QWidget*>(w.main), "RxPopupMenu2"},
+                                     std::pair{static_cast<QWidget*>(w.grid), "RxPopupMenu1"}}) {
+        emit list->customContextMenuRequested(QPoint(5, 5));
+        auto* popup = w.find<QMenu>(menu);
+        EXPECT_TRUE(waitFor([popup] { return popup->isVisible(); })) << menu;
+        popup->close();
+    }
+}
+
+}  // namespace
+}  // namespace mirel::test
