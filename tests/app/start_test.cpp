@@ -12,20 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
-    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
-std::string shortDate() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[64];
-    return std::string(buf, std::strftime(buf, sizeof buf, "%x", &tm));
-}
-
 // A program folder holding a copy of the executable, as a user would install it.
 struct ProgramFolder {
     test::TempDir dir;
@@ -40,20 +26,16 @@ struct ProgramFolder {
 
 TEST(CommandLineStart, WritesTheWorkedExamplePage) {
     ProgramFolder p;
-    const std::string data = std::string(MIREL_TEST_DATA) + "/worked/";
-    fs::copy_file(data + "main.tex", p.dir / "main.tex");
-    fs::copy_file(data + "main.css", p.dir / "main.css");
     const std::string page = p.dir / "out/links.htm";
     fs::create_directory(p.dir / "out");
-    test::writeBytes(p.dir / "mirel.ini",
-                     replaceAll(test::readBytes(data + "mirel.ini.in"), "@PAGE@", page));
+    const std::string expected = test::preparePageCase("worked", p.dir.path(), page);
+    const std::string catalogue = test::readBytes(p.dir / "main.tex");
     std::string out;
     ASSERT_EQ(p.run("-start", &out), 0) << out;
     EXPECT_EQ(out, "");
-    EXPECT_EQ(test::readBytes(page),
-              replaceAll(test::readBytes(data + "expected.htm"), "@DATE@", shortDate()));
+    EXPECT_EQ(test::readBytes(page), expected);
     // Start changes nothing but the page.
-    EXPECT_EQ(test::readBytes(p.dir / "main.tex"), test::readBytes(data + "main.tex"));
+    EXPECT_EQ(test::readBytes(p.dir / "main.tex"), catalogue);
 }
 
 TEST(CommandLineStart, EmptyFolderGetsTheDefaultCatalogueAndPage) {

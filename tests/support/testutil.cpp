@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,43 @@ int run(const std::string& command, std::string* out) {
     int status = pclose(p);
     if (out) *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string shortDate() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    return std::string(buf, std::strftime(buf, sizeof buf, "%x", &tm));
+}
+
+std::string preparePageCase(const std::string& caseFolder, const std::string& folder,
+                            const std::string& page) {
+    namespace fs = std::filesystem;
+    const std::string from = std::string(MIREL_TEST_DATA) + "/page/" + caseFolder + "/";
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename();
+        if (name == "expected.htm") continue;
+        if (name == "mirel.ini.in")
+            writeBytes(folder + "mirel.ini", replaceAll(readBytes(e.path()), "@PAGE@", page));
+        else
+            fs::copy_file(e.path(), folder + name);
+    }
+    return replaceAll(readBytes(from + "expected.htm"), "@DATE@", shortDate());
+}
+
+std::vector<std::string> pageCases() {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(MIREL_TEST_DATA) + "/page"))
+        if (e.is_directory()) out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace mirel::test

@@ -30,4 +30,16 @@ std::vector<std::string> listNames(const std::string& folder);
 // Runs a shell command, returns its exit status; output captured into `out` if given.
 int run(const std::string& command, std::string* out = nullptr);
 
+// Every occurrence of `from` replaced.
+std::string replaceAll(std::string s, const std::string& from, const std::string& to);
+// Today's date as the page writes it (the locale's short date).
+std::string shortDate();
+
+// A page case folder of tests/data/page/: its input files copied into `folder`, with
+// @PAGE@ in mirel.ini.in naming `page`; returns the page the case expects.
+std::string preparePageCase(const std::string& caseFolder, const std::string& folder,
+                            const std::string& page);
+// The case folders, sorted.
+std::vector<std::string> pageCases();
+
 }  // namespace mirel::test
