@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QTableWidget>
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "ui/commandguard.h"
+#include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
@@ -28,21 +30,57 @@ void WindowClose::FormCloseQuery() {
     if (!session_.exitFlag) ApplicationMinimize();
 }
 
-void WindowClose::FormClose() {
+bool WindowClose::saveElsewhere(const QString& message) {
+    for (QString why = message;;) {
+        const int answer = prompter_.choose(
+            QStringLiteral("The catalogue could not be saved: %1. Save it elsewhere?").arg(why),
+            {QStringLiteral("Save As…"), QStringLiteral("Close without saving"),
+             QStringLiteral("Cancel")});
+        if (answer == 1) return true;
+        if (answer != 0) return false;
+        ExchangeDialogState& dialogs = session_.exchange;
+        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
+        if (chosen.isEmpty()) return false;
+        try {
+            writeCatalogue(qToPath(chosen), views_.document().catalogue());
+            return true;
+        } catch (const std::exception& e) {
+            why = messageToQ(e.what());
+            prompter_.errorBox(why);
+        }
+    }
+}
+
+bool WindowClose::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
-    if (!session_.settings) return;
-    // Closing moves no focus, so the focused view has not been left.
-    views_.takeBackFocusedView();
-    CatalogueDocument& doc = views_.document();
-    // A catalogue file that could not be read is never written over (closeEvent has
-    // asked whether to close all the same).
-    if (!doc.saveRefused()) views_.SaveMain();
-    page_.SaveConfig();
-    const QTableWidget* grid = views_.grid();
-    session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
-    placement_.save(window_, *session_.settings);
+    if (!session_.settings) return true;
+    // Once the user chose to leave without the catalogue in its file, a failing step
+    // after it is reported but keeps nobody in the window.
+    bool leaving = false;
+    try {
+        // Closing moves no focus, so the focused view has not been left.
+        views_.takeBackFocusedView();
+        // A catalogue file that could not be read is never written over (closeEvent
+        // has asked whether to close all the same).
+        if (!views_.document().saveRefused()) views_.SaveMain();
+    } catch (const std::exception& e) {
+        const QString message = messageToQ(e.what());
+        prompter_.errorBox(message);
+        if (!saveElsewhere(message)) return false;
+        leaving = true;
+    }
+    const bool rest = guarded(prompter_, [this] {
+        page_.SaveConfig();
+        const QTableWidget* grid = views_.grid();
+        session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
+        placement_.save(window_, *session_.settings);
+    });
+    if (!rest && !leaving &&
+        !prompter_.confirm(QStringLiteral("The settings could not be saved. Close anyway?")))
+        return false;
     session_.settings.reset();
     session_.headLines.clear();
+    return true;
 }
 
 void WindowClose::closeEvent(QCloseEvent* e) {
@@ -56,7 +94,7 @@ void WindowClose::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    if (guarded(prompter_, [this] { FormClose(); }))
+    if (FormClose())
         e->accept();
     else
         e->ignore();

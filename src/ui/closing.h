@@ -3,6 +3,7 @@
 #include <string>
 
 class QCloseEvent;
+class QString;
 class QTableWidget;
 class QWidget;
 
@@ -24,8 +25,11 @@ public:
 
 private:
     void FormCloseQuery();
-    // Throws; nothing is released when a step fails.
-    void FormClose();
+    // The close steps; false keeps the window open (nothing is released then). A
+    // catalogue that cannot be written can be saved elsewhere or left unsaved.
+    bool FormClose();
+    // After a failed catalogue save: true when the window may close.
+    bool saveElsewhere(const QString& message);
     void ApplicationMinimize();
 
     QWidget& window_;

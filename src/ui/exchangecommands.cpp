@@ -49,6 +49,10 @@ void remember(const QString& chosen, QString& folder, QString& fileName) {
 
 }  // namespace
 
+FileDialogRequest exchangeFileRequest(const QString& folder, const QString& fileName) {
+    return {QString(), QDir(folder).filePath(fileName), kExportFilter, kExportSuffix};
+}
+
 ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
                                    WindowSession& session, const ConfigPage& config,
                                    QObject* parent)
@@ -83,9 +87,7 @@ void ExchangeCommands::ExportClick() {
 void ExchangeCommands::ImportTextClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.openFile(
-            {QString(), QDir(dialogs.openFolder).filePath(dialogs.openFileName), kExportFilter,
-             kExportSuffix});
+        const QString chosen = prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.openFolder, dialogs.openFileName);
         importExchangeLines(readLines(qToPath(chosen)), views_.document());
@@ -97,9 +99,7 @@ void ExchangeCommands::ImportTextClick() {
 void ExchangeCommands::ExportTextClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.saveFile(
-            {QString(), QDir(dialogs.saveFolder).filePath(dialogs.saveFileName), kExportFilter,
-             kExportSuffix});
+        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         const std::vector<std::string> lines = exportCatalogueLines(views_.document());
@@ -120,9 +120,7 @@ void ExchangeCommands::btExportClick() {
         // No selection ends here with the list-index error, before any dialog.
         const std::vector<std::string> lines = exportSectionLines(views_.document(), index);
         dialogs.saveFileName = views_.sectionText(index) + QStringLiteral(".tex");
-        const QString chosen = prompter_.saveFile(
-            {QString(), QDir(dialogs.saveFolder).filePath(dialogs.saveFileName), kExportFilter,
-             kExportSuffix});
+        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         writeLines(qToPath(chosen), lines);

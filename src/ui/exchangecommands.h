@@ -3,7 +3,12 @@
 // reading a page back.
 #include <QObject>
 
+#include "ui/prompter.h"
+
 namespace mirel {
+
+// The exchange-file dialog (*.tex) opening at `folder` with `fileName`.
+FileDialogRequest exchangeFileRequest(const QString& folder, const QString& fileName);
 
 class ConfigPage;
 class LinkViews;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -66,7 +67,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry) {
     exchange_ = std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, language_, prompter_);
+                                               *catalogueSwitch_, *style_, language_, prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
@@ -93,7 +94,9 @@ void TForm1::connectCommands() {
     trigger(ui_.mnSaveCss, style, &StyleCommands::mnSaveCssClick);
     trigger(ui_.mnSaveAsCss, style, &StyleCommands::btSaveCssClick);
     trigger(ui_.Color1, style, &StyleCommands::Color1Click);
-    connect(ui_.config.combocss, &QComboBox::editTextChanged, style, &StyleCommands::combocssChange);
+    connect(ui_.config.combocss, &QComboBox::textActivated, style, &StyleCommands::combocssChange);
+    connect(ui_.config.combocss->lineEdit(), &QLineEdit::returnPressed, style,
+            &StyleCommands::combocssChange);
 
     SectionCommands* sections = sections_.get();
     click(ui_.btNew1, sections, &SectionCommands::btNew1Click);
@@ -149,12 +152,14 @@ void TForm1::bindKeys() {
     const QWidget* grid = ui_.grid;
     const QWidget* memo = ui_.Memo1;
     const QWidget* text = ui_.text;
+    const QWidget* chooser = ui_.config.combocss;
     // Start is the default button, except where Enter means something itself: the
-    // multi-line fields, a button, and a grid cell being edited.
-    auto startsOnEnter = [grid, memo, text](const QWidget* focus) {
+    // multi-line fields, a button, a grid cell being edited, and the style sheet
+    // chooser, where it opens the name typed.
+    auto startsOnEnter = [grid, memo, text, chooser](const QWidget* focus) {
         return !(qobject_cast<const QPlainTextEdit*>(focus) || isWithin(focus, memo) ||
                  isWithin(focus, text) || qobject_cast<const QAbstractButton*>(focus) ||
-                 (focus != grid && isWithin(focus, grid)));
+                 (focus != grid && isWithin(focus, grid)) || isWithin(focus, chooser));
     };
     SectionCommands* s = sections_.get();
     LinkCommands* l = links_.get();

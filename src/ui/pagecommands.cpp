@@ -1,5 +1,8 @@
 #include "ui/pagecommands.h"
 
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
 #include "page/page.h"
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
@@ -41,6 +44,7 @@ void PageCommands::SaveConfig() {
     if (!session_.settings) return;
     session_.settings->writeConfig(config_.values());
     writeLines(resolveInFolder(folder_, config_.styleSheetName()), editorLines(styleEditor_));
+    styleEditor_->document()->setModified(false);
 }
 
 void PageCommands::btSaveClick() {

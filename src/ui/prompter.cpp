@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <vector>
 
 namespace mirel {
 
@@ -25,6 +27,20 @@ bool QtPrompter::confirm(const QString& text) {
     return QMessageBox::question(parentWindow(), kTitle, text,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+int QtPrompter::choose(const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::NoButton, parentWindow());
+    std::vector<QAbstractButton*> added;
+    for (const QString& b : buttons) added.push_back(box.addButton(b, QMessageBox::ActionRole));
+    if (!added.empty()) {
+        box.setDefaultButton(static_cast<QPushButton*>(added.front()));
+        box.setEscapeButton(added.back());
+    }
+    box.exec();
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (box.clickedButton() == added[i]) return static_cast<int>(i);
+    return -1;
 }
 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,

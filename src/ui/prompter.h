@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -32,6 +33,9 @@ public:
     virtual void message(const QString& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool confirm(const QString& text) = 0;
+    // A question with buttons of its own (the first is the default, the last answers
+    // Escape); the index of the button pressed, -1 when none was.
+    virtual int choose(const QString& text, const QStringList& buttons) = 0;
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
@@ -56,6 +60,7 @@ public:
     void errorBox(const QString& text) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    int choose(const QString& text, const QStringList& buttons) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(const FileDialogRequest& request) override;

@@ -18,16 +18,18 @@
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
 #include "ui/session.h"
+#include "ui/stylecommands.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              WindowSession& session, ConfigPage& config, LinkViews& views,
-                             CatalogueSwitch& catalogueSwitch, Language& language,
-                             Prompter& prompter)
+                             CatalogueSwitch& catalogueSwitch, StyleCommands& style,
+                             Language& language, Prompter& prompter)
     : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config),
-      views_(views), catalogueSwitch_(catalogueSwitch), language_(language), prompter_(prompter) {}
+      views_(views), catalogueSwitch_(catalogueSwitch), style_(style), language_(language),
+      prompter_(prompter) {}
 
 void WindowStartUp::FormCreate() {
     // The program folder came with the window; the catalogue is created empty with it.
@@ -83,8 +85,7 @@ void WindowStartUp::FormShow() {
     grid->setColumnWidth(1, session_.settings->readColWidth2(width, col1));
 
     // 10. Style sheet.
-    const std::string css = resolveInFolder(folder_, config_.styleSheetName());
-    if (fileExists(css)) setEditorLines(ui_.Memo1, readLines(css));
+    style_.loadAtShow();
 
     // 11. Style sheet list.
     setComboFileNames(f.combocss, listStyleSheets(folder_));

@@ -12,13 +12,14 @@ class ConfigPage;
 class Language;
 class LinkViews;
 class Prompter;
+class StyleCommands;
 struct WindowSession;
 
 class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  Language& language, Prompter& prompter);
+                  StyleCommands& style, Language& language, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -34,6 +35,7 @@ private:
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
+    StyleCommands& style_;
     Language& language_;
     Prompter& prompter_;
 };

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "page/stylesheet.h"
 #include "platform/progfolder.h"
@@ -21,17 +22,49 @@ StyleCommands::StyleCommands(std::string programFolder, Prompter& prompter, QCom
     : QObject(parent), folder_(std::move(programFolder)), prompter_(prompter), chooser_(chooser),
       editor_(editor) {}
 
+void StyleCommands::loadAtShow() {
+    loaded_ = chooser_->currentText();
+    const std::string css = resolveInFolder(folder_, qToPath(loaded_));
+    if (fileExists(css)) setEditorLines(editor_, readLines(css));
+    editor_->document()->setModified(false);
+}
+
+void StyleCommands::markSaved() { editor_->document()->setModified(false); }
+
+bool StyleCommands::keepUnsavedText() {
+    if (!editor_->document()->isModified()) return true;
+    const int answer = prompter_.choose(
+        QStringLiteral("The style sheet %1 has changes that are not saved. Save them first?")
+            .arg(loaded_),
+        {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+    if (answer == 0) {
+        writeLines(resolveInFolder(folder_, qToPath(loaded_)), editorLines(editor_));
+        markSaved();
+        return true;
+    }
+    return answer == 1;
+}
+
 void StyleCommands::combocssChange() {
     guarded(prompter_, [this] {
         const QString name = chooser_->currentText();
-        if (spaceTrim(fromQ(name)).empty()) return;
+        // The same name again (Enter after a pick from the list, too) reloads nothing.
+        if (spaceTrim(fromQ(name)).empty() || name == loaded_) return;
+        if (!keepUnsavedText()) {
+            setComboText(chooser_, loaded_);
+            return;
+        }
         setEditorLines(editor_, readLines(resolveInFolder(folder_, qToPath(name))));
+        loaded_ = name;
+        markSaved();
     });
 }
 
 void StyleCommands::mnSaveCssClick() {
     guarded(prompter_, [this] {
         writeLines(resolveInFolder(folder_, qToPath(chooser_->currentText())), editorLines(editor_));
+        loaded_ = chooser_->currentText();
+        markSaved();
     });
 }
 
@@ -40,6 +73,9 @@ void StyleCommands::btSaveCssClick() {
         const QString chosen = prompter_.saveFile(
             {QString(), pathToQ(folder_) + chooser_->currentText(),
              QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
+        if (!chosen.isEmpty() && fileExists(qToPath(chosen)) &&
+            !prompter_.confirm(QStringLiteral("%1 already exists. Replace it?").arg(chosen)))
+            return;
         auto rereadList = [this] { setComboFileNames(chooser_, listStyleSheets(folder_)); };
         if (!chosen.isEmpty()) {
             try {
@@ -50,7 +86,11 @@ void StyleCommands::btSaveCssClick() {
             }
         }
         rereadList();
-        if (!chosen.isEmpty()) setComboText(chooser_, QFileInfo(chosen).fileName());
+        if (!chosen.isEmpty()) {
+            loaded_ = QFileInfo(chosen).fileName();
+            setComboText(chooser_, loaded_);
+            markSaved();
+        }
     });
 }
 

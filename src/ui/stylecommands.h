@@ -1,6 +1,7 @@
 #pragma once
 // The style sheet: choose, save, save as, and the colour value at the caret.
 #include <QObject>
+#include <QString>
 #include <string>
 
 class QComboBox;
@@ -17,17 +18,27 @@ public:
     StyleCommands(std::string programFolder, Prompter& prompter, QComboBox* chooser,
                   QPlainTextEdit* editor, QObject* parent = nullptr);
 
+    // At the window's show: the style sheet the chooser names, when it exists.
+    void loadAtShow();
+    // The editor's text is what the file holds now.
+    void markSaved();
+
 public slots:
+    // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();
     void mnSaveCssClick();
     void btSaveCssClick();
     void Color1Click();
 
 private:
+    // Asks to save changed editor text before it is replaced; false to keep it.
+    bool keepUnsavedText();
+
     std::string folder_;
     Prompter& prompter_;
     QComboBox* chooser_;
     QPlainTextEdit* editor_;
+    QString loaded_;  // the style sheet the editor's text came from
 };
 
 }  // namespace mirel

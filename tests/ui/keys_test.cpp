@@ -97,7 +97,8 @@ TEST_P(EnterKey, RunsStartUnlessTheControlUsesEnter) {
 INSTANTIATE_TEST_SUITE_P(Controls, EnterKey,
                          ::testing::Values(EnterCase{"zag", true}, EnterCase{"main", true},
                                            EnterCase{"grid", true}, EnterCase{"col", true},
-                                           EnterCase{"Memo1", false}, EnterCase{"btNew1", false}));
+                                           EnterCase{"Memo1", false}, EnterCase{"btNew1", false},
+                                           EnterCase{"combocss", false}));
 
 TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
     Window& w = startActive();

@@ -9,10 +9,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <deque>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "platform/profile.h"
+#include "ui/uitext.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -91,14 +93,19 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(rows().cell(1, 1), "a.htm");
 }
 
-TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
+TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndCanStayOpen) {
     Window& w = start();
     w.zag->setText("kept");
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    prompter.choices = {2};  // Cancel
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file ")) << prompter.errors()[0].toStdString();
+    ASSERT_EQ(prompter.texts("choose").size(), 1u);
+    EXPECT_EQ(prompter.texts("choose")[0],
+              "The catalogue could not be saved: " + prompter.errors()[0] +
+                  ". Save it elsewhere? [Save As…|Close without saving|Cancel]");
     EXPECT_FALSE(exists(dir / "mirel.ini"));
     EXPECT_FALSE(exists(dir / "main.css"));
     EXPECT_NE(w.settings(), nullptr);  // nothing released
@@ -108,6 +115,59 @@ TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
     EXPECT_TRUE(w.close());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "kept");
     EXPECT_TRUE(exists(dir / "main.css"));
+}
+
+// A catalogue file that cannot be written never keeps the user in the window.
+struct UnsavedCloseCase {
+    const char* what;
+    std::deque<int> choices;
+    std::deque<QString> files;  // relative to the test folder; empty: cancelled
+    bool closes;
+    const char* savedTo;  // where the catalogue went, or nullptr
+};
+void PrintTo(const UnsavedCloseCase& c, std::ostream* os) { *os << c.what; }
+
+class UnsavedClose : public WindowTest, public ::testing::WithParamInterface<UnsavedCloseCase> {};
+
+TEST_P(UnsavedClose, OffersToSaveElsewhere) {
+    const UnsavedCloseCase& c = GetParam();
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = start();
+    w.document().catalogue().setLinks(0, {"typed|2"});
+    ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    prompter.choices = c.choices;
+    for (const QString& f : c.files) prompter.files.push_back(f.isEmpty() ? f : pathToQ(dir / f.toStdString()));
+    EXPECT_EQ(w.close(), c.closes);
+    EXPECT_EQ(w.isVisible(), !c.closes);
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1"}));  // never written over
+    if (c.savedTo) EXPECT_EQ(fileText(c.savedTo), crlf({"[A]", "typed|2", ""}));
+    EXPECT_EQ(exists(dir / "mirel.ini"), c.closes);  // the other steps ran
+    EXPECT_TRUE(prompter.choices.empty());
+    EXPECT_TRUE(prompter.files.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnsavedClose,
+    ::testing::Values(
+        UnsavedCloseCase{"cancel", {2}, {}, false, nullptr},
+        UnsavedCloseCase{"escape", {-1}, {}, false, nullptr},
+        UnsavedCloseCase{"close without saving", {1}, {}, true, nullptr},
+        UnsavedCloseCase{"save as", {0}, {"rescued.tex"}, true, "rescued.tex"},
+        UnsavedCloseCase{"save as, dialog cancelled", {0}, {""}, false, nullptr},
+        // A Save As that fails asks again.
+        UnsavedCloseCase{"save as into no folder, then elsewhere", {0, 0}, {"none/x.tex", "y.tex"}, true, "y.tex"}));
+
+TEST_F(StartUp, SettingsThatCannotBeWrittenAskBeforeClosing) {
+    Window& w = start();
+    ASSERT_TRUE(w.close());
+    w.show();
+    ASSERT_EQ(::chmod((dir / "mirel.ini").c_str(), 0444), 0);
+    prompter.confirms = {false, true};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(prompter.texts("confirm"),
+              (std::vector<QString>(2, "The settings could not be saved. Close anyway?")));
+    EXPECT_EQ(prompter.errors().size(), 2u);
 }
 
 TEST_F(StartUp, ACatalogueThatCouldNotBeReadIsNeverSavedButTheWindowStillCloses) {

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
+#include "ui/uitext.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -67,18 +69,82 @@ TEST_F(WindowTest, CancellingTheColourDialogChangesNothing) {
     EXPECT_EQ(w.Memo1->toPlainText(), "a {color:#ff0000}");
 }
 
-TEST_F(WindowTest, TypingAStyleSheetNameLoadsItOnceItExists) {
+// A name typed into the chooser opens nothing until Enter; a name from the list
+// opens when picked.
+void enterName(Window& w, const QString& name) {
+    w.combocss->setEditText(name);
+    emit w.combocss->lineEdit()->returnPressed();
+}
+void pickFromList(Window& w, const QString& name) {
+    const int i = w.combocss->findText(name);
+    ASSERT_GE(i, 0) << name.toStdString();
+    w.combocss->setCurrentIndex(i);
+    emit w.combocss->textActivated(name);
+}
+
+TEST_F(WindowTest, ATypedStyleSheetNameOpensOnlyOnEnter) {
     writeFile("blue.css", {"body {color:blue}"});
     Window& w = start();
-    w.Memo1->setPlainText("unsaved");
-    for (const char* typed : {"b", "bl", "blue.cs"}) w.combocss->setEditText(typed);
-    ASSERT_EQ(prompter.errors().size(), 3u);
-    EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot open file " + dir / "b");
-    EXPECT_EQ(w.Memo1->toPlainText(), "unsaved");
-    w.combocss->setEditText("blue.css");
+    for (const char* typed : {"b", "bl", "blue.cs", "blue.css"}) w.combocss->setEditText(typed);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(w.Memo1->toPlainText(), "");
+    enterName(w, "blue.cs");
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot open file " + dir / "blue.cs");
+    enterName(w, "blue.css");
     EXPECT_EQ(w.Memo1->toPlainText(), "body {color:blue}");
-    w.combocss->setEditText("  ");
-    EXPECT_EQ(prompter.errors().size(), 3u);
+    enterName(w, "  ");
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
+
+struct SwitchCase {
+    int answer;  // Save, Discard, Cancel
+    QString editor;
+    std::string oldFile;
+    QString chooser;
+};
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.answer; }
+
+class StyleSheetSwitch : public WindowTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(StyleSheetSwitch, AsksBeforeUnsavedTextIsReplaced) {
+    writeFile("main.css", {"p {}"});
+    writeFile("blue.css", {"body {color:blue}"});
+    Window& w = start();
+    ASSERT_EQ(w.Memo1->toPlainText(), "p {}");
+    pickFromList(w, "blue.css");  // nothing typed: nothing to ask
+    EXPECT_TRUE(prompter.shown.empty());
+    pickFromList(w, "main.css");
+    w.Memo1->selectAll();
+    w.Memo1->insertPlainText("p {color:red}");  // typed
+    prompter.choices.push_back(GetParam().answer);
+    pickFromList(w, "blue.css");
+    ASSERT_EQ(prompter.texts("choose").size(), 1u);
+    EXPECT_TRUE(prompter.texts("choose")[0].contains("main.css"));
+    EXPECT_EQ(w.Memo1->toPlainText(), GetParam().editor);
+    EXPECT_EQ(fileText("main.css"), GetParam().oldFile);
+    EXPECT_EQ(w.combocss->currentText(), GetParam().chooser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, StyleSheetSwitch,
+    ::testing::Values(SwitchCase{0, "body {color:blue}", "p {color:red}\r\n", "blue.css"},
+                      SwitchCase{1, "body {color:blue}", "p {}\r\n", "blue.css"},
+                      SwitchCase{2, "p {color:red}", "p {}\r\n", "main.css"}));
+
+TEST_F(WindowTest, SaveAsOverAnExistingFileAsksFirst) {
+    writeFile("old.css", {"kept"});
+    Window& w = start();
+    w.Memo1->setPlainText("new");
+    prompter.files.push_back(pathToQ(dir / "old.css"));
+    prompter.confirms.push_back(false);
+    w.click("mnSaveAsCss");
+    EXPECT_EQ(fileText("old.css"), crlf({"kept"}));
+    prompter.files.push_back(pathToQ(dir / "old.css"));
+    prompter.confirms.push_back(true);
+    w.click("mnSaveAsCss");
+    EXPECT_EQ(fileText("old.css"), crlf({"new"}));
+    EXPECT_EQ(prompter.texts("confirm").size(), 2u);
 }
 
 TEST_F(WindowTest, SaveWritesIntoTheProgramFolderWhateverTheCurrentDirectory) {
@@ -86,7 +152,7 @@ TEST_F(WindowTest, SaveWritesIntoTheProgramFolderWhateverTheCurrentDirectory) {
     Window& w = start();
     const std::string cwd = get_current_dir_name();
     ASSERT_EQ(::chdir(elsewhere.path().c_str()), 0);
-    w.combocss->setEditText("red.css");  // no such file yet: one error
+    w.combocss->setEditText("red.css");
     w.Memo1->setPlainText("td {color:red}\n");
     w.click("mnSaveCss");
     ASSERT_EQ(::chdir(cwd.c_str()), 0);

@@ -55,11 +55,12 @@ inline std::string shownAs(std::string s) {
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        std::string kind;  // error, message, confirm, input, open, save, folder, colour, dialog
+        std::string kind;  // error, message, confirm, choose, input, open, save, folder, colour, dialog
         QString text;
     };
 
     std::deque<bool> confirms;
+    std::deque<int> choices;  // the index of the button pressed, -1 for Escape
     std::deque<std::optional<QString>> inputs;
     std::deque<QString> files;  // open, save and folder answers; empty = cancel
     std::deque<std::optional<QColor>> colours;
@@ -74,6 +75,10 @@ public:
     bool confirm(const QString& text) override {
         shown.push_back({"confirm", text});
         return take(confirms, false, "confirmation");
+    }
+    int choose(const QString& text, const QStringList& buttons) override {
+        shown.push_back({"choose", text + " [" + buttons.join("|") + "]"});
+        return take(choices, -1, "question");
     }
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override {
