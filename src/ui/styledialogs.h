@@ -1,0 +1,56 @@
+#pragma once
+// The Individual style dialog and the Color tool window, each created once and
+// reused.
+#include <QDialog>
+#include <functional>
+
+#include "ui/colourfield.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mirel {
+
+class Prompter;
+
+// Individual style: one field for a section's style name.
+class TfrStyle : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrStyle(QWidget* parent = nullptr);
+    QLineEdit* edit() const { return edit_; }
+    QString style() const;
+    void setStyle(const QString& style);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QLineEdit* edit_;
+};
+
+// The Color tool: a colour field whose chosen code also goes to the clipboard. Its
+// OK and Cancel only close it.
+class TfrColor : public QDialog {
+    Q_OBJECT
+public:
+    using ClipboardSink = std::function<void(const QString&)>;
+
+    explicit TfrColor(Prompter& prompter, QWidget* parent = nullptr);
+    ColourField* color() const { return color_; }
+    // Where a chosen code goes besides the field; the system clipboard unless set.
+    void setClipboardSink(ClipboardSink sink) { clipboard_ = std::move(sink); }
+
+public slots:
+    // The colour field's button. A cancelled colour dialog leaves field and clipboard
+    // as they were.
+    void colorButtonClick();
+
+private:
+    ColourPicker picker_;
+    ColourField* color_;
+    ClipboardSink clipboard_;
+};
+
+}  // namespace mirel
