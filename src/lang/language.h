@@ -65,9 +65,6 @@ private:
     bool autoTranslate_ = false;
 };
 
-// The window's language component is known by this name so far.
-using Language = TLanguage;
-
 // The property paths of the main window, in the order they are translated.
 const std::vector<std::string>& mainWindowPaths();
 

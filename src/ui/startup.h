@@ -9,7 +9,7 @@ namespace mirel {
 
 class CatalogueSwitch;
 class ConfigPage;
-class Language;
+class WindowLanguage;
 class LinkViews;
 class Prompter;
 struct WindowSession;
@@ -18,7 +18,7 @@ class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  Language& language, Prompter& prompter);
+                  WindowLanguage& windowLanguage, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -26,7 +26,6 @@ public:
 
 private:
     void applyCodePage();
-    void TranslateWindow();
 
     std::string folder_;
     const MainWidgets& ui_;
@@ -34,7 +33,7 @@ private:
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
-    Language& language_;
+    WindowLanguage& windowLanguage_;
     Prompter& prompter_;
 };
 

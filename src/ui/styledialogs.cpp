@@ -1,13 +1,13 @@
 #include "ui/styledialogs.h"
 
-#include <QClipboard>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include "ui/desktop.h"
 
 namespace mirel {
 
@@ -64,9 +64,8 @@ void TfrStyle::showEvent(QShowEvent* e) {
 
 // --- TfrColor -------------------------------------------------------------------
 
-TfrColor::TfrColor(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), picker_(prompter),
-      clipboard_([](const QString& code) { QGuiApplication::clipboard()->setText(code); }) {
+TfrColor::TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), picker_(prompter), desktop_(desktop) {
     setObjectName(QStringLiteral("frColor"));
     fixedDialog(this, Qt::Tool);
     setWindowTitle(QStringLiteral(" "));
@@ -92,8 +91,7 @@ TfrColor::TfrColor(Prompter& prompter, QWidget* parent)
 }
 
 void TfrColor::colorButtonClick() {
-    if (const std::optional<QString> code = picker_.pick(*color_); code && clipboard_)
-        clipboard_(*code);
+    if (const std::optional<QString> code = picker_.pick(*color_)) desktop_.setClipboardText(*code);
 }
 
 }  // namespace mirel

@@ -2,7 +2,6 @@
 // The Individual style dialog and the Color tool window, each created once and
 // reused.
 #include <QDialog>
-#include <functional>
 
 #include "ui/colourfield.h"
 
@@ -12,7 +11,9 @@ class QPushButton;
 
 namespace mirel {
 
+class Desktop;
 class Prompter;
+class TfrEditStyle;
 
 // Individual style: one field for a section's style name.
 class TfrStyle : public QDialog {
@@ -35,12 +36,8 @@ private:
 class TfrColor : public QDialog {
     Q_OBJECT
 public:
-    using ClipboardSink = std::function<void(const QString&)>;
-
-    explicit TfrColor(Prompter& prompter, QWidget* parent = nullptr);
+    TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent = nullptr);
     ColourField* color() const { return color_; }
-    // Where a chosen code goes besides the field; the system clipboard unless set.
-    void setClipboardSink(ClipboardSink sink) { clipboard_ = std::move(sink); }
 
 public slots:
     // The colour field's button. A cancelled colour dialog leaves field and clipboard
@@ -49,8 +46,15 @@ public slots:
 
 private:
     ColourPicker picker_;
+    Desktop& desktop_;
     ColourField* color_;
-    ClipboardSink clipboard_;
+};
+
+// The style dialogs of the main window, created once after it; the window owns them.
+struct StyleDialogs {
+    TfrEditStyle* editStyle = nullptr;
+    TfrStyle* style = nullptr;
+    TfrColor* color = nullptr;
 };
 
 }  // namespace mirel

@@ -191,11 +191,9 @@ TEST(IndividualStyleDialog, FieldAndButtons) {
 class ColorTool : public ::testing::Test {
 protected:
     ScriptedPrompter prompter;
-    TfrColor dialog{prompter};
-    std::vector<QString> clipboard;
-    void SetUp() override {
-        dialog.setClipboardSink([this](const QString& code) { clipboard.push_back(code); });
-    }
+    RecordingDesktop desktop;
+    TfrColor dialog{prompter, desktop};
+    const QString& clipboard = desktop.clipboard;
 };
 
 TEST_F(ColorTool, ChosenCodeGoesToFieldAndClipboard) {
@@ -207,7 +205,7 @@ TEST_F(ColorTool, ChosenCodeGoesToFieldAndClipboard) {
     dialog.color()->button()->click();
     EXPECT_EQ(prompter.colourRequests, std::vector<QColor>{QColor(240, 0, 0)});
     EXPECT_EQ(dialog.color()->text(), QStringLiteral("#123456"));
-    EXPECT_EQ(clipboard, std::vector<QString>{QStringLiteral("#123456")});
+    EXPECT_EQ(clipboard, QStringLiteral("#123456"));
 }
 
 TEST_F(ColorTool, CancelOrABadCodeLeavesFieldAndClipboard) {
@@ -219,7 +217,7 @@ TEST_F(ColorTool, CancelOrABadCodeLeavesFieldAndClipboard) {
     EXPECT_EQ(prompter.colourRequests.size(), 1u);
     EXPECT_EQ(prompter.errors(), std::vector<QString>{"'$zxy' is not a valid integer value"});
     EXPECT_EQ(dialog.color()->text(), QStringLiteral("#xyz"));
-    EXPECT_TRUE(clipboard.empty());
+    EXPECT_TRUE(clipboard.isEmpty());
 }
 
 TEST_F(ColorTool, OkAndCancelOnlyClose) {
@@ -229,12 +227,13 @@ TEST_F(ColorTool, OkAndCancelOnlyClose) {
         prompter.runModal(dialog);
     }
     EXPECT_TRUE(prompter.colourRequests.empty());
-    EXPECT_TRUE(clipboard.empty());
+    EXPECT_TRUE(clipboard.isEmpty());
 }
 
-TEST(ColorToolClipboard, TheSystemClipboardByDefault) {
+TEST(ColorToolClipboard, TheDesktopPutsTheCodeOnTheSystemClipboard) {
     ScriptedPrompter prompter;
-    TfrColor dialog(prompter);
+    QtDesktop desktop;
+    TfrColor dialog(prompter, desktop);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     prompter.colours.push_back(QColor(255, 0, 0));
     dialog.color()->button()->click();
