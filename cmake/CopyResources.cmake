@@ -1,9 +1,16 @@
 # Copies resources/ into the build folder. Files under resources/user/ are the
-# user's to edit and are copied only when the build folder has none yet.
+# user's to edit and the language files may be edited by a translator in place:
+# those are copied only when the build folder has none yet.
 file(GLOB _fixed LIST_DIRECTORIES false "${SRC}/*")
 foreach(f ${_fixed})
   get_filename_component(n "${f}" NAME)
-  configure_file("${f}" "${DST}/${n}" COPYONLY)
+  if(n MATCHES "\\.lng$")
+    if(NOT EXISTS "${DST}/${n}")
+      configure_file("${f}" "${DST}/${n}" COPYONLY)
+    endif()
+  else()
+    configure_file("${f}" "${DST}/${n}" COPYONLY)
+  endif()
 endforeach()
 file(GLOB _user LIST_DIRECTORIES false "${SRC}/user/*")
 foreach(f ${_user})

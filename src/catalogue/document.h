@@ -28,6 +28,8 @@ public:
     const std::vector<std::string>& styleNames() const { return styles_; }
     // Item i of the section list only (the catalogue keeps its entry text).
     void setSectionName(std::size_t i, std::string name) { names_.at(i) = std::move(name); }
+    // Item i of the style-name list only.
+    void setStyleName(std::size_t i, std::string style) { styles_.at(i) = std::move(style); }
 
     void RazdelClear();
     void RazdelToMain();

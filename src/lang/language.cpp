@@ -1,18 +1,106 @@
 #include "lang/language.h"
 
+#include <charconv>
+
+#include "platform/error.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace mirel {
 
-std::string Language::MessageText(const std::string& key) const {
-    return Profile(file_).readString("Messages", key, key);
+namespace {
+
+constexpr const char* kTranslations = "Translations";
+constexpr const char* kMessages = "Messages";
+
+int parseInteger(const std::string& value) {
+    const char* first = value.data();
+    const char* last = first + value.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes "-" only
+    int n = 0;
+    const auto [end, ec] = std::from_chars(first, last, n);
+    if (first == last || ec != std::errc() || end != last) throw notAnInteger(value);
+    return n;
 }
 
-std::string Language::translation(const std::string& path) const {
-    std::string v = Profile(file_).readString("Translations", path, "");
-    for (char& c : v)
+}  // namespace
+
+void TLanguage::setLanguageFile(const std::string& path) {
+    if (path == file_) return;
+    file_ = path;
+    if (autoTranslate_) Translate();
+}
+
+void TLanguage::setSeparator(const std::string& separator) {
+    separator_ = blankTrim(separator).empty() ? std::string(",") : separator;
+}
+
+void TLanguage::Translate() {
+    if (OnBeforeTranslation) OnBeforeTranslation(*this);
+    const Profile file(file_);
+    // A copy: a handler may change the list while the pass runs.
+    const std::vector<std::string> paths = properties_;
+    for (const std::string& path : paths) {
+        if (blankTrim(path).empty()) continue;
+        TranslateItem(path, file.readString(kTranslations, path, ""));
+    }
+    if (OnAfterTranslation) OnAfterTranslation(*this);
+}
+
+void TLanguage::TranslateItem(const std::string& rawPath, const std::string& rawValue) {
+    std::string path(blankTrim(rawPath));
+    std::string value = rawValue;
+    for (char& c : value)
         if (c == '~') c = '\t';
-    return v;
+    if (path.empty() || !owner_) return;
+
+    ComponentRef target = owner_->application();
+    // Every head is looked up among the window's own components, so only the last
+    // head before the property name decides.
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.')) {
+        const std::string head(blankTrim(std::string_view(path).substr(0, dot)));
+        path = std::string(blankTrim(std::string_view(path).substr(dot + 1)));
+        target = owner_->findComponent(head);
+    }
+    if (!target || value.empty()) return;
+
+    const PropertyKind kind = owner_->kind(target, path);
+    if (OnTranslate) {
+        const std::string old = kind == PropertyKind::Text ? owner_->text(target, path) : std::string();
+        OnTranslate(*this, target, path, old, value);
+    }
+    switch (kind) {
+        case PropertyKind::Text:
+            owner_->setText(target, path, value);
+            break;
+        case PropertyKind::Integer:
+            owner_->setInteger(target, path, parseInteger(value));
+            break;
+        case PropertyKind::StringList:
+            owner_->setStrings(target, path, splitItems(value));
+            break;
+        case PropertyKind::None:
+        case PropertyKind::Other:
+            // A property of another kind is left as it is rather than set from text.
+            break;
+    }
+}
+
+std::vector<std::string> TLanguage::splitItems(const std::string& value) const {
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    for (std::size_t at = value.find(separator_); at != std::string::npos;
+         at = value.find(separator_, from)) {
+        items.emplace_back(blankTrim(std::string_view(value).substr(from, at - from)));
+        from = at + separator_.size();
+    }
+    const std::string_view last = blankTrim(std::string_view(value).substr(from));
+    if (!last.empty()) items.emplace_back(last);
+    return items;
+}
+
+std::string TLanguage::MessageText(const std::string& key) const {
+    return Profile(file_).readString(kMessages, key, key);
 }
 
 }  // namespace mirel

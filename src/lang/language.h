@@ -1,24 +1,71 @@
 #pragma once
-// Language files: INI-style *.lng files in the program folder with the sections
-// "Translations" (property path = text) and "Messages" (key = text).
+// The translation component: on request it reads a value for each of its property
+// paths ("Form1.btNew1.Hint") from the language file and sets that property of the
+// named component of its window. Language files are INI-style *.lng files with the
+// sections "Translations" (property path = text) and "Messages" (key = text); they
+// are only ever read, anew for every pass and every message lookup.
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "lang/components.h"
 
 namespace mirel {
 
-class Language {
+class TLanguage {
 public:
-    const std::string& languageFile() const { return file_; }
-    void setLanguageFile(const std::string& path) { file_ = path; }
+    using Notify = std::function<void(TLanguage& sender)>;
+    // May change `value` before it is set.
+    using TranslateEvent = std::function<void(TLanguage& sender, ComponentRef target,
+                                              const std::string& property,
+                                              const std::string& oldValue, std::string& value)>;
 
-    // The "Messages" value for the key in the current file; the key itself when there
-    // is none. The file is read anew for every lookup.
+    // `owner`: the window whose components the paths name; none translates nothing
+    // but message lookups still work.
+    explicit TLanguage(ComponentHost* owner = nullptr) : owner_(owner) {}
+    void setOwner(ComponentHost* owner) { owner_ = owner; }
+
+    const std::string& LanguageFile() const { return file_; }
+    const std::string& languageFile() const { return file_; }
+    // The same text again does nothing; otherwise a pass follows when AutoTranslate is on.
+    void setLanguageFile(const std::string& path);
+
+    const std::vector<std::string>& Properties() const { return properties_; }
+    void setProperties(std::vector<std::string> paths) { properties_ = std::move(paths); }
+
+    const std::string& Separator() const { return separator_; }
+    // A value that is blank after trimming becomes ","; any other is kept as given.
+    void setSeparator(const std::string& separator);
+
+    bool AutoTranslate() const { return autoTranslate_; }
+    void setAutoTranslate(bool on) { autoTranslate_ = on; }
+
+    Notify OnBeforeTranslation;
+    Notify OnAfterTranslation;
+    TranslateEvent OnTranslate;
+
+    // One pass over Properties. An integer property given a value that is no integer
+    // ends the pass with Error "'<value>' is not a valid integer value": the paths
+    // before it stay translated and OnAfterTranslation is not called.
+    void Translate();
+    // Resolves one path and sets its property from `value` ("~" becomes a tab);
+    // an empty value, an unknown component or property changes nothing.
+    void TranslateItem(const std::string& path, const std::string& value);
+    // The "Messages" value for the key; the key itself when there is none.
     std::string MessageText(const std::string& key) const;
-    // The "Translations" value for a property path, "~" already turned into a tab;
-    // empty when there is none.
-    std::string translation(const std::string& path) const;
+
+    // The items a list-of-strings property gets from `value`.
+    std::vector<std::string> splitItems(const std::string& value) const;
 
 private:
+    ComponentHost* owner_;
     std::string file_;
+    std::vector<std::string> properties_;
+    std::string separator_ = ",";
+    bool autoTranslate_ = false;
 };
+
+// The property paths of the main window, in the order they are translated.
+const std::vector<std::string>& mainWindowPaths();
 
 }  // namespace mirel

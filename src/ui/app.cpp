@@ -7,9 +7,11 @@
 
 #include "platform/registry.h"
 #include "ui/desktop.h"
+#include "ui/editstyledialog.h"
 #include "ui/entrydialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/prompter.h"
+#include "ui/styledialogs.h"
 
 namespace mirel {
 
@@ -38,10 +40,15 @@ std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter
                                       Desktop& desktop, RegistryStore& registry) {
     auto form = std::make_unique<TForm1>(programFolder, prompter, desktop, registry);
     EntryDialogs dialogs;
+    StyleDialogs styles;
     dialogs.newRazdel = new TfrNewRazdel(prompter, form.get());
     dialogs.newAddr = new TfrNewAddr(form.get());
+    styles.editStyle = new TfrEditStyle(prompter, form.get());
     dialogs.addToRazd = new TfrAddToRazd(form.get());
+    styles.style = new TfrStyle(form.get());
+    styles.color = new TfrColor(prompter, desktop, form.get());
     form->setEntryDialogs(dialogs);
+    form->setStyleDialogs(styles);
     return form;
 }
 

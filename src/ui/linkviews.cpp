@@ -16,7 +16,7 @@
 
 namespace mirel {
 
-LinkViews::LinkViews(CatalogueDocument& doc, Language& language, Prompter& prompter,
+LinkViews::LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
                      QListWidget* sections, QTableWidget* grid, QPlainTextEdit* text,
                      QWidget* textPage, QObject* parent)
     : QObject(parent), doc_(doc), language_(language), prompter_(prompter), list_(sections),

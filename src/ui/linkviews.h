@@ -16,14 +16,14 @@ class QWidget;
 namespace mirel {
 
 class CatalogueDocument;
-class Language;
+class TLanguage;
 class Prompter;
 
 class LinkViews : public QObject {
     Q_OBJECT
 public:
     // `textPage` is the page holding the text view (leaving it takes the text back).
-    LinkViews(CatalogueDocument& doc, Language& language, Prompter& prompter,
+    LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
               QListWidget* sections, QTableWidget* grid, QPlainTextEdit* text,
               QWidget* textPage, QObject* parent = nullptr);
 
@@ -71,7 +71,7 @@ private:
     void takeBackText();
 
     CatalogueDocument& doc_;
-    Language& language_;
+    TLanguage& language_;
     Prompter& prompter_;
     QListWidget* list_;
     QTableWidget* grid_;

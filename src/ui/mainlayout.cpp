@@ -25,6 +25,7 @@
 
 #include "ui/gridrows.h"
 #include "ui/mainwidgets.h"
+#include "ui/toolicons.h"
 
 namespace mirel {
 
@@ -94,6 +95,7 @@ void buildMenus(QMainWindow& window, MainWidgets& u) {
     u.mnCss->setObjectName(QStringLiteral("mnCss"));
     u.mnSaveCss = menuItem(u.mnCss, "mnSaveCss", QStringLiteral("Save"));
     u.mnSaveAsCss = menuItem(u.mnCss, "mnSaveAsCss", QStringLiteral("Save As"));
+    u.mnAddStyle = menuItem(u.mnCss, "mnAddStyle", QStringLiteral("Add style"));
 }
 
 void buildToolBar(QMainWindow& window, MainWidgets& u) {
@@ -110,11 +112,13 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
                              themeIcon("document-save", QStyle::SP_DialogSaveButton));
     u.btSaveCss = pictureButton(bar, "btSaveCss", QStringLiteral("Save CSS file"),
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
+    u.btAddStyle = pictureButton(bar, "btAddStyle", QStringLiteral("Add Css file"), addStyleIcon());
+    u.btColor = pictureButton(bar, "btColor", QStringLiteral("Color"), colourIcon());
     u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
                               themeIcon("application-exit", QStyle::SP_DialogCloseButton));
     u.btClose->setText(QStringLiteral("Exit"));
     u.btClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss}) {
+    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss, u.btAddStyle, u.btColor}) {
         b->setFocusPolicy(Qt::TabFocus);
         b->setIconSize(QSize(24, 24));
         bar->addWidget(b);
@@ -214,7 +218,6 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.btRename = menuItem(u.RxPopupMenu2, "btRename", QStringLiteral("Rename"));
     u.RxPopupMenu2->addSeparator();
     u.btStyle = menuItem(u.RxPopupMenu2, "btStyle", QStringLiteral("Свой стиль"));
-    u.btStyle->setVisible(false);  // shown once the individual-style dialog exists
     u.btRefresh = menuItem(u.RxPopupMenu2, "btRefresh", QStringLiteral("Refresh"));
     u.btRefresh->setToolTip(QStringLiteral("Refresh"));
 

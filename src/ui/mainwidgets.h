@@ -30,10 +30,11 @@ struct ConfigFields {
 
 struct MainWidgets {
     // toolbar and menus
-    QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr, *btClose = nullptr;
+    QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr,
+                *btAddStyle = nullptr, *btColor = nullptr, *btClose = nullptr;
     QMenu *mnFile = nullptr, *mnCss = nullptr;
     QAction *mnStart = nullptr, *mnSave = nullptr, *mnExit = nullptr;
-    QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr;
+    QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr, *mnAddStyle = nullptr;
     QTabWidget* page = nullptr;
     QWidget *TabSheet1 = nullptr, *tbLink = nullptr, *TabSheet2 = nullptr;
     // Config page

@@ -30,7 +30,9 @@
 #include "ui/sectioncommands.h"
 #include "ui/startup.h"
 #include "ui/stylecommands.h"
+#include "ui/stylescommands.h"
 #include "ui/uitext.h"
+#include "ui/windowlanguage.h"
 
 namespace mirel {
 
@@ -62,12 +64,16 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry) {
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
     style_ = std::make_unique<StyleCommands>(folder_, prompter_, ui_.config.combocss, ui_.Memo1);
+    styles_ = std::make_unique<StylesCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
+    windowLanguage_ = std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang,
+                                                       prompter_);
     pageCommands_ = std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1,
                                                    prompter_);
     exchange_ = std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *style_, language_, prompter_);
+                                               *catalogueSwitch_, *style_, *windowLanguage_,
+                                               prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
@@ -97,6 +103,17 @@ void TForm1::connectCommands() {
     connect(ui_.config.combocss, &QComboBox::textActivated, style, &StyleCommands::combocssChange);
     connect(ui_.config.combocss->lineEdit(), &QLineEdit::returnPressed, style,
             &StyleCommands::combocssChange);
+
+    StylesCommands* styles = styles_.get();
+    click(ui_.btAddStyle, styles, &StylesCommands::btTempClick);
+    trigger(ui_.mnAddStyle, styles, &StylesCommands::btTempClick);
+    trigger(ui_.btStyle, styles, &StylesCommands::btStyleClick);
+    click(ui_.btColor, styles, &StylesCommands::btColorClick);
+
+    // A language chosen from the list, even the one in use, or a name typed.
+    WindowLanguage* lang = windowLanguage_.get();
+    connect(ui_.config.Lang, &QComboBox::activated, lang, &WindowLanguage::LangChange);
+    connect(ui_.config.Lang->lineEdit(), &QLineEdit::textEdited, lang, &WindowLanguage::LangChange);
 
     SectionCommands* sections = sections_.get();
     click(ui_.btNew1, sections, &SectionCommands::btNew1Click);

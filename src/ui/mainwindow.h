@@ -11,6 +11,7 @@
 #include "ui/entrydialogs.h"
 #include "ui/mainwidgets.h"
 #include "ui/session.h"
+#include "ui/styledialogs.h"
 
 namespace mirel {
 
@@ -27,7 +28,9 @@ class Prompter;
 class RegistryStore;
 class SectionCommands;
 class StyleCommands;
+class StylesCommands;
 class WindowClose;
+class WindowLanguage;
 class WindowPlacement;
 class WindowStartUp;
 
@@ -43,10 +46,12 @@ public:
     // The entry dialogs are created after the window, which owns them.
     void setEntryDialogs(const EntryDialogs& dialogs) { dialogs_ = dialogs; }
     const EntryDialogs& entryDialogs() const { return dialogs_; }
+    // So are the style dialogs.
+    void setStyleDialogs(const StyleDialogs& dialogs) { styleDialogs_ = dialogs; }
 
     const std::string& programFolder() const { return folder_; }
     CatalogueDocument& document() { return doc_; }
-    Language& language() { return language_; }
+    TLanguage& language() { return language_; }
     WindowSession& session() { return session_; }
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
@@ -63,9 +68,10 @@ private:
     std::string folder_;
     Prompter& prompter_;
     CatalogueDocument doc_;
-    Language language_;
+    TLanguage language_;
     WindowSession session_;
     EntryDialogs dialogs_;
+    StyleDialogs styleDialogs_;
     MainWidgets ui_;
 
     std::unique_ptr<LinkViews> views_;
@@ -74,6 +80,8 @@ private:
     std::unique_ptr<SectionCommands> sections_;
     std::unique_ptr<LinkCommands> links_;
     std::unique_ptr<StyleCommands> style_;
+    std::unique_ptr<StylesCommands> styles_;
+    std::unique_ptr<WindowLanguage> windowLanguage_;
     std::unique_ptr<PageCommands> pageCommands_;
     std::unique_ptr<ExchangeCommands> exchange_;
     std::unique_ptr<WindowPlacement> placement_;

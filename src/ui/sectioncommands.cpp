@@ -14,7 +14,7 @@
 namespace mirel {
 
 SectionCommands::SectionCommands(LinkViews& views, Prompter& prompter,
-                                 const EntryDialogs& dialogs, Language& language, QObject* parent)
+                                 const EntryDialogs& dialogs, TLanguage& language, QObject* parent)
     : QObject(parent), views_(views), prompter_(prompter), dialogs_(dialogs), language_(language) {}
 
 void SectionCommands::btNew1Click() {

@@ -5,7 +5,7 @@
 namespace mirel {
 
 struct EntryDialogs;
-class Language;
+class TLanguage;
 class LinkViews;
 class Prompter;
 
@@ -13,7 +13,7 @@ class SectionCommands : public QObject {
     Q_OBJECT
 public:
     SectionCommands(LinkViews& views, Prompter& prompter, const EntryDialogs& dialogs,
-                    Language& language, QObject* parent = nullptr);
+                    TLanguage& language, QObject* parent = nullptr);
 
 public slots:
     void btNew1Click();
@@ -29,7 +29,7 @@ private:
     LinkViews& views_;
     Prompter& prompter_;
     const EntryDialogs& dialogs_;
-    Language& language_;
+    TLanguage& language_;
 };
 
 }  // namespace mirel

@@ -2,12 +2,10 @@
 
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 
 #include "catalogue/document.h"
-#include "lang/language.h"
 #include "page/stylesheet.h"
 #include "platform/codepage.h"
 #include "platform/dir.h"
@@ -20,16 +18,17 @@
 #include "ui/session.h"
 #include "ui/stylecommands.h"
 #include "ui/uitext.h"
+#include "ui/windowlanguage.h"
 
 namespace mirel {
 
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              WindowSession& session, ConfigPage& config, LinkViews& views,
                              CatalogueSwitch& catalogueSwitch, StyleCommands& style,
-                             Language& language, Prompter& prompter)
+                             WindowLanguage& windowLanguage, Prompter& prompter)
     : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config),
-      views_(views), catalogueSwitch_(catalogueSwitch), style_(style), language_(language),
-      prompter_(prompter) {}
+      views_(views), catalogueSwitch_(catalogueSwitch), style_(style),
+      windowLanguage_(windowLanguage), prompter_(prompter) {}
 
 void WindowStartUp::FormCreate() {
     // The program folder came with the window; the catalogue is created empty with it.
@@ -54,20 +53,16 @@ void WindowStartUp::FormShow() {
     session_.headLines.clear();
 
     // 2. Language chooser.
-    setComboFileNames(f.Lang, listMatching(folder_, "*.lng"));
-    if (f.Lang->count() > 0) {
-        QSignalBlocker block(f.Lang);
-        f.Lang->setCurrentIndex(0);
-    }
+    windowLanguage_.fillChooser();
 
     // 3. Settings, and the code page every stored byte is in.
     session_.settings = std::make_unique<Settings>(resolveInFolder(folder_, kSettingsFileName));
     guarded(prompter_, [this] { applyCodePage(); });
     const MainSettings m = session_.settings->readMain();
 
-    // 4. The language file that the grid's captions are looked up in.
+    // 4. The language file that the grid's captions are looked up in; no pass yet.
     const CodePage& cp = CodePage::active();
-    language_.setLanguageFile(resolveInFolder(folder_, cp.toFileName(m.language)));
+    windowLanguage_.useFile(cp.toFileName(m.language));
 
     // 5.-8. Catalogue file name, the Config page, the exchange folder and head lines.
     views_.document().setFileName(cp.toFileName(m.tex));
@@ -104,13 +99,9 @@ void WindowStartUp::FormShow() {
     setComboFileNames(f.tex, texFiles);
     catalogueSwitch_.markApplied();
 
-    // 15. Language.
-    language_.setLanguageFile(resolveInFolder(folder_, qToPath(f.Lang->currentText())));
-    TranslateWindow();
-}
-
-void WindowStartUp::TranslateWindow() {
-    // The translation pass over the window's controls comes with the language files.
+    // 15. Language: the box's text, after the settings and the catalogue.
+    windowLanguage_.useFile(qToPath(f.Lang->currentText()));
+    windowLanguage_.TranslateWindow();
 }
 
 }  // namespace mirel

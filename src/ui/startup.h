@@ -9,7 +9,7 @@ namespace mirel {
 
 class CatalogueSwitch;
 class ConfigPage;
-class Language;
+class WindowLanguage;
 class LinkViews;
 class Prompter;
 class StyleCommands;
@@ -19,7 +19,7 @@ class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleCommands& style, Language& language, Prompter& prompter);
+                  StyleCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -27,7 +27,6 @@ public:
 
 private:
     void applyCodePage();
-    void TranslateWindow();
 
     std::string folder_;
     const MainWidgets& ui_;
@@ -36,7 +35,7 @@ private:
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
     StyleCommands& style_;
-    Language& language_;
+    WindowLanguage& windowLanguage_;
     Prompter& prompter_;
 };
 

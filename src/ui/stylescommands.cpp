@@ -1,0 +1,53 @@
+#include "ui/stylescommands.h"
+
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+#include "catalogue/document.h"
+#include "page/stylerule.h"
+#include "ui/commandguard.h"
+#include "ui/editstyledialog.h"
+#include "ui/linkviews.h"
+#include "ui/prompter.h"
+#include "ui/styledialogs.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+StylesCommands::StylesCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
+                               QPlainTextEdit* styleSheet, QObject* parent)
+    : QObject(parent), views_(views), prompter_(prompter), dialogs_(dialogs),
+      styleSheet_(styleSheet) {}
+
+void StylesCommands::btTempClick() {
+    guarded(prompter_, [this] {
+        TfrEditStyle& dialog = *dialogs_.editStyle;
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        // A line of its own after the last line; a final line end adds no empty line.
+        const QString text = styleSheet_->toPlainText();
+        QString line = toQ(dialog.ruleBody());
+        if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) line.prepend(QLatin1Char('\n'));
+        QTextCursor end(styleSheet_->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(line);
+    });
+}
+
+void StylesCommands::btStyleClick() {
+    guarded(prompter_, [this] {
+        CatalogueDocument& doc = views_.document();
+        const int index = views_.selectedSection();
+        TfrStyle& dialog = *dialogs_.style;
+        dialog.setStyle(toQ(individualStyle(doc, index)));
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        setIndividualStyle(doc, index, fromQ(dialog.style()));
+        views_.RazdelToMain();
+        views_.selectSection(index);
+    });
+}
+
+void StylesCommands::btColorClick() {
+    guarded(prompter_, [this] { prompter_.runModal(*dialogs_.color); });
+}
+
+}  // namespace mirel

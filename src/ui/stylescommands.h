@@ -1,0 +1,37 @@
+#pragma once
+// The styles group: a rule body composed in the Edit style dialog appended to the
+// style sheet, a section's individual style, and the Color tool.
+#include <QObject>
+
+class QPlainTextEdit;
+
+namespace mirel {
+
+class LinkViews;
+class Prompter;
+struct StyleDialogs;
+
+class StylesCommands : public QObject {
+    Q_OBJECT
+public:
+    // `dialogs` are the window's, filled once they are created; `styleSheet` is the
+    // style sheet editor.
+    StylesCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
+                   QPlainTextEdit* styleSheet, QObject* parent = nullptr);
+
+public slots:
+    // Add style: on OK the rule body becomes the style sheet's new last line.
+    void btTempClick();
+    // Individual style of the selected section.
+    void btStyleClick();
+    // The Color tool.
+    void btColorClick();
+
+private:
+    LinkViews& views_;
+    Prompter& prompter_;
+    const StyleDialogs& dialogs_;
+    QPlainTextEdit* styleSheet_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,58 @@
+#include "ui/windowlanguage.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "lang/language.h"
+#include "platform/dir.h"
+#include "platform/progfolder.h"
+#include "platform/textfile.h"
+#include "ui/commandguard.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+WindowLanguage::WindowLanguage(std::string programFolder, QObject* window, TLanguage& language,
+                               QComboBox* chooser, Prompter& prompter, QObject* parent)
+    : QObject(parent), folder_(std::move(programFolder)), components_(window),
+      language_(language), chooser_(chooser), prompter_(prompter) {
+    language_.setOwner(&components_);
+    language_.setProperties(mainWindowPaths());
+}
+
+void WindowLanguage::ListLanguageFiles(std::vector<std::string>& list) const {
+    list = listMatching(folder_, "*.lng");
+}
+
+void WindowLanguage::fillChooser() {
+    std::vector<std::string> names;
+    ListLanguageFiles(names);
+    setComboFileNames(chooser_, names);
+    if (chooser_->count() > 0) {
+        QSignalBlocker block(chooser_);
+        chooser_->setCurrentIndex(0);
+    }
+}
+
+void WindowLanguage::useFile(const std::string& name) {
+    language_.setLanguageFile(resolveInFolder(folder_, name));
+}
+
+void WindowLanguage::TranslateWindow() {
+    guarded(prompter_, [this] { language_.Translate(); });
+}
+
+void WindowLanguage::LangChange() {
+    const QString text = chooser_->currentText();
+    const std::string name = qToPath(text);
+    if (chooser_->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0) {
+        // Typed: only a file of the program folder itself, never a path elsewhere.
+        if (name.empty() || name.find('/') != std::string::npos ||
+            !fileExists(resolveInFolder(folder_, name)))
+            return;
+    }
+    useFile(name);
+    TranslateWindow();
+}
+
+}  // namespace mirel

@@ -1,0 +1,119 @@
+// The language files shipped beside the program.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lang/language.h"
+#include "platform/codepage.h"
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "support/testutil.h"
+
+namespace mirel::test {
+namespace {
+
+const std::string kResources = std::string(MIREL_SOURCE_DIR) + "/resources/";
+const char* const kFiles[] = {"english.lng", "russian.lng"};
+
+// Object names of the main window's controls that the paths can reach, as the
+// window's code names them, and those of its commands still to come (toolbar, Help
+// menu, tray menu).
+const std::set<std::string> kWindowControls = {
+    "SohoLabel1", "SohoLabel2", "SohoLabel3", "SohoLabel4", "SohoLabel5", "SohoLabel6",
+    "SohoLabel7", "SohoLabel8", "TabSheet1",  "tbLink",     "TabSheet2",  "btClip",
+    "btDel1",     "btDel2",     "btDown1",    "btDown2",    "btUp1",      "btUp2",
+    "btNew1",     "btNew2",     "btExport",   "btClose",    "btRefresh",  "btRefRazd",
+    "btSaveCss",  "btStart",    "btSave",     "mnFile",     "mnStart",    "mnSave",
+    "mnExit",     "mnCss",      "mnSaveCss",  "mnSaveAsCss", "mnEdit1",   "mnNew1",
+    "mnDel1",     "mnSave1",    "btNew",      "btDel",      "btSave1",    "btStyle",
+    "btRename",   "tbGrid",     "tbText",     "Import",     "Export",     "ImportText",
+    "ExportText", "Label1",     "ConfirmDel",
+    // still to come
+    "btAddStyle", "btColor", "btAbout", "btHelp", "mnAbout", "mnHelp", "mnHome", "mnAutor",
+    "mnAddStyle", "mnSetStart", "btAdd", "btStart1", "btShow", "btExit"};
+
+// The component a path names: its last head.
+std::string targetOf(const std::string& path) {
+    std::vector<std::string_view> parts = words(path, ".");
+    return parts.size() < 2 ? std::string() : std::string(parts[parts.size() - 2]);
+}
+
+bool reachesAControl(const std::string& path) {
+    const std::string target = targetOf(path);
+    for (const std::string& c : kWindowControls)
+        if (equalsAsciiNoCase(c, target)) return true;
+    return false;
+}
+
+// The keys of the [Translations] section, as written.
+std::vector<std::string> translationKeys(const std::string& bytes) {
+    std::vector<std::string> keys;
+    bool in = false;
+    for (std::string_view line : words(bytes, "\r\n")) {
+        line = blankTrim(line);
+        if (startsWith(line, "[")) {
+            in = equalsAsciiNoCase(line, "[Translations]");
+        } else if (in && !startsWith(line, ";") && line.find('=') != std::string_view::npos) {
+            keys.emplace_back(blankTrim(line.substr(0, line.find('='))));
+        }
+    }
+    return keys;
+}
+
+TEST(ShippedLanguageFiles, CoverEveryPathThatReachesAControl) {
+    int reachable = 0;
+    for (const std::string& path : mainWindowPaths()) {
+        if (!reachesAControl(path)) continue;
+        ++reachable;
+        for (const char* file : kFiles)
+            EXPECT_FALSE(Profile(kResources + file).readString("Translations", path, "").empty())
+                << file << ": " << path;
+    }
+    EXPECT_EQ(reachable, 69) << "all but TabSheet3, TabSheet4 and nnCompat";
+    for (const char* file : kFiles)
+        for (const char* key : {"URL", "Description", "Input"})
+            EXPECT_TRUE(Profile(kResources + file).hasKey("Messages", key)) << file << ": " << key;
+}
+
+TEST(ShippedLanguageFiles, EnglishNamesEveryPathTheRussianFileChanges) {
+    const Profile english(kResources + "english.lng");
+    for (const std::string& key : translationKeys(readBytes(kResources + "russian.lng")))
+        EXPECT_FALSE(english.readString("Translations", key, "").empty()) << key;
+}
+
+TEST(ShippedLanguageFiles, EveryKeyIsAPathOfTheWindow) {
+    for (const char* file : kFiles) {
+        const std::vector<std::string> keys = translationKeys(readBytes(kResources + file));
+        EXPECT_FALSE(keys.empty()) << file;
+        for (const std::string& key : keys) {
+            bool known = false;
+            for (const std::string& p : mainWindowPaths()) known = known || equalsAsciiNoCase(p, key);
+            EXPECT_TRUE(known) << file << ": " << key;
+        }
+    }
+}
+
+TEST(ShippedLanguageFiles, Windows1251WithCrLf) {
+    const CodePage cp("windows-1251");
+    for (const char* file : kFiles) {
+        const std::string bytes = readBytes(kResources + file);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\n') {
+                EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << file << " @" << i;
+            }
+            if (bytes[i] == '\r') {
+                EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << file << " @" << i;
+            }
+            // 0x98 is the one byte windows-1251 leaves undefined.
+            EXPECT_NE(static_cast<unsigned char>(bytes[i]), 0x98) << file << " @" << i;
+        }
+        EXPECT_TRUE(startsWith(std::string_view(bytes).substr(bytes.size() - 2), "\r\n")) << file;
+        EXPECT_EQ(cp.fromUtf16(cp.toUtf16(bytes)), bytes) << file;
+    }
+    // The Russian file speaks Russian: "Ссылки" on the Link page.
+    EXPECT_EQ(Profile(kResources + "russian.lng").readString("Translations", "Form1.TbLink.Caption", ""),
+              "\xD1\xF1\xFB\xEB\xEA\xE8");
+}
+
+}  // namespace
+}  // namespace mirel::test
