@@ -47,7 +47,9 @@ std::string chromiumHostManifest(const std::string& hostExecutable) {
 }
 
 std::vector<std::string> writeNativeHostManifests(const std::string& hostExecutable,
-                                                  const std::string& home) {
+                                                  const std::string& homeFolder) {
+    std::string home = homeFolder;
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
     const std::string file = std::string("/") + kNativeHostName + ".json";
     const std::string chromium = chromiumHostManifest(hostExecutable);
     const struct {

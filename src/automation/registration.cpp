@@ -28,14 +28,21 @@ bool needsQuotes(const std::string& s) {
     return false;
 }
 
+// The argument quoting of desktop entries, then their string escape, which doubles
+// every backslash (the bus reads the file that way too).
 std::string quoteArgument(const std::string& s) {
-    if (!needsQuotes(s)) return s;
-    std::string q = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\') q += '\\';
-        q += c;
+    std::string quoted = s;
+    if (needsQuotes(s)) {
+        quoted = "\"";
+        for (char c : s) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+            quoted += c;
+        }
+        quoted += '"';
     }
-    return q + "\"";
+    std::string escaped;
+    for (char c : quoted) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return escaped;
 }
 
 }  // namespace
