@@ -141,3 +141,17 @@ test("both manifests load the same scripts and ask only for what is needed", () 
       assert.ok(fs.existsSync(path.join(EXT, file)), f + ": " + file);
   }
 });
+
+test("the hosts' manifests allow exactly our extension", () => {
+  const crypto = require("node:crypto");
+  const chromium = JSON.parse(fs.readFileSync(path.join(EXT, "manifest.chromium.json"), "utf8"));
+  // Chromium derives an extension's id from its key: the first 32 hex digits of the
+  // key's SHA-256, written with the letters a to p.
+  const hex = crypto.createHash("sha256").update(Buffer.from(chromium.key, "base64")).digest("hex").slice(0, 32);
+  const id = [...hex].map((d) => String.fromCharCode(97 + parseInt(d, 16))).join("");
+  const host = (b) => JSON.parse(fs.readFileSync(path.join(EXT, "native-host." + b + ".json.in"), "utf8"));
+  assert.deepEqual(host("chromium").allowed_origins, ["chrome-extension://" + id + "/"]);
+  const firefox = JSON.parse(fs.readFileSync(path.join(EXT, "manifest.firefox.json"), "utf8"));
+  assert.deepEqual(host("firefox").allowed_extensions, [firefox.browser_specific_settings.gecko.id]);
+  for (const b of FLAVOURS) assert.equal(host(b).name, "mirel.native_host");
+});
