@@ -23,16 +23,35 @@ function linkOf(info) {
   return info.linkUrl || info.srcUrl || "";
 }
 
-// Firefox gives the link's text; Chromium only a selection.
-function textOf(info) {
-  return info.linkText || info.selectionText || "";
+// The text of the link the menu was opened on, read from the page (the click grants
+// this tab to the extension); "" when it cannot be read.
+async function linkTextInPage(info, tab) {
+  if (!ext.scripting || !tab || !info.linkUrl) return "";
+  try {
+    const [result] = await ext.scripting.executeScript({
+      target: { tabId: tab.id, frameIds: [info.frameId ?? 0] },
+      func: (url) => {
+        const a = Array.from(document.links).find((l) => l.href === url);
+        return a ? a.innerText.trim() : "";
+      },
+      args: [info.linkUrl],
+    });
+    return typeof result?.result === "string" ? result.result : "";
+  } catch {
+    return "";
+  }
 }
 
-async function onClicked(info) {
+// Firefox gives the link's text; Chromium does not, so it is read from the page.
+async function textOf(info, tab) {
+  return info.linkText || info.selectionText || (await linkTextInPage(info, tab));
+}
+
+async function onClicked(info, tab) {
   const item = MENU.find((m) => m.id === info.menuItemId);
   if (!item) return;
   const link = linkOf(info);
-  const text = item.action === "add" ? textOf(info) : "";
+  const text = item.action === "add" ? await textOf(info, tab) : "";
   try {
     if (item.action === "add") await Tabrook.addLink(link, text);
     else await Tabrook.delLink(link);

@@ -17,7 +17,7 @@ function event() {
 // A browser with the extension's background loaded. `flavour` is "firefox" (browser.*,
 // both scripts listed in the manifest) or "chromium" (chrome.*, a service worker that
 // imports its helper). `reply` answers each native message.
-function load(flavour, reply = () => ({ ok: true })) {
+function load(flavour, reply = () => ({ ok: true }), pageText = "") {
   const sent = [];
   const tabs = [];
   const menus = [];
@@ -45,6 +45,16 @@ function load(flavour, reply = () => ({ ok: true })) {
     },
     tabs: { create: async (t) => tabs.push(t.url) },
   };
+  // Chromium reads the link's text from the page; `pageText` plays that page.
+  const scripted = [];
+  if (flavour === "chromium")
+    api.scripting = {
+      executeScript: async (details) => {
+        scripted.push(JSON.parse(JSON.stringify(details.target)));
+        if (pageText instanceof Error) throw pageText;
+        return [{ frameId: 0, result: pageText }];
+      },
+    };
   const errors = [];
   const context = vm.createContext({
     URLSearchParams,
@@ -59,8 +69,8 @@ function load(flavour, reply = () => ({ ok: true })) {
     context.importScripts = (f) => run(f);
   }
   run("background.js");
-  const click = (info) => api.contextMenus.onClicked.fire(info);
-  return { api, sent, tabs, menus, errors, click };
+  const click = (info) => api.contextMenus.onClicked.fire(info, { id: 7 });
+  return { api, sent, tabs, menus, errors, click, scripted };
 }
 
 const FLAVOURS = ["firefox", "chromium"];
@@ -101,6 +111,22 @@ test("an item sends the link to the native host", async () => {
   }
 });
 
+test("Chromium reads the link's text from the page when the browser gives none", async () => {
+  const cases = [
+    // [info, text in the page, text sent, page asked]
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", frameId: 3 }, "From the page", "From the page", [{ tabId: 7, frameIds: [3] }]],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, "From the page", "chosen", []],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, new Error("Cannot access contents of the page"), "", [{ tabId: 7, frameIds: [0] }]],
+    [{ menuItemId: "mirel-add", srcUrl: "http://img/p.png" }, "unused", "", []],
+  ];
+  for (const [info, pageText, text, asked] of cases) {
+    const b = load("chromium", undefined, pageText);
+    await b.click(info);
+    assert.equal(b.sent[0].message.text, text, JSON.stringify(info));
+    assert.deepEqual(b.scripted, asked);
+  }
+});
+
 test("other menus' items are left alone", async () => {
   const b = load("firefox");
   await b.click({ menuItemId: "someone-else", linkUrl: "http://a/" });
@@ -136,7 +162,8 @@ test("both manifests load the same scripts and ask only for what is needed", () 
   for (const f of FLAVOURS) {
     const m = JSON.parse(fs.readFileSync(path.join(EXT, "manifest." + f + ".json"), "utf8"));
     assert.equal(m.manifest_version, 3, f);
-    assert.deepEqual(m.permissions.sort(), ["contextMenus", "nativeMessaging"], f);
+    const needed = f === "chromium" ? ["activeTab", "contextMenus", "nativeMessaging", "scripting"] : ["contextMenus", "nativeMessaging"];
+    assert.deepEqual(m.permissions.sort(), needed, f);
     for (const file of [].concat(m.background.scripts ?? [], m.background.service_worker ?? []))
       assert.ok(fs.existsSync(path.join(EXT, file)), f + ": " + file);
   }
