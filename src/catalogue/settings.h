@@ -8,6 +8,9 @@
 
 namespace mirel {
 
+// The settings file's name in the program folder.
+inline constexpr char kSettingsFileName[] = "mirel.ini";
+
 struct MainSettings {
     std::string language = "english.lng";
     std::string tex = "main.tex";

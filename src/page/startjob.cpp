@@ -11,7 +11,7 @@
 namespace mirel {
 
 void runStart(const std::string& folder) {
-    Settings settings(resolveInFolder(folder, "mirel.ini"));
+    Settings settings(resolveInFolder(folder, kSettingsFileName));
     const std::string codePage = settings.readCodePage();
     if (!codePage.empty()) CodePage::setActive(codePage);
     const MainSettings m = settings.readMain();

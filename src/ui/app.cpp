@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/registry.h"
+#include "ui/desktop.h"
 #include "ui/entrydialogs.h"
 #include "ui/mainwindow.h"
 #include "ui/prompter.h"
@@ -32,12 +34,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter) {
-    auto form = std::make_unique<TForm1>(programFolder, prompter);
-    auto* newRazdel = new TfrNewRazdel(prompter, form.get());
-    auto* newAddr = new TfrNewAddr(form.get());
-    auto* addToRazd = new TfrAddToRazd(form.get());
-    form->setEntryDialogs(newRazdel, newAddr, addToRazd);
+std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter,
+                                      Desktop& desktop, RegistryStore& registry) {
+    auto form = std::make_unique<TForm1>(programFolder, prompter, desktop, registry);
+    EntryDialogs dialogs;
+    dialogs.newRazdel = new TfrNewRazdel(prompter, form.get());
+    dialogs.newAddr = new TfrNewAddr(form.get());
+    dialogs.addToRazd = new TfrAddToRazd(form.get());
+    form->setEntryDialogs(dialogs);
     return form;
 }
 
@@ -45,7 +49,9 @@ int runWindow(int& argc, char** argv, const std::string& programFolder) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
     QtPrompter prompter;
-    std::unique_ptr<TForm1> form = createWindows(programFolder, prompter);
+    QtDesktop desktop;
+    RegistryStore registry;
+    std::unique_ptr<TForm1> form = createWindows(programFolder, prompter, desktop, registry);
     std::unique_ptr<FirstPaintExit> probe;
     if (qEnvironmentVariableIsSet("MIREL_EXIT_AT_FIRST_PAINT")) {
         probe = std::make_unique<FirstPaintExit>(form.get());

@@ -83,4 +83,11 @@ private:
     QLineEdit* rem_;
 };
 
+// The entry dialogs, created once after the main window.
+struct EntryDialogs {
+    TfrNewRazdel* newRazdel = nullptr;
+    TfrNewAddr* newAddr = nullptr;
+    TfrAddToRazd* addToRazd = nullptr;
+};
+
 }  // namespace mirel

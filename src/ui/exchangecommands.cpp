@@ -1,11 +1,10 @@
-// The Favorites page and the section export: Favorites folder, exchange files and
-// reading a page back.
+#include "ui/exchangecommands.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QListWidget>
 #include <optional>
 
+#include "catalogue/document.h"
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
@@ -13,8 +12,11 @@
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
-#include "ui/mainwindow.h"
+#include "ui/commandguard.h"
+#include "ui/configpage.h"
+#include "ui/linkviews.h"
 #include "ui/prompter.h"
+#include "ui/session.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -28,8 +30,7 @@ const QString kExportSuffix = QStringLiteral("tex");
 // The stored Favorites folder; when none is stored, the folder the user picks, which
 // is stored for the next time. Nothing when the user cancels: no command then
 // searches the current folder or writes at the root.
-std::optional<std::string> favoritesPath(Prompter& prompter) {
-    RegistryStore reg;
+std::optional<std::string> favoritesPath(Prompter& prompter, RegistryStore& reg) {
     std::string path = favoritesFolder(reg);
     if (!path.empty()) return path;
     const QString chosen = prompter.folder(QStringLiteral("Favorites"), pathToQ(homeFolder()));
@@ -48,79 +49,90 @@ void remember(const QString& chosen, QString& folder, QString& fileName) {
 
 }  // namespace
 
-void TForm1::ImportClick() {
-    guarded([this] {
-        const auto path = favoritesPath(prompter_);
+ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
+                                   WindowSession& session, const ConfigPage& config,
+                                   QObject* parent)
+    : QObject(parent), views_(views), prompter_(prompter), registry_(registry), session_(session),
+      config_(config) {}
+
+void ExchangeCommands::storeImported() {
+    views_.RazdelToMain();
+    views_.SaveMain();
+    views_.LoadMain();
+}
+
+void ExchangeCommands::ImportClick() {
+    guarded(prompter_, [this] {
+        const auto path = favoritesPath(prompter_, registry_);
         if (!path) return;
-        ImportFolder(*path, doc_);
-        RazdelToMain();
-        SaveMain();
-        LoadMain();
+        ImportFolder(*path, views_.document());
+        storeImported();
         prompter_.message(kDone);
     });
 }
 
-void TForm1::ExportClick() {
-    guarded([this] {
-        const auto path = favoritesPath(prompter_);
+void ExchangeCommands::ExportClick() {
+    guarded(prompter_, [this] {
+        const auto path = favoritesPath(prompter_, registry_);
         if (!path) return;
-        ExportFavorites(*path, doc_);
+        ExportFavorites(*path, views_.document());
         prompter_.message(kDone);
     });
 }
 
-void TForm1::ImportTextClick() {
-    guarded([this] {
+void ExchangeCommands::ImportTextClick() {
+    guarded(prompter_, [this] {
+        ExchangeDialogState& dialogs = session_.exchange;
         const QString chosen = prompter_.openFile(
-            {QString(), QDir(exchange_.openFolder).filePath(exchange_.openFileName), kExportFilter,
+            {QString(), QDir(dialogs.openFolder).filePath(dialogs.openFileName), kExportFilter,
              kExportSuffix});
         if (chosen.isEmpty()) return;
-        remember(chosen, exchange_.openFolder, exchange_.openFileName);
-        importExchangeLines(readLines(qToPath(chosen)), doc_);
-        RazdelToMain();
-        SaveMain();
-        LoadMain();
+        remember(chosen, dialogs.openFolder, dialogs.openFileName);
+        importExchangeLines(readLines(qToPath(chosen)), views_.document());
+        storeImported();
         prompter_.message(kDone);
     });
 }
 
-void TForm1::ExportTextClick() {
-    guarded([this] {
+void ExchangeCommands::ExportTextClick() {
+    guarded(prompter_, [this] {
+        ExchangeDialogState& dialogs = session_.exchange;
         const QString chosen = prompter_.saveFile(
-            {QString(), QDir(exchange_.saveFolder).filePath(exchange_.saveFileName), kExportFilter,
+            {QString(), QDir(dialogs.saveFolder).filePath(dialogs.saveFileName), kExportFilter,
              kExportSuffix});
         if (chosen.isEmpty()) return;
-        remember(chosen, exchange_.saveFolder, exchange_.saveFileName);
-        const std::vector<std::string> lines = exportCatalogueLines(doc_);
+        remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
+        const std::vector<std::string> lines = exportCatalogueLines(views_.document());
         // The folder is stored first, so a failed write still leaves it for next time.
         // Stored as code-page text like every other setting.
         const std::string folder = CodePage::active().fromFileName(folderOf(qToPath(chosen)));
-        savePath_ = folder;
-        if (settings_) settings_->writeSavePath(folder);
+        session_.savePath = folder;
+        if (session_.settings) session_.settings->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);
         prompter_.message(kDone);
     });
 }
 
-void TForm1::btExportClick() {
-    guarded([this] {
-        const int index = selectedSection();
+void ExchangeCommands::btExportClick() {
+    guarded(prompter_, [this] {
+        ExchangeDialogState& dialogs = session_.exchange;
+        const int index = views_.selectedSection();
         // No selection ends here with the list-index error, before any dialog.
-        const std::vector<std::string> lines = exportSectionLines(doc_, index);
-        exchange_.saveFileName = main->item(index)->text() + QStringLiteral(".tex");
+        const std::vector<std::string> lines = exportSectionLines(views_.document(), index);
+        dialogs.saveFileName = views_.sectionText(index) + QStringLiteral(".tex");
         const QString chosen = prompter_.saveFile(
-            {QString(), QDir(exchange_.saveFolder).filePath(exchange_.saveFileName), kExportFilter,
+            {QString(), QDir(dialogs.saveFolder).filePath(dialogs.saveFileName), kExportFilter,
              kExportSuffix});
         if (chosen.isEmpty()) return;
-        remember(chosen, exchange_.saveFolder, exchange_.saveFileName);
+        remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         writeLines(qToPath(chosen), lines);
     });
 }
 
-void TForm1::sohoBitBtn1Click() {
-    guarded([this] {
+void ExchangeCommands::sohoBitBtn1Click() {
+    guarded(prompter_, [this] {
         // The same path Start writes the page to.
-        const std::string written = importPage(qToPath(name_->text()));
+        const std::string written = importPage(config_.pagePath());
         prompter_.message(QStringLiteral("Done\n\rImport file ") + pathToQ(written));
     });
 }

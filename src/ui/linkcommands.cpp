@@ -1,64 +1,76 @@
-// Commands on the links of the selected section (grid view).
+#include "ui/linkcommands.h"
+
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QUrl>
 
 #include "platform/text.h"
+#include "ui/commandguard.h"
+#include "ui/desktop.h"
 #include "ui/entrydialogs.h"
-#include "ui/gridrows.h"
-#include "ui/mainwindow.h"
+#include "ui/linkviews.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
-void TForm1::btClipClick() {
+LinkCommands::LinkCommands(LinkViews& views, Prompter& prompter, Desktop& desktop,
+                           const EntryDialogs& dialogs, QCheckBox* confirmDel, QObject* parent)
+    : QObject(parent), views_(views), prompter_(prompter), desktop_(desktop), dialogs_(dialogs),
+      confirmDel_(confirmDel) {}
+
+void LinkCommands::btClipClick() {
     // The clipboard capture comes with the browser hooks.
 }
 
-void TForm1::btNew2Click() {
-    guarded([this] {
+void LinkCommands::btNew2Click() {
+    guarded(prompter_, [this] {
         // Rows added without a selected section would belong to no section.
-        if (selectedSection() < 0) return;
-        if (prompter_.runModal(*frNewAddr_) != QDialog::Accepted) return;
-        if (spaceTrim(fromQ(frNewAddr_->address())).empty()) return;
-        const int r = rows_->append();
-        rows_->setRow(r, {frNewAddr_->address(), frNewAddr_->title(), frNewAddr_->description()});
-        SaveRazdel();
+        if (views_.selectedSection() < 0) return;
+        TfrNewAddr& dialog = *dialogs_.newAddr;
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        if (spaceTrim(fromQ(dialog.address())).empty()) return;
+        GridRows& rows = views_.rows();
+        const int r = rows.append();
+        rows.setRow(r, {dialog.address(), dialog.title(), dialog.description()});
+        views_.SaveRazdel();
     });
 }
 
-void TForm1::mnEdit1Click() {
-    guarded([this] {
-        if (selectedSection() < 0) return;
-        const int r = rows_->selected();
+void LinkCommands::mnEdit1Click() {
+    guarded(prompter_, [this] {
+        if (views_.selectedSection() < 0) return;
+        GridRows& rows = views_.rows();
+        const int r = rows.selected();
         if (r == 0) return;
-        const GridRows::Row cells = rows_->row(r);
-        frNewAddr_->setFields(cells[0], cells[1], cells[2]);
-        if (prompter_.runModal(*frNewAddr_) != QDialog::Accepted) return;
-        if (spaceTrim(fromQ(frNewAddr_->address())).empty()) return;
-        rows_->setRow(r, {frNewAddr_->address(), frNewAddr_->title(), frNewAddr_->description()});
+        TfrNewAddr& dialog = *dialogs_.newAddr;
+        const GridRows::Row cells = rows.row(r);
+        dialog.setFields(cells[0], cells[1], cells[2]);
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        if (spaceTrim(fromQ(dialog.address())).empty()) return;
+        rows.setRow(r, {dialog.address(), dialog.title(), dialog.description()});
     });
 }
 
-void TForm1::btDel2Click() {
-    guarded([this] {
-        if (selectedSection() < 0) return;
-        if (ConfirmDel->isChecked() && !prompter_.confirm(QStringLiteral("Удалить описание ?")))
+void LinkCommands::btDel2Click() {
+    guarded(prompter_, [this] {
+        if (views_.selectedSection() < 0) return;
+        if (confirmDel_->isChecked() && !prompter_.confirm(QStringLiteral("Удалить описание ?")))
             return;
-        const int r = rows_->selected();
+        GridRows& rows = views_.rows();
+        const int r = rows.selected();
         if (r == 0) return;
-        rows_->remove(r);
-        SaveRazdel();
+        rows.remove(r);
+        views_.SaveRazdel();
     });
 }
 
-void TForm1::moveLinkRow(int delta) {
-    if (selectedSection() < 0) return;
-    const int r = rows_->selected();
+void LinkCommands::moveLinkRow(int delta) {
+    if (views_.selectedSection() < 0) return;
+    GridRows& rows = views_.rows();
+    const int r = rows.selected();
     const int other = r + delta;
-    if (r == 0 || other < 1 || other > rows_->count()) return;
+    if (r == 0 || other < 1 || other > rows.count()) return;
     // Each row takes the other's non-empty cells, closed up to the left, as the
     // section would show them after being stored and shown again.
     auto closeUp = [](const GridRows::Row& cells) {
@@ -68,37 +80,38 @@ void TForm1::moveLinkRow(int delta) {
             if (!c.isEmpty()) out[static_cast<std::size_t>(k++)] = c;
         return out;
     };
-    const GridRows::Row a = rows_->row(r);
-    const GridRows::Row b = rows_->row(other);
-    rows_->setRow(r, closeUp(b));
-    rows_->setRow(other, closeUp(a));
-    rows_->select(other);
-    SaveRazdel();
+    const GridRows::Row a = rows.row(r);
+    const GridRows::Row b = rows.row(other);
+    rows.setRow(r, closeUp(b));
+    rows.setRow(other, closeUp(a));
+    rows.select(other);
+    views_.SaveRazdel();
 }
 
-void TForm1::btUp2Click() {
-    guarded([this] { moveLinkRow(-1); });
+void LinkCommands::btUp2Click() {
+    guarded(prompter_, [this] { moveLinkRow(-1); });
 }
 
-void TForm1::btDown2Click() {
-    guarded([this] { moveLinkRow(+1); });
+void LinkCommands::btDown2Click() {
+    guarded(prompter_, [this] { moveLinkRow(+1); });
 }
 
-void TForm1::Save1Click() {
-    guarded([this] { SaveRazdel(); });
+void LinkCommands::Save1Click() {
+    guarded(prompter_, [this] { views_.SaveRazdel(); });
 }
 
-void TForm1::btRefRazdClick() {
-    guarded([this] { LoadRazdel(-1); });
+void LinkCommands::btRefRazdClick() {
+    guarded(prompter_, [this] { views_.LoadRazdel(-1); });
 }
 
-void TForm1::gridDblClick() {
-    guarded([this] {
-        const int r = rows_->selected();
+void LinkCommands::gridDblClick() {
+    guarded(prompter_, [this] {
+        GridRows& rows = views_.rows();
+        const int r = rows.selected();
         if (r == 0) return;
-        const QString address = rows_->cell(r, 1);
+        const QString address = rows.cell(r, 1);
         if (address.trimmed().isEmpty()) return;
-        QDesktopServices::openUrl(QUrl::fromUserInput(address));
+        desktop_.openUrl(QUrl::fromUserInput(address));
     });
 }
 

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <optional>
 
 class QDialog;
-class QWidget;
 
 namespace mirel {
 

@@ -1,129 +1,140 @@
-// Commands on the section list: new, delete, move, rename, save, reload.
-#include <QDialog>
-#include <QListWidget>
+#include "ui/sectioncommands.h"
 
+#include <QDialog>
+
+#include "catalogue/document.h"
+#include "lang/language.h"
 #include "platform/text.h"
+#include "ui/commandguard.h"
 #include "ui/entrydialogs.h"
-#include "ui/mainwindow.h"
+#include "ui/linkviews.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
-void TForm1::btNew1Click() {
-    guarded([this] {
-        if (prompter_.runModal(*frNewRazdel_) != QDialog::Accepted) return;
-        const std::string name = fromQ(frNewRazdel_->name());
+SectionCommands::SectionCommands(LinkViews& views, Prompter& prompter,
+                                 const EntryDialogs& dialogs, Language& language, QObject* parent)
+    : QObject(parent), views_(views), prompter_(prompter), dialogs_(dialogs), language_(language) {}
+
+void SectionCommands::btNew1Click() {
+    guarded(prompter_, [this] {
+        TfrNewRazdel& dialog = *dialogs_.newRazdel;
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        const std::string name = fromQ(dialog.name());
         if (spaceTrim(name).empty()) return;
         try {
-            const std::size_t pos = doc_.merge(name + "|", {});
-            RazdelToMain();
-            SaveMain();
-            selectSection(static_cast<int>(pos));
-            LoadRazdel(-1);
-            SaveRazdel();
+            const std::size_t pos = views_.document().merge(name + "|", {});
+            views_.RazdelToMain();
+            views_.SaveMain();
+            views_.selectSection(static_cast<int>(pos));
+            views_.LoadRazdel(-1);
+            views_.SaveRazdel();
         } catch (...) {
             prompter_.message(QStringLiteral("Ошибка"));
         }
     });
 }
 
-void TForm1::btDel1Click() {
-    guarded([this] {
-        const int i = selectedSection();
+void SectionCommands::btDel1Click() {
+    guarded(prompter_, [this] {
+        const int i = views_.selectedSection();
         if (i < 0) return;
         if (!prompter_.confirm(QStringLiteral("Удалить раздел"))) return;
-        doc_.removeSection(static_cast<std::size_t>(i));
-        RazdelToMain();
+        views_.document().removeSection(static_cast<std::size_t>(i));
+        views_.RazdelToMain();
         if (i > 0)
-            selectSection(i - 1);
-        else if (main->count() > 0)
-            selectSection(0);
+            views_.selectSection(i - 1);
+        else if (views_.sectionCount() > 0)
+            views_.selectSection(0);
         else
-            clearLinkViews();  // nothing is left to show
+            views_.clearLinkViews();  // nothing is left to show
         try {
-            SaveMain();
+            views_.SaveMain();
         } catch (...) {
             // The views still hold the deleted section; leaving the grid would store
             // its rows into the newly selected one.
-            LoadRazdel(-1);
+            views_.LoadRazdel(-1);
             throw;
         }
-        LoadRazdel(-1);
+        views_.LoadRazdel(-1);
     });
 }
 
-void TForm1::btUp1Click() {
-    guarded([this] {
-        const int i = selectedSection();
+void SectionCommands::btUp1Click() {
+    guarded(prompter_, [this] {
+        const int i = views_.selectedSection();
         if (i <= 0) return;
-        doc_.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i - 1));
-        fillSectionList();
-        selectSection(i - 1);
-        SaveMain();
+        views_.document().swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i - 1));
+        views_.fillSectionList();
+        views_.selectSection(i - 1);
+        views_.SaveMain();
     });
 }
 
-void TForm1::btDown1Click() {
-    guarded([this] {
-        const int i = selectedSection();
-        if (i < 0 || i + 1 >= main->count()) return;
-        doc_.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i + 1));
-        fillSectionList();
-        selectSection(i + 1);
-        SaveMain();
+void SectionCommands::btDown1Click() {
+    guarded(prompter_, [this] {
+        const int i = views_.selectedSection();
+        if (i < 0 || i + 1 >= views_.sectionCount()) return;
+        views_.document().swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i + 1));
+        views_.fillSectionList();
+        views_.selectSection(i + 1);
+        views_.SaveMain();
     });
 }
 
-void TForm1::Save2Click() {
-    guarded([this] { SaveMain(); });
+void SectionCommands::Save2Click() {
+    guarded(prompter_, [this] { views_.SaveMain(); });
 }
 
-void TForm1::btRefreshClick() {
-    guarded([this] { LoadMain(); });
+void SectionCommands::btRefreshClick() {
+    guarded(prompter_, [this] { views_.LoadMain(); });
 }
 
-void TForm1::btRenameClick() {
-    guarded([this] {
-        const int i = selectedSection();
+void SectionCommands::btRenameClick() {
+    guarded(prompter_, [this] {
+        const int i = views_.selectedSection();
         if (i < 0) return;
+        CatalogueDocument& doc = views_.document();
         const auto pos = static_cast<std::size_t>(i);
-        const QString old = main->item(i)->text();
+        const QString old = views_.sectionText(i);
         const QString now =
             prompter_.input(QStringLiteral("Input"), toQ(language_.MessageText("Input")), old)
                 .value_or(old);
         if (now == old) return;
-        main->item(i)->setText(now);
+        views_.setSectionText(i, now);
         try {
             const std::string name = fromQ(now);
-            doc_.catalogue().setEntry(pos, name + "|" + doc_.styleNames().at(pos));
-            doc_.setSectionName(pos, name);
-            SaveRazdel();
+            doc.catalogue().setEntry(pos, name + "|" + doc.styleNames().at(pos));
+            doc.setSectionName(pos, name);
+            views_.SaveRazdel();
         } catch (...) {
             prompter_.message(QStringLiteral("Error"));
-            main->item(i)->setText(old);
-            doc_.setSectionName(pos, fromQ(old));
-            SaveRazdel();
+            views_.setSectionText(i, old);
+            doc.setSectionName(pos, fromQ(old));
+            views_.SaveRazdel();
         }
     });
 }
 
-void TForm1::mainDblClick() {
-    guarded([this] {
-        const int i = selectedSection();
+void SectionCommands::mainDblClick() {
+    guarded(prompter_, [this] {
+        const int i = views_.selectedSection();
         if (i < 0) return;
+        CatalogueDocument& doc = views_.document();
+        TfrNewRazdel& dialog = *dialogs_.newRazdel;
         const auto pos = static_cast<std::size_t>(i);
-        frNewRazdel_->setName(toQ(doc_.catalogue().at(pos).entry));
-        if (prompter_.runModal(*frNewRazdel_) != QDialog::Accepted) return;
-        const std::string entry = fromQ(frNewRazdel_->name());
+        dialog.setName(toQ(doc.catalogue().at(pos).entry));
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        const std::string entry = fromQ(dialog.name());
         if (spaceTrim(entry).empty()) return;
         // The accepted text is the whole entry text: name, and "|" and a style name
         // when it carries them.
-        doc_.catalogue().setEntry(pos, entry);
-        RazdelToMain();
-        selectSection(i);
-        SaveMain();
-        SaveRazdel();
+        doc.catalogue().setEntry(pos, entry);
+        views_.RazdelToMain();
+        views_.selectSection(i);
+        views_.SaveMain();
+        views_.SaveRazdel();
     });
 }
 

@@ -1,4 +1,5 @@
-// The style sheet: choose, save, save as, and the colour value at the caret.
+#include "ui/stylecommands.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QPlainTextEdit>
@@ -9,48 +10,53 @@
 #include "platform/progfolder.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
-#include "ui/mainwindow.h"
+#include "ui/commandguard.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
-void TForm1::combocssChange() {
-    guarded([this] {
-        const QString name = combocss->currentText();
+StyleCommands::StyleCommands(std::string programFolder, Prompter& prompter, QComboBox* chooser,
+                             QPlainTextEdit* editor, QObject* parent)
+    : QObject(parent), folder_(std::move(programFolder)), prompter_(prompter), chooser_(chooser),
+      editor_(editor) {}
+
+void StyleCommands::combocssChange() {
+    guarded(prompter_, [this] {
+        const QString name = chooser_->currentText();
         if (spaceTrim(fromQ(name)).empty()) return;
-        setEditorLines(Memo1, readLines(resolveInFolder(folder_, qToPath(name))));
+        setEditorLines(editor_, readLines(resolveInFolder(folder_, qToPath(name))));
     });
 }
 
-void TForm1::mnSaveCssClick() {
-    guarded([this] {
-        writeLines(resolveInFolder(folder_, qToPath(combocss->currentText())), editorLines(Memo1));
+void StyleCommands::mnSaveCssClick() {
+    guarded(prompter_, [this] {
+        writeLines(resolveInFolder(folder_, qToPath(chooser_->currentText())), editorLines(editor_));
     });
 }
 
-void TForm1::btSaveCssClick() {
-    guarded([this] {
+void StyleCommands::btSaveCssClick() {
+    guarded(prompter_, [this] {
         const QString chosen = prompter_.saveFile(
-            {QString(), pathToQ(folder_) + combocss->currentText(),
+            {QString(), pathToQ(folder_) + chooser_->currentText(),
              QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
-        auto rereadList = [this] { setComboFileNames(combocss, listStyleSheets(folder_)); };
+        auto rereadList = [this] { setComboFileNames(chooser_, listStyleSheets(folder_)); };
         if (!chosen.isEmpty()) {
             try {
-                writeLines(qToPath(chosen), editorLines(Memo1));
+                writeLines(qToPath(chosen), editorLines(editor_));
             } catch (...) {
                 rereadList();
                 throw;
             }
         }
         rereadList();
-        if (!chosen.isEmpty()) setComboText(combocss, QFileInfo(chosen).fileName());
+        if (!chosen.isEmpty()) setComboText(chooser_, QFileInfo(chosen).fileName());
     });
 }
 
-void TForm1::Color1Click() {
-    guarded([this] {
-        QTextCursor cursor = Memo1->textCursor();
+void StyleCommands::Color1Click() {
+    guarded(prompter_, [this] {
+        QTextCursor cursor = editor_->textCursor();
         const QTextBlock block = cursor.block();
         const QString line = block.text();
         const int column = cursor.positionInBlock();
@@ -71,10 +77,10 @@ void TForm1::Color1Click() {
         edit.setPosition(block.position() + static_cast<int>(run.begin));
         edit.setPosition(block.position() + static_cast<int>(run.end), QTextCursor::KeepAnchor);
         edit.insertText(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
-        QTextCursor caret(Memo1->document()->findBlockByNumber(block.blockNumber()));
+        QTextCursor caret(editor_->document()->findBlockByNumber(block.blockNumber()));
         caret.setPosition(caret.block().position() +
                           std::min(column, caret.block().length() - 1));
-        Memo1->setTextCursor(caret);
+        editor_->setTextCursor(caret);
     });
 }
 

@@ -27,8 +27,7 @@ protected:
         shortcut(dir / "Fav/News/B.url", "http://b/");
     }
     void storeFavorites() {
-        RegistryStore reg;
-        setFavoritesFolder(reg, dir / "Fav");
+        setFavoritesFolder(registry, dir / "Fav");
     }
     // Everything the user saw, in order, as "kind:text".
     std::vector<QString> seen() const {
@@ -41,9 +40,9 @@ protected:
 TEST_F(ExchangeCommands, ImportAsksForTheFavoritesFolderOnceAndStoresIt) {
     start();
     prompter.files.push_back(pathToQ(dir / "Fav"));
-    form->ImportClick();
+    window->click("Import");
     EXPECT_EQ(seen(), (std::vector<QString>{"folder:" + pathToQ(homeFolder()), "message:Done !"}));
-    EXPECT_EQ(favoritesFolder(RegistryStore()), dir / "Fav");
+    EXPECT_EQ(favoritesFolder(registry), dir / "Fav");
     // The folder's own files and its subfolder come in file-system order.
     const Lines imported = entries();
     ASSERT_EQ(imported.size(), 4u);
@@ -53,11 +52,11 @@ TEST_F(ExchangeCommands, ImportAsksForTheFavoritesFolderOnceAndStoresIt) {
     const std::string saved = fileText("main.tex");
     EXPECT_NE(saved.find(crlf({"[Fav|ie]", "http://root/|Root", ""})), std::string::npos) << saved;
     EXPECT_NE(saved.find(crlf({"[News|ie]", "http://b/|B", ""})), std::string::npos) << saved;
-    EXPECT_EQ(form->selectedSection(), 0);  // reloaded: the first section is shown
+    EXPECT_EQ(window->selectedSection(), 0);  // reloaded: the first section is shown
 
     // The next import takes the stored folder and adds nothing.
     prompter.clear();
-    form->ImportClick();
+    window->click("Import");
     EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
     EXPECT_EQ(entries(), imported);
     EXPECT_EQ(fileText("main.tex"), saved);
@@ -67,11 +66,11 @@ TEST_F(ExchangeCommands, CancellingTheFolderDialogDoesNothing) {
     start();
     const std::string before = fileText("main.tex");
     prompter.files = {QString(), QString()};
-    form->ImportClick();
-    form->ExportClick();
+    window->click("Import");
+    window->click("Export");
     EXPECT_EQ(prompter.texts("folder").size(), 2u);
     EXPECT_TRUE(prompter.texts("message").empty());
-    EXPECT_FALSE(exists(RegistryStore().path()));
+    EXPECT_FALSE(exists(registry.path()));
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"News", "Root.url"}));
@@ -82,7 +81,7 @@ TEST_F(ExchangeCommands, AnUnreadableShortcutShowsItsErrorAndWritesNothing) {
     fs::create_symlink(dir / "nowhere", dir / "Fav/News/Broken.url");
     start();
     const std::string before = fileText("main.tex");
-    form->ImportClick();
+    window->click("Import");
     EXPECT_EQ(seen(), (std::vector<QString>{"error:Cannot open file " + pathToQ(dir / "Fav/News/Broken.url")}));
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
@@ -90,15 +89,15 @@ TEST_F(ExchangeCommands, AnUnreadableShortcutShowsItsErrorAndWritesNothing) {
 }
 
 TEST_F(ExchangeCommands, AStoreThatCannotBeReadIsReportedAndKept) {
-    fs::create_directories(fs::path(RegistryStore().path()).parent_path());
-    writeBytes(RegistryStore().path(), "not a registry file\r\n");
+    fs::create_directories(fs::path(registry.path()).parent_path());
+    writeBytes(registry.path(), "not a registry file\r\n");
     start();
-    form->ImportClick();
-    form->ExportClick();
+    window->click("Import");
+    window->click("Export");
     ASSERT_EQ(prompter.errors().size(), 2u);
-    EXPECT_TRUE(prompter.errors()[0].contains(pathToQ(RegistryStore().path()))) << prompter.errors()[0].toStdString();
+    EXPECT_TRUE(prompter.errors()[0].contains(pathToQ(registry.path()))) << prompter.errors()[0].toStdString();
     EXPECT_TRUE(prompter.texts("folder").empty());
-    EXPECT_EQ(readBytes(RegistryStore().path()), "not a registry file\r\n");
+    EXPECT_EQ(readBytes(registry.path()), "not a registry file\r\n");
 }
 
 TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
@@ -106,7 +105,7 @@ TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
     writeFile("main.tex", {"[Fav|ie]", "http://root2/|Second", "[Links]", "http://l/|Home page|described",
                            "http://x/|../escape"});
     start();
-    form->ExportClick();
+    window->click("Export");
     EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"Links", "News", "Root.url", "Second.url"}));
     EXPECT_EQ(listNames(dir / "Fav/Links"), Lines{"Home page.url"});
@@ -115,10 +114,10 @@ TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
 
 TEST_F(ExchangeCommands, SectionExportWritesTheSelectedSection) {
     start();
-    form->selectSection(1);
+    window->selectSection(1);
     fs::create_directories(dir / "out");
     prompter.files.push_back(pathToQ(dir / "out/Main.tex"));
-    form->btExportClick();
+    window->click("btExport");
     ASSERT_EQ(prompter.fileRequests.size(), 1u);
     const FileDialogRequest& r = prompter.fileRequests[0];
     EXPECT_TRUE(r.path.endsWith("/Main.tex")) << r.path.toStdString();
@@ -129,8 +128,8 @@ TEST_F(ExchangeCommands, SectionExportWritesTheSelectedSection) {
 
     // Without a selection: the list-index error, no dialog, no file.
     prompter.clear();
-    form->selectSection(-1);
-    form->btExportClick();
+    window->selectSection(-1);
+    window->click("btExport");
     EXPECT_EQ(seen(), (std::vector<QString>{"error:List index out of bounds (-1)"}));
 }
 
@@ -141,7 +140,7 @@ TEST_F(ExchangeCommands, WholeExportStoresSavePathAndTheDialogsStartThere) {
     start();
 
     prompter.files.push_back(pathToQ(dir / "other/all.tex"));
-    form->ExportTextClick();
+    window->click("ExportText");
     ASSERT_EQ(prompter.fileRequests.size(), 1u);
     EXPECT_EQ(prompter.fileRequests[0].path, pathToQ(dir / "exch/TextExport.tex"));
     EXPECT_EQ(prompter.fileRequests[0].filter, "Export files (*.tex)");
@@ -152,7 +151,7 @@ TEST_F(ExchangeCommands, WholeExportStoresSavePathAndTheDialogsStartThere) {
 
     // The open dialog still starts where the settings said at start-up.
     prompter.files.push_back(QString());
-    form->ImportTextClick();
+    window->click("ImportText");
     EXPECT_EQ(prompter.fileRequests[1].path, pathToQ(dir / "exch"));
 }
 
@@ -160,7 +159,7 @@ TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
     writeFile("in.tex", {"ignored", "[news|NEWS]", "HTTP://A/|a", "http://new/|New", "[Extra|x]", "http://e/|E"});
     start();
     prompter.files.push_back(pathToQ(dir / "in.tex"));
-    form->ImportTextClick();
+    window->click("ImportText");
     EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
     EXPECT_EQ(entries(), (Lines{"News|news", "Main", "Extra|x"}));
     EXPECT_EQ(links(0), (Lines{"http://a/|A", "http://new/|New"}));
@@ -171,7 +170,7 @@ TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
     prompter.clear();
     const std::string before = fileText("main.tex");
     prompter.files.push_back(pathToQ(dir / "missing.tex"));
-    form->ImportTextClick();
+    window->click("ImportText");
     EXPECT_EQ(seen(), (std::vector<QString>{"open:" + pathToQ(dir / "in.tex"),
                                             "error:Cannot open file " + pathToQ(dir / "missing.tex")}));
     EXPECT_EQ(fileText("main.tex"), before);
@@ -179,9 +178,9 @@ TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
 
 TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
     start();
-    form->pageFileField()->setText(pathToQ(dir / "my.links.htm"));
-    form->btStartClick();
-    form->sohoBitBtn1Click();
+    window->pageFileField()->setText(pathToQ(dir / "my.links.htm"));
+    window->click("btStart");
+    window->click("sohoBitBtn1");
     EXPECT_EQ(prompter.texts("message"),
               std::vector<QString>{"Done\n\rImport file " + pathToQ(dir / "my.tex")});
     EXPECT_EQ(fileText("my.tex"), crlf({"[News|news]", "http://a/|A", "", "[Main|td]", "http://m/|Home", ""}));
@@ -189,8 +188,8 @@ TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
     // A page without the table: the list-index error and nothing written.
     prompter.clear();
     writeFile("bare.htm", {"<html>", "</html>"});
-    form->pageFileField()->setText(pathToQ(dir / "bare.htm"));
-    form->sohoBitBtn1Click();
+    window->pageFileField()->setText(pathToQ(dir / "bare.htm"));
+    window->click("sohoBitBtn1");
     EXPECT_EQ(seen(), (std::vector<QString>{"error:List index out of bounds (2)"}));
     EXPECT_FALSE(exists(dir / "bare.tex"));
 }

@@ -48,8 +48,8 @@ class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {}
 TEST_P(Keys, RunTheCommandOfTheFocusedControl) {
     const KeyCase& c = GetParam();
     writeFile("main.tex", {"[A]", "a|1"});
-    TForm1& w = startActive();
-    focus(w.findChild<QWidget*>(QLatin1String(c.control)));
+    Window& w = startActive();
+    focus(w.find<QWidget>(c.control));
     prompter.confirms.push_back(false);
     prompter.dialogs.push_back(pressCancel());
     pressKey(c.key, c.mods);
@@ -86,9 +86,9 @@ void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.control; }
 class EnterKey : public WindowTest, public ::testing::WithParamInterface<EnterCase> {};
 
 TEST_P(EnterKey, RunsStartUnlessTheControlUsesEnter) {
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
-    focus(w.findChild<QWidget*>(QLatin1String(GetParam().control)));
+    focus(w.find<QWidget>(GetParam().control));
     pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(exists(dir / "links.htm"), GetParam().runsStart);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, EnterKey,
                                            EnterCase{"Memo1", false}, EnterCase{"btNew1", false}));
 
 TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     focus(w.grid);
     w.grid->editItem(w.grid->item(0, 0));
@@ -110,7 +110,7 @@ TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
 }
 
 TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
-    TForm1& w = startActive();
+    Window& w = startActive();
     // A page that cannot be written reports each run: one key press, one report.
     w.pageFileField()->setText(QString::fromStdString(dir / "no-folder/links.htm"));
     focus(w.grid);
@@ -131,7 +131,7 @@ namespace {
 
 TEST_F(WindowTest, F2KeepsWhatIsTypedInTheGridOutOfThePageButInTheSection) {
     writeFile("main.tex", {"[A]", "a|1"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     focus(w.grid);
     rows().setCell(1, 3, "typed before");

@@ -17,44 +17,44 @@ using Links = WindowTest;
 
 TEST_F(Links, NewLinkInASectionWithoutLinksFollowsItsEmptyRow) {
     writeFile("main.tex", {"[Empty]"});
-    TForm1& w = start();
+    Window& w = start();
     prompter.dialogs.push_back(typeLink("www.x.org", " Title ", "About x"));
-    w.btNew2Click();
+    w.click("btNew2");
     EXPECT_EQ(links(0), (std::vector<std::string>{"|", "http://www.x.org| Title |About x"}));
     EXPECT_EQ(rows().count(), 2);
 }
 
 TEST_F(Links, DeletingTheOnlyLinkLeavesTheHeaderAloneThenNewLinkIsTheOnlyLine) {
-    TForm1& w = start();
+    Window& w = start();
     prompter.confirms.push_back(true);
-    w.btDel2Click();
+    w.click("btDel2");
     EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить описание ?"});
     EXPECT_EQ(rows().count(), 0);
     EXPECT_TRUE(links(0).empty());
     prompter.dialogs.push_back(typeLink("http://a", "A", ""));
-    w.btNew2Click();
+    w.click("btNew2");
     EXPECT_EQ(links(0), std::vector<std::string>{"http://a|A"});
 }
 
 TEST_F(Links, DeleteAsksOnlyWhenConfirmationIsOn) {
     writeFile("main.tex", {"[S]", "a|1", "b|2"});
-    TForm1& w = start();
+    Window& w = start();
     prompter.confirms.push_back(false);
-    w.btDel2Click();
+    w.click("btDel2");
     EXPECT_EQ(links(0), (std::vector<std::string>{"a|1", "b|2"}));
     w.ConfirmDel->setChecked(false);
     prompter.clear();
-    w.btDel2Click();
+    w.click("btDel2");
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(links(0), std::vector<std::string>{"b|2"});
 }
 
 TEST_F(Links, EditFillsTheDialogFromTheRowAndNewLinkStartsFromTheEditedValues) {
     writeFile("main.tex", {"[S]", "a|b|c|d", "e|f"});
-    TForm1& w = start();
+    Window& w = start();
     rows().select(2);
     prompter.dialogs.push_back(typeLink("e2", "f2", "g2"));
-    w.mnEdit1Click();
+    w.click("mnEdit1");
     EXPECT_EQ(rows().row(2), (GridRows::Row{"http://e2", "f2", "g2"}));
     // Edit does not take the section back.
     EXPECT_EQ(links(0), (std::vector<std::string>{"a|b|c|d", "e|f"}));
@@ -63,7 +63,7 @@ TEST_F(Links, EditFillsTheDialogFromTheRowAndNewLinkStartsFromTheEditedValues) {
         auto& dlg = static_cast<TfrNewAddr&>(d);
         offered = {dlg.address(), dlg.title(), dlg.description()};
     }));
-    w.btNew2Click();
+    w.click("btNew2");
     EXPECT_EQ(offered, (GridRows::Row{"http://e2", "f2", "g2"}));
 }
 
@@ -80,14 +80,14 @@ class MoveLink : public WindowTest, public ::testing::WithParamInterface<MoveCas
 
 TEST_P(MoveLink, ExchangesRowsClosingUpTheirCells) {
     writeFile("main.tex", {"[S]", "a||c", "x|y|z|w"});
-    TForm1& w = start();
+    Window& w = start();
     // The first row as a user may leave it: an address, no title, a description.
     rows().setRow(1, {"a", "", "c"});
     rows().select(GetParam().row);
     if (GetParam().delta < 0)
-        w.btUp2Click();
+        w.click("btUp2");
     else
-        w.btDown2Click();
+        w.click("btDown2");
     EXPECT_EQ(links(0), GetParam().linksAfter);
     EXPECT_EQ(rows().selected(), GetParam().selectedAfter);
 }
@@ -101,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Links, MovedRowShowsItsCellsClosedUp) {
     writeFile("main.tex", {"[S]", "x|y", "q|r"});
-    TForm1& w = start();
+    Window& w = start();
     rows().setRow(1, {"a", "", "c"});
     rows().select(1);
-    w.btDown2Click();
+    w.click("btDown2");
     EXPECT_EQ(rows().row(2), (GridRows::Row{"a", "c", ""}));
     EXPECT_EQ(rows().row(1), (GridRows::Row{"q", "r", ""}));
 }
@@ -112,16 +112,16 @@ TEST_F(Links, MovedRowShowsItsCellsClosedUp) {
 TEST_F(Links, LinkCommandsWithoutASelectedSectionChangeNothing) {
     writeFile("main.tex", {"[A]", "a|1"});
     writeFile("other.tex", {"[B]", "b|2", "c|3"});
-    TForm1& w = start();
+    Window& w = start();
     w.tex->setEditText("other.tex");
-    w.texExit();
+    w.leave(w.tex);
     ASSERT_EQ(w.selectedSection(), -1);
     rows().select(1);
-    w.btNew2Click();
-    w.mnEdit1Click();
-    w.btDel2Click();
-    w.btDown2Click();
-    w.Save1Click();
+    w.click("btNew2");
+    w.click("mnEdit1");
+    w.click("btDel2");
+    w.click("btDown2");
+    w.click("sohoBitBtn2");
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(links(0), (std::vector<std::string>{"b|2", "c|3"}));
     EXPECT_EQ(rows().count(), 2);

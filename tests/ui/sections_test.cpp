@@ -32,9 +32,9 @@ class NewSection : public WindowTest, public ::testing::WithParamInterface<NewSe
 TEST_P(NewSection, MergesTheNameWithAnEmptyStyle) {
     const NewSectionCase& c = GetParam();
     writeFile("main.tex", c.file);
-    TForm1& w = start();
+    Window& w = start();
     prompter.dialogs.push_back(typeName(c.typed));
-    w.btNew1Click();
+    w.click("btNew1");
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(entries(), c.entries);
     EXPECT_EQ(w.selectedSection(), c.selected);
@@ -54,9 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, NewSectionIsWrittenWithoutLinksAndHoldsAnEmptyRowInMemory) {
     writeFile("main.tex", {"[A]", "x|y"});
-    TForm1& w = start();
+    Window& w = start();
     prompter.dialogs.push_back(typeName("News"));
-    w.btNew1Click();
+    w.click("btNew1");
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "x|y", "", "[News|]", ""}));
     EXPECT_EQ(links(1), std::vector<std::string>{"|"});
     EXPECT_EQ(rows().count(), 1);
@@ -64,23 +64,23 @@ TEST_F(WindowTest, NewSectionIsWrittenWithoutLinksAndHoldsAnEmptyRowInMemory) {
 }
 
 TEST_F(WindowTest, ARefusedNameAddsNothingAndComesBackInTheDialog) {
-    TForm1& w = start();
+    Window& w = start();
     prompter.dialogs.push_back(typeName("a.b"));
-    w.btNew1Click();
+    w.click("btNew1");
     EXPECT_EQ(prompter.texts("message"), std::vector<QString>{TfrNewRazdel::kBadNameMessage});
     EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
     QString seen;
     prompter.dialogs.push_back(
         pressCancel([&](QDialog& d) { seen = static_cast<TfrNewRazdel&>(d).name(); }));
-    w.btNew1Click();
+    w.click("btNew1");
     EXPECT_EQ(seen, "a.b");
 }
 
 TEST_F(WindowTest, NewSectionThatCannotBeWrittenSaysErrorAndKeepsTheSection) {
-    TForm1& w = start();
+    Window& w = start();
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.dialogs.push_back(typeName("News"));
-    w.btNew1Click();
+    w.click("btNew1");
     EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Ошибка"});
     EXPECT_EQ(listItems(), (std::vector<QString>{"Main", "News"}));
     EXPECT_EQ(w.selectedSection(), -1);
@@ -99,12 +99,12 @@ class DeleteSection : public WindowTest, public ::testing::WithParamInterface<De
 
 TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2", "[C]", "c|3"});
-    TForm1& w = start();
+    Window& w = start();
     w.ConfirmDel->setChecked(false);
     w.selectSection(GetParam().selected);
     w.LoadRazdel(-1);
     prompter.confirms.push_back(GetParam().answer);
-    w.btDel1Click();
+    w.click("btDel1");
     EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить раздел"});
     EXPECT_EQ(entries(), GetParam().entries);
     EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeleteSection,
 
 TEST_F(WindowTest, DeleteThatCannotBeWrittenStillShowsTheNewlySelectedSection) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.selectSection(1);
     w.LoadRazdel(-1);
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.confirms.push_back(true);
-    w.btDel1Click();
+    w.click("btDel1");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(entries(), std::vector<std::string>{"A"});
     EXPECT_EQ(w.selectedSection(), 0);
@@ -140,9 +140,9 @@ TEST_F(WindowTest, DeleteThatCannotBeWrittenStillShowsTheNewlySelectedSection) {
 }
 
 TEST_F(WindowTest, DeletingTheOnlySectionEmptiesTheViewsAndTheFile) {
-    TForm1& w = start();
+    Window& w = start();
     prompter.confirms.push_back(true);
-    w.btDel1Click();
+    w.click("btDel1");
     EXPECT_EQ(w.main->count(), 0);
     EXPECT_EQ(rows().count(), 0);
     EXPECT_TRUE(w.text->toPlainText().isEmpty());
@@ -151,28 +151,28 @@ TEST_F(WindowTest, DeletingTheOnlySectionEmptiesTheViewsAndTheFile) {
 
 TEST_F(WindowTest, MovingCarriesTheStyleNameAndWritesTheFile) {
     writeFile("main.tex", {"[A]", "a|1", "[B|blue]", "b|2"});
-    TForm1& w = start();
+    Window& w = start();
     w.selectSection(1);
-    w.btUp1Click();
+    w.click("btUp1");
     EXPECT_EQ(fileText("main.tex"), crlf({"[B|blue]", "b|2", "", "[A]", "a|1", ""}));
     EXPECT_EQ(w.selectedSection(), 0);
     EXPECT_EQ(w.document().styleNames(), (std::vector<std::string>{"blue", ""}));
-    w.btDown1Click();
+    w.click("btDown1");
     EXPECT_EQ(entries(), (std::vector<std::string>{"A", "B|blue"}));
     EXPECT_EQ(w.selectedSection(), 1);
 }
 
 TEST_F(WindowTest, MovingPastTheEndsChangesNothingAndWritesNothing) {
     writeFile("main.tex", {"[A]", "a|1", "[B]"});
-    TForm1& w = start();
+    Window& w = start();
     ::remove((dir / "main.tex").c_str());
     w.selectSection(0);
-    w.btUp1Click();
+    w.click("btUp1");
     w.selectSection(1);
-    w.btDown1Click();
+    w.click("btDown1");
     w.selectSection(-1);
-    w.btUp1Click();
-    w.btDown1Click();
+    w.click("btUp1");
+    w.click("btDown1");
     EXPECT_EQ(entries(), (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(exists(dir / "main.tex"));
 }
@@ -190,9 +190,9 @@ class Rename : public WindowTest, public ::testing::WithParamInterface<RenameCas
 
 TEST_P(Rename, KeepsTheStyleNameAndWritesNoFile) {
     writeFile("main.tex", {"[" + GetParam().entry + "]", "a|b|c|d"});
-    TForm1& w = start();
+    Window& w = start();
     prompter.inputs.push_back(GetParam().answer);
-    w.btRenameClick();
+    w.click("btRename");
     ASSERT_EQ(prompter.texts("input").size(), 1u);
     const std::string oldName(field(GetParam().entry, 1));
     EXPECT_EQ(prompter.texts("input")[0], "Input|Input|" + QString::fromStdString(oldName));
@@ -211,15 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, RenameTakesTheGridBack) {
     writeFile("main.tex", {"[News]", "a|b|c|d"});
-    TForm1& w = start();
+    Window& w = start();
     prompter.inputs.push_back(QString("Old"));
-    w.btRenameClick();
+    w.click("btRename");
     EXPECT_EQ(links(0), std::vector<std::string>{"a|b|c"});
 }
 
 TEST_F(WindowTest, RenameInDialogMakesTheAcceptedTextTheEntryText) {
     writeFile("main.tex", {"[A]", "a|1", "[News|blue]", "a|b|c|d"});
-    TForm1& w = start();
+    Window& w = start();
     w.selectSection(1);
     w.LoadRazdel(-1);
     QString offered;
@@ -228,7 +228,7 @@ TEST_F(WindowTest, RenameInDialogMakesTheAcceptedTextTheEntryText) {
         offered = dlg.name();
         dlg.setName("Old news|red");
     }));
-    w.mainDblClick();
+    w.doubleClickSection(std::max(0, w.selectedSection()));
     EXPECT_EQ(offered, "News|blue");
     EXPECT_EQ(entries(), (std::vector<std::string>{"A", "Old news|red"}));
     EXPECT_EQ(listItems(), (std::vector<QString>{"A", "Old news"}));
@@ -239,20 +239,20 @@ TEST_F(WindowTest, RenameInDialogMakesTheAcceptedTextTheEntryText) {
 }
 
 TEST_F(WindowTest, RenameCommandsWithoutASelectedSectionAskNothing) {
-    TForm1& w = start();
+    Window& w = start();
     w.selectSection(-1);
-    w.btRenameClick();
-    w.mainDblClick();
+    w.click("btRename");
+    w.doubleClickSection(std::max(0, w.selectedSection()));
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
 }
 
 TEST_F(WindowTest, RefreshDropsWhatWasNotWritten) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|1"});
-    TForm1& w = start();
+    Window& w = start();
     w.document().catalogue().setLinks(0, {"unsaved|x"});
     w.selectSection(1);
-    w.btRefreshClick();
+    w.click("btRefresh");
     EXPECT_EQ(links(0), std::vector<std::string>{"a|1"});
     EXPECT_EQ(w.selectedSection(), 0);
 }

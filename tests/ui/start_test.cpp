@@ -18,13 +18,13 @@ bool hasLine(const std::string& text, const std::string& line) {
 
 TEST_F(WindowTest, StartWritesThePageFromTheFieldsAsTheyStand) {
     writeFile("main.tex", {"[News|news]", "a.htm|Alpha|First site", "[Misc]", "c.htm|Gamma"});
-    TForm1& w = start();
+    Window& w = start();
     w.zag->setText("My links");
     w.target->setEditText("_blank");
     w.col->setValue(1);
     w.Memo1->setPlainText("td.news {color:red}");
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
-    w.btStartClick();
+    w.click("btStart");
     EXPECT_TRUE(prompter.errors().empty());
     const std::string page = fileText("links.htm");
     EXPECT_TRUE(hasLine(page, "td.news {color:red}"));
@@ -38,12 +38,12 @@ TEST_F(WindowTest, StartWritesThePageFromTheFieldsAsTheyStand) {
 
 TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
-    TForm1& w = start();
+    Window& w = start();
     w.selectSection(1);
     w.LoadRazdel(-1);
     rows().setCell(1, 2, "not taken back");
     w.pageFileField()->setText(QString::fromStdString(dir / "missing/links.htm"));
-    w.btStartClick();
+    w.click("btStart");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot create file " + dir / "missing/links.htm");
     EXPECT_EQ(rows().cell(1, 2), "2");
@@ -52,21 +52,21 @@ TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     // Without a selection the first section is shown, still unselected.
     w.selectSection(-1);
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
-    w.btStartClick();
+    w.click("btStart");
     EXPECT_EQ(rows().cell(1, 1), "a");
     EXPECT_EQ(w.selectedSection(), -1);
 }
 
 TEST_F(WindowTest, FirstSessionLeavesCatalogueSettingsStyleSheetAndPage) {
-    TForm1& w = start();
+    Window& w = start();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     prompter.dialogs.push_back(
         pressOk([](QDialog& d) { static_cast<TfrNewRazdel&>(d).setName("News"); }));
-    w.btNew1Click();
+    w.click("btNew1");
     prompter.dialogs.push_back(pressOk(
         [](QDialog& d) { static_cast<TfrNewAddr&>(d).setFields("example.org", "Example", ""); }));
-    w.btNew2Click();
-    w.btStartClick();
+    w.click("btNew2");
+    w.click("btStart");
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
 

@@ -21,7 +21,7 @@ namespace {
 using StartUp = WindowTest;
 
 TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(fileText("main.tex"), crlf(defaultCatalogueLines()));
     EXPECT_EQ(listItems(), std::vector<QString>{"Main"});
@@ -51,7 +51,7 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
 }
 
 TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
-    TForm1& w = start();
+    Window& w = start();
     w.zag->setText("My links");
     w.foot->setText("Made %DATE%");
     w.col->setValue(3);
@@ -80,7 +80,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
 
     // The next start finds it all again.
     form.reset();
-    TForm1& again = start();
+    Window& again = start();
     EXPECT_EQ(again.zag->text(), "My links");
     EXPECT_EQ(again.col->value(), 3);
     EXPECT_FALSE(again.ConfirmDel->isChecked());
@@ -92,7 +92,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
 }
 
 TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
-    TForm1& w = start();
+    Window& w = start();
     w.zag->setText("kept");
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     EXPECT_FALSE(w.close());
@@ -113,7 +113,7 @@ TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndKeepsTheWindowOpen) {
 TEST_F(StartUp, ACatalogueThatCouldNotBeReadIsNeverSavedButTheWindowStillCloses) {
     // Reading /proc/self/mem from its start fails even for root.
     ASSERT_EQ(::symlink("/proc/self/mem", (dir / "main.tex").c_str()), 0);
-    TForm1& w = start();
+    Window& w = start();
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot open file "));
     prompter.clear();
@@ -143,7 +143,7 @@ class CloseInView : public WindowTest, public ::testing::WithParamInterface<Clos
 
 TEST_P(CloseInView, KeepsWhatIsTypedInTheFocusedView) {
     writeFile("main.tex", {"[A]", "a|1"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     const bool inGrid = std::string(GetParam().view) == "grid";
     if (!inGrid) w.pg1->setCurrentWidget(w.tbText);
     QWidget* view = inGrid ? static_cast<QWidget*>(w.grid) : w.text;
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Views, CloseInView,
 
 TEST_F(StartUp, AWindowNeverShownWritesNothingWhenClosed) {
     writeFile("main.tex", {"[Mine]", "x|y"});
-    form = createWindows(dir.path(), prompter);
+    form = createWindows(dir.path(), prompter, desktop, registry);
     form->close();
     EXPECT_EQ(fileText("main.tex"), crlf({"[Mine]", "x|y"}));
     EXPECT_FALSE(exists(dir / "mirel.ini"));
@@ -181,7 +181,7 @@ TEST_F(StartUp, LoadsTheStyleSheetTheSettingsName) {
     writeFile("mirel.ini", {"[Main]", "CSS=blue.css"});
     writeFile("blue.css", {"body {color:blue}"});
     writeFile("Other.CSS", {"x"});
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_EQ(w.Memo1->toPlainText(), "body {color:blue}");
     ASSERT_EQ(w.combocss->count(), 2);
     EXPECT_EQ(w.combocss->itemText(0), "blue.css");
@@ -191,7 +191,7 @@ TEST_F(StartUp, LoadsTheStyleSheetTheSettingsName) {
 
 TEST_F(StartUp, AMissingStyleSheetLeavesTheEditorEmptyAndIsCreatedAtClose) {
     writeFile("mirel.ini", {"[Main]", "CSS=gone.css"});
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     ASSERT_TRUE(w.close());
@@ -200,7 +200,7 @@ TEST_F(StartUp, AMissingStyleSheetLeavesTheEditorEmptyAndIsCreatedAtClose) {
 
 TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
     writeFile("mirel.ini", {"[Main]", "Title=Stored"});
-    TForm1& w = start();
+    Window& w = start();
     w.zag->setText("unsaved");
     w.document().catalogue().setLinks(0, {"unsaved|x"});
     w.hide();
@@ -212,7 +212,7 @@ TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
 TEST_F(StartUp, ReadsTheCatalogueInTheConfiguredCodePage) {
     writeFile("mirel.ini", {"[Main]", "CodePage=UTF-8"});
     writeFile("main.tex", {"[Новости]", "a|Заголовок"});
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(listItems(), std::vector<QString>{"Новости"});
     EXPECT_EQ(rows().cell(1, 2), "Заголовок");
@@ -229,7 +229,7 @@ TEST_F(StartUp, AnUnknownCodePageIsReportedAndWindows1251Used) {
 
 TEST_F(StartUp, AStoredPlacementIsUsedAndNeverBelowTheMinimumSize) {
     writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=20", "Width=300", "Height=900"});
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_EQ(w.size(), QSize(640, 900));
     EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 20));
 }
@@ -245,12 +245,12 @@ TEST_F(StartUp, StoredFileNamesInTheCodePageMeetTheFileSystemAsUtf8) {
     writeFile("mirel.ini", {"[Main]", "CSS=\xf1\xe8\xed\xe8\xe9.css",
                             "File=" + dir.path() + "\xf1\xf2\xf0.htm"});
     writeFile("синий.css", {"p {}"});
-    TForm1& w = start();
+    Window& w = start();
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(w.combocss->currentText(), "синий.css");
     EXPECT_EQ(w.combocss->itemText(0), "синий.css");
     EXPECT_EQ(w.Memo1->toPlainText(), "p {}");
-    w.btStartClick();
+    w.click("btStart");
     EXPECT_TRUE(exists(dir / "стр.htm"));
     ASSERT_TRUE(w.close());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "CSS", ""), "\xf1\xe8\xed\xe8\xe9.css");

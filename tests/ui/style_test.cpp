@@ -22,14 +22,14 @@ void PrintTo(const ColourCase& c, std::ostream* os) { *os << shownAs(c.line.toSt
 class ColourAtCaret : public WindowTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourAtCaret, ReplacesTheHexRunWithTheChosenColour) {
-    TForm1& w = start();
+    Window& w = start();
     const ColourCase& c = GetParam();
     w.Memo1->setPlainText("body {}\n" + c.line + "\nend");
     QTextCursor cur(w.Memo1->document()->findBlockByNumber(1));
     cur.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, c.column);
     w.Memo1->setTextCursor(cur);
     if (c.opensOn) prompter.colours.push_back(QColor(0, 0, 255));
-    w.Color1Click();
+    w.click("Color1");
 
     if (c.opensOn) {
         ASSERT_EQ(prompter.colourRequests.size(), 1u);
@@ -57,19 +57,19 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"p {color:#123456}", 17, std::nullopt, "p {color:#123456}"}));
 
 TEST_F(WindowTest, CancellingTheColourDialogChangesNothing) {
-    TForm1& w = start();
+    Window& w = start();
     w.Memo1->setPlainText("a {color:#ff0000}");
     QTextCursor cur(w.Memo1->document());
     cur.setPosition(12);
     w.Memo1->setTextCursor(cur);
     prompter.colours.push_back(std::nullopt);
-    w.Color1Click();
+    w.click("Color1");
     EXPECT_EQ(w.Memo1->toPlainText(), "a {color:#ff0000}");
 }
 
 TEST_F(WindowTest, TypingAStyleSheetNameLoadsItOnceItExists) {
     writeFile("blue.css", {"body {color:blue}"});
-    TForm1& w = start();
+    Window& w = start();
     w.Memo1->setPlainText("unsaved");
     for (const char* typed : {"b", "bl", "blue.cs"}) w.combocss->setEditText(typed);
     ASSERT_EQ(prompter.errors().size(), 3u);
@@ -83,12 +83,12 @@ TEST_F(WindowTest, TypingAStyleSheetNameLoadsItOnceItExists) {
 
 TEST_F(WindowTest, SaveWritesIntoTheProgramFolderWhateverTheCurrentDirectory) {
     TempDir elsewhere;
-    TForm1& w = start();
+    Window& w = start();
     const std::string cwd = get_current_dir_name();
     ASSERT_EQ(::chdir(elsewhere.path().c_str()), 0);
     w.combocss->setEditText("red.css");  // no such file yet: one error
     w.Memo1->setPlainText("td {color:red}\n");
-    w.mnSaveCssClick();
+    w.click("mnSaveCss");
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
     EXPECT_EQ(fileText("red.css"), crlf({"td {color:red}"}));
     EXPECT_FALSE(exists(elsewhere / "red.css"));
@@ -97,11 +97,11 @@ TEST_F(WindowTest, SaveWritesIntoTheProgramFolderWhateverTheCurrentDirectory) {
 TEST_F(WindowTest, SaveAsElsewhereRenamesToTheBareNameAndRereadsTheList) {
     TempDir elsewhere;
     writeFile("a.css", {});
-    TForm1& w = start();
+    Window& w = start();
     w.Memo1->setPlainText("h1 {}");
     prompter.files.push_back(QString::fromStdString(elsewhere / "green.css"));
     writeFile("b.css", {});
-    w.btSaveCssClick();
+    w.click("mnSaveAsCss");
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(readBytes(elsewhere / "green.css"), crlf({"h1 {}"}));
     EXPECT_EQ(w.combocss->currentText(), "green.css");
@@ -113,14 +113,14 @@ TEST_F(WindowTest, SaveAsElsewhereRenamesToTheBareNameAndRereadsTheList) {
     EXPECT_EQ(prompter.fileRequests[0].filter, "CSS файлы (*.css)");
 
     prompter.files.push_back(QString());  // cancelled
-    w.btSaveCssClick();
+    w.click("mnSaveAsCss");
     EXPECT_EQ(w.combocss->currentText(), "green.css");
 }
 
 TEST_F(WindowTest, SaveAsToAnUnwritablePlaceKeepsTheName) {
-    TForm1& w = start();
+    Window& w = start();
     prompter.files.push_back(QString::fromStdString(dir / "no-such-folder/x.css"));
-    w.btSaveCssClick();
+    w.click("mnSaveAsCss");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file "));
     EXPECT_EQ(w.combocss->currentText(), "main.css");

@@ -3,11 +3,21 @@
 // folder. A test says what the user answers, then checks widgets and files.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,9 +26,12 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/registry.h"
 #include "support/testutil.h"
 #include "ui/app.h"
+#include "ui/desktop.h"
 #include "ui/gridrows.h"
+#include "ui/linkviews.h"
 #include "ui/mainwindow.h"
 #include "ui/prompter.h"
 
@@ -126,6 +139,17 @@ inline DialogAction pressCancel(std::function<void(QDialog&)> look = {}) {
     };
 }
 
+// Side effects the window asked for, instead of a browser and the real clipboard.
+class RecordingDesktop : public Desktop {
+public:
+    std::vector<QUrl> opened;
+    QString clipboard;
+
+    void openUrl(const QUrl& url) override { opened.push_back(url); }
+    QString clipboardText() const override { return clipboard; }
+    void setClipboardText(const QString& text) override { clipboard = text; }
+};
+
 // Runs until `done` holds or a second has passed.
 inline bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer t;
@@ -134,13 +158,137 @@ inline bool waitFor(const std::function<bool()>& done) {
     return done();
 }
 
+// The main window as a test sees it: its controls found by object name, as a user
+// finds them by their place on the screen.
+class Window {
+public:
+    explicit Window(TForm1& form)
+        : form_(form),
+          main(find<QListWidget>("main")),
+          grid(find<QTableWidget>("grid")),
+          text(find<QPlainTextEdit>("text")),
+          Memo1(find<QPlainTextEdit>("Memo1")),
+          zag(find<QLineEdit>("zag")),
+          foot(find<QLineEdit>("foot")),
+          col(find<QSpinBox>("col")),
+          target(find<QComboBox>("target")),
+          combocss(find<QComboBox>("combocss")),
+          Lang(find<QComboBox>("Lang")),
+          tex(find<QComboBox>("tex")),
+          ConfirmDel(find<QCheckBox>("ConfirmDel")),
+          page(find<QTabWidget>("page")),
+          pg1(find<QTabWidget>("pg1")),
+          tbLink(find<QWidget>("tbLink")),
+          tbGrid(find<QWidget>("tbGrid")),
+          tbText(find<QWidget>("tbText")) {}
+
+    TForm1& form() { return form_; }
+
+    // A control of this window (not of one of its dialogs) by object name.
+    template <class T>
+    T* find(const char* name) const {
+        for (T* o : form_.findChildren<T*>(QLatin1String(name)))
+            if (ownerWindow(o) == &form_) return o;
+        ADD_FAILURE() << "no control " << name;
+        return nullptr;
+    }
+
+    // Clicks a button or triggers a menu item by its object name, as a user would:
+    // the page holding it is brought up, and it must be visible and enabled.
+    void click(const char* name) {
+        QObject* o = find<QObject>(name);
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            reveal(b);
+            ASSERT_TRUE(b->isVisible()) << name;
+            ASSERT_TRUE(b->isEnabled()) << name;
+            b->click();
+        } else if (auto* a = qobject_cast<QAction*>(o)) {
+            ASSERT_TRUE(a->isVisible()) << name;
+            ASSERT_TRUE(a->isEnabled()) << name;
+            a->trigger();
+        } else {
+            FAIL() << name << " is no button or menu item";
+        }
+    }
+    // A double click on a section of the list / a cell of the grid (rows from 0).
+    void doubleClickSection(int row) { emit main->itemDoubleClicked(main->item(row)); }
+    void doubleClickCell(int row, int column) { emit grid->cellDoubleClicked(row, column); }
+    // Moves the focus into a control and out again to another control of the window.
+    void leave(QWidget* control) {
+        form_.activateWindow();
+        ASSERT_TRUE(waitFor([this] { return form_.isActiveWindow(); }));
+        reveal(control);
+        control->setFocus();
+        ASSERT_TRUE(waitFor([control] { return isWithin(QApplication::focusWidget(), control); }));
+        // The toolbar is on every page, and focusing its button runs nothing.
+        find<QWidget>("btStart")->setFocus();
+        ASSERT_TRUE(waitFor([control] { return !isWithin(QApplication::focusWidget(), control); }));
+    }
+
+    bool close() { return form_.close(); }
+    void show() { form_.show(); }
+    void hide() { form_.hide(); }
+    bool isVisible() const { return form_.isVisible(); }
+    QSize size() const { return form_.size(); }
+    QRect geometry() const { return form_.geometry(); }
+
+    CatalogueDocument& document() { return form_.document(); }
+    LinkViews& views() { return form_.views(); }
+    int selectedSection() { return views().selectedSection(); }
+    void selectSection(int i) { views().selectSection(i); }
+    void LoadRazdel(int i) { views().LoadRazdel(i); }
+    void SaveRazdel() { views().SaveRazdel(); }
+    const std::vector<std::string>& headLines() { return form_.session().headLines; }
+    Settings* settings() { return form_.session().settings.get(); }
+    QLineEdit* pageFileField() const { return find<QLineEdit>("name"); }
+
+private:
+    static bool isWithin(const QWidget* w, const QWidget* area) {
+        return w && area && (w == area || area->isAncestorOf(w));
+    }
+    // The window a control or menu item belongs to.
+    static const QWidget* ownerWindow(const QObject* o) {
+        if (auto* a = qobject_cast<const QAction*>(o)) o = a->parent();
+        if (auto* m = qobject_cast<const QMenu*>(o)) {
+            while (auto* outer = qobject_cast<const QMenu*>(m->parentWidget())) m = outer;
+            o = m->parentWidget();
+        }
+        auto* w = qobject_cast<const QWidget*>(o);
+        return w ? w->window() : nullptr;
+    }
+    // Brings up every tab page the control sits on.
+    static void reveal(QWidget* control) {
+        for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()))
+                if (tabs->indexOf(w) >= 0) tabs->setCurrentWidget(w);
+    }
+
+    TForm1& form_;
+
+public:
+    QListWidget* main;
+    QTableWidget* grid;
+    QPlainTextEdit *text, *Memo1;
+    QLineEdit *zag, *foot;
+    QSpinBox* col;
+    QComboBox *target, *combocss, *Lang, *tex;
+    QCheckBox* ConfirmDel;
+    QTabWidget *page, *pg1;
+    QWidget *tbLink, *tbGrid, *tbText;
+};
+
 class WindowTest : public ::testing::Test {
 protected:
     TempDir dir;
     ScriptedPrompter prompter;
+    RecordingDesktop desktop;
+    // Each test its own registry store.
+    RegistryStore registry{dir / "registry.reg"};
     std::unique_ptr<TForm1> form;
+    std::unique_ptr<Window> window;
 
     void TearDown() override {
+        window.reset();
         if (form) {
             form->hide();
             form.reset();
@@ -149,23 +297,25 @@ protected:
     }
 
     // Creates the windows and shows the main window (its show handling runs).
-    TForm1& start() {
-        form = createWindows(dir.path(), prompter);
+    Window& start() {
+        window.reset();
+        form = createWindows(dir.path(), prompter, desktop, registry);
+        window = std::make_unique<Window>(*form);
         form->show();
-        return *form;
+        return *window;
     }
     // Shows and activates the window, for tests that move the focus.
-    TForm1& startActive() {
+    Window& startActive() {
         start();
         form->activateWindow();
         EXPECT_TRUE(waitFor([this] { return form->isActiveWindow(); }));
-        return *form;
+        return *window;
     }
     void writeFile(const std::string& name, const std::vector<std::string>& lines) {
         writeBytes(dir / name, crlf(lines));
     }
     std::string fileText(const std::string& name) { return readBytes(dir / name); }
-    GridRows rows() { return GridRows(form->grid); }
+    GridRows rows() { return GridRows(window->grid); }
     const std::vector<std::string>& links(std::size_t i) {
         return form->document().catalogue().at(i).links;
     }
@@ -176,7 +326,7 @@ protected:
     }
     std::vector<QString> listItems() {
         std::vector<QString> out;
-        for (int i = 0; i < form->main->count(); ++i) out.push_back(form->main->item(i)->text());
+        for (int i = 0; i < window->main->count(); ++i) out.push_back(window->main->item(i)->text());
         return out;
     }
 };

@@ -25,7 +25,7 @@ class ShowLine : public WindowTest, public ::testing::WithParamInterface<ShowCas
 
 TEST_P(ShowLine, SplitsByTheFieldRule) {
     writeFile("main.tex", {"[S]", GetParam().line});
-    TForm1& w = start();
+    Window& w = start();
     ASSERT_EQ(rows().count(), 1);
     EXPECT_EQ(rows().row(1), GetParam().cells);
     EXPECT_EQ(w.text->toPlainText().toStdString(), GetParam().line);
@@ -53,7 +53,7 @@ void PrintTo(const TakeBackCase& c, std::ostream* os) {
 class TakeBackRow : public WindowTest, public ::testing::WithParamInterface<TakeBackCase> {};
 
 TEST_P(TakeBackRow, JoinsTheCellsAsTheyStand) {
-    TForm1& w = start();
+    Window& w = start();
     rows().setRow(1, GetParam().cells);
     w.SaveRazdel();
     EXPECT_EQ(links(0), std::vector<std::string>{GetParam().line});
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakeBackRow,
 
 TEST_F(WindowTest, ShowingASectionWithFewerLinksLeavesNoCellOfTheEarlierOne) {
     writeFile("main.tex", {"[A]", "a|1|x", "b|2|y", "[B]", "|"});
-    TForm1& w = start();
+    Window& w = start();
     w.selectSection(1);
     w.LoadRazdel(-1);
     ASSERT_EQ(rows().count(), 1);
@@ -88,9 +88,9 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << shownAs(c.typed.toStd
 class TextView : public WindowTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextView, LeavingStoresTheNonBlankLinesAsTyped) {
-    TForm1& w = start();
+    Window& w = start();
     w.text->setPlainText(GetParam().typed);
-    w.tbTextExit();
+    w.leave(w.text);
     EXPECT_EQ(links(0), GetParam().stored);
     w.SaveRazdel();
     EXPECT_EQ(links(0), GetParam().fromGrid);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, LeavingTheGridTakesItBackButEditingACellDoesNot) {
     writeFile("main.tex", {"[A]", "a|b|c|d", "[B]", "x|y"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.grid->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
     w.grid->setCurrentCell(0, 1);
@@ -128,7 +128,7 @@ TEST_F(WindowTest, LeavingTheGridTakesItBackButEditingACellDoesNot) {
 
 TEST_F(WindowTest, ClickingAnotherSectionTakesTheGridBackFirst) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.grid->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
     rows().setCell(1, 2, "changed");
@@ -141,7 +141,7 @@ TEST_F(WindowTest, ClickingAnotherSectionTakesTheGridBackFirst) {
 
 TEST_F(WindowTest, LeavingTheTextPageStoresItsLines) {
     writeFile("main.tex", {"[A]", "a|1"});
-    TForm1& w = startActive();
+    Window& w = startActive();
     w.pg1->setCurrentWidget(w.tbText);
     w.text->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.text->hasFocus(); }));
@@ -156,9 +156,9 @@ TEST_F(WindowTest, LeavingTheTextPageStoresItsLines) {
 
 TEST_F(WindowTest, LeavingTheCatalogueFieldWithAnExistingFileShowsItsFirstSection) {
     writeFile("other.tex", {"[X]", "x|1", "[Y]"});
-    TForm1& w = start();
+    Window& w = start();
     w.tex->setEditText("other.tex");
-    w.texExit();
+    w.leave(w.tex);
     EXPECT_EQ(w.document().fileName(), "other.tex");
     EXPECT_EQ(listItems(), (std::vector<QString>{"X", "Y"}));
     EXPECT_EQ(w.selectedSection(), -1);
@@ -166,10 +166,10 @@ TEST_F(WindowTest, LeavingTheCatalogueFieldWithAnExistingFileShowsItsFirstSectio
 }
 
 TEST_F(WindowTest, LeavingTheCatalogueFieldWithAMissingFileReloadsTheCurrentOne) {
-    TForm1& w = start();
+    Window& w = start();
     w.document().catalogue().setLinks(0, {"unsaved|1"});
     w.tex->setEditText("none.tex");
-    w.texExit();
+    w.leave(w.tex);
     EXPECT_EQ(w.document().fileName(), "main.tex");
     EXPECT_EQ(links(0), std::vector<std::string>{std::string(kHomePageAddress) + "|Home"});
     ASSERT_TRUE(w.close());
@@ -177,9 +177,9 @@ TEST_F(WindowTest, LeavingTheCatalogueFieldWithAMissingFileReloadsTheCurrentOne)
 }
 
 TEST_F(WindowTest, PassingThroughTheCatalogueFieldKeepsUnsavedEdits) {
-    TForm1& w = start();
+    Window& w = start();
     w.document().catalogue().setLinks(0, {"unsaved|1"});
-    w.texExit();
+    w.leave(w.tex);
     EXPECT_EQ(links(0), std::vector<std::string>{"unsaved|1"});
 }
 
@@ -191,10 +191,10 @@ namespace {
 
 TEST_F(WindowTest, ALineBreakPastedIntoACellCannotSplitTheCatalogueFile) {
     writeFile("main.tex", {"[A]", "a|b"});
-    TForm1& w = start();
+    Window& w = start();
     rows().setCell(1, 2, QStringLiteral("two\nlines\r\nhere"));
-    w.Save1Click();
-    w.Save2Click();
+    w.click("sohoBitBtn2");
+    w.click("sohoBitBtn3");
     EXPECT_EQ(links(0), std::vector<std::string>{"a|two lines  here"});
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|two lines  here", ""}));
 }

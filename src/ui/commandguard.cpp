@@ -1,0 +1,23 @@
+#include "ui/commandguard.h"
+
+#include <QString>
+#include <stdexcept>
+
+#include "ui/prompter.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+void showError(Prompter& prompter, std::exception_ptr error) {
+    QString text;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        text = messageToQ(e.what());
+    } catch (...) {
+        text = QStringLiteral("Error");
+    }
+    prompter.errorBox(text);
+}
+
+}  // namespace mirel

@@ -1,0 +1,39 @@
+#pragma once
+// The Favorites page and the section export: Favorites folder, exchange files and
+// reading a page back.
+#include <QObject>
+
+namespace mirel {
+
+class ConfigPage;
+class LinkViews;
+class Prompter;
+class RegistryStore;
+struct WindowSession;
+
+class ExchangeCommands : public QObject {
+    Q_OBJECT
+public:
+    ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
+                     WindowSession& session, const ConfigPage& config, QObject* parent = nullptr);
+
+public slots:
+    void ImportClick();
+    void ExportClick();
+    void ImportTextClick();
+    void ExportTextClick();
+    void btExportClick();
+    void sohoBitBtn1Click();
+
+private:
+    // After an import: the lists anew, the file written, the catalogue shown again.
+    void storeImported();
+
+    LinkViews& views_;
+    Prompter& prompter_;
+    RegistryStore& registry_;
+    WindowSession& session_;
+    const ConfigPage& config_;
+};
+
+}  // namespace mirel

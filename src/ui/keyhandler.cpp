@@ -1,0 +1,45 @@
+#include "ui/keyhandler.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace mirel {
+
+KeyHandler::KeyHandler(QWidget* window, std::vector<KeyBinding> bindings, QObject* parent)
+    : QObject(parent), window_(window), bindings_(std::move(bindings)) {
+    qApp->installEventFilter(this);
+}
+
+KeyHandler::~KeyHandler() { qApp->removeEventFilter(this); }
+
+std::function<bool(const QWidget*)> KeyHandler::on(const QWidget* control) {
+    return [control](const QWidget* focus) { return focus == control; };
+}
+
+std::function<bool(const QWidget*)> KeyHandler::anywhere() {
+    return [](const QWidget*) { return true; };
+}
+
+bool KeyHandler::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        watched == QApplication::focusWidget() &&
+        static_cast<QWidget*>(watched)->window() == window_)
+        return FormKeyDown(static_cast<QKeyEvent*>(e));
+    return false;
+}
+
+bool KeyHandler::FormKeyDown(QKeyEvent* e) {
+    const QWidget* focus = QApplication::focusWidget();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    for (const KeyBinding& b : bindings_) {
+        if (std::find(b.keys.begin(), b.keys.end(), e->key()) == b.keys.end()) continue;
+        if ((mods & b.need) != b.need || (mods & ~(b.need | b.allow))) continue;
+        if (!b.where(focus)) continue;
+        b.command();
+        return !b.passOn;
+    }
+    return false;
+}
+
+}  // namespace mirel

@@ -1,0 +1,359 @@
+// The main window's layout: every control carries the name the language files use.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/gridrows.h"
+#include "ui/mainwidgets.h"
+
+namespace mirel {
+
+namespace {
+
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QLatin1String(name), qApp->style()->standardIcon(fallback));
+}
+
+// A flat picture button with a hint. The buttons under the views take the focus when
+// clicked, so that leaving a view takes it back before the button's command runs.
+QToolButton* pictureButton(QWidget* parent, const char* name, const QString& hint,
+                           const QIcon& icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setIconSize(QSize(20, 20));
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    auto* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    return a;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QComboBox* editableCombo(QWidget* parent, const char* name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);  // every keystroke is the name as typed
+    return c;
+}
+
+QPlainTextEdit* plainEditor(QWidget* parent, const char* name) {
+    auto* e = new QPlainTextEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    e->setWordWrapMode(QTextOption::NoWrap);
+    return e;
+}
+
+void buildMenus(QMainWindow& window, MainWidgets& u) {
+    QMenuBar* bar = window.menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    u.mnFile = bar->addMenu(QStringLiteral("&File"));
+    u.mnFile->setObjectName(QStringLiteral("mnFile"));
+    u.mnStart = menuItem(u.mnFile, "mnStart", QStringLiteral("&Start"));
+    u.mnStart->setShortcut(QKeySequence(Qt::Key_F2));
+    u.mnSave = menuItem(u.mnFile, "mnSave", QStringLiteral("S&ave "));
+    u.mnSave->setShortcut(QKeySequence(Qt::Key_F3));
+    u.mnFile->addSeparator();
+    u.mnExit = menuItem(u.mnFile, "mnExit", QStringLiteral("E&xit"));
+    u.mnExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    u.mnCss = bar->addMenu(QStringLiteral("Css"));
+    u.mnCss->setObjectName(QStringLiteral("mnCss"));
+    u.mnSaveCss = menuItem(u.mnCss, "mnSaveCss", QStringLiteral("Save"));
+    u.mnSaveAsCss = menuItem(u.mnCss, "mnSaveAsCss", QStringLiteral("Save As"));
+}
+
+void buildToolBar(QMainWindow& window, MainWidgets& u) {
+    auto* bar = new QToolBar(&window);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(24, 24));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    window.addToolBar(Qt::TopToolBarArea, bar);
+    u.btStart = pictureButton(bar, "btStart", QStringLiteral("Генерировать страничку\nF2"),
+                              themeIcon("media-playback-start", QStyle::SP_MediaPlay));
+    u.btSave = pictureButton(bar, "btSave", QStringLiteral("Сохранить конфигурацию\nF3"),
+                             themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    u.btSaveCss = pictureButton(bar, "btSaveCss", QStringLiteral("Save CSS file"),
+                                themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
+    u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
+                              themeIcon("application-exit", QStyle::SP_DialogCloseButton));
+    u.btClose->setText(QStringLiteral("Exit"));
+    u.btClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss}) {
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setIconSize(QSize(24, 24));
+        bar->addWidget(b);
+    }
+    auto* spacer = new QWidget(bar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(spacer);
+    u.btClose->setFocusPolicy(Qt::TabFocus);
+    u.btClose->setIconSize(QSize(24, 24));
+    bar->addWidget(u.btClose);
+}
+
+QWidget* buildConfigPage(MainWidgets& u) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("TabSheet1"));
+    ConfigFields& f = u.config;
+
+    f.zag = new QLineEdit(w);
+    f.zag->setObjectName(QStringLiteral("zag"));
+    f.foot = new QLineEdit(w);
+    f.foot->setObjectName(QStringLiteral("foot"));
+    f.name = new QLineEdit(w);
+    f.name->setObjectName(QStringLiteral("name"));
+    f.col = new QSpinBox(w);
+    f.col->setObjectName(QStringLiteral("col"));
+    f.col->setRange(1, 20);
+    f.col->setValue(2);
+    f.target = editableCombo(w, "target");
+    f.target->addItems({QStringLiteral("_blank"), QStringLiteral("_top")});
+    f.target->setEditText(QString());
+    f.combocss = editableCombo(w, "combocss");
+    f.Lang = editableCombo(w, "Lang");
+    f.tex = editableCombo(w, "tex");
+    f.ConfirmDel = new QCheckBox(QStringLiteral("Confirm to del"), w);
+    f.ConfirmDel->setObjectName(QStringLiteral("ConfirmDel"));
+    f.ConfirmDel->setChecked(true);
+
+    auto* fields = new QGridLayout;
+    const std::pair<QLabel*, QWidget*> rows[] = {
+        {label(w, "SohoLabel1", QStringLiteral("Header")), f.zag},
+        {label(w, "SohoLabel2", QStringLiteral("Cols")), f.col},
+        {label(w, "SohoLabel3", QStringLiteral("File")), f.name},
+        {label(w, "SohoLabel4", QStringLiteral("Target")), f.target},
+        {label(w, "SohoLabel5", QStringLiteral("Footer")), f.foot},
+        {label(w, "SohoLabel6", QStringLiteral("Style")), f.combocss},
+        {label(w, "SohoLabel8", QStringLiteral("Language")), f.Lang},
+    };
+    int r = 0;
+    for (const auto& [l, field] : rows) {
+        l->setBuddy(field);
+        fields->addWidget(l, r, 0);
+        fields->addWidget(field, r, 1);
+        ++r;
+    }
+    fields->addWidget(label(w, "SohoLabel7", QStringLiteral("Options")), r++, 0, 1, 2);
+    fields->addWidget(f.ConfirmDel, r++, 0, 1, 2);
+    fields->addWidget(f.tex, r++, 0, 1, 2);
+    fields->setRowStretch(r, 1);
+    fields->setColumnStretch(1, 1);
+
+    u.Memo1 = plainEditor(w, "Memo1");
+    u.Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    u.Color1 = new QAction(QStringLiteral("Color"), u.Memo1);
+    u.Color1->setObjectName(QStringLiteral("Color1"));
+    u.Memo1->addAction(u.Color1);
+
+    auto* lay = new QHBoxLayout(w);
+    auto* left = new QWidget(w);
+    left->setLayout(fields);
+    left->setFixedWidth(300);
+    lay->addWidget(left);
+    lay->addWidget(u.Memo1, 1);
+    return w;
+}
+
+QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
+    u.main = new QListWidget(w);
+    u.main->setObjectName(QStringLiteral("main"));
+    u.main->setSelectionMode(QAbstractItemView::SingleSelection);
+    u.main->setContextMenuPolicy(Qt::CustomContextMenu);
+    u.btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
+                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+    u.btDel1 = pictureButton(w, "btDel1", QStringLiteral("Del from list"),
+                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
+    u.btUp1 = pictureButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.btDown1 = pictureButton(w, "btDown1", QStringLiteral("Down"),
+                              themeIcon("go-down", QStyle::SP_ArrowDown));
+    u.sohoBitBtn3 = pictureButton(w, "sohoBitBtn3", QStringLiteral("Save"),
+                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    u.RxPopupMenu2 = new QMenu(&window);
+    u.RxPopupMenu2->setObjectName(QStringLiteral("RxPopupMenu2"));
+    u.btNew = menuItem(u.RxPopupMenu2, "btNew", QStringLiteral("New"));
+    u.btDel = menuItem(u.RxPopupMenu2, "btDel", QStringLiteral("Delete"));
+    u.btSave1 = menuItem(u.RxPopupMenu2, "btSave1", QStringLiteral("Save"));
+    u.btExport = menuItem(u.RxPopupMenu2, "btExport", QStringLiteral("Export"));
+    u.btExport->setToolTip(QStringLiteral("Export"));
+    u.btRename = menuItem(u.RxPopupMenu2, "btRename", QStringLiteral("Rename"));
+    u.RxPopupMenu2->addSeparator();
+    u.btStyle = menuItem(u.RxPopupMenu2, "btStyle", QStringLiteral("Свой стиль"));
+    u.btStyle->setVisible(false);  // shown once the individual-style dialog exists
+    u.btRefresh = menuItem(u.RxPopupMenu2, "btRefresh", QStringLiteral("Refresh"));
+    u.btRefresh->setToolTip(QStringLiteral("Refresh"));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(u.main, 1);
+    auto* sectionBar = new QHBoxLayout;
+    for (QToolButton* b : {u.btNew1, u.btDel1, u.btUp1, u.btDown1, u.sohoBitBtn3})
+        sectionBar->addWidget(b);
+    sectionBar->addStretch();
+    left->addLayout(sectionBar);
+    return left;
+}
+
+QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
+    u.pg1 = new QTabWidget(w);
+    u.pg1->setObjectName(QStringLiteral("pg1"));
+    u.tbGrid = new QWidget;
+    u.tbGrid->setObjectName(QStringLiteral("tbGrid"));
+    u.tbText = new QWidget;
+    u.tbText->setObjectName(QStringLiteral("tbText"));
+    u.grid = new QTableWidget(1, GridRows::kColumns, u.tbGrid);
+    u.grid->setObjectName(QStringLiteral("grid"));
+    u.grid->verticalHeader()->hide();
+    u.grid->horizontalHeader()->setStretchLastSection(false);
+    u.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    u.grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    u.grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::SelectedClicked);
+    u.grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    u.grid->setHorizontalHeaderLabels({QStringLiteral("URL"), QStringLiteral("Description"), {}});
+    u.grid->setColumnWidth(2, 200);
+    auto* gridLay = new QVBoxLayout(u.tbGrid);
+    gridLay->setContentsMargins(0, 0, 0, 0);
+    gridLay->addWidget(u.grid);
+    u.text = plainEditor(u.tbText, "text");
+    auto* textLay = new QVBoxLayout(u.tbText);
+    textLay->setContentsMargins(0, 0, 0, 0);
+    textLay->addWidget(u.text);
+    u.pg1->addTab(u.tbGrid, QStringLiteral("grid"));
+    u.pg1->addTab(u.tbText, QStringLiteral("text"));
+    u.pg1->setCurrentWidget(u.tbGrid);
+
+    u.btClip = pictureButton(w, "btClip", QStringLiteral("From Clipboard"),
+                             themeIcon("edit-paste", QStyle::SP_FileLinkIcon));
+    u.btNew2 = pictureButton(w, "btNew2", QStringLiteral("New item"),
+                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+    u.btDel2 = pictureButton(w, "btDel2", QStringLiteral("Del from list"),
+                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
+    u.btDown2 = pictureButton(w, "btDown2", QStringLiteral("Down"),
+                              themeIcon("go-down", QStyle::SP_ArrowDown));
+    u.btUp2 = pictureButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.sohoBitBtn2 = pictureButton(w, "sohoBitBtn2", QStringLiteral("Save"),
+                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    u.btRefRazd = pictureButton(w, "btRefRazd", QStringLiteral("Refresh"),
+                                themeIcon("view-refresh", QStyle::SP_BrowserReload));
+    u.RxPopupMenu1 = new QMenu(&window);
+    u.RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
+    u.mnEdit1 = menuItem(u.RxPopupMenu1, "mnEdit1", QStringLiteral("Edit"));
+    u.mnNew1 = menuItem(u.RxPopupMenu1, "mnNew1", QStringLiteral("New"));
+    u.mnDel1 = menuItem(u.RxPopupMenu1, "mnDel1", QStringLiteral("Delete"));
+    u.mnSave1 = menuItem(u.RxPopupMenu1, "mnSave1", QStringLiteral("Save"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(u.pg1, 1);
+    auto* linkBar = new QHBoxLayout;
+    for (QToolButton* b : {u.btClip, u.btNew2, u.btDel2, u.btDown2, u.btUp2, u.sohoBitBtn2, u.btRefRazd})
+        linkBar->addWidget(b);
+    linkBar->addStretch();
+    right->addLayout(linkBar);
+    return right;
+}
+
+QWidget* buildLinkPage(QMainWindow& window, MainWidgets& u) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("tbLink"));
+    QLayout* left = buildSectionColumn(window, w, u);
+    QLayout* right = buildLinkColumn(window, w, u);
+    auto* lay = new QHBoxLayout(w);
+    auto* leftBox = new QWidget(w);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(210);
+    left->setContentsMargins(0, 0, 0, 0);
+    right->setContentsMargins(0, 0, 0, 0);
+    lay->addWidget(leftBox);
+    lay->addLayout(right, 1);
+    return w;
+}
+
+QWidget* buildFavoritesPage(MainWidgets& u) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("TabSheet2"));
+    auto button = [w](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, w);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    u.Import = button("Import", QStringLiteral("Import"));
+    u.Export = button("Export", QStringLiteral("Export"));
+    u.ImportText = button("ImportText", QStringLiteral("Import"));
+    u.ExportText = button("ExportText", QStringLiteral("Export"));
+    u.sohoBitBtn1 = button("sohoBitBtn1", QStringLiteral("Import from html"));
+
+    auto* lay = new QGridLayout(w);
+    lay->addWidget(label(w, "Label1", QStringLiteral("IE Explorer")), 0, 0, 1, 2);
+    lay->addWidget(u.Import, 1, 0);
+    lay->addWidget(u.Export, 1, 1);
+    lay->addWidget(label(w, "Label2", QStringLiteral("Text file")), 2, 0, 1, 2);
+    lay->addWidget(u.ImportText, 3, 0);
+    lay->addWidget(u.ExportText, 3, 1);
+    lay->addWidget(u.sohoBitBtn1, 4, 0, 1, 2);
+    lay->setRowStretch(5, 1);
+    lay->setColumnStretch(2, 1);
+    return w;
+}
+
+}  // namespace
+
+MainWidgets buildMainWidgets(QMainWindow& window) {
+    MainWidgets u;
+    buildMenus(window, u);
+    buildToolBar(window, u);
+
+    u.page = new QTabWidget(&window);
+    u.page->setObjectName(QStringLiteral("page"));
+    u.TabSheet1 = buildConfigPage(u);
+    u.tbLink = buildLinkPage(window, u);
+    u.TabSheet2 = buildFavoritesPage(u);
+    u.page->addTab(u.TabSheet1, QStringLiteral("Config"));
+    u.page->addTab(u.tbLink, QStringLiteral("Link"));
+    u.page->addTab(u.TabSheet2, QStringLiteral("Favorites"));
+    // The Link page is laid out from the start, so the grid has its real width when
+    // the column widths are computed from it.
+    u.page->setCurrentWidget(u.tbLink);
+    window.setCentralWidget(u.page);
+
+    window.statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    window.statusBar()->setSizeGripEnabled(true);
+    return u;
+}
+
+}  // namespace mirel

@@ -1,0 +1,67 @@
+#pragma once
+// The main window's controls, named as the language files address them. Built by
+// buildMainWidgets(); the window keeps them private and hands each command group
+// only the controls it works on.
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMainWindow;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+class QWidget;
+
+namespace mirel {
+
+// The fields of the Config page that hold the stored settings.
+struct ConfigFields {
+    QLineEdit *zag = nullptr, *foot = nullptr;
+    QLineEdit* name = nullptr;  // the page file
+    QSpinBox* col = nullptr;
+    QComboBox *target = nullptr, *combocss = nullptr, *Lang = nullptr, *tex = nullptr;
+    QCheckBox* ConfirmDel = nullptr;
+};
+
+struct MainWidgets {
+    // toolbar and menus
+    QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr, *btClose = nullptr;
+    QMenu *mnFile = nullptr, *mnCss = nullptr;
+    QAction *mnStart = nullptr, *mnSave = nullptr, *mnExit = nullptr;
+    QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr;
+    QTabWidget* page = nullptr;
+    QWidget *TabSheet1 = nullptr, *tbLink = nullptr, *TabSheet2 = nullptr;
+    // Config page
+    ConfigFields config;
+    QPlainTextEdit* Memo1 = nullptr;
+    QAction* Color1 = nullptr;
+    // Link page: the section list with its bar and context menu
+    QListWidget* main = nullptr;
+    QToolButton *btNew1 = nullptr, *btDel1 = nullptr, *btUp1 = nullptr, *btDown1 = nullptr,
+                *sohoBitBtn3 = nullptr;
+    QMenu* RxPopupMenu2 = nullptr;
+    QAction *btNew = nullptr, *btDel = nullptr, *btSave1 = nullptr, *btExport = nullptr,
+            *btRename = nullptr, *btStyle = nullptr, *btRefresh = nullptr;
+    // Link page: the link views with their bar and the grid's context menu
+    QTabWidget* pg1 = nullptr;
+    QWidget *tbGrid = nullptr, *tbText = nullptr;
+    QTableWidget* grid = nullptr;
+    QPlainTextEdit* text = nullptr;
+    QToolButton *btClip = nullptr, *btNew2 = nullptr, *btDel2 = nullptr, *btDown2 = nullptr,
+                *btUp2 = nullptr, *sohoBitBtn2 = nullptr, *btRefRazd = nullptr;
+    QMenu* RxPopupMenu1 = nullptr;
+    QAction *mnEdit1 = nullptr, *mnNew1 = nullptr, *mnDel1 = nullptr, *mnSave1 = nullptr;
+    // Favorites page
+    QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr,
+                *ExportText = nullptr, *sohoBitBtn1 = nullptr;
+};
+
+// Creates every control of the window, its menus, toolbar, pages and status bar.
+MainWidgets buildMainWidgets(QMainWindow& window);
+
+}  // namespace mirel

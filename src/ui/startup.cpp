@@ -1,0 +1,115 @@
+#include "ui/startup.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "catalogue/document.h"
+#include "lang/language.h"
+#include "page/stylesheet.h"
+#include "platform/codepage.h"
+#include "platform/dir.h"
+#include "platform/progfolder.h"
+#include "platform/textfile.h"
+#include "ui/catalogueswitch.h"
+#include "ui/commandguard.h"
+#include "ui/configpage.h"
+#include "ui/linkviews.h"
+#include "ui/session.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
+                             WindowSession& session, ConfigPage& config, LinkViews& views,
+                             CatalogueSwitch& catalogueSwitch, Language& language,
+                             Prompter& prompter)
+    : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config),
+      views_(views), catalogueSwitch_(catalogueSwitch), language_(language), prompter_(prompter) {}
+
+void WindowStartUp::FormCreate() {
+    // The program folder came with the window; the catalogue is created empty with it.
+    // The tray hooks its minimise and restore handling here, and the browser's
+    // context-menu entries are registered here.
+    session_.exitFlag = false;
+}
+
+void WindowStartUp::applyCodePage() {
+    const std::string name = session_.settings->readCodePage();
+    try {
+        CodePage::setActive(name.empty() ? "windows-1251" : name);
+    } catch (...) {
+        CodePage::setActive("windows-1251");
+        throw;
+    }
+}
+
+void WindowStartUp::FormShow() {
+    const ConfigFields& f = ui_.config;
+    // 1. The lists are set up anew.
+    session_.headLines.clear();
+
+    // 2. Language chooser.
+    setComboFileNames(f.Lang, listMatching(folder_, "*.lng"));
+    if (f.Lang->count() > 0) {
+        QSignalBlocker block(f.Lang);
+        f.Lang->setCurrentIndex(0);
+    }
+
+    // 3. Settings, and the code page every stored byte is in.
+    session_.settings = std::make_unique<Settings>(resolveInFolder(folder_, kSettingsFileName));
+    guarded(prompter_, [this] { applyCodePage(); });
+    const MainSettings m = session_.settings->readMain();
+
+    // 4. The language file that the grid's captions are looked up in.
+    const CodePage& cp = CodePage::active();
+    language_.setLanguageFile(resolveInFolder(folder_, cp.toFileName(m.language)));
+
+    // 5.-8. Catalogue file name, the Config page, the exchange folder and head lines.
+    views_.document().setFileName(cp.toFileName(m.tex));
+    config_.show(m);
+    session_.savePath = m.savePath;
+    session_.headLines = session_.settings->readHeadLines(cp.name());
+    session_.exchange.openFolder = session_.exchange.saveFolder =
+        pathToQ(cp.toFileName(session_.savePath));
+
+    // 9. Column widths.
+    QTableWidget* grid = ui_.grid;
+    const int width = grid->width();
+    const int col1 = session_.settings->readColWidth1(width);
+    grid->setColumnWidth(0, col1);
+    grid->setColumnWidth(1, session_.settings->readColWidth2(width, col1));
+
+    // 10. Style sheet.
+    const std::string css = resolveInFolder(folder_, config_.styleSheetName());
+    if (fileExists(css)) setEditorLines(ui_.Memo1, readLines(css));
+
+    // 11. Style sheet list.
+    setComboFileNames(f.combocss, listStyleSheets(folder_));
+
+    // 12. Catalogue.
+    views_.LoadMain();
+
+    // 13.
+    ui_.page->setCurrentWidget(ui_.tbLink);
+    ui_.pg1->setCurrentWidget(ui_.tbGrid);
+
+    // 14. Catalogue files of the program folder.
+    std::vector<std::string> texFiles;
+    collectFiles(folder_, "*.tex", texFiles, false);
+    for (std::string& file : texFiles) file = fileNameOf(file);
+    setComboFileNames(f.tex, texFiles);
+    catalogueSwitch_.markApplied();
+
+    // 15. Language.
+    language_.setLanguageFile(resolveInFolder(folder_, qToPath(f.Lang->currentText())));
+    TranslateWindow();
+}
+
+void WindowStartUp::TranslateWindow() {
+    // The translation pass over the window's controls comes with the language files.
+}
+
+}  // namespace mirel

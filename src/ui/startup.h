@@ -1,0 +1,41 @@
+#pragma once
+// The window's start-up: what its creation sets up, and the show handling that reads
+// the settings, the style sheet and the catalogue into the window.
+#include <string>
+
+#include "ui/mainwidgets.h"
+
+namespace mirel {
+
+class CatalogueSwitch;
+class ConfigPage;
+class Language;
+class LinkViews;
+class Prompter;
+struct WindowSession;
+
+class WindowStartUp {
+public:
+    WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
+                  ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
+                  Language& language, Prompter& prompter);
+
+    void FormCreate();
+    // Throws; runs at every showing of the window after it was hidden.
+    void FormShow();
+
+private:
+    void applyCodePage();
+    void TranslateWindow();
+
+    std::string folder_;
+    const MainWidgets& ui_;
+    WindowSession& session_;
+    ConfigPage& config_;
+    LinkViews& views_;
+    CatalogueSwitch& catalogueSwitch_;
+    Language& language_;
+    Prompter& prompter_;
+};
+
+}  // namespace mirel
