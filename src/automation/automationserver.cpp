@@ -3,6 +3,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QMetaObject>
+#include <QTimer>
 #include <unistd.h>
 
 #include "automation/automationtarget.h"
@@ -11,6 +12,10 @@
 #include "mirelapp_adaptor.h"
 
 namespace mirel {
+
+namespace {
+constexpr int kBusyRetryMs = 200;
+}
 
 AutomationServer::AutomationServer(AutomationTarget& target, StartMode mode,
                                    const QDBusConnection& bus, QObject* parent)
@@ -77,6 +82,10 @@ void AutomationServer::enqueue(Call call) {
 void AutomationServer::runNext() {
     // Never inside another call: a dialog of the running call may be spinning the loop.
     if (running_ || queue_.empty()) return;
+    if (target_.isBusy()) {
+        QTimer::singleShot(kBusyRetryMs, this, &AutomationServer::runNext);
+        return;
+    }
     running_ = true;
     const Call call = std::move(queue_.front());
     queue_.pop_front();

@@ -17,6 +17,9 @@ public:
     virtual void delLink(const std::string& address) = 0;
     // Write the page (the Start command).
     virtual void start() = 0;
+    // A dialog or box of the window's own is open: a call waits until it is closed,
+    // instead of opening its dialog on top of it.
+    virtual bool isBusy() const { return false; }
 };
 
 }  // namespace mirel

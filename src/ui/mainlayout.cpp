@@ -94,6 +94,16 @@ void buildMenus(QMainWindow& window, MainWidgets& u) {
     u.mnCss->setObjectName(QStringLiteral("mnCss"));
     u.mnSaveCss = menuItem(u.mnCss, "mnSaveCss", QStringLiteral("Save"));
     u.mnSaveAsCss = menuItem(u.mnCss, "mnSaveAsCss", QStringLiteral("Save As"));
+
+    u.mnSetStart = bar->addAction(QStringLiteral(" Set IE Tabrook "));
+    u.mnSetStart->setObjectName(QStringLiteral("mnSetStart"));
+
+    u.btHelp = bar->addMenu(QStringLiteral("Help"));
+    u.btHelp->setObjectName(QStringLiteral("btHelp"));
+    u.mnAbout = menuItem(u.btHelp, "mnAbout", QStringLiteral("About"));
+    u.mnHelp = menuItem(u.btHelp, "mnHelp", QStringLiteral("Help"));
+    u.mnHome = menuItem(u.btHelp, "mnHome", QStringLiteral("Home"));
+    u.mnAutor = menuItem(u.btHelp, "mnAutor", QStringLiteral("Autor"));
 }
 
 void buildToolBar(QMainWindow& window, MainWidgets& u) {
@@ -110,11 +120,13 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
                              themeIcon("document-save", QStyle::SP_DialogSaveButton));
     u.btSaveCss = pictureButton(bar, "btSaveCss", QStringLiteral("Save CSS file"),
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
+    u.btAbout = pictureButton(bar, "btAbout", QStringLiteral("About"),
+                              themeIcon("help-about", QStyle::SP_MessageBoxInformation));
     u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
                               themeIcon("application-exit", QStyle::SP_DialogCloseButton));
     u.btClose->setText(QStringLiteral("Exit"));
     u.btClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss}) {
+    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss, u.btAbout}) {
         b->setFocusPolicy(Qt::TabFocus);
         b->setIconSize(QSize(24, 24));
         bar->addWidget(b);

@@ -27,6 +27,12 @@ bool QtPrompter::confirm(const QString& text) {
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtPrompter::confirmDefaultNo(const QString& text) {
+    return QMessageBox::question(parentWindow(), kTitle, text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& initial) {
     bool ok = false;

@@ -32,6 +32,8 @@ public:
     virtual void message(const QString& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool confirm(const QString& text) = 0;
+    // The same with No as the default button.
+    virtual bool confirmDefaultNo(const QString& text) { return confirm(text); }
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
@@ -56,6 +58,7 @@ public:
     void errorBox(const QString& text) override;
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmDefaultNo(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(const FileDialogRequest& request) override;

@@ -7,6 +7,7 @@
 
 namespace mirel {
 
+class BrowserCommands;
 class CatalogueSwitch;
 class ConfigPage;
 class Language;
@@ -18,7 +19,7 @@ class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  Language& language, Prompter& prompter);
+                  BrowserCommands& browser, Language& language, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -34,6 +35,7 @@ private:
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
+    BrowserCommands& browser_;
     Language& language_;
     Prompter& prompter_;
 };
