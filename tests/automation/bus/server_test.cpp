@@ -88,6 +88,17 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
                             "start"}));
 }
 
+// A call that arrives while the window shows a dialog of its own waits for it to close
+// instead of opening its own on top.
+TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
+    setenv("MIREL_TEST_BUSY_MS", "1500", 1);
+    auto server = startServer();
+    unsetenv("MIREL_TEST_BUSY_MS");
+    EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
+    EXPECT_EQ(log(), (Lines{"ready", "own dialog closed", "del begin http://x/", "del end http://x/",
+                            "start"}));
+}
+
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
     int argc = 1;
     char name[] = "test";

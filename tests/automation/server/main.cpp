@@ -3,6 +3,7 @@
 //
 // MIREL_TEST_LOG         file the window's log lines are appended to (code-page bytes)
 // MIREL_TEST_MAX_SECONDS the process ends with status 3 after this long, whatever happens
+// MIREL_TEST_BUSY_MS     the window has a dialog of its own open for this long after start
 //
 // Scripted answers: an address containing "slow" keeps its dialog open for a second
 // (the event loop runs meanwhile); "unwritable" makes the following Start fail as a
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +36,18 @@ void log(const std::string& line) {
 
 class ScriptedWindow : public mirel::AutomationTarget {
 public:
+    ScriptedWindow() {
+        if (const char* ms = std::getenv("MIREL_TEST_BUSY_MS")) busyMs_ = std::atoi(ms);
+        clock_.start();
+    }
+    bool isBusy() const override {
+        const bool busy = clock_.elapsed() < busyMs_;
+        if (!busy && busyMs_ > 0 && !busyLogged_) {
+            busyLogged_ = true;
+            log("own dialog closed");
+        }
+        return busy;
+    }
     void restoreAndRaise() override { log("raise"); }
     void addLink(const std::string& address, const std::string& title,
                  const std::string& description) override {
@@ -63,6 +77,9 @@ private:
         loop.exec();
     }
     bool failStart_ = false;
+    QElapsedTimer clock_;
+    qint64 busyMs_ = 0;
+    mutable bool busyLogged_ = false;
 };
 
 }  // namespace
