@@ -1,16 +1,16 @@
+cmake_minimum_required(VERSION 3.22)
 # Copies resources/ into the build folder. Files under resources/user/ are the
-# user's to edit and the language files may be edited by a translator in place:
-# those are copied only when the build folder has none yet.
+# user's to edit and are copied only when the build folder has none yet; so are the
+# language files, which a translator may edit in place, and the pages supplied beside
+# the program (the context-menu pages and the help page), which a user may adapt.
+set(_once add_to_TB.htm del_from_TB.htm help.html)
 file(GLOB _fixed LIST_DIRECTORIES false "${SRC}/*")
 foreach(f ${_fixed})
   get_filename_component(n "${f}" NAME)
-  if(n MATCHES "\\.lng$")
-    if(NOT EXISTS "${DST}/${n}")
-      configure_file("${f}" "${DST}/${n}" COPYONLY)
-    endif()
-  else()
-    configure_file("${f}" "${DST}/${n}" COPYONLY)
+  if((n IN_LIST _once OR n MATCHES "\\.lng$") AND EXISTS "${DST}/${n}")
+    continue()
   endif()
+  configure_file("${f}" "${DST}/${n}" COPYONLY)
 endforeach()
 file(GLOB _user LIST_DIRECTORIES false "${SRC}/user/*")
 foreach(f ${_user})
@@ -18,4 +18,16 @@ foreach(f ${_user})
   if(NOT EXISTS "${DST}/${n}")
     configure_file("${f}" "${DST}/${n}" COPYONLY)
   endif()
+endforeach()
+
+# The browser extension, one folder per browser (each loads as an unpacked extension):
+# its manifest, the scripts and the two context-menu pages.
+foreach(b firefox chromium)
+  set(_ext "${DST}/browser/${b}")
+  configure_file("${SRC}/browser/manifest.${b}.json" "${_ext}/manifest.json" COPYONLY)
+  file(GLOB _js LIST_DIRECTORIES false "${SRC}/browser/*.js")
+  foreach(f ${_js} "${SRC}/add_to_TB.htm" "${SRC}/del_from_TB.htm")
+    get_filename_component(n "${f}" NAME)
+    configure_file("${f}" "${_ext}/${n}" COPYONLY)
+  endforeach()
 endforeach()

@@ -19,12 +19,17 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* usageText() {
-    return "Usage: mirel [-start | -help]\n"
-           "  (no switch)  open the window\n"
-           "  -start       write the page from the catalogue and settings in the program\n"
-           "               folder, then exit (status 0; on an error the message goes to\n"
-           "               standard error and the status is 1)\n"
-           "  -help        show this text\n"
+    return "Usage: mirel [-start | -regserver | -unregserver | -embedding | -help]\n"
+           "  (no switch)   open the window; when it is open already, bring it to the front\n"
+           "  -start        write the page from the catalogue and settings in the program\n"
+           "                folder, then exit (status 0; on an error the message goes to\n"
+           "                standard error and the status is 1)\n"
+           "  -regserver    register the program on the session bus (mirel.MirelApp) so\n"
+           "                that the browser can start it, then exit\n"
+           "  -unregserver  remove that registration, then exit\n"
+           "  -embedding    (also -automation) started for a program that calls it on the\n"
+           "                bus: it ends when the last such program has gone\n"
+           "  -help         show this text\n"
            "Switches may start with \"-\" or \"/\" and are read in any letter case.\n";
 }
 

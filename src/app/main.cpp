@@ -2,13 +2,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "app/program.h"
+#include "automation/registration.h"
+#include "automation/startmode.h"
 #include "page/startjob.h"
 #include "platform/progfolder.h"
-#include "ui/app.h"
+#include "platform/registry.h"
+
+namespace {
+
+std::string executablePath() {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("mirel") : p.string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Dates on the page follow the user's regional settings.
@@ -28,6 +43,23 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // Every start registers the server anew (a moved program re-registers itself by
+    // being started); -regserver and -unregserver end here, before any window.
+    const mirel::StartMode mode = mirel::detectStartMode(args);
+    const std::string exe = executablePath();
+    try {
+        mirel::RegistryStore store;
+        std::string error;
+        if (auto status = mirel::updateRegistration(mode, store, exe, &error)) {
+            if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+            return *status;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+
     // Without any display Qt would abort with a terse message; say what to do instead.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
         std::fputs("mirel: no display to open the window on.\n"
@@ -36,5 +68,5 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return mirel::runWindow(argc, argv, mirel::programFolder());
+    return mirel::runProgram(argc, argv, mode, mirel::programFolder(), exe);
 }

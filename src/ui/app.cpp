@@ -1,11 +1,6 @@
 #include "ui/app.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWidget>
-
-#include "platform/registry.h"
+#include "ui/aboutbox.h"
 #include "ui/desktop.h"
 #include "ui/editstyledialog.h"
 #include "ui/entrydialogs.h"
@@ -15,30 +10,11 @@
 
 namespace mirel {
 
-namespace {
-
-// For measuring start-up: ends the loop at the window's first paint.
-class FirstPaintExit : public QObject {
-public:
-    explicit FirstPaintExit(QWidget* window) : window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_)
-            QCoreApplication::exit(0);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-};
-
-}  // namespace
-
 std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter,
-                                      Desktop& desktop, RegistryStore& registry) {
-    auto form = std::make_unique<TForm1>(programFolder, prompter, desktop, registry);
+                                      Desktop& desktop, RegistryStore& registry,
+                                      std::function<void()> writeHostManifests) {
+    auto form = std::make_unique<TForm1>(programFolder, prompter, desktop, registry,
+                                         std::move(writeHostManifests));
     EntryDialogs dialogs;
     StyleDialogs styles;
     dialogs.newRazdel = new TfrNewRazdel(prompter, form.get());
@@ -49,23 +25,8 @@ std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter
     styles.color = new TfrColor(prompter, desktop, form.get());
     form->setEntryDialogs(dialogs);
     form->setStyleDialogs(styles);
+    form->setAboutBox(new TfrAbout(form.get(), [&desktop](const QUrl& u) { desktop.openUrl(u); }));
     return form;
-}
-
-int runWindow(int& argc, char** argv, const std::string& programFolder) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("mirel"));
-    QtPrompter prompter;
-    QtDesktop desktop;
-    RegistryStore registry;
-    std::unique_ptr<TForm1> form = createWindows(programFolder, prompter, desktop, registry);
-    std::unique_ptr<FirstPaintExit> probe;
-    if (qEnvironmentVariableIsSet("MIREL_EXIT_AT_FIRST_PAINT")) {
-        probe = std::make_unique<FirstPaintExit>(form.get());
-        app.installEventFilter(probe.get());
-    }
-    form->show();
-    return app.exec();
 }
 
 }  // namespace mirel

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,12 +10,10 @@ class Prompter;
 class RegistryStore;
 class TForm1;
 
-// Creates the program's windows in their order: the main window, then the dialogs.
+// Creates the program's windows in their order: the main window, then the dialogs
+// and the About box. `writeHostManifests` runs during the main window's creation.
 std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter,
-                                      Desktop& desktop, RegistryStore& registry);
-
-// Creates the application object and the windows, shows the main window and runs
-// the message loop; returns the loop's exit status.
-int runWindow(int& argc, char** argv, const std::string& programFolder);
+                                      Desktop& desktop, RegistryStore& registry,
+                                      std::function<void()> writeHostManifests = {});
 
 }  // namespace mirel

@@ -23,7 +23,8 @@ WindowClose::WindowClose(QWidget& window, WindowSession& session, LinkViews& vie
       prompter_(prompter) {}
 
 void WindowClose::ApplicationMinimize() {
-    // Hiding the taskbar button belongs to the tray icon.
+    // Here the taskbar button is the window itself: hiding it now would lose a window
+    // whose close is then refused. Only a minimised window goes into the tray.
 }
 
 void WindowClose::FormCloseQuery() {
@@ -85,6 +86,11 @@ bool WindowClose::FormClose() {
 
 void WindowClose::closeEvent(QCloseEvent* e) {
     FormCloseQuery();
+    // Asked before anything is written or released, so that No leaves the window whole.
+    if (question_ && !question_()) {
+        e->ignore();
+        return;
+    }
     const CatalogueDocument& doc = views_.document();
     // Rather than keep the user in the window for good, offer to close without
     // writing a catalogue file that could not be read.

@@ -1,5 +1,6 @@
 #pragma once
 // The window's close: the question before it and the steps that write everything back.
+#include <functional>
 #include <string>
 
 class QCloseEvent;
@@ -22,6 +23,8 @@ public:
 
     // Accepts or ignores the close event.
     void closeEvent(QCloseEvent* e);
+    // Asked before the close steps (clients still served); false keeps the window.
+    void setCloseQuestion(std::function<bool()> question) { question_ = std::move(question); }
 
 private:
     void FormCloseQuery();
@@ -38,6 +41,7 @@ private:
     PageCommands& page_;
     const WindowPlacement& placement_;
     Prompter& prompter_;
+    std::function<bool()> question_;
 };
 
 }  // namespace mirel

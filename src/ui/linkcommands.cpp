@@ -19,10 +19,6 @@ LinkCommands::LinkCommands(LinkViews& views, Prompter& prompter, Desktop& deskto
     : QObject(parent), views_(views), prompter_(prompter), desktop_(desktop), dialogs_(dialogs),
       confirmDel_(confirmDel) {}
 
-void LinkCommands::btClipClick() {
-    // The clipboard capture comes with the browser hooks.
-}
-
 void LinkCommands::btNew2Click() {
     guarded(prompter_, [this] {
         // Rows added without a selected section would belong to no section.

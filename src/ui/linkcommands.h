@@ -19,7 +19,6 @@ public:
                  const EntryDialogs& dialogs, QCheckBox* confirmDel, QObject* parent = nullptr);
 
 public slots:
-    void btClipClick();
     void btNew2Click();
     void btDel2Click();
     void btUp2Click();

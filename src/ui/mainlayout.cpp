@@ -96,6 +96,16 @@ void buildMenus(QMainWindow& window, MainWidgets& u) {
     u.mnSaveCss = menuItem(u.mnCss, "mnSaveCss", QStringLiteral("Save"));
     u.mnSaveAsCss = menuItem(u.mnCss, "mnSaveAsCss", QStringLiteral("Save As"));
     u.mnAddStyle = menuItem(u.mnCss, "mnAddStyle", QStringLiteral("Add style"));
+
+    u.mnSetStart = bar->addAction(QStringLiteral(" Set IE Tabrook "));
+    u.mnSetStart->setObjectName(QStringLiteral("mnSetStart"));
+
+    u.btHelp = bar->addMenu(QStringLiteral("Help"));
+    u.btHelp->setObjectName(QStringLiteral("btHelp"));
+    u.mnAbout = menuItem(u.btHelp, "mnAbout", QStringLiteral("About"));
+    u.mnHelp = menuItem(u.btHelp, "mnHelp", QStringLiteral("Help"));
+    u.mnHome = menuItem(u.btHelp, "mnHome", QStringLiteral("Home"));
+    u.mnAutor = menuItem(u.btHelp, "mnAutor", QStringLiteral("Autor"));
 }
 
 void buildToolBar(QMainWindow& window, MainWidgets& u) {
@@ -114,11 +124,13 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
     u.btAddStyle = pictureButton(bar, "btAddStyle", QStringLiteral("Add Css file"), addStyleIcon());
     u.btColor = pictureButton(bar, "btColor", QStringLiteral("Color"), colourIcon());
+    u.btAbout = pictureButton(bar, "btAbout", QStringLiteral("About"),
+                              themeIcon("help-about", QStyle::SP_MessageBoxInformation));
     u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
                               themeIcon("application-exit", QStyle::SP_DialogCloseButton));
     u.btClose->setText(QStringLiteral("Exit"));
     u.btClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss, u.btAddStyle, u.btColor}) {
+    for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss, u.btAddStyle, u.btColor, u.btAbout}) {
         b->setFocusPolicy(Qt::TabFocus);
         b->setIconSize(QSize(24, 24));
         bar->addWidget(b);

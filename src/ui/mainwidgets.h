@@ -31,10 +31,12 @@ struct ConfigFields {
 struct MainWidgets {
     // toolbar and menus
     QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr,
-                *btAddStyle = nullptr, *btColor = nullptr, *btClose = nullptr;
-    QMenu *mnFile = nullptr, *mnCss = nullptr;
+                *btAddStyle = nullptr, *btColor = nullptr, *btAbout = nullptr, *btClose = nullptr;
+    QMenu *mnFile = nullptr, *mnCss = nullptr, *btHelp = nullptr;
     QAction *mnStart = nullptr, *mnSave = nullptr, *mnExit = nullptr;
     QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr, *mnAddStyle = nullptr;
+    QAction* mnSetStart = nullptr;  // an item of the menu bar itself
+    QAction *mnAbout = nullptr, *mnHelp = nullptr, *mnHome = nullptr, *mnAutor = nullptr;
     QTabWidget* page = nullptr;
     QWidget *TabSheet1 = nullptr, *tbLink = nullptr, *TabSheet2 = nullptr;
     // Config page

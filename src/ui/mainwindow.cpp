@@ -15,12 +15,15 @@
 #include <QToolButton>
 
 #include "platform/progfolder.h"
+#include "ui/aboutbox.h"
+#include "ui/browsercommands.h"
 #include "ui/catalogueswitch.h"
 #include "ui/closing.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/exchangecommands.h"
 #include "ui/focusrules.h"
+#include "ui/helpcommands.h"
 #include "ui/keyhandler.h"
 #include "ui/linkcommands.h"
 #include "ui/linkviews.h"
@@ -32,19 +35,21 @@
 #include "ui/stylecommands.h"
 #include "ui/stylescommands.h"
 #include "ui/uitext.h"
+#include "ui/windowhooks.h"
 #include "ui/windowlanguage.h"
 
 namespace mirel {
 
 TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
-               RegistryStore& registry, QWidget* parent)
+               RegistryStore& registry, std::function<void()> writeHostManifests,
+               QWidget* parent)
     : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("MIREL"));
     setMinimumSize(640, 480);
     prompter_.setParentWindow(this);
     ui_ = buildMainWidgets(*this);
-    createCommands(desktop, registry);
+    createCommands(desktop, registry, std::move(writeHostManifests));
     connectCommands();
     bindKeys();
     startUp_->FormCreate();
@@ -55,7 +60,14 @@ TForm1::~TForm1() {
     if (prompter_.parentWindow() == this) prompter_.setParentWindow(nullptr);
 }
 
-void TForm1::createCommands(Desktop& desktop, RegistryStore& registry) {
+void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
+
+void TForm1::setCloseQuestion(std::function<bool()> question) {
+    close_->setCloseQuestion(std::move(question));
+}
+
+void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
+                            std::function<void()> writeHostManifests) {
     views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
@@ -70,10 +82,15 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry) {
     pageCommands_ = std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1,
                                                    prompter_);
     exchange_ = std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
+    browser_ = std::make_unique<BrowserCommands>(folder_, *this, *views_, *pageCommands_, *config_,
+                                                 dialogs_, prompter_, desktop, registry,
+                                                 std::move(writeHostManifests));
+    help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
+    hooks_ = std::make_unique<WindowHooks>(*this, session_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *style_, *windowLanguage_,
-                                               prompter_);
+                                               *catalogueSwitch_, *style_, *browser_,
+                                               *windowLanguage_, prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
@@ -94,6 +111,17 @@ void TForm1::connectCommands() {
     trigger(ui_.mnSave, page, &PageCommands::btSaveClick);
     click(ui_.btClose, this, &QWidget::close);
     trigger(ui_.mnExit, this, &QWidget::close);
+
+    HelpCommands* help = help_.get();
+    click(ui_.btAbout, help, &HelpCommands::mnAboutClick);
+    trigger(ui_.mnAbout, help, &HelpCommands::mnAboutClick);
+    trigger(ui_.mnHelp, help, &HelpCommands::mnHelpClick);
+    trigger(ui_.mnHome, help, &HelpCommands::mnHomeClick);
+    trigger(ui_.mnAutor, help, &HelpCommands::mnAutorClick);
+
+    BrowserCommands* browser = browser_.get();
+    click(ui_.btClip, browser, &BrowserCommands::FromClipClick);
+    trigger(ui_.mnSetStart, browser, &BrowserCommands::mnSetStartClick);
 
     StyleCommands* style = style_.get();
     click(ui_.btSaveCss, style, &StyleCommands::mnSaveCssClick);
@@ -133,7 +161,6 @@ void TForm1::connectCommands() {
     });
 
     LinkCommands* links = links_.get();
-    click(ui_.btClip, links, &LinkCommands::btClipClick);
     click(ui_.btNew2, links, &LinkCommands::btNew2Click);
     trigger(ui_.mnNew1, links, &LinkCommands::btNew2Click);
     click(ui_.btDel2, links, &LinkCommands::btDel2Click);
@@ -180,17 +207,18 @@ void TForm1::bindKeys() {
     };
     SectionCommands* s = sections_.get();
     LinkCommands* l = links_.get();
+    BrowserCommands* b = browser_.get();
     PageCommands* p = pageCommands_.get();
     std::vector<KeyBinding> table = {
         {{Qt::Key_Delete}, none, any, KeyHandler::on(ui_.main), [s] { s->btDel1Click(); }},
         {{Qt::Key_Delete}, none, any, KeyHandler::on(grid), [l] { l->btDel2Click(); }},
         {{Qt::Key_Insert}, none, any, KeyHandler::on(ui_.main), [s] { s->btNew1Click(); }},
-        {{Qt::Key_Insert}, Qt::ShiftModifier, any, KeyHandler::on(grid), [l] { l->btClipClick(); }},
+        {{Qt::Key_Insert}, Qt::ShiftModifier, any, KeyHandler::on(grid), [b] { b->FromClipClick(); }},
         {{Qt::Key_Insert}, none, any, KeyHandler::on(grid), [l] { l->btNew2Click(); }},
-        {{Qt::Key_V}, Qt::ControlModifier, none, KeyHandler::on(grid), [l] { l->btClipClick(); }},
+        {{Qt::Key_V}, Qt::ControlModifier, none, KeyHandler::on(grid), [b] { b->FromClipClick(); }},
         // An edit field pastes the text as well.
         {{Qt::Key_V}, Qt::ControlModifier, none, KeyHandler::anywhere(),
-         [l] { l->btClipClick(); }, true},
+         [b] { b->FromClipClick(); }, true},
         {{Qt::Key_Return, Qt::Key_Enter}, none, Qt::ShiftModifier, startsOnEnter,
          [p] { p->btStartClick(); }},
     };
@@ -199,8 +227,13 @@ void TForm1::bindKeys() {
 
 void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    // A window restored from minimised is shown by the system; that is no new showing.
-    if (!e->spontaneous()) guarded(prompter_, [this] { startUp_->FormShow(); });
+    // A window restored from minimised, by the system or from the tray, is no new showing.
+    if (e->spontaneous()) return;
+    if (session_.inTray) {
+        session_.inTray = false;
+        return;
+    }
+    guarded(prompter_, [this] { startUp_->FormShow(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* e) { close_->closeEvent(e); }

@@ -3,6 +3,7 @@
 // delegates. Each command group is an object of its own that gets only what it needs;
 // the window creates them and connects its controls to them.
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,11 +16,13 @@
 
 namespace mirel {
 
+class BrowserCommands;
 class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
 class ExchangeCommands;
 class FocusRules;
+class HelpCommands;
 class KeyHandler;
 class LinkCommands;
 class LinkViews;
@@ -29,7 +32,9 @@ class RegistryStore;
 class SectionCommands;
 class StyleCommands;
 class StylesCommands;
+class TfrAbout;
 class WindowClose;
+class WindowHooks;
 class WindowLanguage;
 class WindowPlacement;
 class WindowStartUp;
@@ -39,12 +44,15 @@ class TForm1 : public QMainWindow {
 public:
     // `programFolder` ends in "/". Questions go to `prompter`, side effects on the
     // system to `desktop`; `registry` holds the Favorites folder and the browser keys.
+    // `writeHostManifests` runs at the creation, after the browser's context-menu keys.
     TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
-           RegistryStore& registry, QWidget* parent = nullptr);
+           RegistryStore& registry, std::function<void()> writeHostManifests = {},
+           QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The entry dialogs are created after the window, which owns them.
     void setEntryDialogs(const EntryDialogs& dialogs) { dialogs_ = dialogs; }
+    void setAboutBox(TfrAbout* about);
     const EntryDialogs& entryDialogs() const { return dialogs_; }
     // So are the style dialogs.
     void setStyleDialogs(const StyleDialogs& dialogs) { styleDialogs_ = dialogs; }
@@ -56,12 +64,20 @@ public:
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
 
+    // For the application's wiring of the tray and the automation server.
+    BrowserCommands& browser() { return *browser_; }
+    WindowHooks& hooks() { return *hooks_; }
+    PageCommands& pageCommands() { return *pageCommands_; }
+    // Asked before the close steps; false keeps the window open.
+    void setCloseQuestion(std::function<bool()> question);
+
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void createCommands(Desktop& desktop, RegistryStore& registry);
+    void createCommands(Desktop& desktop, RegistryStore& registry,
+                        std::function<void()> writeHostManifests);
     void connectCommands();
     void bindKeys();
 
@@ -84,6 +100,9 @@ private:
     std::unique_ptr<WindowLanguage> windowLanguage_;
     std::unique_ptr<PageCommands> pageCommands_;
     std::unique_ptr<ExchangeCommands> exchange_;
+    std::unique_ptr<BrowserCommands> browser_;
+    std::unique_ptr<HelpCommands> help_;
+    std::unique_ptr<WindowHooks> hooks_;
     std::unique_ptr<WindowPlacement> placement_;
     std::unique_ptr<WindowStartUp> startUp_;
     std::unique_ptr<WindowClose> close_;

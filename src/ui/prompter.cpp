@@ -43,6 +43,12 @@ int QtPrompter::choose(const QString& text, const QStringList& buttons) {
     return -1;
 }
 
+bool QtPrompter::confirmDefaultNo(const QString& text) {
+    return QMessageBox::question(parentWindow(), kTitle, text,
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& initial) {
     bool ok = false;

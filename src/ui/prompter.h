@@ -36,6 +36,8 @@ public:
     // A question with buttons of its own (the first is the default, the last answers
     // Escape); the index of the button pressed, -1 when none was.
     virtual int choose(const QString& text, const QStringList& buttons) = 0;
+    // A Yes/No question with No as the default button.
+    virtual bool confirmDefaultNo(const QString& text) { return confirm(text); }
     // A line of text; nothing when cancelled.
     virtual std::optional<QString> input(const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
@@ -61,6 +63,7 @@ public:
     void message(const QString& text) override;
     bool confirm(const QString& text) override;
     int choose(const QString& text, const QStringList& buttons) override;
+    bool confirmDefaultNo(const QString& text) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(const FileDialogRequest& request) override;

@@ -28,6 +28,8 @@ struct WindowSession {
     ExchangeDialogState exchange;
     // Set only by the tray's Exit: closing then ends the program.
     bool exitFlag = false;
+    // Minimised into the tray: showing the window again is no new showing.
+    bool inTray = false;
 };
 
 }  // namespace mirel

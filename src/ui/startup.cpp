@@ -11,6 +11,7 @@
 #include "platform/dir.h"
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
+#include "ui/browsercommands.h"
 #include "ui/catalogueswitch.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
@@ -25,16 +26,17 @@ namespace mirel {
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              WindowSession& session, ConfigPage& config, LinkViews& views,
                              CatalogueSwitch& catalogueSwitch, StyleCommands& style,
-                             WindowLanguage& windowLanguage, Prompter& prompter)
+                             BrowserCommands& browser, WindowLanguage& windowLanguage,
+                             Prompter& prompter)
     : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config),
-      views_(views), catalogueSwitch_(catalogueSwitch), style_(style),
+      views_(views), catalogueSwitch_(catalogueSwitch), style_(style), browser_(browser),
       windowLanguage_(windowLanguage), prompter_(prompter) {}
 
 void WindowStartUp::FormCreate() {
-    // The program folder came with the window; the catalogue is created empty with it.
-    // The tray hooks its minimise and restore handling here, and the browser's
-    // context-menu entries are registered here.
+    // The program folder came with the window, and so did the minimise and restore
+    // handling; the catalogue is created empty with it.
     session_.exitFlag = false;
+    browser_.registerMenuExtensions();
 }
 
 void WindowStartUp::applyCodePage() {

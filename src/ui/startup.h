@@ -7,6 +7,7 @@
 
 namespace mirel {
 
+class BrowserCommands;
 class CatalogueSwitch;
 class ConfigPage;
 class WindowLanguage;
@@ -19,7 +20,8 @@ class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
+                  StyleCommands& style, BrowserCommands& browser, WindowLanguage& windowLanguage,
+                  Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -35,6 +37,7 @@ private:
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
     StyleCommands& style_;
+    BrowserCommands& browser_;
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
 };

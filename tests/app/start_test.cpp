@@ -69,7 +69,8 @@ TEST(CommandLineStart, HelpPrintsUsage) {
     ProgramFolder p;
     std::string out;
     EXPECT_EQ(p.run("-help", &out), 0);
-    EXPECT_NE(out.find("-start"), std::string::npos);
+    for (const char* sw : {"-start", "-regserver", "-unregserver", "-embedding"})
+        EXPECT_NE(out.find(sw), std::string::npos) << sw;
 }
 
 TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {

@@ -70,7 +70,7 @@ TEST_F(ExchangeCommands, CancellingTheFolderDialogDoesNothing) {
     window->click("Export");
     EXPECT_EQ(prompter.texts("folder").size(), 2u);
     EXPECT_TRUE(prompter.texts("message").empty());
-    EXPECT_FALSE(exists(registry.path()));
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue), std::nullopt);
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"News", "Root.url"}));
@@ -92,6 +92,9 @@ TEST_F(ExchangeCommands, AStoreThatCannotBeReadIsReportedAndKept) {
     fs::create_directories(fs::path(registry.path()).parent_path());
     writeBytes(registry.path(), "not a registry file\r\n");
     start();
+    // The window's creation met it first, writing the browser's context-menu keys.
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    prompter.clear();
     window->click("Import");
     window->click("Export");
     ASSERT_EQ(prompter.errors().size(), 2u);

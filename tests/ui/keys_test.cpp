@@ -149,3 +149,31 @@ TEST_F(WindowTest, F2KeepsWhatIsTypedInTheGridOutOfThePageButInTheSection) {
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+// Ctrl+V anywhere and Shift+Insert in the grid offer the clipboard's address.
+TEST_F(WindowTest, PasteKeysOfferTheClipboardsAddress) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = startActive();
+    desktop.clipboard = "http://clip/";
+    struct Case {
+        QWidget* control;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c : {Case{w.grid, Qt::Key_V, Qt::ControlModifier},
+                          Case{w.grid, Qt::Key_Insert, Qt::ShiftModifier},
+                          Case{w.zag, Qt::Key_V, Qt::ControlModifier}}) {
+        prompter.clear();
+        prompter.dialogs.push_back(pressCancel());
+        focus(c.control);
+        pressKey(c.key, c.mods);
+        EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frAddToRazd"})
+            << c.control->objectName().toStdString() << " " << c.key;
+    }
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,44 @@
+// Talks to Tabrook through its native-messaging host, which hands the request to the
+// running program (or starts it). Shared by the background script and the two pages.
+"use strict";
+
+(function (root) {
+  const HOST = "mirel.native_host";
+
+  function api() {
+    return root.browser ?? root.chrome;
+  }
+
+  // Resolves when the program has done the request; rejects with its error text.
+  async function request(message) {
+    let reply;
+    try {
+      reply = await api().runtime.sendNativeMessage(HOST, message);
+    } catch (e) {
+      throw new Error("Tabrook cannot be reached: " + (e && e.message ? e.message : e));
+    }
+    if (!reply || reply.ok !== true)
+      throw new Error(reply && typeof reply.error === "string" ? reply.error : "No answer from Tabrook");
+  }
+
+  const Tabrook = {
+    HOST,
+    addLink(link, text) {
+      return request({ action: "add", link: String(link), text: String(text ?? "") });
+    },
+    delLink(link) {
+      return request({ action: "del", link: String(link) });
+    },
+    // The page that shows a request again (to retry it, or to show why it failed).
+    pageUrl(action, link, text, error) {
+      const q = new URLSearchParams({ link: link ?? "" });
+      if (action === "add") q.set("text", text ?? "");
+      if (error) q.set("error", error);
+      const page = action === "add" ? "add_to_TB.htm" : "del_from_TB.htm";
+      return api().runtime.getURL(page) + "?" + q.toString();
+    },
+  };
+
+  root.Tabrook = Tabrook;
+  if (typeof module !== "undefined") module.exports = Tabrook;
+})(globalThis);

@@ -1,0 +1,28 @@
+#include "app/windowtarget.h"
+
+#include <QApplication>
+
+#include "ui/browsercommands.h"
+#include "ui/mainwindow.h"
+#include "ui/pagecommands.h"
+#include "ui/windowhooks.h"
+
+namespace mirel {
+
+void WindowTarget::restoreAndRaise() { form_.hooks().ApplicationRestore(); }
+
+void WindowTarget::addLink(const std::string& address, const std::string& title,
+                           const std::string& description) {
+    form_.browser().AddLink(address, title, description);
+}
+
+void WindowTarget::delLink(const std::string& address) { form_.browser().DelLink(address); }
+
+void WindowTarget::start() { form_.pageCommands().Start(); }
+
+bool WindowTarget::isBusy() const {
+    // The user's own dialog or box (or the tray's add from the clipboard) comes first.
+    return form_.browser().isBusy() || QApplication::activeModalWidget() != nullptr;
+}
+
+}  // namespace mirel

@@ -1,0 +1,136 @@
+#include "automation/automationserver.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QMetaObject>
+#include <QTimer>
+#include <unistd.h>
+
+#include "automation/automationtarget.h"
+#include "automation/bustext.h"
+#include "automation/registration.h"
+#include "mirelapp_adaptor.h"
+
+namespace mirel {
+
+namespace {
+constexpr int kBusyRetryMs = 200;
+}
+
+AutomationServer::AutomationServer(AutomationTarget& target, StartMode mode,
+                                   const QDBusConnection& bus, QObject* parent)
+    : QObject(parent),
+      target_(target),
+      mode_(mode),
+      bus_(bus),
+      watcher_(new QDBusServiceWatcher(this)) {
+    new IMirelAppAdaptor(this);
+    watcher_->setConnection(bus_);
+    watcher_->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
+            &AutomationServer::clientGone);
+}
+
+AutomationServer::~AutomationServer() {
+    if (!published_) return;
+    bus_.unregisterObject(QString::fromLatin1(kObjectPath));
+    bus_.unregisterService(QString::fromLatin1(kServiceName));
+}
+
+bool AutomationServer::publish(QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!bus_.isConnected()) return fail(QStringLiteral("No session bus: ") + bus_.lastError().message());
+    if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this,
+                             QDBusConnection::ExportAdaptors))
+        return fail(QStringLiteral("Cannot export %1").arg(QLatin1String(kObjectPath)));
+    published_ = true;
+    const auto reply = bus_.interface()->registerService(
+        QString::fromLatin1(kServiceName), QDBusConnectionInterface::DontQueueService,
+        QDBusConnectionInterface::DontAllowReplacement);
+    if (!reply.isValid() || reply.value() != QDBusConnectionInterface::ServiceRegistered)
+        return fail(QStringLiteral("The name %1 is held by another program")
+                        .arg(QLatin1String(kServiceName)));
+    return true;
+}
+
+void AutomationServer::AddLink(const QString& link, const QString& text) {
+    enqueue({message(), true, link, text});
+}
+
+void AutomationServer::DelLink(const QString& link) {
+    enqueue({message(), false, link, QString()});
+}
+
+void AutomationServer::enqueue(Call call) {
+    setDelayedReply(true);
+    // Only the user who runs the program may change its catalogue.
+    const auto uid = bus_.interface()->serviceUid(call.message.service());
+    if (!uid.isValid() || uid.value() != ::getuid()) {
+        bus_.send(call.message.createErrorReply(QDBusError::AccessDenied,
+                                                QStringLiteral("Access denied")));
+        return;
+    }
+    const QString client = call.message.service();
+    queue_.push_back(std::move(call));
+    holdClient(client);
+    if (!running_) QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
+}
+
+void AutomationServer::runNext() {
+    // Never inside another call: a dialog of the running call may be spinning the loop.
+    if (running_ || queue_.empty()) return;
+    if (target_.isBusy()) {
+        QTimer::singleShot(kBusyRetryMs, this, &AutomationServer::runNext);
+        return;
+    }
+    running_ = true;
+    const Call call = std::move(queue_.front());
+    queue_.pop_front();
+    execute(call);
+    running_ = false;
+    if (!queue_.empty())
+        QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
+    else
+        checkLastClient();
+}
+
+void AutomationServer::execute(const Call& call) {
+    QDBusMessage reply;
+    try {
+        if (call.add) {
+            target_.restoreAndRaise();
+            target_.addLink(fieldFromBus(call.link), fieldFromBus(call.text), std::string());
+        } else {
+            target_.delLink(fieldFromBus(call.link));
+        }
+        target_.start();
+        reply = call.message.createReply();
+    } catch (const std::exception& e) {
+        reply = call.message.createErrorReply(QString::fromLatin1(kErrorName),
+                                              messageToBus(e.what()));
+    }
+    bus_.send(reply);
+}
+
+void AutomationServer::holdClient(const QString& client) {
+    if (clients_.contains(client)) return;
+    clients_.insert(client);
+    watcher_->addWatchedService(client);
+    // The client may have left before the watch was in place.
+    if (!bus_.interface()->isServiceRegistered(client).value()) clientGone(client);
+}
+
+void AutomationServer::clientGone(const QString& client) {
+    if (!clients_.remove(client)) return;
+    watcher_->removeWatchedService(client);
+    checkLastClient();
+}
+
+void AutomationServer::checkLastClient() {
+    if (mode_ == StartMode::Automation && clients_.isEmpty() && !isBusy()) emit lastClientGone();
+}
+
+}  // namespace mirel

@@ -1,0 +1,43 @@
+#pragma once
+// One running program per program folder: the first start owns a bus name derived
+// from the folder; a later start asks that one to come to the front and ends.
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+#include <string>
+
+namespace mirel {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "mirel.Instance")
+public:
+    enum class Claim {
+        First,         // this program serves the folder; raiseRequested() may follow
+        RaisedOther,   // another program serves it and was asked to come forward
+        NoBus          // no session bus: nothing can be checked
+    };
+
+    SingleInstance(const std::string& programFolder, const QDBusConnection& bus,
+                   QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // Call early, before any window exists.
+    Claim claim();
+
+    // "mirel.Instance.f" + SHA-1 of the folder's canonical path.
+    static QString busNameFor(const std::string& programFolder);
+
+signals:
+    void raiseRequested();
+
+public slots:
+    Q_SCRIPTABLE void Raise();
+
+private:
+    QString name_;
+    QDBusConnection bus_;
+    bool owned_ = false;
+};
+
+}  // namespace mirel

@@ -1,0 +1,90 @@
+#include "nmhost/framing.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <cstring>
+
+namespace mirel::nmhost {
+
+namespace {
+
+// Fills n bytes unless the input ends first; returns how many it got.
+std::size_t readFully(const ReadFn& read, char* buf, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        const std::size_t k = read(buf + got, n - got);
+        if (k == 0) break;
+        got += k;
+    }
+    return got;
+}
+
+}  // namespace
+
+Frame readFrame(const ReadFn& read) {
+    Frame f;
+    char head[4];
+    const std::size_t h = readFully(read, head, sizeof head);
+    if (h == 0) return f;
+    if (h < sizeof head) {
+        f.status = Frame::Truncated;
+        return f;
+    }
+    std::uint32_t length;
+    std::memcpy(&length, head, sizeof length);
+    if (length > kMaxMessage) {
+        f.status = Frame::Oversized;
+        return f;
+    }
+    f.payload.resize(static_cast<qsizetype>(length));
+    if (readFully(read, f.payload.data(), length) < length) {
+        f.status = Frame::Truncated;
+        f.payload.clear();
+        return f;
+    }
+    f.status = Frame::Message;
+    return f;
+}
+
+QByteArray encodeFrame(const QByteArray& json) {
+    const auto length = static_cast<std::uint32_t>(json.size());
+    QByteArray out(reinterpret_cast<const char*>(&length), sizeof length);
+    return out + json;
+}
+
+std::variant<Request, QString> parseRequest(const QByteArray& payload) {
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(payload, &err);
+    if (err.error != QJsonParseError::NoError)
+        return QStringLiteral("Malformed message: ") + err.errorString();
+    if (!doc.isObject()) return QStringLiteral("Malformed message: not an object");
+    const QJsonObject o = doc.object();
+    Request r;
+    const QJsonValue action = o.value(QLatin1String("action"));
+    if (action == QLatin1String("add"))
+        r.action = Request::Add;
+    else if (action == QLatin1String("del"))
+        r.action = Request::Del;
+    else
+        return QStringLiteral("Unknown action");
+    const QJsonValue link = o.value(QLatin1String("link"));
+    if (!link.isString()) return QStringLiteral("Malformed message: \"link\" must be a string");
+    r.link = link.toString();
+    const QJsonValue text = o.value(QLatin1String("text"));
+    if (!text.isUndefined() && !text.isString())
+        return QStringLiteral("Malformed message: \"text\" must be a string");
+    if (r.action == Request::Add) r.text = text.toString();
+    return r;
+}
+
+QByteArray okReply() { return QByteArrayLiteral("{\"ok\":true}"); }
+
+QByteArray errorReply(const QString& text) {
+    // The browser refuses replies over the limit; an error text never needs that much.
+    QJsonObject o{{QLatin1String("ok"), false},
+                  {QLatin1String("error"), text.left(4096)}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace mirel::nmhost

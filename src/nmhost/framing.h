@@ -1,0 +1,47 @@
+#pragma once
+// The browsers' native-messaging framing: each message is a 32-bit length in the
+// machine's byte order followed by that many bytes of UTF-8 JSON. Messages are at
+// most 1 MB either way.
+#include <QByteArray>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <variant>
+
+namespace mirel::nmhost {
+
+inline constexpr std::uint32_t kMaxMessage = 1024 * 1024;
+
+// Reads up to n bytes into buf; 0 at the end of the input.
+using ReadFn = std::function<std::size_t(char* buf, std::size_t n)>;
+
+struct Frame {
+    enum Status {
+        Message,    // payload holds the message
+        End,        // the input ended between messages
+        Truncated,  // the input ended inside a frame
+        Oversized   // the length is over the limit; the rest of the input is not read
+    } status = End;
+    QByteArray payload;
+};
+
+Frame readFrame(const ReadFn& read);
+QByteArray encodeFrame(const QByteArray& json);
+
+// What the extension asks for.
+struct Request {
+    enum Action { Add, Del } action = Add;
+    QString link;
+    QString text;  // Add only
+};
+
+// {"action":"add","link":...,"text":...} or {"action":"del","link":...}; "text" may be
+// left out. Anything else gives the reason it was refused.
+std::variant<Request, QString> parseRequest(const QByteArray& payload);
+
+// {"ok":true} and {"ok":false,"error":text}.
+QByteArray okReply();
+QByteArray errorReply(const QString& text);
+
+}  // namespace mirel::nmhost

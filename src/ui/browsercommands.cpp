@@ -1,0 +1,172 @@
+#include "ui/browsercommands.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QUrl>
+#include <QWidget>
+
+#include "catalogue/document.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "ui/commandguard.h"
+#include "ui/configpage.h"
+#include "ui/desktop.h"
+#include "ui/entrydialogs.h"
+#include "ui/linkviews.h"
+#include "ui/pagecommands.h"
+#include "ui/prompter.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+namespace {
+
+// Link and image: the contexts the browser offers the items in.
+constexpr std::uint32_t kLinkAndImage = 0x22;
+
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+BrowserCommands::BrowserCommands(std::string programFolder, QWidget& window, LinkViews& views,
+                                 PageCommands& page, const ConfigPage& config,
+                                 const EntryDialogs& dialogs, Prompter& prompter,
+                                 Desktop& desktop, RegistryStore& registry,
+                                 std::function<void()> writeHostManifests, QObject* parent)
+    : QObject(parent), folder_(std::move(programFolder)), window_(window), views_(views),
+      page_(page), config_(config), dialogs_(dialogs), prompter_(prompter), desktop_(desktop),
+      registry_(registry), writeHostManifests_(std::move(writeHostManifests)) {}
+
+void BrowserCommands::registerMenuExtensions() {
+    guarded(prompter_, [this] {
+        // An existing entry keeps what it holds, even when the program has moved.
+        for (const auto& [key, pageFile] : {std::pair{kMenuExtAddKey, "add_to_TB.htm"},
+                                            std::pair{kMenuExtDelKey, "del_from_TB.htm"}}) {
+            if (registry_.openKey(Hive::CurrentUser, key)) continue;
+            registry_.createKey(Hive::CurrentUser, key);
+            registry_.writeString(Hive::CurrentUser, key, "", fromQ(pathToQ(folder_ + pageFile)));
+            registry_.writeDword(Hive::CurrentUser, key, "contexts", kLinkAndImage);
+        }
+    });
+    if (writeHostManifests_) guarded(prompter_, writeHostManifests_);
+}
+
+void BrowserCommands::AddLink(const std::string& address, const std::string& title,
+                              const std::string& description) {
+    addLink(toQ(address), toQ(title), toQ(description));
+}
+
+void BrowserCommands::addLink(const QString& address, const QString& title,
+                              const QString& description) {
+    BusyFlag busy(busy_);
+    // What is typed in a link view belongs to the section shown before the dialog
+    // may show another one.
+    views_.takeBackFocusedView();
+    TfrAddToRazd& dialog = *dialogs_.addToRazd;
+    QListWidget* list = dialog.razdel();
+    list->clear();
+    for (int i = 0; i < views_.sectionCount(); ++i) list->addItem(views_.sectionText(i));
+    const int selected = views_.selectedSection();
+    if (selected >= 0)
+        list->setCurrentRow(selected, QItemSelectionModel::ClearAndSelect);
+    else
+        list->clearSelection();
+    dialog.adr()->setText(address);
+    dialog.opis()->setText(title);
+    dialog.rem()->setText(description);
+
+    if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+    const int chosen = dialog.selectedSection();
+    if (chosen < 0 || chosen >= views_.sectionCount()) return;
+
+    views_.selectSection(chosen);
+    views_.LoadRazdel(-1);
+    GridRows& rows = views_.rows();
+    const int r = rows.append();
+    rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
+    views_.SaveRazdel();
+    views_.SaveMain();
+}
+
+void BrowserCommands::DelLink(const std::string& address) {
+    BusyFlag busy(busy_);
+    views_.takeBackFocusedView();
+    Catalogue& cat = views_.document().catalogue();
+    const std::string wanted = asciiUpper(address);
+    for (std::size_t s = 0; s < cat.size(); ++s) {
+        const QString question = QStringLiteral("Delete \n\r") + toQ(address) +
+                                 QStringLiteral("\n\rfrom ") + toQ(cat.at(s).name());
+        std::vector<std::string> links = cat.at(s).links;
+        bool changed = false;
+        for (std::size_t i = 0; i < links.size();) {
+            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirm(question)) {
+                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
+            } else {
+                ++i;
+            }
+        }
+        if (changed) cat.setLinks(s, std::move(links));
+    }
+    // The views show the section as it is now, so Start cannot take stale rows back.
+    views_.LoadRazdel(-1);
+
+    // Hidden while the page is written; showing it again reads the files anew. A
+    // window kept in the tray stays there.
+    const bool shown = window_.isVisible();
+    if (shown) window_.hide();
+    try {
+        page_.Start();
+    } catch (...) {
+        // The page failed, but the confirmed deletions are kept and the window comes
+        // back: neither may be lost with the error.
+        try {
+            views_.SaveMain();
+        } catch (...) {
+            // The caller hears of the first failure.
+        }
+        if (shown) window_.show();
+        throw;
+    }
+    try {
+        views_.SaveMain();
+    } catch (...) {
+        if (shown) window_.show();
+        throw;
+    }
+    if (shown) window_.show();
+}
+
+void BrowserCommands::FromClipClick() {
+    // One add or delete at a time: the tray's menu stays usable while a dialog is open.
+    if (busy_) return;
+    guarded(prompter_, [this] {
+        const QString text = desktop_.clipboardText();
+        if (text.isEmpty() || !text.contains(QLatin1String("://"))) return;
+        addLink(text, QString(), QString());
+    });
+}
+
+void BrowserCommands::SetIEStartPage(const std::string& pagePath) {
+    // A proper file URL of the page where Start writes it.
+    const QString absolute = QFileInfo(pathToQ(pagePath)).absoluteFilePath();
+    const QString url = QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded);
+    registry_.writeString(Hive::CurrentUser, kStartPageKey, "Tabrook", fromQ(url));
+}
+
+void BrowserCommands::mnSetStartClick() {
+    guarded(prompter_, [this] { SetIEStartPage(config_.pagePath()); });
+}
+
+}  // namespace mirel

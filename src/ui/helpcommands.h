@@ -1,0 +1,35 @@
+#pragma once
+// The Help menu: the About box, the help page in the program folder, the maintainer's
+// home page and a mail to the maintainer.
+#include <QObject>
+#include <string>
+
+namespace mirel {
+
+class Desktop;
+class Prompter;
+class TfrAbout;
+
+class HelpCommands : public QObject {
+    Q_OBJECT
+public:
+    HelpCommands(std::string programFolder, Prompter& prompter, Desktop& desktop,
+                 QObject* parent = nullptr);
+
+    // The About box is created after the window, which owns it.
+    void setAboutBox(TfrAbout* about) { about_ = about; }
+
+public slots:
+    void mnAboutClick();
+    void mnHelpClick();
+    void mnHomeClick();
+    void mnAutorClick();
+
+private:
+    std::string folder_;
+    Prompter& prompter_;
+    Desktop& desktop_;
+    TfrAbout* about_ = nullptr;
+};
+
+}  // namespace mirel

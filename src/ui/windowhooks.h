@@ -1,0 +1,38 @@
+#pragma once
+// The application's minimise and restore handling and what the tray's requests do to
+// the window. With a tray, a minimised window is hidden and the tray brings it back;
+// without one it is never hidden, since nothing could bring it back.
+#include <QObject>
+
+class QWidget;
+
+namespace mirel {
+
+struct WindowSession;
+
+class WindowHooks : public QObject {
+    Q_OBJECT
+public:
+    WindowHooks(QWidget& window, WindowSession& session, QObject* parent = nullptr);
+
+    // Set once a tray icon is shown.
+    void setTrayAvailable(bool available) { trayAvailable_ = available; }
+    bool trayAvailable() const { return trayAvailable_; }
+
+public slots:
+    void ApplicationMinimize();
+    void ApplicationRestore();
+    void RxTrayIcon1Click();
+    void btShowClick();
+    void btCloseClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QWidget& window_;
+    WindowSession& session_;
+    bool trayAvailable_ = false;
+};
+
+}  // namespace mirel

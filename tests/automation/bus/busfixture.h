@@ -1,0 +1,140 @@
+#pragma once
+// Runs the test server on the session bus the test command started, and calls it with
+// gdbus, as the browser's host or any other client would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/testutil.h"
+
+namespace mirel::test {
+
+inline std::string serverPath() { return std::string(MIREL_BINARY_DIR) + "/tests/mirel-test-server"; }
+
+// A GVariant text string, quoted again for the shell.
+inline std::string gvString(const std::string& s) {
+    std::string v = "'";
+    for (char c : s) {
+        if (c == '\'' || c == '\\') v += '\\';
+        if (c == '\n') {
+            v += "\\n";
+            continue;
+        }
+        v += c;
+    }
+    v += "'";
+    std::string sh = "'";
+    for (char c : v) sh += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return sh + "'";
+}
+
+inline std::string gdbusCommand(const std::string& method, const std::string& args) {
+    return "timeout 20 gdbus call --session --dest mirel.MirelApp --object-path /MirelApp"
+           " --method mirel.IMirelApp." + method + " " + args + " 2>&1";
+}
+
+// gdbus's output: "()" on success, the error otherwise.
+inline std::string call(const std::string& method, const std::string& args, int* status = nullptr) {
+    std::string out;
+    int rc = run(gdbusCommand(method, args), &out);
+    if (status) *status = rc;
+    return out;
+}
+
+// One started process, ended by the test whatever happens.
+class Process {
+public:
+    explicit Process(std::vector<std::string> argv) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<char*> a;
+            for (auto& s : argv) a.push_back(s.data());
+            a.push_back(nullptr);
+            execv(a[0], a.data());
+            _exit(127);
+        }
+    }
+    ~Process() {
+        if (pid_ <= 0 || exited_) return;
+        kill(pid_, SIGTERM);
+        if (wait(std::chrono::seconds(3)) < -1) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    // The exit status, -1 when killed by a signal, -2 when still running after `limit`.
+    int wait(std::chrono::milliseconds limit) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int st = 0;
+            pid_t r = waitpid(pid_, &st, WNOHANG);
+            if (r == pid_) {
+                exited_ = true;
+                return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            }
+            if (std::chrono::steady_clock::now() > end) return -2;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+inline std::vector<std::string> logLines(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!exists(path)) return lines;
+    std::string all = readBytes(path), line;
+    for (char c : all) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
+inline bool waitForLine(const std::string& path, const std::string& line,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        for (const auto& l : logLines(path))
+            if (l == line) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// A temporary folder with its own registry store and activation file, and the log of
+// the scripted window.
+struct BusTest : ::testing::Test {
+    TempDir dir;
+    std::string logPath = dir / "window.log";
+    void SetUp() override {
+        setenv("MIREL_TEST_LOG", logPath.c_str(), 1);
+        setenv("MIREL_TEST_MAX_SECONDS", "30", 1);
+    }
+    // Starts the server with the switches and waits until it serves.
+    std::unique_ptr<Process> startServer(std::vector<std::string> switches = {}) {
+        switches.insert(switches.begin(), serverPath());
+        auto p = std::make_unique<Process>(switches);
+        EXPECT_TRUE(waitForLine(logPath, "ready")) << "the server did not come up";
+        return p;
+    }
+    std::vector<std::string> log() const { return logLines(logPath); }
+};
+
+}  // namespace mirel::test

@@ -1,0 +1,141 @@
+// The server on a private session bus, called with gdbus.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+#include "automation/bus/busfixture.h"
+
+namespace mirel::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Lines = std::vector<std::string>;
+
+TEST_F(BusTest, AddLinkRaisesAsksAndWritesThePage) {
+    auto server = startServer();
+    EXPECT_EQ(call("AddLink", gvString("http://a.example/") + " " + gvString("A site")), "()\n");
+    EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://a.example/ | A site | ",
+                            "add end http://a.example/", "start"}));
+}
+
+TEST_F(BusTest, DelLinkNeitherRaisesNorAddsAndWritesThePage) {
+    auto server = startServer();
+    EXPECT_EQ(call("DelLink", gvString("HTTP://A.example/")), "()\n");
+    EXPECT_EQ(log(), (Lines{"ready", "del begin HTTP://A.example/", "del end HTTP://A.example/",
+                            "start"}));
+}
+
+// Text arrives as UTF-8 and is stored in the code page (windows-1251 here).
+TEST_F(BusTest, TextIsConvertedToTheCodePageWithoutLoss) {
+    auto server = startServer();
+    EXPECT_EQ(call("AddLink", gvString("http://x/\xd0\xbd") + " " +
+                                  gvString("\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8 "
+                                           "caf\xc3\xa9 a|b\nc \xf0\x9f\x98\x80")),
+              "()\n");
+    EXPECT_EQ(log().at(2),
+              "add begin http://x/\xed | \xcd\xee\xe2\xee\xf1\xf2\xe8 caf&#233; a&#124;b c &#128512; | ");
+}
+
+TEST_F(BusTest, AFailureComesBackAsTheErrorText) {
+    auto server = startServer();
+    int status = 0;
+    const std::string out = call("DelLink", gvString("http://unwritable/"), &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(out.find("mirel.Error"), std::string::npos) << out;
+    EXPECT_NE(out.find("Cannot create file /nonexistent/links.htm"), std::string::npos) << out;
+    // The server goes on serving.
+    EXPECT_EQ(call("DelLink", gvString("http://b/")), "()\n");
+}
+
+// dbus-send, which sends the arguments as given (gdbus would convert them to the
+// introspected signature first).
+TEST_F(BusTest, WrongArgumentsAreRefusedAndChangeNothing) {
+    auto server = startServer();
+    const char* cases[] = {
+        "AddLink int32:42 int32:43",
+        "AddLink string:http://a/",
+        "AddLink string:a int32:1",
+        "AddLink string:a string:b string:c",
+        "DelLink boolean:true",
+        "DelLink",
+        "DelLink string:a string:b",
+        "Nope string:a",
+    };
+    for (const char* c : cases) {
+        std::string out;
+        const int status = run("timeout 20 dbus-send --session --print-reply --dest=mirel.MirelApp "
+                               "/MirelApp mirel.IMirelApp." + std::string(c) + " 2>&1",
+                               &out);
+        EXPECT_NE(status, 0) << c << ": " << out;
+        EXPECT_NE(out.find("org.freedesktop.DBus.Error.UnknownMethod"), std::string::npos) << out;
+    }
+    EXPECT_EQ(log(), Lines{"ready"});
+}
+
+// The second call waits for the first one's dialog instead of running inside it.
+TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
+    auto server = startServer();
+    std::string out;
+    const std::string both =
+        "{ " + gdbusCommand("AddLink", gvString("http://slow/") + " " + gvString("t")) + "; } > '" +
+        (dir / "first") + "' & sleep 0.3; " + gdbusCommand("DelLink", gvString("http://second/")) +
+        "; wait";
+    run(both, &out);
+    EXPECT_EQ(out, "()\n");
+    EXPECT_EQ(readBytes(dir / "first"), "()\n");
+    EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://slow/ | t | ", "add end http://slow/",
+                            "start", "del begin http://second/", "del end http://second/",
+                            "start"}));
+}
+
+// A call that arrives while the window shows a dialog of its own waits for it to close
+// instead of opening its own on top.
+TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
+    setenv("MIREL_TEST_BUSY_MS", "1500", 1);
+    auto server = startServer();
+    unsetenv("MIREL_TEST_BUSY_MS");
+    EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
+    EXPECT_EQ(log(), (Lines{"ready", "own dialog closed", "del begin http://x/", "del end http://x/",
+                            "start"}));
+}
+
+TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto server = startServer({"-Embedding"});
+    {
+        // A client that keeps its connection holds the server.
+        QDBusConnection holder = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
+        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
+                                                        "mirel.IMirelApp", "DelLink");
+        m << QStringLiteral("http://held/");
+        EXPECT_EQ(holder.call(m, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+        EXPECT_EQ(call("DelLink", gvString("http://other/")), "()\n");
+        EXPECT_EQ(server->wait(500ms), -2) << "quit while a client still holds it";
+    }
+    QDBusConnection::disconnectFromBus("holder");
+    EXPECT_EQ(server->wait(5s), 0);
+    EXPECT_EQ(log().back(), "quit");
+}
+
+TEST_F(BusTest, NormalModeKeepsRunningWhenClientsLeave) {
+    auto server = startServer();
+    EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
+    EXPECT_EQ(server->wait(700ms), -2);
+    EXPECT_EQ(log().back(), "start");
+}
+
+TEST_F(BusTest, ASecondStartOnTheSameFolderRaisesTheFirstAndEnds) {
+    auto first = startServer();
+    Process second({serverPath()});
+    EXPECT_EQ(second.wait(10s), 0);
+    EXPECT_TRUE(waitForLine(logPath, "raise request"));
+    EXPECT_TRUE(waitForLine(logPath, "another instance"));
+    // The first one still serves.
+    EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
+}
+
+}  // namespace
+}  // namespace mirel::test

@@ -1,0 +1,124 @@
+// A stand-in for the program on the bus: the real start-up steps of the server with a
+// scripted window that logs what it is asked to do.
+//
+// MIREL_TEST_LOG         file the window's log lines are appended to (code-page bytes)
+// MIREL_TEST_MAX_SECONDS the process ends with status 3 after this long, whatever happens
+// MIREL_TEST_BUSY_MS     the window has a dialog of its own open for this long after start
+//
+// Scripted answers: an address containing "slow" keeps its dialog open for a second
+// (the event loop runs meanwhile); "unwritable" makes the following Start fail as a
+// page that cannot be written does.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "automation/automationserver.h"
+#include "automation/automationtarget.h"
+#include "automation/registration.h"
+#include "automation/singleinstance.h"
+#include "platform/error.h"
+#include "platform/registry.h"
+
+namespace {
+
+void log(const std::string& line) {
+    const char* path = std::getenv("MIREL_TEST_LOG");
+    if (!path) return;
+    std::ofstream(path, std::ios::binary | std::ios::app) << line << '\n';
+}
+
+class ScriptedWindow : public mirel::AutomationTarget {
+public:
+    ScriptedWindow() {
+        if (const char* ms = std::getenv("MIREL_TEST_BUSY_MS")) busyMs_ = std::atoi(ms);
+        clock_.start();
+    }
+    bool isBusy() const override {
+        const bool busy = clock_.elapsed() < busyMs_;
+        if (!busy && busyMs_ > 0 && !busyLogged_) {
+            busyLogged_ = true;
+            log("own dialog closed");
+        }
+        return busy;
+    }
+    void restoreAndRaise() override { log("raise"); }
+    void addLink(const std::string& address, const std::string& title,
+                 const std::string& description) override {
+        log("add begin " + address + " | " + title + " | " + description);
+        dialog(address);
+        log("add end " + address);
+    }
+    void delLink(const std::string& address) override {
+        log("del begin " + address);
+        dialog(address);
+        log("del end " + address);
+    }
+    void start() override {
+        log("start");
+        if (failStart_) {
+            failStart_ = false;
+            throw mirel::cannotCreate("/nonexistent/links.htm");
+        }
+    }
+
+private:
+    void dialog(const std::string& address) {
+        failStart_ = address.find("unwritable") != std::string::npos;
+        if (address.find("slow") == std::string::npos) return;
+        QEventLoop loop;
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    bool failStart_ = false;
+    QElapsedTimer clock_;
+    qint64 busyMs_ = 0;
+    mutable bool busyLogged_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (const char* s = std::getenv("MIREL_TEST_MAX_SECONDS"))
+        QTimer::singleShot(std::atoi(s) * 1000, [] { std::_Exit(3); });
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const mirel::StartMode mode = mirel::detectStartMode(args);
+    mirel::RegistryStore store;
+    std::string error;
+    const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+    if (auto status = mirel::updateRegistration(mode, store, exe, &error)) {
+        if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+        return *status;
+    }
+
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
+    mirel::SingleInstance instance(folder, bus);
+    if (instance.claim() == mirel::SingleInstance::Claim::RaisedOther) {
+        log("another instance");
+        return 0;
+    }
+    QObject::connect(&instance, &mirel::SingleInstance::raiseRequested, [] { log("raise request"); });
+
+    ScriptedWindow window;
+    mirel::AutomationServer server(window, mode, bus);
+    QString why;
+    if (!server.publish(&why)) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 1;
+    }
+    QObject::connect(&server, &mirel::AutomationServer::lastClientGone, [&] {
+        log("quit");
+        app.quit();
+    });
+    log("ready");
+    return app.exec();
+}

@@ -1,0 +1,184 @@
+// The extension's background script against a small fake of the browser's API.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+
+const EXT = process.env.MIREL_EXTENSION_DIR || path.join(__dirname, "../../resources/browser");
+
+function event() {
+  const listeners = [];
+  return { listeners, addListener: (f) => listeners.push(f), fire: (...a) => Promise.all(listeners.map((f) => f(...a))) };
+}
+
+// A browser with the extension's background loaded. `flavour` is "firefox" (browser.*,
+// both scripts listed in the manifest) or "chromium" (chrome.*, a service worker that
+// imports its helper). `reply` answers each native message.
+function load(flavour, reply = () => ({ ok: true }), pageText = "") {
+  const sent = [];
+  const tabs = [];
+  const menus = [];
+  const api = {
+    runtime: {
+      onInstalled: event(),
+      onStartup: event(),
+      getURL: (p) => "moz-extension://id/" + p,
+      sendNativeMessage: async (host, message) => {
+        // The browser sends JSON; copying through it also leaves the script's realm.
+        sent.push({ host, message: JSON.parse(JSON.stringify(message)) });
+        return reply(message);
+      },
+    },
+    contextMenus: {
+      onClicked: event(),
+      removeAll: (done) => {
+        menus.length = 0;
+        done();
+      },
+      create: (item) => {
+        if (menus.some((m) => m.id === item.id)) throw new Error("duplicate id " + item.id);
+        menus.push(JSON.parse(JSON.stringify(item)));
+      },
+    },
+    tabs: { create: async (t) => tabs.push(t.url) },
+  };
+  // Chromium reads the link's text from the page; `pageText` plays that page.
+  const scripted = [];
+  if (flavour === "chromium")
+    api.scripting = {
+      executeScript: async (details) => {
+        scripted.push(JSON.parse(JSON.stringify(details.target)));
+        if (pageText instanceof Error) throw pageText;
+        return [{ frameId: 0, result: pageText }];
+      },
+    };
+  const errors = [];
+  const context = vm.createContext({
+    URLSearchParams,
+    console: { error: (...a) => errors.push(a.join(" ")), log() {} },
+  });
+  const run = (file) => vm.runInContext(fs.readFileSync(path.join(EXT, file), "utf8"), context, { filename: file });
+  if (flavour === "firefox") {
+    context.browser = api;
+    run("tabrook.js");
+  } else {
+    context.chrome = api;
+    context.importScripts = (f) => run(f);
+  }
+  run("background.js");
+  const click = (info) => api.contextMenus.onClicked.fire(info, { id: 7 });
+  return { api, sent, tabs, menus, errors, click, scripted };
+}
+
+const FLAVOURS = ["firefox", "chromium"];
+
+test("both items exist on links and images, once however often the browser starts", async () => {
+  for (const f of FLAVOURS) {
+    const b = load(f);
+    await b.api.runtime.onInstalled.fire({ reason: "install" });
+    await b.api.runtime.onStartup.fire();
+    assert.deepEqual(
+      b.menus.map((m) => [m.title, m.contexts]),
+      [
+        ["Add to &Tabrook", ["link", "image"]],
+        ["Del from Tabrook", ["link", "image"]],
+      ],
+      f,
+    );
+  }
+});
+
+test("an item sends the link to the native host", async () => {
+  const cases = [
+    // [info, message]
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", linkText: "A site" }, { action: "add", link: "http://a/", text: "A site" }],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, { action: "add", link: "http://a/", text: "chosen" }],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, { action: "add", link: "http://a/", text: "" }],
+    [{ menuItemId: "mirel-add", srcUrl: "http://img/p.png" }, { action: "add", link: "http://img/p.png", text: "" }],
+    [{ menuItemId: "mirel-add", linkUrl: "http://l/", srcUrl: "http://img/p.png" }, { action: "add", link: "http://l/", text: "" }],
+    [{ menuItemId: "mirel-del", linkUrl: "http://a/", linkText: "A site" }, { action: "del", link: "http://a/" }],
+  ];
+  for (const f of FLAVOURS) {
+    for (const [info, message] of cases) {
+      const b = load(f);
+      await b.click(info);
+      assert.deepEqual(b.sent, [{ host: "mirel.native_host", message }], f + " " + JSON.stringify(info));
+      assert.deepEqual(b.tabs, []);
+    }
+  }
+});
+
+test("Chromium reads the link's text from the page when the browser gives none", async () => {
+  const cases = [
+    // [info, text in the page, text sent, page asked]
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", frameId: 3 }, "From the page", "From the page", [{ tabId: 7, frameIds: [3] }]],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, "From the page", "chosen", []],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, new Error("Cannot access contents of the page"), "", [{ tabId: 7, frameIds: [0] }]],
+    [{ menuItemId: "mirel-add", srcUrl: "http://img/p.png" }, "unused", "", []],
+  ];
+  for (const [info, pageText, text, asked] of cases) {
+    const b = load("chromium", undefined, pageText);
+    await b.click(info);
+    assert.equal(b.sent[0].message.text, text, JSON.stringify(info));
+    assert.deepEqual(b.scripted, asked);
+  }
+});
+
+test("other menus' items are left alone", async () => {
+  const b = load("firefox");
+  await b.click({ menuItemId: "someone-else", linkUrl: "http://a/" });
+  assert.deepEqual(b.sent, []);
+  assert.deepEqual(b.tabs, []);
+});
+
+test("a failure opens the item's page with the link and the reason", async () => {
+  const cases = [
+    [() => ({ ok: false, error: "Cannot create file /home/u/links.htm" }), "Cannot create file /home/u/links.htm"],
+    [() => { throw new Error("Specified native messaging host not found."); }, "Tabrook cannot be reached: Specified native messaging host not found."],
+    [() => undefined, "No answer from Tabrook"],
+  ];
+  for (const [reply, reason] of cases) {
+    const b = load("chromium", reply);
+    await b.click({ menuItemId: "mirel-add", linkUrl: "http://a/?x=1&y=2", linkText: "A & B" });
+    assert.equal(b.tabs.length, 1);
+    const url = new URL(b.tabs[0]);
+    assert.equal(url.pathname, "/add_to_TB.htm");
+    assert.equal(url.searchParams.get("link"), "http://a/?x=1&y=2");
+    assert.equal(url.searchParams.get("text"), "A & B");
+    assert.equal(url.searchParams.get("error"), reason);
+    assert.equal(b.errors.length, 1);
+  }
+  const b = load("firefox", () => ({ ok: false, error: "x" }));
+  await b.click({ menuItemId: "mirel-del", linkUrl: "http://a/" });
+  const url = new URL(b.tabs[0]);
+  assert.equal(url.pathname, "/del_from_TB.htm");
+  assert.equal(url.searchParams.has("text"), false);
+});
+
+test("both manifests load the same scripts and ask only for what is needed", () => {
+  for (const f of FLAVOURS) {
+    const m = JSON.parse(fs.readFileSync(path.join(EXT, "manifest." + f + ".json"), "utf8"));
+    assert.equal(m.manifest_version, 3, f);
+    const needed = f === "chromium" ? ["activeTab", "contextMenus", "nativeMessaging", "scripting"] : ["contextMenus", "nativeMessaging"];
+    assert.deepEqual(m.permissions.sort(), needed, f);
+    for (const file of [].concat(m.background.scripts ?? [], m.background.service_worker ?? []))
+      assert.ok(fs.existsSync(path.join(EXT, file)), f + ": " + file);
+  }
+});
+
+test("the hosts' manifests allow exactly our extension", () => {
+  const crypto = require("node:crypto");
+  const chromium = JSON.parse(fs.readFileSync(path.join(EXT, "manifest.chromium.json"), "utf8"));
+  // Chromium derives an extension's id from its key: the first 32 hex digits of the
+  // key's SHA-256, written with the letters a to p.
+  const hex = crypto.createHash("sha256").update(Buffer.from(chromium.key, "base64")).digest("hex").slice(0, 32);
+  const id = [...hex].map((d) => String.fromCharCode(97 + parseInt(d, 16))).join("");
+  const host = (b) => JSON.parse(fs.readFileSync(path.join(EXT, "native-host." + b + ".json.in"), "utf8"));
+  assert.deepEqual(host("chromium").allowed_origins, ["chrome-extension://" + id + "/"]);
+  const firefox = JSON.parse(fs.readFileSync(path.join(EXT, "manifest.firefox.json"), "utf8"));
+  assert.deepEqual(host("firefox").allowed_extensions, [firefox.browser_specific_settings.gecko.id]);
+  for (const b of FLAVOURS) assert.equal(host(b).name, "mirel.native_host");
+});

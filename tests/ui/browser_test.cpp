@@ -1,0 +1,258 @@
+// Links from outside the window's editing commands: the clipboard, the add-to-section
+// dialog, deleting an address everywhere, the start page and the context-menu keys.
+#include <QLineEdit>
+#include <filesystem>
+#include <QListWidget>
+
+#include "platform/error.h"
+#include "ui/browsercommands.h"
+#include "ui/entrydialogs.h"
+#include "ui/uitext.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+TfrAddToRazd& addDialog(QDialog& d) { return static_cast<TfrAddToRazd&>(d); }
+
+// OK in the add-to-section dialog with the section at `row` chosen (-1: none).
+DialogAction chooseSection(int row, std::function<void(TfrAddToRazd&)> edit = {}) {
+    return pressOk([=](QDialog& d) {
+        TfrAddToRazd& a = addDialog(d);
+        if (row >= 0)
+            a.razdel()->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        else
+            a.razdel()->clearSelection();
+        if (edit) edit(a);
+    });
+}
+
+struct Browser : WindowTest {
+    std::string page = dir / "links.htm";
+    void SetUp() override {
+        writeFile("main.tex", {"[News]", "http://a/|A", "", "[Empty]", "", "[Tools]",
+                               "http://t/|T|tool"});
+        writeFile("mirel.ini", {"[Main]", "File=" + page});
+    }
+    std::vector<std::string> savedCatalogue() { return lines(fileText("main.tex")); }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::string line;
+        for (char c : text) {
+            if (c == '\n') {
+                out.push_back(line);
+                line.clear();
+            } else if (c != '\r') {
+                line += c;
+            }
+        }
+        return out;
+    }
+};
+
+struct ClipCase {
+    QString clipboard;
+    bool offered;
+};
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << shownAs(c.clipboard.toStdString()); }
+
+class FromClipboard : public Browser, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
+    Window& w = start();
+    desktop.clipboard = GetParam().clipboard;
+    QString offered;
+    prompter.dialogs.push_back(pressCancel([&](QDialog& d) { offered = addDialog(d).adr()->text(); }));
+    w.click("btClip");
+    if (GetParam().offered) {
+        EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frAddToRazd"});
+        EXPECT_EQ(offered, GetParam().clipboard);
+    } else {
+        EXPECT_TRUE(prompter.shown.empty());
+        prompter.dialogs.clear();
+    }
+    EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|A"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FromClipboard,
+    ::testing::Values(ClipCase{"", false}, ClipCase{"www.example.org", false},
+                      ClipCase{"http:/x", false}, ClipCase{"x://y", true},
+                      ClipCase{"  see http://b/ here ", true},
+                      ClipCase{"http://b/\nsecond line", true}));
+
+TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
+    Window& w = start();
+    desktop.clipboard = "http://new/";
+    QStringList listed;
+    int preselected = -2;
+    prompter.dialogs.push_back(pressOk([&](QDialog& d) {
+        TfrAddToRazd& a = addDialog(d);
+        for (int i = 0; i < a.razdel()->count(); ++i) listed << a.razdel()->item(i)->text();
+        preselected = a.selectedSection();
+        a.razdel()->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+        EXPECT_EQ(a.opis()->text(), "");
+        EXPECT_EQ(a.rem()->text(), "");
+        a.opis()->setText("New one");
+        a.rem()->setText("typed");
+    }));
+    w.click("btClip");
+    EXPECT_EQ(listed, (QStringList{"News", "Empty", "Tools"}));
+    EXPECT_EQ(preselected, 0) << "the window's selected section";
+    EXPECT_EQ(w.selectedSection(), 2);
+    EXPECT_EQ(links(2), (std::vector<std::string>{"http://t/|T|tool", "http://new/|New one|typed"}));
+    EXPECT_EQ(rows().row(2), (GridRows::Row{"http://new/", "New one", "typed"}));
+    EXPECT_EQ(savedCatalogue(), (std::vector<std::string>{"[News]", "http://a/|A", "", "[Empty]", "",
+                                                          "[Tools]", "http://t/|T|tool",
+                                                          "http://new/|New one|typed", ""}));
+    EXPECT_FALSE(exists(page)) << "adding from the clipboard writes no page";
+}
+
+TEST_F(Browser, AddToASectionWithoutLinksKeepsItsEmptyRowInFront) {
+    Window& w = start();
+    desktop.clipboard = "http://e/";
+    prompter.dialogs.push_back(chooseSection(1));
+    w.click("btClip");
+    EXPECT_EQ(links(1), (std::vector<std::string>{"|", "http://e/|"}));
+}
+
+TEST_F(Browser, TheSameAddressTwiceGivesTwoLines) {
+    Window& w = start();
+    desktop.clipboard = "http://a/";
+    prompter.dialogs.push_back(chooseSection(0));
+    w.click("btClip");
+    prompter.dialogs.push_back(chooseSection(0));
+    w.click("btClip");
+    EXPECT_EQ(links(0), (std::vector<std::string>{"http://a/|A", "http://a/|", "http://a/|"}));
+}
+
+TEST_F(Browser, CancelOrNoSectionChosenChangesNothing) {
+    Window& w = start();
+    const std::string before = fileText("main.tex");
+    desktop.clipboard = "http://x/";
+    prompter.dialogs.push_back(pressCancel());
+    w.click("btClip");
+    prompter.dialogs.push_back(chooseSection(-1));
+    w.click("btClip");
+    // Nothing selected in the window: the dialog opens with nothing chosen.
+    w.selectSection(-1);
+    bool noneChosen = false;
+    prompter.dialogs.push_back(pressOk([&](QDialog& d) {
+        noneChosen = addDialog(d).razdel()->selectedItems().isEmpty();
+    }));
+    w.click("btClip");
+    EXPECT_TRUE(noneChosen);
+    EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|A"});
+    EXPECT_EQ(fileText("main.tex"), before);
+}
+
+TEST_F(Browser, AddKeepsWhatIsTypedInTheGridOfTheSectionShownBefore) {
+    Window& w = startActive();
+    w.grid->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
+    rows().setCell(1, 2, "typed");
+    desktop.clipboard = "http://n/";
+    prompter.dialogs.push_back(chooseSection(2));
+    w.click("btClip");
+    EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|typed"});
+}
+
+// Every occurrence is offered in catalogue order; capitals match, a trailing slash
+// does not.
+TEST_F(Browser, DelLinkAsksForEachOccurrenceAndDeletesTheConfirmedOnes) {
+    writeFile("main.tex", {"[News]", "HTTP://X/|1", "http://x/|2", "http://x|3", "", "[Tools]",
+                           "http://x/|4", "|http://x/", ""});
+    Window& w = start();
+    prompter.confirms = {false, true, true, true};
+    form->browser().DelLink("http://x/");
+    const QString news = "Delete \n\rhttp://x/\n\rfrom News";
+    const QString tools = "Delete \n\rhttp://x/\n\rfrom Tools";
+    EXPECT_EQ(prompter.texts("confirm"), (std::vector<QString>{news, news, tools, tools}));
+    EXPECT_EQ(savedCatalogue(), (std::vector<std::string>{"[News]", "HTTP://X/|1", "http://x|3", "",
+                                                          "[Tools]", ""}));
+    EXPECT_TRUE(exists(page));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(prompter.errors().empty());
+}
+
+TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndStillWritesPageAndCatalogue) {
+    Window& w = start();
+    w.zag->setText("unsaved heading");
+    std::filesystem::remove(dir / "main.tex");
+    form->browser().DelLink("http://missing/");
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(exists(page));
+    EXPECT_EQ(savedCatalogue()[1], "http://a/|A") << "the catalogue was written";
+    // Shown again, the window read its files anew.
+    EXPECT_EQ(w.zag->text(), "");
+    EXPECT_TRUE(w.isVisible());
+}
+
+// The caller hears of the failure; the confirmed deletion is kept and the window,
+// hidden while the page was written, comes back.
+TEST_F(Browser, DelLinkWithAPageThatCannotBeWrittenThrowsButKeepsTheDeletion) {
+    const std::string badPage = dir / "no-folder/links.htm";
+    writeFile("mirel.ini", {"[Main]", "File=" + badPage});
+    Window& w = start();
+    prompter.confirms = {true};
+    try {
+        form->browser().DelLink("http://a/");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + badPage);
+    }
+    EXPECT_TRUE(prompter.errors().empty()) << "the error is the caller's, not the window's";
+    EXPECT_EQ(savedCatalogue()[1], "");
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
+    Window& w = start();
+    struct Case {
+        std::string path;
+        std::string url;
+    };
+    for (const Case& c : {Case{"/home/u/links.htm", "file:///home/u/links.htm"},
+                          Case{"/home/u/my links/\xd0\xb4.htm", "file:///home/u/my%20links/%D0%B4.htm"}}) {
+        w.pageFileField()->setText(QString::fromStdString(c.path));
+        w.click("mnSetStart");
+        EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), c.url);
+    }
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(Browser, ContextMenuKeysAreWrittenWhenMissingAndOtherwiseLeftAlone) {
+    registry.writeString(Hive::CurrentUser, kMenuExtDelKey, "", "/old/place/del_from_TB.htm");
+    start();
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kMenuExtAddKey, ""), dir / "add_to_TB.htm");
+    EXPECT_EQ(registry.readDword(Hive::CurrentUser, kMenuExtAddKey, "contexts"), 34u);
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kMenuExtDelKey, ""),
+              "/old/place/del_from_TB.htm");
+    EXPECT_EQ(registry.readDword(Hive::CurrentUser, kMenuExtDelKey, "contexts"), std::nullopt);
+}
+
+TEST_F(Browser, AnUnwritableRegistryIsReportedAndTheWindowStillOpens) {
+    std::filesystem::create_directories(registry.path());  // a folder where the file goes
+    Window& w = start();
+    ASSERT_EQ(prompter.errors().size(), 1u);
+    EXPECT_TRUE(prompter.errors()[0].startsWith("Failed to create key")) << prompter.errors()[0].toStdString();
+    EXPECT_EQ(w.main->count(), 3);
+}
+
+TEST_F(Browser, HelpMenuAndAboutButton) {
+    Window& w = start();
+    prompter.dialogs.push_back(pressCancel());
+    w.click("btAbout");
+    prompter.dialogs.push_back(pressCancel());
+    w.click("mnAbout");
+    EXPECT_EQ(prompter.texts("dialog"), (std::vector<QString>{"frAbout", "frAbout"}));
+    for (const char* item : {"mnHelp", "mnHome", "mnAutor"}) w.click(item);
+    ASSERT_EQ(desktop.opened.size(), 3u);
+    EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(QString::fromStdString(dir / "help.html")));
+    EXPECT_EQ(desktop.opened[1].toString(), "https://mirel.example.org/");
+    EXPECT_TRUE(desktop.opened[2].toString().startsWith("mailto:tabrook@mirel.example.org?Subject=Tabrook"));
+    EXPECT_EQ(w.find<QWidget>("btAbout")->toolTip(), "About");
+}
+
+}  // namespace
+}  // namespace mirel::test

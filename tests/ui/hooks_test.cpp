@@ -1,0 +1,60 @@
+// What the tray's requests and minimising do to the window.
+#include <QLineEdit>
+
+#include "platform/profile.h"
+#include "ui/windowhooks.h"
+#include "uifixture.h"
+
+namespace mirel::test {
+namespace {
+
+using Hooks = WindowTest;
+
+TEST_F(Hooks, WithoutATrayMinimisingNeverHidesTheWindow) {
+    Window& w = start();
+    form->showMinimized();
+    QApplication::processEvents();
+    form->hooks().ApplicationMinimize();
+    EXPECT_TRUE(w.isVisible());
+}
+
+// Back from the tray the window is as it was left: nothing is read again.
+TEST_F(Hooks, WithATrayMinimisingHidesAndTheTrayBringsItBackAsItWas) {
+    Window& w = start();
+    form->hooks().setTrayAvailable(true);
+    w.zag->setText("typed, not saved");
+    form->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));
+    form->hooks().btShowClick();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_EQ(w.zag->text(), "typed, not saved");
+}
+
+TEST_F(Hooks, TrayExitSetsTheExitFlagAndCloses) {
+    Window& w = start();
+    w.zag->setText("Saved at exit");
+    EXPECT_FALSE(form->session().exitFlag);
+    form->hooks().btCloseClick();
+    EXPECT_TRUE(form->session().exitFlag);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "Saved at exit");
+}
+
+// Asked before the close steps: No leaves the window open and nothing written.
+TEST_F(Hooks, TheCloseQuestionComesFirstAndNoKeepsTheWindow) {
+    Window& w = start();
+    std::vector<bool> answers = {false, true};
+    int asked = 0;
+    form->setCloseQuestion([&] { return answers.at(static_cast<std::size_t>(asked++)); });
+    w.zag->setText("Changed");
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(exists(dir / "mirel.ini"));
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "Changed");
+}
+
+}  // namespace
+}  // namespace mirel::test
