@@ -170,9 +170,10 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
         err = U_ZERO_ERROR;
         ucnv_setSubstChars(impl_->cnv.get(), "?", 1, &err);
     }
+    // Opened afresh, not cloned: some converters' clones share state with the
+    // original (x11-compound-text in ICU 72), and closing both then crashes.
+    impl_->strict = openConverter(name);
     err = U_ZERO_ERROR;
-    impl_->strict.reset(ucnv_clone(impl_->cnv.get(), &err));
-    if (!impl_->strict || U_FAILURE(err)) throw Error("Unknown code page " + name);
     ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     impl_->buildTable();
@@ -206,7 +207,10 @@ std::string CodePage::toFileName(std::string_view bytes) const {
     bool ascii = true;
     for (unsigned char c : bytes) ascii = ascii && c < 0x80;
     if (ascii) return std::string(bytes);
-    std::u16string u = toUtf16(bytes);
+    // Bytes that are no text in the code page name the file as they are: turning
+    // them into U+FFFD would name another file.
+    std::u16string u;
+    if (!impl_->decodeStrict(bytes, u)) return std::string(bytes);
     std::string out;
     icu::UnicodeString(false, u.data(), static_cast<int32_t>(u.size())).toUTF8String(out);
     return out;
@@ -216,6 +220,11 @@ std::string CodePage::fromFileName(std::string_view utf8) const {
     bool ascii = true;
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
     if (ascii) return std::string(utf8);
+    // A name that is not UTF-8 stays as its bytes where they come back unchanged on
+    // the way to the file system (the UTF-8 code page), so the same file is found.
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &err);
+    if (err == U_INVALID_CHAR_FOUND && toFileName(utf8) == utf8) return std::string(utf8);
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),

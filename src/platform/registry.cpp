@@ -46,6 +46,18 @@ std::string foldKey(std::string_view utf8) {
     return out;
 }
 
+// What the registry allows: a key path of at most 512 names below its root key,
+// each of at most 255 characters. Deeper keys would make the file's size grow with
+// the square of the depth, as every key on the way gets a block with its full path.
+constexpr std::size_t kMaxDepth = 512;
+constexpr std::size_t kMaxNameChars = 255;
+
+std::size_t utf8Chars(std::string_view s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 // CR, LF and NUL cannot stand in a line of the file.
 bool storable(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
 
@@ -102,8 +114,9 @@ std::optional<std::vector<std::string>> splitPath(std::string_view key) {
     for (;;) {
         std::size_t e = key.find('\\', b);
         std::string_view part = key.substr(b, e == std::string_view::npos ? e : e - b);
-        if (part.empty()) return std::nullopt;
+        if (part.empty() || parts.size() == kMaxDepth) return std::nullopt;
         parts.push_back(toUtf8(part));
+        if (utf8Chars(parts.back()) > kMaxNameChars) return std::nullopt;
         if (e == std::string_view::npos) break;
         b = e + 1;
     }
@@ -175,9 +188,14 @@ private:
         Key* k = &tree_.root(hive);
         if (slash == std::string_view::npos) return *k;
         std::string_view rest = inner.substr(slash + 1);
+        const std::vector<std::string_view> parts = fieldsKeepEmpty(rest);
+        if (parts.size() > kMaxDepth)
+            fail(line_, "a key more than " + std::to_string(kMaxDepth) + " levels deep");
         bool made = false;
-        for (std::string_view part : fieldsKeepEmpty(rest)) {
+        for (std::string_view part : parts) {
             if (part.empty()) fail(line_, "an empty key name");
+            if (utf8Chars(part) > kMaxNameChars)
+                fail(line_, "a key name longer than " + std::to_string(kMaxNameChars) + " characters");
             k = &k->ensure(std::string(part), made);
         }
         return *k;
@@ -265,7 +283,7 @@ std::string escaped(const std::string& s) {
     return out + '"';
 }
 
-void emit(Key& k, const std::string& path, bool isHive, std::vector<std::string>& lines) {
+void emitBlock(const Key& k, const std::string& path, bool isHive, std::vector<std::string>& lines) {
     if (!isHive || !k.values.empty()) {
         lines.push_back("[" + path + "]");
         for (const auto& v : k.values) {
@@ -281,15 +299,32 @@ void emit(Key& k, const std::string& path, bool isHive, std::vector<std::string>
         }
         lines.push_back("");
     }
-    std::sort(k.children.begin(), k.children.end(),
-              [](const Key& a, const Key& b) { return a.fold < b.fold; });
-    for (auto& c : k.children) emit(c, path + "\\" + c.name, false, lines);
+}
+
+// Depth first, children sorted, with a stack of our own: the depth is bounded, but
+// a loop costs nothing and keeps the file from deciding how deep the call stack goes.
+void emit(Key& hive, const std::string& hiveName, std::vector<std::string>& lines) {
+    struct Item {
+        Key* key;
+        std::string path;
+    };
+    std::vector<Item> stack{{&hive, hiveName}};
+    while (!stack.empty()) {
+        Item item = std::move(stack.back());
+        stack.pop_back();
+        emitBlock(*item.key, item.path, item.key == &hive, lines);
+        auto& children = item.key->children;
+        std::sort(children.begin(), children.end(),
+                  [](const Key& a, const Key& b) { return a.fold < b.fold; });
+        for (auto c = children.rbegin(); c != children.rend(); ++c)
+            stack.push_back({&*c, item.path + "\\" + c->name});
+    }
 }
 
 void save(const std::string& path, Tree& t) {
     std::vector<std::string> lines{std::string(kHeader), ""};
-    emit(t.hives[0], kHiveNames[0], true, lines);
-    emit(t.hives[1], kHiveNames[1], true, lines);
+    emit(t.hives[0], kHiveNames[0], lines);
+    emit(t.hives[1], kHiveNames[1], lines);
     std::error_code ec;
     std::string folder = folderOf(path);
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);

@@ -15,6 +15,8 @@ std::vector<std::string> splitLines(std::string_view text);
 std::string readFileBytes(const std::string& path);
 // readFileBytes + splitLines.
 std::vector<std::string> readLines(const std::string& path);
+// The same, telling whether a NUL byte ended the text before the end of the file.
+std::vector<std::string> readLines(const std::string& path, bool& cutAtNul);
 
 // Each line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
