@@ -33,6 +33,41 @@ Converter openConverter(const std::string& name) {
     return Converter(c);
 }
 
+bool isUnicode(UConverterType t) {
+    switch (t) {
+    case UCNV_UTF8: case UCNV_CESU8: case UCNV_UTF7: case UCNV_IMAP_MAILBOX:
+    case UCNV_UTF16: case UCNV_UTF16_BigEndian: case UCNV_UTF16_LittleEndian:
+    case UCNV_UTF32: case UCNV_UTF32_BigEndian: case UCNV_UTF32_LittleEndian:
+    case UCNV_SCSU: case UCNV_BOCU1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters the code page cannot hold become "?" in its own encoding. Not with
+// ucnv_setSubstString: it converts through a clone, and some converters' clones share
+// state with the original (x11-compound-text in ICU 72), so closing both crashes.
+// A Unicode encoding holds every character and keeps ICU's substitute.
+void setQuestionMarkSubstitute(UConverter* cnv, const std::string& name) {
+    if (isUnicode(ucnv_getType(cnv))) return;
+    char bytes[8];
+    int32_t n = 0;
+    {
+        Converter fresh = openConverter(name);
+        UErrorCode err = U_ZERO_ERROR;
+        static const UChar question[] = {u'?'};
+        n = ucnv_fromUChars(fresh.get(), bytes, sizeof bytes, question, 1, &err);
+        if (U_FAILURE(err)) n = 0;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    if (n > 0) ucnv_setSubstChars(cnv, bytes, static_cast<int8_t>(n), &err);
+    if (n <= 0 || U_FAILURE(err)) {
+        err = U_ZERO_ERROR;
+        ucnv_setSubstChars(cnv, "?", 1, &err);
+    }
+}
+
 std::u16string fold(std::u16string_view s) {
     std::u16string out(s.size() + 8, u'\0');
     for (;;) {
@@ -163,13 +198,7 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     impl_->name = standard ? standard : name;
     impl_->isDefault = equalsAsciiNoCase(impl_->name, "windows-1251");
 
-    err = U_ZERO_ERROR;
-    static const UChar question[] = {u'?'};
-    ucnv_setSubstString(impl_->cnv.get(), question, 1, &err);
-    if (U_FAILURE(err)) {
-        err = U_ZERO_ERROR;
-        ucnv_setSubstChars(impl_->cnv.get(), "?", 1, &err);
-    }
+    setQuestionMarkSubstitute(impl_->cnv.get(), name);
     // Opened afresh, not cloned: some converters' clones share state with the
     // original (x11-compound-text in ICU 72), and closing both then crashes.
     impl_->strict = openConverter(name);
