@@ -28,9 +28,12 @@ bool linkInPlace(const std::string& source, const std::string& target) {
             if (errno == EEXIST) continue;
             return false;
         }
-        if (::rename(tmp.c_str(), target.c_str()) == 0) return true;
+        const bool renamed = ::rename(tmp.c_str(), target.c_str()) == 0;
+        // Renaming a link over another link to the same file does nothing and leaves
+        // the temporary name (a save killed before its own rename makes that case).
         ::unlink(tmp.c_str());
-        return false;
+        if (renamed) sweepStaleTemporaries(target);
+        return renamed;
     }
     return false;
 }

@@ -255,7 +255,7 @@ namespace {
 // Temporary files of this target left by writers that were killed before their
 // rename: "<prefix><pid>-XXXXXX" whose process is gone. A live writer's file is
 // never touched, so concurrent writers stay safe.
-void sweepStaleTemporaries(const std::string& folder, const std::string& prefix) {
+void sweepStale(const std::string& folder, const std::string& prefix) {
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!d) return;
     std::vector<std::string> stale;
@@ -330,7 +330,7 @@ void replaceWith(const std::string& path, Fill&& fill) {
     // Its failure cannot be undone, so it is not reported.
     Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) ::fsync(dir.fd);
-    sweepStaleTemporaries(folder, tmpPrefix);
+    sweepStale(folder, tmpPrefix);
 }
 
 // Lines go out through one small reused buffer: a copy of a large catalogue in
@@ -379,6 +379,11 @@ void replaceFileStreaming(const std::string& path,
         sink.flush();
         return sink.ok();
     });
+}
+
+void sweepStaleTemporaries(const std::string& path) {
+    const std::string folder = dirPart(path);
+    sweepStale(folder, "." + path.substr(folder.size()).substr(0, 200) + ".");
 }
 
 bool fileExists(const std::string& path) {

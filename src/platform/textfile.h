@@ -53,6 +53,11 @@ private:
 // The safe replace of replaceFile, with the content produced piece by piece.
 void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce);
 
+// Removes the temporary files that writers of `path` killed before their rename left
+// (hidden names beside it that carry a process id no longer running). Every replace
+// does it itself once its file is in place.
+void sweepStaleTemporaries(const std::string& path);
+
 bool fileExists(const std::string& path);       // a regular file (or link to one)
 bool directoryExists(const std::string& path);
 // Removes a file; false when it could not be removed.
