@@ -32,9 +32,14 @@ fi
 dir=${MIREL_FUZZ_BUILD_DIR:-build-fuzz}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target "fuzz_$target"
+mkdir -p "$dir"
+# Two targets fuzzed at once share the build folder: one build at a time.
+(
+  flock 9
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target "fuzz_$target"
+) 9>"$dir/.build-lock"
 
 work=$dir/corpus/$target
 mkdir -p "$work"
