@@ -47,6 +47,12 @@ void CatalogueDocument::LoadRazdels() {
     RazdelToMain();
 }
 
+std::string CatalogueDocument::cutAtNulNotice() const {
+    return "The catalogue file " + filePath() +
+           " holds a NUL byte and was read only up to it. The file as it is now will be kept as " +
+           backupPath() + " when the catalogue is saved.";
+}
+
 void CatalogueDocument::SaveMain() {
     const std::string path = filePath();
     if (saveRefused()) {

@@ -44,6 +44,8 @@ public:
     // The last load stopped at a NUL byte: the lines after it are not in the
     // catalogue. The first save keeps the untouched file as backupPath().
     bool cutAtNul() const { return cutAtNul_; }
+    // What the window says (once per file and session) after a load that was cut.
+    std::string cutAtNulNotice() const;
     // The catalogue file's path + ".bak".
     std::string backupPath() const { return filePath() + ".bak"; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
