@@ -85,6 +85,7 @@ Clock::duration runChild(const Writer& w, const std::string& dir, Clock::duratio
             auto write = w.prepare(dir);
             (void)!::write(fds[1], "r", 1);
             write();
+            (void)!::write(fds[1], "d", 1);
         } catch (...) {
             code = 1;
         }
@@ -93,15 +94,17 @@ Clock::duration runChild(const Writer& w, const std::string& dir, Clock::duratio
     ::close(fds[1]);
     char c = 0;
     const bool ready = ::read(fds[0], &c, 1) == 1;
-    ::close(fds[0]);
     const auto start = Clock::now();
     if (ready && delay >= Clock::duration::zero()) {
         std::this_thread::sleep_for(delay);
         ::kill(pid, SIGKILL);
     }
+    // The end of the write, not of the process: a sanitizer's exit takes a while.
+    (void)!::read(fds[0], &c, 1);
+    const auto took = Clock::now() - start;
+    ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    const auto took = Clock::now() - start;
     if (delay < Clock::duration::zero()) {
         EXPECT_TRUE(ready && WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.name << " failed";
     }

@@ -130,7 +130,11 @@ TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - t0);
     EXPECT_EQ(total, line.size() * 100000);
-    EXPECT_LT(ms.count(), 500);
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms.count(), 500);  // optimised builds only: a sanitizer build is far slower
+#else
+    (void)ms;
+#endif
 }
 
 namespace mirel {
