@@ -213,7 +213,8 @@ void BM_PeakMemoryOfLoad(benchmark::State& state) {
 BENCHMARK(BM_PeakMemoryOfLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // [Meta] head lines: reading N items against one plain read of the settings file.
-// Linear: the ratio stays flat as N grows (a lookup per item grew it with N).
+// One read of the file makes it about linear in N (a lookup per item made it
+// quadratic: 38 s for 16,000 items); compare ours_ms across the two sizes.
 void BM_ReadHeadLines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = benchDir() + "meta-" + std::to_string(n) + ".ini";
