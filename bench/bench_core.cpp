@@ -212,6 +212,25 @@ void BM_PeakMemoryOfLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_PeakMemoryOfLoad)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// [Meta] head lines: reading N items against one plain read of the settings file.
+// One read of the file makes it about linear in N (a lookup per item made it
+// quadratic: 38 s for 16,000 items); compare ours_ms across the two sizes.
+void BM_ReadHeadLines(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = benchDir() + "meta-" + std::to_string(n) + ".ini";
+    std::string ini = "[Main]\r\nTitle=t\r\n[Meta]\r\nCount=" + std::to_string(n) + "\r\n";
+    for (int i = 0; i < n; ++i) ini += "Item" + std::to_string(i) + "=<meta name=\"k\" content=\"v\">\r\n";
+    plainWrite(path, ini);
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        ours += seconds([&] { benchmark::DoNotOptimize(mirel::Settings(path).readHeadLines()); });
+        plain += seconds([&] { benchmark::DoNotOptimize(plainRead(path)); });
+    }
+    state.counters["ratio_to_plain_read"] = ours / plain;
+    state.counters["ours_ms"] = ours / state.iterations() * 1e3;
+}
+BENCHMARK(BM_ReadHeadLines)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {

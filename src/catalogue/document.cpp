@@ -1,6 +1,7 @@
 #include "catalogue/document.h"
 
 #include "catalogue/catalogue_file.h"
+#include "platform/backup.h"
 #include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
@@ -33,15 +34,23 @@ void CatalogueDocument::LoadRazdels() {
     const std::string path = filePath();
     if (!fileExists(path)) writeLines(path, defaultCatalogueLines());
     std::vector<std::string> lines;
+    cutAtNul_ = false;
     try {
-        lines = readLines(path);
+        lines = readLines(path, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
     }
+    if (cutAtNul_) cutFiles_.insert(path);
     parseCatalogue(lines, cat_);
     unreadPath_.clear();
     RazdelToMain();
+}
+
+std::string CatalogueDocument::cutAtNulNotice() const {
+    return "The catalogue file " + filePath() +
+           " holds a NUL byte and was read only up to it. The file as it is now will be kept as " +
+           backupPath() + " when the catalogue is saved.";
 }
 
 void CatalogueDocument::SaveMain() {
@@ -49,6 +58,12 @@ void CatalogueDocument::SaveMain() {
     if (saveRefused()) {
         throw Error("The catalogue file " + path +
                     " could not be read, so it is not written over; reload it first");
+    }
+    const std::string backup = path + ".bak";
+    if (!keptBackups_.count(backup) && fileExists(path)) {
+        keepCopy(path, backup);
+        // The first save after a load cut at a NUL has just kept the original.
+        if (cutFiles_.count(path)) keptBackups_.insert(backup);
     }
     writeCatalogue(path, cat_);
 }

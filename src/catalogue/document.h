@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue as the window holds it: the catalogue, its file in the program folder,
 // and the two derived lists (section names shown in the section list, style names).
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,17 @@ public:
     // stay empty, the error is thrown, and SaveMain refuses to overwrite that file
     // until a load of it succeeds.
     void LoadRazdels();
+    // Writes the catalogue file. The version it replaces is kept first as
+    // backupPath() (one generation), except while that backup holds the original of
+    // a file that was cut at a NUL byte, which stays for the rest of this object's life.
     void SaveMain();
+    // The last load stopped at a NUL byte: the lines after it are not in the
+    // catalogue. The first save keeps the untouched file as backupPath().
+    bool cutAtNul() const { return cutAtNul_; }
+    // What the window says (once per file and session) after a load that was cut.
+    std::string cutAtNulNotice() const;
+    // The catalogue file's path + ".bak".
+    std::string backupPath() const { return filePath() + ".bak"; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
     bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
     void ConvertFromOld();
@@ -62,6 +73,10 @@ private:
     std::vector<std::string> names_;
     std::vector<std::string> styles_;
     std::string unreadPath_;  // a file that failed to load: never written over
+    bool cutAtNul_ = false;
+    // Files cut at a NUL when loaded: their backup is the original, kept as it is.
+    std::set<std::string> keptBackups_;
+    std::set<std::string> cutFiles_;
 };
 
 }  // namespace mirel

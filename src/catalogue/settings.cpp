@@ -42,30 +42,11 @@ bool parseInteger(const std::string& s, int& out) {
 }
 
 // A line break inside a value would split the key and let the rest of the text act as
-// new lines of the file.
+// new lines of the file; a NUL would end the file for every reader.
 std::string oneLine(std::string v) {
     for (char& c : v)
-        if (c == '\r' || c == '\n') c = ' ';
+        if (c == '\r' || c == '\n' || c == '\0') c = ' ';
     return v;
-}
-// The numbers n, in ascending order, of the lines that could be the key "Item<n>".
-std::vector<int> itemNumbers(const std::vector<std::string>& lines) {
-    std::vector<int> out;
-    for (const std::string& line : lines) {
-        std::string_view key = line;
-        key = key.substr(0, key.find('='));
-        while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
-        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
-        if (key.size() < 5 || key.size() > 14 || !equalsAsciiNoCase(key.substr(0, 4), "Item")) continue;
-        std::string_view digits = key.substr(4);
-        if (digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
-        if (digits.size() > 1 && digits.front() == '0') continue;  // "Item" + n has no leading zero
-        long long n = std::stoll(std::string(digits));
-        if (n <= INT_MAX) out.push_back(static_cast<int>(n));
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 }  // namespace
 
@@ -121,21 +102,30 @@ MainSettings Settings::readMain() const {
 std::string Settings::readCodePage() const { return readString(kMain, "CodePage", ""); }
 
 std::vector<std::string> Settings::readHeadLines(const std::string& charset) const {
+    // One read of the file: a key lookup per item would read it twice per item.
+    const auto meta = profile_.readSection("Meta");
+    int count = 0;
+    std::vector<std::pair<int, const std::string*>> items;
+    for (const auto& [key, value] : meta) {
+        if (equalsAsciiNoCase(key, "Count")) {
+            if (!parseInteger(value, count)) count = 0;
+            continue;
+        }
+        // "Item" + n, n without leading zeros.
+        if (key.size() < 5 || key.size() > 14 || !equalsAsciiNoCase(std::string_view(key).substr(0, 4), "Item"))
+            continue;
+        const std::string digits = key.substr(4);
+        if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (digits.size() > 1 && digits.front() == '0') continue;
+        const long long n = std::stoll(digits);
+        if (n <= INT_MAX) items.emplace_back(static_cast<int>(n), &value);
+    }
+    std::sort(items.begin(), items.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::string> lines;
-    const int count = readInteger("Meta", "Count", 0);
-    if (count > 0) {
-        // Only the numbers that stand in some key line are tried, so a huge Count
-        // cannot make us spin and a high item number is still found.
-        std::vector<std::string> fileLines;
-        try {
-            fileLines = readLines(profile_.path());
-        } catch (const std::exception&) {
-        }
-        for (int n : itemNumbers(fileLines)) {
-            if (n >= count) break;
-            const std::string key = "Item" + std::to_string(n);
-            if (profile_.hasKey("Meta", key)) lines.push_back(readString("Meta", key, ""));
-        }
+    for (const auto& [n, value] : items) {
+        if (n >= count) break;
+        lines.push_back(*value);
     }
     if (lines.empty()) lines.push_back(defaultHeadLine(charset));
     return lines;

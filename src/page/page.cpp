@@ -187,6 +187,7 @@ PageInput pageInputFor(const CatalogueDocument& doc) {
     in.sections = &doc.catalogue().sections();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();
+    in.guarded = guardedFilesFor(doc);
     return in;
 }
 
@@ -204,6 +205,7 @@ std::vector<std::string> buildPage(const PageInput& in) {
 }
 
 void writePage(const PageInput& in, const std::string& path) {
+    checkPagePath(path, in.guarded);
     // Streamed: a large page never needs a buffer of its own size.
     replaceFileStreaming(path, [&in](FileSink& sink) {
         buildPageBytes(in, sink.buffer, [&sink] { sink.drain(); });

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
+#include "page/pageguard.h"
 
 namespace mirel {
 
@@ -33,6 +34,8 @@ struct PageInput {
     const std::vector<std::string>* css = nullptr;     // style sheet lines
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
+    // Files the page may never replace (see pageguard.h); writePage refuses them.
+    std::vector<GuardedFile> guarded;
 };
 
 // The catalogue part of a page input: sections, section list items and style names.
@@ -44,7 +47,8 @@ std::vector<std::string> buildPage(const PageInput& in);
 void buildPageBytes(const PageInput& in, std::string& out,
                     const std::function<void()>& afterCell = {});
 // Builds the page and replaces the file at `path` (used as given). Throws
-// Error "Cannot create file <path>".
+// Error "Cannot create file <path>", and writes nothing when `path` is one of
+// `in.guarded` or the program itself.
 void writePage(const PageInput& in, const std::string& path);
 
 }  // namespace mirel

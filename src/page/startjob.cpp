@@ -19,8 +19,9 @@ void runStart(const std::string& folder) {
     const std::vector<std::string> head = settings.readHeadLines(cp.name());
 
     std::vector<std::string> css;
+    std::string cssPath;
     if (!spaceTrim(m.css).empty()) {
-        const std::string cssPath = resolveInFolder(folder, cp.toFileName(m.css));
+        cssPath = resolveInFolder(folder, cp.toFileName(m.css));
         if (fileExists(cssPath)) css = readLines(cssPath);
     }
 
@@ -36,6 +37,8 @@ void runStart(const std::string& folder) {
     in.foot = m.foot;
     in.target = m.target;
     in.col = m.col;
+    in.guarded.push_back({settings.path(), "the settings file"});
+    if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
     writePage(in, cp.toFileName(m.file));
 }
 

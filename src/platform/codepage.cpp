@@ -33,6 +33,41 @@ Converter openConverter(const std::string& name) {
     return Converter(c);
 }
 
+bool isUnicode(UConverterType t) {
+    switch (t) {
+    case UCNV_UTF8: case UCNV_CESU8: case UCNV_UTF7: case UCNV_IMAP_MAILBOX:
+    case UCNV_UTF16: case UCNV_UTF16_BigEndian: case UCNV_UTF16_LittleEndian:
+    case UCNV_UTF32: case UCNV_UTF32_BigEndian: case UCNV_UTF32_LittleEndian:
+    case UCNV_SCSU: case UCNV_BOCU1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Characters the code page cannot hold become "?" in its own encoding. Not with
+// ucnv_setSubstString: it converts through a clone, and some converters' clones share
+// state with the original (x11-compound-text in ICU 72), so closing both crashes.
+// A Unicode encoding holds every character and keeps ICU's substitute.
+void setQuestionMarkSubstitute(UConverter* cnv, const std::string& name) {
+    if (isUnicode(ucnv_getType(cnv))) return;
+    char bytes[8];
+    int32_t n = 0;
+    {
+        Converter fresh = openConverter(name);
+        UErrorCode err = U_ZERO_ERROR;
+        static const UChar question[] = {u'?'};
+        n = ucnv_fromUChars(fresh.get(), bytes, sizeof bytes, question, 1, &err);
+        if (U_FAILURE(err)) n = 0;
+    }
+    UErrorCode err = U_ZERO_ERROR;
+    if (n > 0) ucnv_setSubstChars(cnv, bytes, static_cast<int8_t>(n), &err);
+    if (n <= 0 || U_FAILURE(err)) {
+        err = U_ZERO_ERROR;
+        ucnv_setSubstChars(cnv, "?", 1, &err);
+    }
+}
+
 std::u16string fold(std::u16string_view s) {
     std::u16string out(s.size() + 8, u'\0');
     for (;;) {
@@ -163,16 +198,11 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     impl_->name = standard ? standard : name;
     impl_->isDefault = equalsAsciiNoCase(impl_->name, "windows-1251");
 
+    setQuestionMarkSubstitute(impl_->cnv.get(), name);
+    // Opened afresh, not cloned: some converters' clones share state with the
+    // original (x11-compound-text in ICU 72), and closing both then crashes.
+    impl_->strict = openConverter(name);
     err = U_ZERO_ERROR;
-    static const UChar question[] = {u'?'};
-    ucnv_setSubstString(impl_->cnv.get(), question, 1, &err);
-    if (U_FAILURE(err)) {
-        err = U_ZERO_ERROR;
-        ucnv_setSubstChars(impl_->cnv.get(), "?", 1, &err);
-    }
-    err = U_ZERO_ERROR;
-    impl_->strict.reset(ucnv_clone(impl_->cnv.get(), &err));
-    if (!impl_->strict || U_FAILURE(err)) throw Error("Unknown code page " + name);
     ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     impl_->buildTable();
@@ -206,7 +236,10 @@ std::string CodePage::toFileName(std::string_view bytes) const {
     bool ascii = true;
     for (unsigned char c : bytes) ascii = ascii && c < 0x80;
     if (ascii) return std::string(bytes);
-    std::u16string u = toUtf16(bytes);
+    // Bytes that are no text in the code page name the file as they are: turning
+    // them into U+FFFD would name another file.
+    std::u16string u;
+    if (!impl_->decodeStrict(bytes, u)) return std::string(bytes);
     std::string out;
     icu::UnicodeString(false, u.data(), static_cast<int32_t>(u.size())).toUTF8String(out);
     return out;
@@ -216,6 +249,11 @@ std::string CodePage::fromFileName(std::string_view utf8) const {
     bool ascii = true;
     for (unsigned char c : utf8) ascii = ascii && c < 0x80;
     if (ascii) return std::string(utf8);
+    // A name that is not UTF-8 stays as its bytes where they come back unchanged on
+    // the way to the file system (the UTF-8 code page), so the same file is found.
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8(nullptr, 0, nullptr, utf8.data(), static_cast<int32_t>(utf8.size()), &err);
+    if (err == U_INVALID_CHAR_FOUND && toFileName(utf8) == utf8) return std::string(utf8);
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return fromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/error.h"
@@ -73,18 +74,22 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
-// The value of `key` in the first section named `section`, if there is one.
-std::optional<std::string> lookup(const std::string& path, const std::string& section,
-                                  const std::string& key) {
+// The file's text up to a NUL byte; empty when it cannot be read.
+std::string readText(const std::string& path) {
     std::string data;
     try {
         data = readFileBytes(path);
     } catch (const Error&) {
-        return std::nullopt;
+        return {};
     }
-    std::string_view text = data;
-    if (auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+    if (auto nul = data.find('\0'); nul != std::string::npos) data.resize(nul);
+    return data;
+}
 
+// Calls `onKey(key, value)` for each key line of the first section named `section`
+// until it returns false.
+template <class OnKey>
+void forEachKey(std::string_view text, const std::string& section, OnKey&& onKey) {
     bool inSection = false;
     for (const Line& line : splitKeepingEnds(text)) {
         if (auto name = sectionName(line.text)) {
@@ -94,15 +99,27 @@ std::optional<std::string> lookup(const std::string& path, const std::string& se
         }
         if (!inSection) continue;
         auto kl = keyLine(line.text);
-        if (!kl || !equalsAsciiNoCase(kl->key, key)) continue;
+        if (!kl) continue;
         std::string_view v = unquote(kl->value);
-        return std::string(v.substr(0, Profile::kMaxValue));
+        if (!onKey(kl->key, v.substr(0, Profile::kMaxValue))) return;
     }
-    return std::nullopt;
 }
 
-bool hasAny(std::string_view s, const char* chars) {
-    return s.find_first_of(std::string_view(chars, std::strlen(chars))) != std::string_view::npos;
+// The value of `key` in the first section named `section`, if there is one.
+std::optional<std::string> lookup(const std::string& path, const std::string& section,
+                                  const std::string& key) {
+    const std::string text = readText(path);
+    std::optional<std::string> found;
+    forEachKey(text, section, [&](std::string_view k, std::string_view v) {
+        if (!equalsAsciiNoCase(k, key)) return true;
+        found = std::string(v);
+        return false;
+    });
+    return found;
+}
+
+bool hasAny(std::string_view s, std::string_view chars) {
+    return s.find_first_of(chars) != std::string_view::npos;
 }
 
 }  // namespace
@@ -113,15 +130,29 @@ std::string Profile::readString(const std::string& section, const std::string& k
     return v ? *v : def;
 }
 
+std::vector<std::pair<std::string, std::string>> Profile::readSection(
+    const std::string& section) const {
+    const std::string text = readText(path_);
+    std::vector<std::pair<std::string, std::string>> out;
+    std::unordered_set<std::string> seen;
+    forEachKey(text, section, [&](std::string_view k, std::string_view v) {
+        if (seen.insert(asciiUpper(k)).second) out.emplace_back(k, v);  // the first one wins
+        return true;
+    });
+    return out;
+}
+
 bool Profile::hasKey(const std::string& section, const std::string& key) const {
     return lookup(path_, section, key).has_value();
 }
 
 void Profile::writeString(const std::string& section, const std::string& key,
                           const std::string& value) const {
-    // A line break would split the entry and could plant other keys in the file;
-    // such a section, key or value cannot be stored.
-    if (hasAny(section, "\r\n]") || hasAny(key, "\r\n=") || hasAny(value, "\r\n"))
+    // A line break would split the entry and could plant other keys in the file, and
+    // a NUL would end the text for every reader, hiding all later keys; such a
+    // section, key or value cannot be stored.
+    using namespace std::string_view_literals;
+    if (hasAny(section, "\r\n\0]"sv) || hasAny(key, "\r\n\0="sv) || hasAny(value, "\r\n\0"sv))
         throw cannotCreate(path_);
 
     std::string data;

@@ -6,6 +6,8 @@
 // comments, lines without "=" are no keys; the first matching key wins; at most
 // 1023 characters are read; CR, LF and CR LF files alike.
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mirel {
 
@@ -20,6 +22,9 @@ public:
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     bool hasKey(const std::string& section, const std::string& key) const;
+    // Every key of the first section of that name with its value (as readString gives
+    // it), in file order, the first of equal keys only; the file is read once.
+    std::vector<std::pair<std::string, std::string>> readSection(const std::string& section) const;
 
     // Creates the file and the section when needed, replaces the key's value in place
     // or appends the key at the end of its section (after its last key line); every

@@ -1,6 +1,8 @@
 #include "platform/textfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ public:
     // False once a NUL byte has ended the text.
     bool feed(std::string_view s) {
         if (ended_) return false;
+        if (s.empty()) return true;  // an empty view may have no data pointer at all
         if (const void* nul = std::memchr(s.data(), '\0', s.size())) {
             s = s.substr(0, static_cast<const char*>(nul) - s.data());
             ended_ = true;
@@ -65,6 +68,8 @@ public:
         }
         return !ended_;
     }
+
+    bool cut() const { return ended_; }
 
     // A last line without a line end counts.
     void finish() {
@@ -202,6 +207,11 @@ std::string readFileBytes(const std::string& path) {
 // Reads through one small reused buffer instead of a buffer the size of the file:
 // fresh memory for a large file costs more in page faults than the split itself.
 std::vector<std::string> readLines(const std::string& path) {
+    bool cut = false;
+    return readLines(path, cut);
+}
+
+std::vector<std::string> readLines(const std::string& path, bool& cutAtNul) {
     struct stat st;
     Fd f(openForReading(path, st));
     constexpr std::size_t kChunk = 64 * 1024;
@@ -224,6 +234,7 @@ std::vector<std::string> readLines(const std::string& path) {
         if (!more) break;
     }
     splitter.finish();
+    cutAtNul = splitter.cut();
     return lines;
 }
 
@@ -241,6 +252,30 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 namespace {
 
+// Temporary files of this target left by writers that were killed before their
+// rename: "<prefix><pid>-XXXXXX" whose process is gone. A live writer's file is
+// never touched, so concurrent writers stay safe.
+void sweepStale(const std::string& folder, const std::string& prefix) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() + 7 || name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view rest = name.substr(prefix.size());
+        std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6 ||
+            rest.substr(0, dash).find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        stale.emplace_back(name);
+    }
+    ::closedir(d);
+    for (const auto& n : stale) ::unlink((folder + n).c_str());
+}
+
 // The safe replace; `fill` writes the new content to the temporary file's
 // descriptor and says whether every write went through.
 template <class Fill>
@@ -256,8 +291,10 @@ void replaceWith(const std::string& path, Fill&& fill) {
 
     std::string folder = dirPart(target);
     std::string base = target.substr(folder.size());
-    // A hidden name beside the target; mkostemp makes it unique among writers.
-    std::string tmp = folder + "." + base.substr(0, 200) + ".XXXXXX";
+    // A hidden name beside the target; mkostemp makes it unique among writers. The
+    // writer's process id in it lets a later replace sweep what a killed one left.
+    const std::string tmpPrefix = "." + base.substr(0, 200) + ".";
+    std::string tmp = folder + tmpPrefix + std::to_string(::getpid()) + "-XXXXXX";
     Fd f(::mkostemp(tmp.data(), O_CLOEXEC));
     if (f.fd < 0) throw cannotCreate(path);
 
@@ -293,6 +330,7 @@ void replaceWith(const std::string& path, Fill&& fill) {
     // Its failure cannot be undone, so it is not reported.
     Fd dir(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.fd >= 0) ::fsync(dir.fd);
+    sweepStale(folder, tmpPrefix);
 }
 
 // Lines go out through one small reused buffer: a copy of a large catalogue in
@@ -341,6 +379,11 @@ void replaceFileStreaming(const std::string& path,
         sink.flush();
         return sink.ok();
     });
+}
+
+void sweepStaleTemporaries(const std::string& path) {
+    const std::string folder = dirPart(path);
+    sweepStale(folder, "." + path.substr(folder.size()).substr(0, 200) + ".");
 }
 
 bool fileExists(const std::string& path) {

@@ -15,6 +15,8 @@ std::vector<std::string> splitLines(std::string_view text);
 std::string readFileBytes(const std::string& path);
 // readFileBytes + splitLines.
 std::vector<std::string> readLines(const std::string& path);
+// The same, telling whether a NUL byte ended the text before the end of the file.
+std::vector<std::string> readLines(const std::string& path, bool& cutAtNul);
 
 // Each line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);
@@ -50,6 +52,11 @@ private:
 };
 // The safe replace of replaceFile, with the content produced piece by piece.
 void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce);
+
+// Removes the temporary files that writers of `path` killed before their rename left
+// (hidden names beside it that carry a process id no longer running). Every replace
+// does it itself once its file is in place.
+void sweepStaleTemporaries(const std::string& path);
 
 bool fileExists(const std::string& path);       // a regular file (or link to one)
 bool directoryExists(const std::string& path);

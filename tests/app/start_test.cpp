@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 
 #include "app/cmdline.h"
 #include "support/testutil.h"
@@ -106,6 +107,78 @@ TEST(CommandLine, SwitchesTakeDashOrSlashInAnyCase) {
         EXPECT_EQ(cl.regServer, c.reg);
         EXPECT_EQ(cl.unregServer, c.unreg);
     }
+}
+
+
+// The page never replaces the user's own files, whatever File= names: the same file
+// after links and letter case is refused with a message, and nothing is written.
+TEST(CommandLineStart, PagePathNamingTheUsersFilesIsRefused) {
+    ProgramFolder p;
+    test::writeBytes(p.dir / "main.tex", test::crlf({"[Main]", "https://a/|A"}));
+    test::writeBytes(p.dir / "main.css", "td {color:red}\r\n");
+    test::writeBytes(p.dir / "other.css", "td {}\r\n");
+    test::writeBytes(p.dir / "main.tex.bak", "backup\r\n");
+    fs::create_symlink(p.dir / "main.tex", p.dir / "link.htm");
+    struct Case {
+        std::string file, what;
+    } const cases[] = {
+        {p.dir / "main.tex", "the catalogue file"},
+        {p.dir / "MAIN.TEX", "the catalogue file"},
+        {p.dir / "link.htm", "the catalogue file"},
+        {p.dir / "sub/../main.tex", "the catalogue file"},
+        {p.dir / "main.tex.bak", "the catalogue's backup"},
+        {p.dir / "mirel.ini", "the settings file"},
+        {p.dir / "Main.css", "a style sheet"},
+        {p.dir / "other.css", "a style sheet"},
+        {p.exe, "the program itself"},
+    };
+    fs::create_directory(p.dir / "sub");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string ini = "[Main]\r\nFile=" + c.file + "\r\n";
+        test::writeBytes(p.dir / "mirel.ini", ini);
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::directory_iterator(p.dir.path()))
+            if (e.is_regular_file()) before[e.path().string()] = test::readBytes(e.path().string());
+        std::string out;
+        EXPECT_EQ(p.run("-start", &out), 1);
+        EXPECT_EQ(out, "The page cannot be written to " + c.file + ": that is " + c.what +
+                           ". Choose another file name for the page\n");
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::directory_iterator(p.dir.path()))
+            if (e.is_regular_file()) after[e.path().string()] = test::readBytes(e.path().string());
+        EXPECT_EQ(after, before);
+    }
+}
+
+// Code pages the settings may name: the page is written and the program ends cleanly
+// (x11-compound-text crashed when its converters were closed).
+TEST(CommandLineStart, AnyCodePageEndsCleanly) {
+    for (const char* cp : {"x11-compound-text", "UTF-8", "ibm-866", "ISO-2022-JP"}) {
+        SCOPED_TRACE(cp);
+        ProgramFolder p;
+        const std::string page = p.dir / "links.htm";
+        test::writeBytes(p.dir / "mirel.ini",
+                         "[Main]\r\nCodePage=" + std::string(cp) + "\r\nFile=" + page + "\r\n");
+        std::string out;
+        EXPECT_EQ(p.run("-start", &out), 0) << out;
+        EXPECT_NE(test::readBytes(page).find("<h2 class=\"h2\">Main</h2>"), std::string::npos);
+    }
+}
+
+// With the UTF-8 code page, names that are not valid UTF-8 meet the file system as
+// their bytes: the page gets exactly that name and the style sheet is found.
+TEST(CommandLineStart, NamesThatAreNoTextInTheCodePageAreTheirBytes) {
+    ProgramFolder p;
+    test::writeBytes(p.dir / "\xffs.css", "td {color:#ff00ff}\r\n");
+    const std::string page = p.dir / "\xffpage.htm";
+    test::writeBytes(p.dir / "mirel.ini", "[Main]\r\nCodePage=UTF-8\r\nFile=" + page +
+                                              "\r\nCSS=\xffs.css\r\n");
+    std::string out;
+    ASSERT_EQ(p.run("-start", &out), 0) << out;
+    ASSERT_TRUE(test::exists(page));
+    EXPECT_NE(test::readBytes(page).find("td {color:#ff00ff}"), std::string::npos);
+    EXPECT_FALSE(test::exists(p.dir / "\xef\xbf\xbdpage.htm"));
 }
 
 }  // namespace

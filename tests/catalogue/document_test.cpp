@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "platform/error.h"
@@ -170,6 +172,69 @@ TEST(LegacyConversion, ConvertedCatalogueIsLoadedUnderTheDefaultName) {
     doc.LoadRazdels();
     EXPECT_EQ(doc.sectionNames(), Lines{"A"});
     EXPECT_FALSE(exists(dir / "main.tex"));  // no default catalogue written beside it
+}
+
+
+// Every save keeps the version it replaces as <catalogue file>.bak, one generation.
+TEST(Document, SaveKeepsThePreviousVersionAsBackup) {
+    test::TempDir dir;
+    writeBytes(dir / "links.tex", crlf({"[A]", "a|1"}));
+    CatalogueDocument doc(dir.path());
+    doc.setFileName("links.tex");
+    doc.LoadRazdels();
+    EXPECT_FALSE(doc.cutAtNul());
+    EXPECT_EQ(doc.backupPath(), dir / "links.tex.bak");
+    doc.AddToMain("B", {"b|2"});
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "links.tex.bak"), crlf({"[A]", "a|1"}));
+    const std::string second = readBytes(dir / "links.tex");
+    doc.AddToMain("C", {"c|3"});
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "links.tex.bak"), second);
+    EXPECT_EQ(test::listNames(dir.path()),
+              (Lines{"links.tex", "links.tex.bak", "xdg-config", "xdg-data"}));
+}
+
+// A catalogue is read up to a NUL byte; the untouched original stays as the backup
+// through every save of that session, so the lines after the NUL are never lost.
+TEST(Document, CatalogueCutAtANulKeepsTheOriginalAsBackup) {
+    test::TempDir dir;
+    const std::string original = crlf({"[A]", "a|1"}) + std::string("b|2\0[Lost]\r\nx|y\r\n", 17);
+    writeBytes(dir / "main.tex", original);
+    writeBytes(dir / "main.tex.bak", "older backup");
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    EXPECT_TRUE(doc.cutAtNul());
+    EXPECT_EQ(doc.cutAtNulNotice(), "The catalogue file " + dir / "main.tex" +
+                                         " holds a NUL byte and was read only up to it. The file as it is now "
+                                         "will be kept as " + dir / "main.tex.bak" + " when the catalogue is saved.");
+    ASSERT_EQ(doc.catalogue().size(), 1u);
+    EXPECT_EQ(doc.catalogue().at(0).links, (Lines{"a|1", "b|2"}));
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
+    doc.LoadRazdels();  // the saved file has no NUL any more
+    EXPECT_FALSE(doc.cutAtNul());
+    doc.AddToMain("B", {"b"});
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[A]", "a|1", "b|2", "", "[B]", "b", ""}));
+
+    // A later session rotates again.
+    CatalogueDocument next(dir.path());
+    next.LoadRazdels();
+    next.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), readBytes(dir / "main.tex"));
+}
+
+TEST(Document, BackupThatCannotBeWrittenStopsTheSave) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", crlf({"[A]"}));
+    std::filesystem::create_directory(dir / "main.tex.bak");
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.AddToMain("B", {"b"});
+    EXPECT_THROW(doc.SaveMain(), Error);
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[A]"}));
 }
 
 }  // namespace

@@ -131,5 +131,33 @@ TEST(Settings, AValueCannotBreakIntoNewLinesOfTheFile) {
     EXPECT_EQ(s.readMain().title.find('\n'), std::string::npos);
 }
 
+
+TEST(Settings, ANulInAValueCannotHideTheKeysAfterIt) {
+    test::TempDir dir;
+    Settings s(dir / "mirel.ini");
+    ConfigValues v;
+    v.title = std::string("before\0after", 12);
+    v.file = "/tmp/links.htm";
+    s.writeConfig(v);
+    EXPECT_EQ(s.readMain().title, "before after");
+    EXPECT_EQ(s.readMain().file, "/tmp/links.htm");
+    EXPECT_EQ(readBytes(dir / "mirel.ini").find('\0'), std::string::npos);
+}
+
+// The head lines come from one read of the file, with the keys' rules (first of
+// equal keys, below Count, numeric order, no leading zeros) over many items.
+TEST(Settings, ManyHeadLinesInNumericOrder) {
+    test::TempDir dir;
+    std::string ini = "[Meta]\r\nCount=16000\r\n";
+    for (int n = 15999; n >= 0; --n) ini += "Item" + std::to_string(n) + "=l" + std::to_string(n) + "\r\n";
+    ini += "item5=second\r\nItem05=zero\r\nItem16000=beyond\r\n";
+    writeBytes(dir / "mirel.ini", ini);
+    const std::vector<std::string> lines = Settings(dir / "mirel.ini").readHeadLines();
+    ASSERT_EQ(lines.size(), 16000u);
+    EXPECT_EQ(lines.front(), "l0");
+    EXPECT_EQ(lines[5], "l5");
+    EXPECT_EQ(lines.back(), "l15999");
+}
+
 }  // namespace
 }  // namespace mirel

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
 #include <chrono>
+#include <memory>
 
 #include "platform/error.h"
 
@@ -128,7 +130,11 @@ TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - t0);
     EXPECT_EQ(total, line.size() * 100000);
-    EXPECT_LT(ms.count(), 500);
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(ms.count(), 500);  // optimised builds only: a sanitizer build is far slower
+#else
+    (void)ms;
+#endif
 }
 
 namespace mirel {
@@ -143,6 +149,36 @@ TEST(CodePageFileNames, StoredNamesBecomeUtf8ForTheFileSystemAndBack) {
     EXPECT_EQ(cp.toFileName("plain/ascii.tex"), "plain/ascii.tex");
     CodePage utf8("UTF-8");
     EXPECT_EQ(utf8.toFileName(onDisk), onDisk);
+}
+
+
+// Every converter ICU lists opens, converts both ways and closes: the settings may
+// name any of them (x11-compound-text once crashed when closed).
+TEST(CodePage, EveryConverterIcuListsWorksAndCloses) {
+    const std::u16string sample = u"Abc \u0416\u00e9\u4e2d?";
+    const int32_t count = ucnv_countAvailable();
+    ASSERT_GT(count, 100);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string name = ucnv_getAvailableName(i);
+        SCOPED_TRACE(name);
+        auto cp = std::make_unique<CodePage>(name);
+        const std::string bytes = cp->fromUtf16(sample);
+        const std::u16string back = cp->toUtf16(bytes);
+        EXPECT_FALSE(back.empty());  // some hold no Latin letters: substitutes then
+        EXPECT_TRUE(cp->equalsNoCase(bytes, bytes));
+        cp.reset();
+    }
+}
+
+// Bytes that are no text in the code page name the file as they are; a name read
+// from the file system comes back as the same bytes.
+TEST(CodePageFileNames, InvalidTextMeetsTheFileSystemAsItsBytes) {
+    CodePage utf8("UTF-8");
+    EXPECT_EQ(utf8.toFileName("/d/\xffpage.htm"), "/d/\xffpage.htm");
+    EXPECT_EQ(utf8.fromFileName("/d/\xffpage.htm"), "/d/\xffpage.htm");
+    EXPECT_EQ(utf8.toFileName("/d/\xd0\x96.htm"), "/d/\xd0\x96.htm");
+    CodePage cp1251("windows-1251");
+    EXPECT_EQ(cp1251.toFileName("\xc6"), "\xd0\x96");  // Zhe
 }
 
 }  // namespace

@@ -163,3 +163,26 @@ TEST(ProfileWrite, LineBreaksCannotPlantKeys) {
     EXPECT_THROW(p.writeString("M]ain", "A", "1"), Error);
     EXPECT_EQ(test::readBytes(path), before);
 }
+
+// A NUL ends the text for every reader: stored, it would hide every later key.
+TEST(ProfileWrite, NulIsRefusedLikeALineBreak) {
+    TempDir dir;
+    std::string path = dir / "mirel.ini";
+    const std::string before = "[Main]\r\nTitle=t\r\nFile=/x/links.htm\r\n";
+    test::writeBytes(path, before);
+    Profile p(path);
+    using namespace std::string_literals;
+    EXPECT_THROW(p.writeString("Main", "Title", "a\0b"s), Error);
+    EXPECT_THROW(p.writeString("Main", "Ti\0tle"s, "a"), Error);
+    EXPECT_THROW(p.writeString("Ma\0in"s, "Title", "a"), Error);
+    EXPECT_EQ(test::readBytes(path), before);
+}
+
+TEST(ProfileRead, SectionGivesEachKeyOnceInFileOrder) {
+    TempDir dir;
+    std::string path = dir / "mirel.ini";
+    test::writeBytes(path, "[Meta]\r\nB = 'x'\r\n;c=1\r\nno key\r\nb=2\r\nA=\"q\"\r\n[meta]\r\nC=3\r\n");
+    using KV = std::pair<std::string, std::string>;
+    EXPECT_EQ(Profile(path).readSection("META"), (std::vector<KV>{{"B", "x"}, {"A", "q"}}));
+    EXPECT_TRUE(Profile(path).readSection("Other").empty());
+}

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/codepage.h"
+#include "platform/error.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -240,6 +241,72 @@ TEST(RegistryBroken, IsReportedAndNeverOverwritten) {
         EXPECT_EQ(test::readBytes(path), c.text) << c.what;
         EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"registry.reg", "xdg-config", "xdg-data"}))
             << c.what;
+    }
+}
+
+
+// A key path is at most 512 names deep, each of at most 255 characters. A file with a
+// deeper or longer key is refused like any damaged store and never rewritten; a very
+// deep one (once a crash in the key tree's destructor) is refused just the same.
+TEST_F(RegistryTest, KeysKeepToTheRegistrysLimits) {
+    auto keyPath = [](std::size_t depth, const std::string& name) {
+        std::string k;
+        for (std::size_t i = 0; i < depth; ++i) k += (i ? "\\" : "") + name;
+        return k;
+    };
+    auto zhe = [](std::size_t n, const char* one) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += one;
+        return s;
+    };
+    struct Case {
+        std::string key;      // in the code page (windows-1251)
+        std::string fileKey;  // as the file holds it (UTF-8)
+        bool fits;
+    } cases[] = {
+        {keyPath(512, "k"), keyPath(512, "k"), true},
+        {keyPath(513, "k"), keyPath(513, "k"), false},
+        {keyPath(500000, "k"), keyPath(500000, "k"), false},
+        {keyPath(2, std::string(255, 'n')), keyPath(2, std::string(255, 'n')), true},
+        {keyPath(2, std::string(256, 'n')), keyPath(2, std::string(256, 'n')), false},
+        // Characters count, not bytes.
+        {zhe(255, "\xc6"), zhe(255, "\xd0\x96"), true},
+        {zhe(256, "\xc6"), zhe(256, "\xd0\x96"), false},
+    };
+    std::filesystem::create_directories(dir / "reg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.substr(0, 40) + "... (" + std::to_string(c.key.size()) + " bytes)");
+        const std::string file = test::crlf({"Windows Registry Editor Version 5.00", "",
+                                             "[HKEY_CURRENT_USER\\" + c.fileKey + "]", "\"v\"=\"1\""});
+        test::writeBytes(path, file);
+        if (c.fits) {
+            EXPECT_EQ(reg.readString(Hive::CurrentUser, c.key, "v"), "1");
+            EXPECT_NO_THROW(reg.writeString(Hive::CurrentUser, "Other", "v", "2"));
+        } else {
+            try {
+                (void)reg.openKey(Hive::CurrentUser, "Other");
+                ADD_FAILURE() << "the store was read";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find("is damaged at line 3"), std::string::npos) << e.what();
+            }
+            EXPECT_THROW(reg.writeString(Hive::CurrentUser, "Other", "v", "2"), Error);
+            EXPECT_EQ(test::readBytes(path), file);
+        }
+        // Through the API: refused with the store's error, nothing written.
+        std::filesystem::remove(path);
+        if (c.fits) {
+            EXPECT_NO_THROW(reg.createKey(Hive::CurrentUser, c.key));
+            EXPECT_TRUE(reg.openKey(Hive::CurrentUser, c.key));
+        } else {
+            try {
+                reg.createKey(Hive::CurrentUser, c.key);
+                ADD_FAILURE() << "the key was created";
+            } catch (const Error& e) {
+                EXPECT_EQ(std::string(e.what()), "Failed to create key " + c.key);
+            }
+            EXPECT_FALSE(reg.openKey(Hive::CurrentUser, c.key));
+            EXPECT_FALSE(test::exists(path));
+        }
     }
 }
 

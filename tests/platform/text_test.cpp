@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/textfile.h"
+#include "support/testutil.h"
+
 using namespace mirel;
 
 TEST(Text, TrimsDifferBetweenSpaceAndBlank) {
@@ -47,4 +50,17 @@ TEST(Text, AsciiCaseLeavesOtherBytesAlone) {
     EXPECT_FALSE(equalsAsciiNoCase("ab", "abc"));
     EXPECT_TRUE(startsWith("0x10", "0x"));
     EXPECT_FALSE(startsWith("0", "0x"));
+}
+
+TEST(SplitLines, EmptyTextHasNoLinesAndANulCutIsTold) {
+    EXPECT_TRUE(splitLines(std::string_view()).empty());
+    EXPECT_TRUE(splitLines("").empty());
+    mirel::test::TempDir dir;
+    bool cut = true;
+    mirel::test::writeBytes(dir / "empty", "");
+    EXPECT_TRUE(readLines(dir / "empty", cut).empty());
+    EXPECT_FALSE(cut);
+    mirel::test::writeBytes(dir / "nul", std::string("a\r\nb\0c\r\n", 8));
+    EXPECT_EQ(readLines(dir / "nul", cut), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(cut);
 }

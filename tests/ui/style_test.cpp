@@ -1,6 +1,8 @@
 // The style sheet chooser, its save commands and the colour value at the caret.
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -150,7 +152,7 @@ TEST_F(WindowTest, SaveAsOverAnExistingFileAsksFirst) {
 TEST_F(WindowTest, SaveWritesIntoTheProgramFolderWhateverTheCurrentDirectory) {
     TempDir elsewhere;
     Window& w = start();
-    const std::string cwd = get_current_dir_name();
+    const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(::chdir(elsewhere.path().c_str()), 0);
     w.combocss->setEditText("red.css");
     w.Memo1->setPlainText("td {color:red}\n");

@@ -1,0 +1,33 @@
+#include "fuzzutil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace mirel::fuzz {
+
+const std::string& scratchFolder() {
+    // Never destroyed: the exit handler that removes the folder still needs its name.
+    static const std::string* folder = [] {
+        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string tmpl = base + "/mirel-fuzz-XXXXXX";
+        if (!::mkdtemp(tmpl.data())) std::abort();
+        auto* made = new std::string(tmpl + "/");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*folder, ec);
+        });
+        return made;
+    }();
+    return *folder;
+}
+
+void putFile(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) std::abort();
+}
+
+}  // namespace mirel::fuzz
