@@ -84,23 +84,28 @@ std::string_view withoutLineEnd(std::string_view t) {
 
 class Parser {
 public:
-    Parser(std::string_view s, BookmarkText& text) : s_(s), text_(text) {}
+    Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink)
+        : s_(s), text_(text), sink_(sink) {}
 
-    std::vector<BookmarkGroup> run(std::size_t p) {
+    void run(std::size_t p) {
         const std::size_t n = s_.size();
         while (p < n) {
             const void* lt = std::memchr(s_.data() + p, '<', n - p);
             if (!lt) break;
-            p = static_cast<const char*>(lt) - s_.data();
+            p = static_cast<std::size_t>(static_cast<const char*>(lt) - s_.data());
             p = tag(p);
         }
-        return std::move(groups_);
+        // Lists left open at the end of the file end there.
+        while (!stack_.empty()) closeList();
+        flush(outside_);
     }
 
 private:
     struct Level {
-        std::string path;  // "" at the top
-        long group;        // -1 at the top
+        std::string path;   // "" at the top
+        std::string entry;  // the section of the folder
+        bool top = false;   // links go to the top section
+        std::vector<std::string> lines;
     };
 
     // Handles the tag at s_[p] == '<'; returns where scanning goes on.
@@ -139,7 +144,7 @@ private:
         else if (equalsAsciiNoCase(name, "H3")) folder(attrs, end);
         else if (equalsAsciiNoCase(name, "DL")) openList();
         else if (equalsAsciiNoCase(name, "DD")) description(end);
-        else if (equalsAsciiNoCase(name, "HR")) lastLine_ = -1;
+        else if (equalsAsciiNoCase(name, "HR")) lastLine_ = nullptr;
         else if (equalsAsciiNoCase(name, "META")) meta(attrs);
         return end;
     }
@@ -161,70 +166,82 @@ private:
         return s_.substr(from, std::min(e, n) - from);
     }
 
-    long newGroup(std::string entry) {
-        groups_.push_back({std::move(entry), {}});
-        return static_cast<long>(groups_.size()) - 1;
-    }
-
+    // A folder's section is made where the folder starts, so sections follow the
+    // file's order; its links are merged when its list ends.
     void folder(std::string_view attrs, std::size_t end) {
         std::string name = text_.toStored(withoutLineEnd(textFrom(end)));
-        const std::string& parent = stack_.empty() ? std::string() : stack_.back().path;
+        std::string parent = stack_.empty() ? std::string() : stack_.back().path;
         if (parent.empty() && name.empty()) name = kTopBookmarksSection;
-        std::string path = parent.empty() ? name : parent + " / " + name;
-        std::string entry = path;
+        Level level;
+        level.path = parent.empty() ? std::move(name) : parent + " / " + name;
+        level.entry = level.path;
         std::string_view style;
         if (attribute(attrs, kStyleAttribute, style) && !style.empty())
-            entry += "|" + text_.toStored(style);
-        pending_ = Level{std::move(path), newGroup(std::move(entry))};
+            level.entry += "|" + text_.toStored(style);
+        sink_(level.entry, {});
+        pending_ = std::move(level);
         hasPending_ = true;
-        lastLine_ = -1;
+        lastLine_ = nullptr;
     }
 
     void openList() {
+        lastLine_ = nullptr;
         if (hasPending_) {
             stack_.push_back(std::move(pending_));
             hasPending_ = false;
         } else if (stack_.empty()) {
-            stack_.push_back({std::string(), -1});
+            Level top;
+            top.top = true;
+            stack_.push_back(std::move(top));
         } else {
-            stack_.push_back(stack_.back());  // a list without a heading: same folder
+            // A list without a heading belongs to the folder around it.
+            Level same;
+            same.path = stack_.back().path;
+            same.entry = stack_.back().entry;
+            same.top = stack_.back().top;
+            stack_.push_back(std::move(same));
         }
     }
 
     void closeList() {
         hasPending_ = false;  // a heading without a list: an empty folder
-        if (!stack_.empty()) stack_.pop_back();
-        lastLine_ = -1;
+        lastLine_ = nullptr;
+        if (stack_.empty()) return;
+        flush(stack_.back());
+        stack_.pop_back();
+    }
+
+    void flush(Level& level) {
+        if (level.lines.empty()) return;
+        sink_(level.top ? std::string_view(kTopBookmarksSection) : std::string_view(level.entry),
+              std::move(level.lines));
+        level.lines.clear();
     }
 
     void link(std::string_view attrs, std::size_t end) {
         hasPending_ = false;
-        lastLine_ = -1;
+        lastLine_ = nullptr;
         std::string_view href;
         if (!attribute(attrs, "HREF", href)) return;
         std::string address = text_.toStored(href);
         if (spaceTrim(address).empty()) return;
-        long g = stack_.empty() ? -1 : stack_.back().group;
-        if (g < 0) {
-            if (topGroup_ < 0) topGroup_ = newGroup(kTopBookmarksSection);
-            g = topGroup_;
+        Level& level = stack_.empty() ? outside_ : stack_.back();
+        if (level.top && !topMade_) {
+            sink_(kTopBookmarksSection, {});
+            topMade_ = true;
         }
         std::string line = std::move(address);
         line += '|';
         line += text_.toStored(withoutLineEnd(textFrom(end)));
-        auto& lines = groups_[static_cast<std::size_t>(g)].lines;
-        lines.push_back(std::move(line));
-        lastGroup_ = g;
-        lastLine_ = static_cast<long>(lines.size()) - 1;
+        level.lines.push_back(std::move(line));
+        lastLine_ = &level.lines.back();
     }
 
     void description(std::size_t end) {
-        if (lastLine_ < 0) return;  // a folder's description, or a second one
+        if (!lastLine_) return;  // a folder's description, or a second one
         std::string d = text_.toStored(withoutLineEnd(textFrom(end)));
-        if (!blankTrim(d).empty())
-            groups_[static_cast<std::size_t>(lastGroup_)].lines[static_cast<std::size_t>(lastLine_)] +=
-                "|" + d;
-        lastLine_ = -1;
+        if (!blankTrim(d).empty()) *lastLine_ += "|" + d;
+        lastLine_ = nullptr;
     }
 
     void meta(std::string_view attrs) {
@@ -243,12 +260,13 @@ private:
 
     std::string_view s_;
     BookmarkText& text_;
-    std::vector<BookmarkGroup> groups_;
+    const BookmarkSink& sink_;
     std::vector<Level> stack_;
+    Level outside_{std::string(), std::string(), true, {}};  // links outside every list
     Level pending_;
     bool hasPending_ = false;
-    long topGroup_ = -1;
-    long lastGroup_ = -1, lastLine_ = -1;
+    bool topMade_ = false;
+    std::string* lastLine_ = nullptr;  // the link a <DD> describes
 };
 
 template <class Out>
@@ -297,23 +315,23 @@ void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
 
 }  // namespace
 
-std::vector<BookmarkGroup> parseBookmarks(std::string_view bytes, const std::string& path) {
+void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink) {
     std::size_t p = 0;
     if (startsWith(bytes, "\xEF\xBB\xBF")) p = 3;
     while (p < bytes.size() && isSpace(bytes[p])) ++p;
     if (!startsWithNoCase(bytes.substr(p), kDoctype))
         throw Error(path + " is not a browser bookmark file");
     BookmarkText text(CodePage::active());
-    return Parser(bytes, text).run(p + kDoctype.size());
+    Parser(bytes, text, sink).run(p + kDoctype.size());
 }
 
 void importBookmarks(const std::string& path, CatalogueDocument& doc) {
-    std::vector<BookmarkGroup> groups;
-    {
-        const std::string bytes = readFileBytes(path);
-        groups = parseBookmarks(bytes, path);
-    }  // the file's bytes go before the catalogue grows
-    for (BookmarkGroup& g : groups) doc.merge(g.entry, std::move(g.lines));
+    const std::string bytes = readFileBytes(path);
+    // Past the check of its first line the parser accepts anything, so folders are
+    // merged as they end and only the open ones' links are ever held.
+    parseBookmarks(bytes, path, [&doc](std::string_view entry, std::vector<std::string>&& lines) {
+        doc.merge(entry, std::move(lines));
+    });
     doc.RazdelToMain();
 }
 

@@ -57,11 +57,10 @@ TEST_F(Bookmarks, BrowserFilesImportFolderByFolder) {
           "[Bookmarks Toolbar]", "place:sort=8&maxResults=10|Most Visited",
           "https://www.example.org/start|Start & go",
           "[Empty]"}},
-        // A new section takes every line of its folder, as the Favorites import does.
+        // A link a folder holds twice (without regard to case) is added once.
         {"chromium.html",
          {"[Bookmarks bar]", "https://www.example.org/|Example",
           "[Bookmarks bar / Work]", "https://docs.example.net/|Docs 'n' notes",
-          "https://docs.example.net/|DOCS 'N' NOTES",
           "[Other bookmarks]", cp("https://shop.example.ru/|Магазин")}},
         // Lower-case tags, unquoted and single-quoted values, a missing </a>, a link
         // without an address, an empty description, a folder without a name.
@@ -87,8 +86,7 @@ TEST_F(Bookmarks, MergesIntoExistingSectionsWithoutRegardToCase) {
     importBookmarks(kData + "chromium.html", doc);
     EXPECT_EQ(flat(doc), (Lines{"[Other Bookmarks]", cp("HTTPS://SHOP.EXAMPLE.RU/|МАГАЗИН"), "[Mine]", "x|X",
                                 "[Bookmarks bar]", "https://www.example.org/|Example",
-                                "[Bookmarks bar / Work]", "https://docs.example.net/|Docs 'n' notes",
-                                "https://docs.example.net/|DOCS 'N' NOTES"}));
+                                "[Bookmarks bar / Work]", "https://docs.example.net/|Docs 'n' notes"}));
     EXPECT_EQ(doc.sectionNames().back(), "Bookmarks bar / Work");
 }
 
