@@ -2,11 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/cmdline.h"
-#include "page/startjob.h"
+#include "app/instance.h"
 #include "platform/progfolder.h"
 #include "ui/app.h"
 
@@ -15,19 +16,23 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, "");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const mirel::CommandLine cmd = mirel::parseCommandLine(args);
+    if (!cmd.error.empty()) {
+        std::cerr << cmd.error << "\nmirel -help lists the commands.\n";
+        return 1;
+    }
+    const mirel::ProgramFolderChoice folder = mirel::chooseProgramFolder(mirel::executableFolder());
     if (cmd.help) {
-        std::fputs(mirel::usageText(), stdout);
+        std::cout << mirel::usageText(folder);
         return 0;
     }
-    if (cmd.start) {
-        try {
-            mirel::runStart(mirel::programFolder());
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+    try {
+        mirel::prepareProgramFolder(folder);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
     }
+    if (cmd.job != mirel::Job::None)
+        return mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
     // Without any display Qt would abort with a terse message; say what to do instead.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
         std::fputs("mirel: no display to open the window on.\n"
@@ -36,5 +41,5 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return mirel::runWindow(argc, argv, mirel::programFolder());
+    return mirel::runWindow(argc, argv, folder.folder);
 }
