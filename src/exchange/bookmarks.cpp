@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
 constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
+constexpr int kMaxDepth = 64;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool isNameChar(char c) {
@@ -106,7 +107,12 @@ private:
         std::string entry;  // the section of the folder
         bool top = false;   // links go to the top section
         std::vector<std::string> lines;
+        std::size_t owner = 0;  // the level of the folder this list belongs to
+        int depth = 0;          // folders from the top
     };
+
+    // The level whose folder the innermost list belongs to.
+    Level& current() { return stack_.empty() ? outside_ : stack_[stack_.back().owner]; }
 
     // Handles the tag at s_[p] == '<'; returns where scanning goes on.
     std::size_t tag(std::size_t p) {
@@ -169,10 +175,17 @@ private:
     // A folder's section is made where the folder starts, so sections follow the
     // file's order; its links are merged when its list ends.
     void folder(std::string_view attrs, std::size_t end) {
+        lastLine_ = nullptr;
+        hasPending_ = false;
+        const Level& around = current();
+        // Folders nested deeper than any browser makes are read as part of the folder
+        // around them, so a hostile file cannot make paths grow without end.
+        if (around.depth >= kMaxDepth) return;
         std::string name = text_.toStored(withoutLineEnd(textFrom(end)));
-        std::string parent = stack_.empty() ? std::string() : stack_.back().path;
+        const std::string& parent = around.path;
         if (parent.empty() && name.empty()) name = kTopBookmarksSection;
         Level level;
+        level.depth = around.depth + 1;
         level.path = parent.empty() ? std::move(name) : parent + " / " + name;
         level.entry = level.path;
         std::string_view style;
@@ -181,12 +194,12 @@ private:
         sink_(level.entry, {});
         pending_ = std::move(level);
         hasPending_ = true;
-        lastLine_ = nullptr;
     }
 
     void openList() {
         lastLine_ = nullptr;
         if (hasPending_) {
+            pending_.owner = stack_.size();
             stack_.push_back(std::move(pending_));
             hasPending_ = false;
         } else if (stack_.empty()) {
@@ -196,9 +209,7 @@ private:
         } else {
             // A list without a heading belongs to the folder around it.
             Level same;
-            same.path = stack_.back().path;
-            same.entry = stack_.back().entry;
-            same.top = stack_.back().top;
+            same.owner = stack_.back().owner;
             stack_.push_back(std::move(same));
         }
     }
@@ -207,7 +218,7 @@ private:
         hasPending_ = false;  // a heading without a list: an empty folder
         lastLine_ = nullptr;
         if (stack_.empty()) return;
-        flush(stack_.back());
+        if (stack_.back().owner == stack_.size() - 1) flush(stack_.back());
         stack_.pop_back();
     }
 
@@ -225,7 +236,7 @@ private:
         if (!attribute(attrs, "HREF", href)) return;
         std::string address = text_.toStored(href);
         if (spaceTrim(address).empty()) return;
-        Level& level = stack_.empty() ? outside_ : stack_.back();
+        Level& level = current();
         if (level.top && !topMade_) {
             sink_(kTopBookmarksSection, {});
             topMade_ = true;

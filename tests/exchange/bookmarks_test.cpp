@@ -105,6 +105,20 @@ TEST_F(Bookmarks, HugeIconsSeparatorsAndStrayMarkupAreSkipped) {
                                 "https://c.example/|C", "[Bookmarks]", "https://d.example/|after the end"}));
 }
 
+TEST_F(Bookmarks, DeepNestingStopsGrowingPaths) {
+    std::string bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 100000; ++i) bytes += "<DT><H3>x</H3><DL><p><DL>";  // a list without a heading too
+    bytes += "<DT><A HREF=\"https://deep.example/\">Deep</A>";
+    const std::string file = dir / "deep.html";
+    test::writeBytes(file, bytes);
+    importBookmarks(file, doc);
+    ASSERT_EQ(doc.catalogue().size(), 64u);
+    std::string path = "x";
+    for (int i = 1; i < 64; ++i) path += " / x";
+    EXPECT_EQ(doc.catalogue().at(63).entry, path);
+    EXPECT_EQ(doc.catalogue().at(63).links, Lines{"https://deep.example/|Deep"});
+}
+
 TEST_F(Bookmarks, WhatIsNotABookmarkFileIsRefusedAndChangesNothing) {
     load({"[Main]", "a|A"});
     const Lines before = flat(doc);
