@@ -1,6 +1,7 @@
 #include "exchange/bookmarks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
@@ -216,12 +217,19 @@ TEST_F(Bookmarks, ExportFollowsTheCatalogueOrderAndSkipsNonLinks) {
 TEST_F(Bookmarks, AFailedExportKeepsTheOldFile) {
     load({"[Main]", "a|A"});
     const std::string missing = dir / "no/such/out.html";
-    EXPECT_THROW(
-        try { exportBookmarks(missing, doc); } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file " + missing);
-            throw;
-        },
-        Error);
+    const std::string readOnly = dir / "old.html";
+    test::writeBytes(readOnly, "old");
+    ::chmod(readOnly.c_str(), 0444);
+    for (const std::string& path : {missing, readOnly}) {
+        try {
+            exportBookmarks(path, doc);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        }
+    }
+    EXPECT_EQ(test::readBytes(readOnly), "old");
+    EXPECT_EQ(test::listNames(dir.path()), (Lines{"main.tex", "old.html", "xdg-config", "xdg-data"}));
 }
 
 TEST_F(Bookmarks, AnotherCodePageStoresWhatItHolds) {
