@@ -42,13 +42,17 @@ void operator delete(void* p) noexcept {
     account(-static_cast<long long>(malloc_usable_size(p)));
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 
 namespace {
 
 using mirel::bench::plainRead;
 using mirel::bench::seconds;
-std::string benchDir() { return mirel::bench::benchDir("bookmarks"); }
+std::string benchDir() {
+    return mirel::bench::benchDir("bookmarks");
+}
 
 // A bookmark file as a browser writes it: `links` bookmarks in links/100 folders, two
 // levels deep, with dates, icon addresses, some Cyrillic titles, entities and
@@ -58,8 +62,8 @@ std::string bookmarkFile(int links) {
     if (std::filesystem::exists(path)) return path;
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
                                   "shop.example.ru", "blog.example.io"};
-    static const char* words[] = {"news", "search", "weather", "maps", "docs", "music",
-                                  "video", "travel", "books", "science"};
+    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
+                                  "music", "video",  "travel",  "books", "science"};
     std::mt19937 rng(7);
     std::string out =
         "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- This is an automatically generated file.\n"
@@ -82,16 +86,17 @@ std::string bookmarkFile(int links) {
             const char* word = words[rng() % 10];
             out += "            <DT><A HREF=\"https://";
             out += host;
-            out += "/" + std::string(word) + "/" + std::to_string(n) + "/index.html?ref=" +
-                   std::to_string(rng() % 1000) + "&amp;lang=en\" ADD_DATE=\"" +
-                   std::to_string(1600000000 + n) + "\" LAST_MODIFIED=\"" +
-                   std::to_string(1600000000 + n) + "\" ICON_URI=\"https://" + host +
-                   "/favicon.ico\">";
+            out += "/" + std::string(word) + "/" + std::to_string(n) +
+                   "/index.html?ref=" + std::to_string(rng() % 1000) +
+                   "&amp;lang=en\" ADD_DATE=\"" + std::to_string(1600000000 + n) +
+                   "\" LAST_MODIFIED=\"" + std::to_string(1600000000 + n) +
+                   "\" ICON_URI=\"https://" + host + "/favicon.ico\">";
             out += n % 10 == 0 ? "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 " +
                                      std::to_string(n)
                                : "The " + std::string(word) + " page " + std::to_string(n);
             out += "</A>\n";
-            if (n % 7 == 0) out += "            <DD>A short description of " + std::string(word) + "\n";
+            if (n % 7 == 0)
+                out += "            <DD>A short description of " + std::string(word) + "\n";
         }
         out += "        </DL><p>\n";
     }
@@ -105,7 +110,8 @@ std::size_t readAndHash(const std::string& path) {
     const std::string bytes = plainRead(path);
     std::unordered_set<std::string_view> set;
     const std::string_view s = bytes;
-    for (std::size_t at = s.find("HREF=\""); at != std::string_view::npos; at = s.find("HREF=\"", at)) {
+    for (std::size_t at = s.find("HREF=\""); at != std::string_view::npos;
+         at = s.find("HREF=\"", at)) {
         at += 6;
         const std::size_t end = s.find('"', at);
         set.insert(s.substr(at, end - at));
@@ -132,7 +138,8 @@ void BM_BookmarksImport(benchmark::State& state) {
         for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
         plain += seconds([&] { benchmark::DoNotOptimize(readAndHash(path)); });
     }
-    if (lines != static_cast<std::size_t>(links)) state.SkipWithError("the second import added lines");
+    if (lines != static_cast<std::size_t>(links))
+        state.SkipWithError("the second import added lines");
     const double it = static_cast<double>(state.iterations());
     state.SetComplexityN(static_cast<benchmark::IterationCount>(fileBytes));
     state.counters["file_MB"] = fileBytes / 1e6;
@@ -144,8 +151,12 @@ void BM_BookmarksImport(benchmark::State& state) {
     state.counters["peak_over_file"] = static_cast<double>(peak) / fileBytes;
 }
 BENCHMARK(BM_BookmarksImport)
-    ->Arg(25000)->Arg(50000)->Arg(100000)
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

@@ -84,7 +84,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
             c.job = j->job;
             if (j->job == Job::Start) c.start = true;
-            if (operands.size() < j->minOperands) fail(std::string("Missing argument: ") + j->usage);
+            if (operands.size() < j->minOperands)
+                fail(std::string("Missing argument: ") + j->usage);
             if (operands.size() > j->maxOperands) {
                 fail("Unexpected argument: " + operands[j->maxOperands]);
                 operands.resize(j->maxOperands);
@@ -102,14 +103,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             continue;
         }
         stray.insert(stray.end(), operands.begin(), operands.end());
-        if (name == "HELP" || name == "?" || name == "H" || name == "-HELP") c.help = true;
-        else if (name == "AUTOMATION" || name == "EMBEDDING") c.automation = true;
-        else if (name == "REGSERVER") c.regServer = true;
-        else if (name == "UNREGSERVER") c.unregServer = true;
-        else if (name == "ADD-FROM-CLIPBOARD") c.fromClipboard = true;
+        if (name == "HELP" || name == "?" || name == "H" || name == "-HELP")
+            c.help = true;
+        else if (name == "AUTOMATION" || name == "EMBEDDING")
+            c.automation = true;
+        else if (name == "REGSERVER")
+            c.regServer = true;
+        else if (name == "UNREGSERVER")
+            c.unregServer = true;
+        else if (name == "ADD-FROM-CLIPBOARD")
+            c.fromClipboard = true;
     }
     if (hasSection && c.job != Job::AddLink) fail("-section NAME goes with -add-link");
-    if (c.job == Job::AddLink && !hasSection) fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
+    if (c.job == Job::AddLink && !hasSection)
+        fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
     // A job takes no other arguments; the window passes them on to Qt.
     if (c.job != Job::None && c.job != Job::Start && !stray.empty())
         fail("Unexpected argument: " + stray.front());
@@ -146,20 +153,39 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
         }
         ExchangeJobs jobs(folder);
         switch (cmd.job) {
-            case Job::ImportFavorites: jobs.importFavorites(optional()); break;
-            case Job::ExportFavorites: jobs.exportFavorites(optional()); break;
-            case Job::ImportText: jobs.importText(op.at(0)); break;
-            case Job::ExportText: jobs.exportText(op.at(0)); break;
-            case Job::ExportSection: jobs.exportSection(op.at(0), op.at(1)); break;
-            case Job::ImportPage: jobs.importPage(op.at(0)); break;
+            case Job::ImportFavorites:
+                jobs.importFavorites(optional());
+                break;
+            case Job::ExportFavorites:
+                jobs.exportFavorites(optional());
+                break;
+            case Job::ImportText:
+                jobs.importText(op.at(0));
+                break;
+            case Job::ExportText:
+                jobs.exportText(op.at(0));
+                break;
+            case Job::ExportSection:
+                jobs.exportSection(op.at(0), op.at(1));
+                break;
+            case Job::ImportPage:
+                jobs.importPage(op.at(0));
+                break;
             case Job::AddLink:
                 jobs.addLink(op.at(0), op.size() > 1 ? op[1] : std::string(),
                              op.size() > 2 ? op[2] : std::string(), cmd.section);
                 break;
-            case Job::DelLink: jobs.delLink(op.at(0)); break;
-            case Job::ImportBookmarks: jobs.importBookmarks(op.at(0)); break;
-            case Job::ExportBookmarks: jobs.exportBookmarks(op.at(0)); break;
-            default: break;
+            case Job::DelLink:
+                jobs.delLink(op.at(0));
+                break;
+            case Job::ImportBookmarks:
+                jobs.importBookmarks(op.at(0));
+                break;
+            case Job::ExportBookmarks:
+                jobs.exportBookmarks(op.at(0));
+                break;
+            default:
+                break;
         }
         return 0;
     } catch (const std::exception& e) {

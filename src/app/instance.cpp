@@ -2,6 +2,8 @@
 
 namespace mirel {
 
-bool windowHoldsFolder(const std::string& /*folder*/) { return false; }
+bool windowHoldsFolder(const std::string& /*folder*/) {
+    return false;
+}
 
 }  // namespace mirel

@@ -20,7 +20,9 @@ constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
 constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
 constexpr int kMaxDepth = 64;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
@@ -84,7 +86,7 @@ std::string_view withoutLineEnd(std::string_view t) {
 }
 
 class Parser {
-public:
+  public:
     Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink)
         : s_(s), text_(text), sink_(sink) {}
 
@@ -101,7 +103,7 @@ public:
         flush(outside_);
     }
 
-private:
+  private:
     struct Level {
         std::string path;   // "" at the top
         std::string entry;  // the section of the folder
@@ -146,12 +148,18 @@ private:
             if (equalsAsciiNoCase(name, "DL")) closeList();
             return end;
         }
-        if (equalsAsciiNoCase(name, "A")) link(attrs, end);
-        else if (equalsAsciiNoCase(name, "H3")) folder(attrs, end);
-        else if (equalsAsciiNoCase(name, "DL")) openList();
-        else if (equalsAsciiNoCase(name, "DD")) description(end);
-        else if (equalsAsciiNoCase(name, "HR")) lastLine_ = nullptr;
-        else if (equalsAsciiNoCase(name, "META")) meta(attrs);
+        if (equalsAsciiNoCase(name, "A"))
+            link(attrs, end);
+        else if (equalsAsciiNoCase(name, "H3"))
+            folder(attrs, end);
+        else if (equalsAsciiNoCase(name, "DL"))
+            openList();
+        else if (equalsAsciiNoCase(name, "DD"))
+            description(end);
+        else if (equalsAsciiNoCase(name, "HR"))
+            lastLine_ = nullptr;
+        else if (equalsAsciiNoCase(name, "META"))
+            meta(attrs);
         return end;
     }
 

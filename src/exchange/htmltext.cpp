@@ -22,9 +22,13 @@ constexpr Entity kEntities[] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+bool isPlainAscii(unsigned char c) {
+    return c >= 0x20 && c < 0x7F;
+}
 
-bool isScalar(char32_t c) { return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+bool isScalar(char32_t c) {
+    return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
 
 void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {
@@ -75,10 +79,10 @@ std::size_t readReference(std::u16string_view s, std::size_t i, char32_t& code) 
         std::uint64_t value = 0;
         for (; j < s.size(); ++j) {
             char16_t c = s[j];
-            int d = c >= u'0' && c <= u'9'                ? c - u'0'
-                    : hex && c >= u'a' && c <= u'f'       ? c - u'a' + 10
-                    : hex && c >= u'A' && c <= u'F'       ? c - u'A' + 10
-                                                          : -1;
+            int d = c >= u'0' && c <= u'9'          ? c - u'0'
+                    : hex && c >= u'a' && c <= u'f' ? c - u'a' + 10
+                    : hex && c >= u'A' && c <= u'F' ? c - u'A' + 10
+                                                    : -1;
             if (d < 0) break;
             if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<unsigned>(d);
         }
@@ -196,11 +200,20 @@ std::string BookmarkText::toHtml(std::string_view stored) const {
     out.reserve(text.size() + 16);
     auto put = [&out](char32_t c) {
         switch (c) {
-            case U'&': out += "&amp;"; break;
-            case U'<': out += "&lt;"; break;
-            case U'>': out += "&gt;"; break;
-            case U'"': out += "&quot;"; break;
-            default: appendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
+            case U'&':
+                out += "&amp;";
+                break;
+            case U'<':
+                out += "&lt;";
+                break;
+            case U'>':
+                out += "&gt;";
+                break;
+            case U'"':
+                out += "&quot;";
+                break;
+            default:
+                appendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
         }
     };
     for (std::size_t i = 0; i < text.size();) {
@@ -212,11 +225,11 @@ std::string BookmarkText::toHtml(std::string_view stored) const {
             std::uint64_t value = 0;
             while (j < text.size() && text[j] >= u'0' && text[j] <= u'9' && j - i < 12)
                 value = value * 10 + (text[j++] - u'0');
-            const bool canonical = j > i + 2 && text[i + 2] != u'0' && j < text.size() &&
-                                   text[j] == u';' && value <= 0x10FFFF &&
-                                   isScalar(static_cast<char32_t>(value)) && value != 0x2028 &&
-                                   value != 0x2029 &&
-                                   (value == U'|' || !stored_.canHold(static_cast<char32_t>(value)));
+            const bool canonical =
+                j > i + 2 && text[i + 2] != u'0' && j < text.size() && text[j] == u';' &&
+                value <= 0x10FFFF && isScalar(static_cast<char32_t>(value)) && value != 0x2028 &&
+                value != 0x2029 &&
+                (value == U'|' || !stored_.canHold(static_cast<char32_t>(value)));
             if (canonical) {
                 put(static_cast<char32_t>(value));
                 i = j + 1;

@@ -92,7 +92,9 @@ void ExchangeJobs::exportSection(const std::string& name, const std::string& fil
     writeLines(file, exportSectionLines(doc_, static_cast<long long>(i)));
 }
 
-void ExchangeJobs::importPage(const std::string& pageFile) { mirel::importPage(pageFile); }
+void ExchangeJobs::importPage(const std::string& pageFile) {
+    mirel::importPage(pageFile);
+}
 
 void ExchangeJobs::addLink(const std::string& address, const std::string& title,
                            const std::string& description, const std::string& section) {
@@ -126,6 +128,8 @@ void ExchangeJobs::importBookmarks(const std::string& file) {
     doc_.SaveMain();
 }
 
-void ExchangeJobs::exportBookmarks(const std::string& file) { mirel::exportBookmarks(file, doc_); }
+void ExchangeJobs::exportBookmarks(const std::string& file) {
+    mirel::exportBookmarks(file, doc_);
+}
 
 }  // namespace mirel
