@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "app/cmdline.h"
+#include "app/instance.h"
 #include "app/program.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
-#include "page/startjob.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 
@@ -30,19 +31,23 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, "");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const mirel::CommandLine cmd = mirel::parseCommandLine(args);
+    if (!cmd.error.empty()) {
+        std::cerr << cmd.error << "\nmirel -help lists the commands.\n";
+        return 1;
+    }
+    const mirel::ProgramFolderChoice folder = mirel::chooseProgramFolder(mirel::executableFolder());
     if (cmd.help) {
-        std::fputs(mirel::usageText(), stdout);
+        std::cout << mirel::usageText(folder);
         return 0;
     }
-    if (cmd.start) {
-        try {
-            mirel::runStart(mirel::programFolder());
-            return 0;
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 1;
-        }
+    try {
+        mirel::prepareProgramFolder(folder);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << '\n';
+        return 1;
     }
+    if (cmd.job != mirel::Job::None)
+        return mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
 
     // Every start registers the server anew (a moved program re-registers itself by
     // being started); -regserver and -unregserver end here, before any window.
@@ -68,5 +73,5 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, mirel::programFolder(), exe);
+    return mirel::runProgram(argc, argv, mode, folder.folder, exe);
 }

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <type_traits>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -57,6 +58,15 @@ void Catalogue::setLinks(std::size_t i, std::vector<std::string> links) {
 }
 
 std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::string>& lines) {
+    return mergeLines(entry, lines);
+}
+
+std::size_t Catalogue::merge(std::string_view entry, std::vector<std::string>&& lines) {
+    return mergeLines(entry, std::move(lines));
+}
+
+template <class Lines>
+std::size_t Catalogue::mergeLines(std::string_view entry, Lines&& lines) {
     const CodePage& cp = CodePage::active();
     if (!index_) {
         index_ = std::make_unique<Index>();
@@ -67,7 +77,7 @@ std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::stri
     std::string key = cp.foldKey(entry);
     auto found = index_->sections.find(key);
     if (found == index_->sections.end()) {
-        sections_.push_back(Section{std::string(entry), lines});
+        sections_.push_back(Section{std::string(entry), std::forward<Lines>(lines)});
         std::size_t pos = sections_.size() - 1;
         index_->sections.emplace(std::move(key), pos);
         return pos;
@@ -80,8 +90,13 @@ std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::stri
         seen.reserve(sec.links.size() + lines.size());
         for (const auto& l : sec.links) seen.insert(cp.foldKey(l));
     }
-    for (const auto& l : lines) {
-        if (seen.insert(cp.foldKey(l)).second) sec.links.push_back(l);
+    for (auto& l : lines) {
+        if (seen.insert(cp.foldKey(l)).second) {
+            if constexpr (std::is_const_v<std::remove_reference_t<decltype(l)>>)
+                sec.links.push_back(l);
+            else
+                sec.links.push_back(std::move(l));
+        }
     }
     return pos;
 }

@@ -43,6 +43,8 @@ public:
     // without regard to case. Returns the section's position. Hash indexes keep
     // repeated merges linear; any other change drops them.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
+    // The same merge, taking the lines instead of copying them.
+    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines);
 
     // Non-blank lines met before the first section header in the file. No section
     // holds them; they are written back ahead of the first header so a save never
@@ -50,6 +52,8 @@ public:
     std::vector<std::string> preamble;
 
 private:
+    template <class Lines>
+    std::size_t mergeLines(std::string_view entry, Lines&& lines);
     void dropIndex();
     struct Index;
     std::vector<Section> sections_;

@@ -55,6 +55,9 @@ public:
     void ConvertFromOld();
     // The section merge without rebuilding the lists; returns the section's position.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
+    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines) {
+        return cat_.merge(entry, std::move(lines));
+    }
     void AddToMain(std::string_view entry, const std::vector<std::string>& lines);
 
     // Exchanges sections i and j in the catalogue and both lists.

@@ -4,7 +4,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
+#include <unicode/utf16.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
@@ -102,6 +104,7 @@ struct CodePage::Impl {
     std::array<Folded, 256> table;
 
     Converter strict;  // stops at bytes that do not decode, for folding
+    Converter escaping;  // writes "&#N;" for characters it cannot hold
 
     void buildTable();
     bool decodeStrict(std::string_view bytes, std::u16string& out) const;
@@ -206,6 +209,11 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
     impl_->buildTable();
+
+    impl_->escaping = openConverter(name);
+    err = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(impl_->escaping.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC,
+                          nullptr, nullptr, &err);
 }
 
 CodePage::~CodePage() = default;
@@ -277,6 +285,43 @@ std::string CodePage::fromUtf16(std::u16string_view text) const {
         out.resize(static_cast<std::size_t>(n));
         return out;
     }
+}
+
+std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
+    if (text.empty()) return {};
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    // A reference is at most 10 bytes ("&#1114111;") for up to two UTF-16 units.
+    std::string out(text.size() * std::max<std::size_t>(ucnv_getMaxCharSize(impl_->escaping.get()), 5) + 1,
+                    '\0');
+    for (;;) {
+        UErrorCode err = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(impl_->escaping.get());
+        int32_t n = ucnv_fromUChars(impl_->escaping.get(), out.data(), static_cast<int32_t>(out.size()),
+                                    reinterpret_cast<const UChar*>(text.data()),
+                                    static_cast<int32_t>(text.size()), &err);
+        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
+            out.resize(static_cast<std::size_t>(n) + 1);
+            continue;
+        }
+        if (U_FAILURE(err)) return {};
+        out.resize(static_cast<std::size_t>(n));
+        return out;
+    }
+}
+
+bool CodePage::canHold(char32_t c) const {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    UChar u[2];
+    int32_t len = 0;
+    UBool bad = false;
+    U16_APPEND(u, len, 2, c, bad);
+    if (bad) return false;
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    ucnv_resetFromUnicode(impl_->strict.get());
+    char out[8];
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_fromUChars(impl_->strict.get(), out, sizeof out, u, len, &err);
+    return U_SUCCESS(err);
 }
 
 std::string CodePage::foldKey(std::string_view bytes) const {

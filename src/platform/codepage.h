@@ -23,6 +23,11 @@ public:
     std::u16string toUtf16(std::string_view bytes) const;
     // Characters the code page cannot hold become "?".
     std::string fromUtf16(std::u16string_view text) const;
+    // Characters the code page cannot hold become HTML numeric character references
+    // ("&#233;", one per code point), so nothing is lost.
+    std::string fromUtf16WithReferences(std::u16string_view text) const;
+    // Whether the code page holds the character (no one-way fallback counts).
+    bool canHold(char32_t c) const;
 
     // File names and paths are stored as code-page text but the file system speaks
     // UTF-8: convert at the point where a stored name meets the file system.

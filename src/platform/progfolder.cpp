@@ -5,21 +5,91 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/dir.h"
+#include "platform/error.h"
 #include "platform/text.h"
+#include "platform/textfile.h"
 
 namespace mirel {
 
-std::string programFolder() {
+std::string executableFolder() {
     std::string exe(PATH_MAX, '\0');
     ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= exe.size()) return "./";
     exe.resize(static_cast<std::size_t>(n));
     std::string folder = folderOf(exe);
     return folder.empty() ? "./" : folder;
+}
+
+namespace {
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Creates the folder and every missing one above it (private to the user, as data
+// folders are).
+void makeFolders(const std::string& path) {
+    std::string so_far;
+    for (std::string_view part : fields(path, '/')) {
+        so_far += "/";
+        so_far += part;
+        if (::mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("Cannot create folder " + path);
+    }
+    if (!directoryExists(path)) throw Error("Cannot create folder " + path);
+}
+
+// Copies what `from` holds and `to` lacks, folder by folder.
+void copyMissing(const std::string& from, const std::string& to) {
+    for (const DirEntry& e : listDir(from)) {
+        const std::string target = resolveInFolder(to, e.name);
+        if (e.isDir) {
+            if (!directoryExists(target) && ::mkdir(target.c_str(), 0700) != 0)
+                throw Error("Cannot create folder " + target);
+            copyMissing(from + e.name + "/", withoutTrailingSlash(target) + "/");
+        } else if (!fileExists(target) && !directoryExists(target)) {
+            replaceFile(target, readFileBytes(from + e.name));
+        }
+    }
+}
+
+}  // namespace
+
+std::string dataHome() {
+    const char* env = std::getenv("XDG_DATA_HOME");
+    if (env && env[0] == '/') return withoutTrailingSlash(env);
+    return homeFolder() + "/.local/share";
+}
+
+ProgramFolderChoice chooseProgramFolder(const std::string& exeFolder) {
+    ProgramFolderChoice portable{exeFolder, {}};
+    if (fileExists(resolveInFolder(exeFolder, "mirel.ini")) ||
+        fileExists(resolveInFolder(exeFolder, "main.tex")))
+        return portable;
+    const std::string bin = withoutTrailingSlash(exeFolder);
+    if (fileNameOf(bin) != "bin") return portable;
+    const std::string supplied = folderOf(bin) + "share/mirel/";
+    if (!directoryExists(supplied)) return portable;
+    return {dataHome() + "/mirel/", supplied};
+}
+
+void prepareProgramFolder(const ProgramFolderChoice& choice) {
+    if (!choice.installed()) return;
+    makeFolders(withoutTrailingSlash(choice.folder));
+    copyMissing(choice.supplied, choice.folder);
+}
+
+std::string programFolder() {
+    ProgramFolderChoice choice = chooseProgramFolder(executableFolder());
+    prepareProgramFolder(choice);
+    return choice.folder;
 }
 
 std::string resolveInFolder(const std::string& folder, const std::string& name) {

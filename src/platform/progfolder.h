@@ -4,7 +4,31 @@
 namespace mirel {
 
 // The folder of the running executable, ending in "/".
+std::string executableFolder();
+
+// Where the program keeps its files. Portable: the executable's folder, when it holds
+// mirel.ini or main.tex already or is not an installed layout. Installed (the
+// executable in a bin/ folder beside share/mirel/, as the package lays it out):
+// $XDG_DATA_HOME/mirel/ of whoever runs it, root included, so nothing is ever written
+// beside an installed executable.
+struct ProgramFolderChoice {
+    std::string folder;    // ending in "/"
+    std::string supplied;  // installed: the share/mirel/ folder; empty when portable
+    bool installed() const { return !supplied.empty(); }
+};
+ProgramFolderChoice chooseProgramFolder(const std::string& exeFolder);
+
+// Installed: creates the folder (and the folders above it) and copies every supplied
+// file that it does not hold yet (names compared without regard to case), so the
+// user's edits are never overwritten. Portable: nothing. Throws Error.
+void prepareProgramFolder(const ProgramFolderChoice& choice);
+
+// chooseProgramFolder(executableFolder()), prepared.
 std::string programFolder();
+
+// $XDG_DATA_HOME when it is an absolute path, else the home folder + "/.local/share";
+// without trailing "/".
+std::string dataHome();
 
 // folder + name; when that file does not exist but a file whose name differs only in
 // ASCII letter case does, that file's path (an existing "Main.tex" is "main.tex").

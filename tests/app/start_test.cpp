@@ -70,8 +70,26 @@ TEST(CommandLineStart, HelpPrintsUsage) {
     ProgramFolder p;
     std::string out;
     EXPECT_EQ(p.run("-help", &out), 0);
-    for (const char* sw : {"-start", "-regserver", "-unregserver", "-embedding"})
-        EXPECT_NE(out.find(sw), std::string::npos) << sw;
+    for (const char* command : {"-start", "-import-favorites [DIR]", "-export-favorites [DIR]",
+                                "-import-text FILE", "-export-text FILE", "-export-section NAME FILE",
+                                "-import-page FILE", "-add-link URL [TITLE [DESCRIPTION]] -section NAME",
+                                "-del-link URL", "-import-bookmarks FILE", "-export-bookmarks FILE",
+                                "-regserver", "-unregserver", "-embedding"})
+        EXPECT_NE(out.find(command), std::string::npos) << command;
+    EXPECT_NE(out.find("Program folder: " + p.dir.path() + "\n  (portable"), std::string::npos) << out;
+    EXPECT_FALSE(test::exists(p.dir / "main.tex"));
+}
+
+TEST(CommandLineStart, AJobPrintsNothingOrItsErrorWithStatus) {
+    ProgramFolder p;
+    std::string out;
+    ASSERT_EQ(p.run("-add-link https://x.example/ 'X title' -section main", &out), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_NE(test::readBytes(p.dir / "main.tex").find("https://x.example/|X title\r\n"), std::string::npos);
+    EXPECT_EQ(p.run("-add-link https://x.example/ -section nowhere", &out), 1);
+    EXPECT_EQ(out, "There is no section nowhere\n");
+    EXPECT_EQ(p.run("-import-text", &out), 1);
+    EXPECT_EQ(out, "Missing argument: -import-text FILE\nmirel -help lists the commands.\n");
 }
 
 TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {

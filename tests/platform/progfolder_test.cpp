@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "platform/dir.h"
+#include "platform/error.h"
+
+#include <filesystem>
 #include "support/testutil.h"
 
 using namespace mirel;
@@ -14,6 +17,7 @@ using mirel::test::TempDir;
 
 TEST(ProgramFolder, IsTheExecutablesFolder) {
     std::string folder = programFolder();
+    EXPECT_EQ(folder, executableFolder());
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
     EXPECT_EQ(folder.front(), '/');
@@ -69,4 +73,85 @@ TEST(HomeFolder, FromHomeElseThePasswordDatabase) {
     if (saved) setenv("HOME", saved->c_str(), 1);
     EXPECT_FALSE(fromDb.empty());
     EXPECT_TRUE(test::exists(fromDb.empty() ? "/nonexistent-home" : fromDb)) << fromDb;
+}
+
+// A prefix as `cmake --install` lays it out: prefix/bin/ beside prefix/share/mirel/.
+struct InstalledLayout {
+    TempDir dir;
+    std::string bin = dir / "prefix/bin/";
+    std::string supplied = dir / "prefix/share/mirel/";
+    InstalledLayout() {
+        std::filesystem::create_directories(bin);
+        std::filesystem::create_directories(supplied + "pages");
+        test::writeBytes(supplied + "main.css", "body {}");
+        test::writeBytes(supplied + "main.tex", "[Main]\r\n");
+        test::writeBytes(supplied + "pages/add_to_TB.htm", "<html>");
+    }
+};
+
+TEST(ProgramFolderChoice, InstalledOnlyForBinBesideShareMirelWithoutOwnFiles) {
+    InstalledLayout l;
+    const std::string data = l.dir / "xdg-data";
+    struct Case {
+        std::string exeFolder, file, expected;
+    };
+    std::filesystem::create_directories(l.dir / "prefix/tools");
+    std::filesystem::create_directories(l.dir / "other/bin");
+    const Case cases[] = {
+        {l.bin, "", data + "/mirel/"},
+        {l.bin, "mirel.ini", l.bin},          // portable use of an installed tree
+        {l.bin, "Main.TEX", l.bin},           // names compared without regard to case
+        {l.dir / "prefix/tools/", "", l.dir / "prefix/tools/"},  // not a bin/ folder
+        {l.dir / "other/bin/", "", l.dir / "other/bin/"},        // no share/mirel/ beside it
+    };
+    for (const Case& c : cases) {
+        if (!c.file.empty()) test::writeBytes(c.exeFolder + c.file, "");
+        const ProgramFolderChoice choice = chooseProgramFolder(c.exeFolder);
+        EXPECT_EQ(choice.folder, c.expected) << c.exeFolder << c.file;
+        EXPECT_EQ(choice.installed(), c.expected != c.exeFolder);
+        if (!c.file.empty()) std::filesystem::remove(c.exeFolder + c.file);
+    }
+
+    // XDG_DATA_HOME counts only as an absolute path.
+    const std::string home = l.dir / "home";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    EXPECT_EQ(chooseProgramFolder(l.bin).folder, home + "/.local/share/mirel/");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(chooseProgramFolder(l.bin).folder, home + "/.local/share/mirel/");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+}
+
+TEST(ProgramFolderChoice, FirstStartCopiesTheSuppliedFilesAndLaterOnesKeepEdits) {
+    InstalledLayout l;
+    const std::string deep = l.dir / "xdg-data/deeper/still";
+    setenv("XDG_DATA_HOME", deep.c_str(), 1);
+    const ProgramFolderChoice choice = chooseProgramFolder(l.bin);
+    ASSERT_EQ(choice.folder, deep + "/mirel/");
+    prepareProgramFolder(choice);
+    EXPECT_EQ(test::readBytes(choice.folder + "main.css"), "body {}");
+    EXPECT_EQ(test::readBytes(choice.folder + "pages/add_to_TB.htm"), "<html>");
+    EXPECT_EQ(test::listNames(l.bin), std::vector<std::string>{});
+
+    // The user's edits stay; a file supplied later (an upgrade) arrives; a name that
+    // differs only in case counts as present.
+    test::writeBytes(choice.folder + "main.css", "mine");
+    std::filesystem::rename(choice.folder + "main.tex", choice.folder + "Main.tex");
+    test::writeBytes(l.supplied + "russian.lng", "[Translations]");
+    prepareProgramFolder(choice);
+    EXPECT_EQ(test::readBytes(choice.folder + "main.css"), "mine");
+    EXPECT_EQ(test::listNames(choice.folder),
+              (std::vector<std::string>{"Main.tex", "main.css", "pages", "russian.lng"}));
+
+    // A folder that cannot be made is an error, not a program folder elsewhere.
+    test::writeBytes(l.dir / "file", "");
+    setenv("XDG_DATA_HOME", (l.dir / "file").c_str(), 1);
+    const ProgramFolderChoice blocked = chooseProgramFolder(l.bin);
+    try {
+        prepareProgramFolder(blocked);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create folder " + l.dir / "file/mirel");
+    }
+    setenv("XDG_DATA_HOME", (l.dir / "xdg-data").c_str(), 1);
 }

@@ -1,0 +1,369 @@
+#include "exchange/bookmarks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/document.h"
+#include "exchange/htmltext.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+namespace {
+
+constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
+constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
+constexpr int kMaxDepth = 64;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && equalsAsciiNoCase(s.substr(0, prefix.size()), prefix);
+}
+
+// The value of attribute `name` in a tag's attribute text; quoted with " or ', or
+// unquoted up to white space. Long values (icons as data URLs) are skipped by memchr.
+bool attribute(std::string_view attrs, std::string_view name, std::string_view& value) {
+    std::size_t i = 0;
+    const std::size_t n = attrs.size();
+    while (i < n) {
+        while (i < n && (isSpace(attrs[i]) || attrs[i] == '/')) ++i;
+        const std::size_t start = i;
+        while (i < n && !isSpace(attrs[i]) && attrs[i] != '=' && attrs[i] != '/') ++i;
+        const std::string_view key = attrs.substr(start, i - start);
+        if (key.empty()) {
+            ++i;
+            continue;
+        }
+        while (i < n && isSpace(attrs[i])) ++i;
+        std::string_view v;
+        if (i < n && attrs[i] == '=') {
+            ++i;
+            while (i < n && isSpace(attrs[i])) ++i;
+            if (i < n && (attrs[i] == '"' || attrs[i] == '\'')) {
+                const char q = attrs[i++];
+                const void* end = std::memchr(attrs.data() + i, q, n - i);
+                const std::size_t e = end ? static_cast<const char*>(end) - attrs.data() : n;
+                v = attrs.substr(i, e - i);
+                i = e + 1;
+            } else {
+                const std::size_t s = i;
+                while (i < n && !isSpace(attrs[i])) ++i;
+                v = attrs.substr(s, i - s);
+            }
+        }
+        if (equalsAsciiNoCase(key, name)) {
+            value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Text runs to the next tag; the line end (and the indentation of the next line) that
+// a writer puts before that tag is no part of it (a description always has one, a
+// title whose closing tag is missing too).
+std::string_view withoutLineEnd(std::string_view t) {
+    std::size_t q = t.size();
+    while (q > 0 && (t[q - 1] == ' ' || t[q - 1] == '\t')) --q;
+    if (q > 0 && t[q - 1] == '\n') {
+        --q;
+        if (q > 0 && t[q - 1] == '\r') --q;
+        return t.substr(0, q);
+    }
+    if (q > 0 && t[q - 1] == '\r') return t.substr(0, q - 1);
+    return t;
+}
+
+class Parser {
+  public:
+    Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink)
+        : s_(s), text_(text), sink_(sink) {}
+
+    void run(std::size_t p) {
+        const std::size_t n = s_.size();
+        while (p < n) {
+            const void* lt = std::memchr(s_.data() + p, '<', n - p);
+            if (!lt) break;
+            p = static_cast<std::size_t>(static_cast<const char*>(lt) - s_.data());
+            p = tag(p);
+        }
+        // Lists left open at the end of the file end there.
+        while (!stack_.empty()) closeList();
+        flush(outside_);
+    }
+
+  private:
+    struct Level {
+        std::string path;   // "" at the top
+        std::string entry;  // the section of the folder
+        bool top = false;   // links go to the top section
+        std::vector<std::string> lines;
+        std::size_t owner = 0;  // the level of the folder this list belongs to
+        int depth = 0;          // folders from the top
+    };
+
+    // The level whose folder the innermost list belongs to.
+    Level& current() { return stack_.empty() ? outside_ : stack_[stack_.back().owner]; }
+
+    // Handles the tag at s_[p] == '<'; returns where scanning goes on.
+    std::size_t tag(std::size_t p) {
+        const std::size_t n = s_.size();
+        std::string_view rest = s_.substr(p);
+        if (startsWith(rest, "<!--")) {
+            std::size_t e = s_.find("-->", p + 4);
+            return e == std::string_view::npos ? n : e + 3;
+        }
+        std::size_t i = p + 1;
+        const bool closing = i < n && s_[i] == '/';
+        if (closing) ++i;
+        const std::size_t nameStart = i;
+        while (i < n && isNameChar(s_[i])) ++i;
+        const std::string_view name = s_.substr(nameStart, i - nameStart);
+        if (name.empty() && !(rest.size() > 1 && (rest[1] == '!' || rest[1] == '?')))
+            return p + 1;  // a lone "<" in text
+        // The attributes run to the next ">" outside quotes.
+        const std::size_t attrStart = i;
+        while (i < n && s_[i] != '>') {
+            if (s_[i] == '"' || s_[i] == '\'') {
+                const void* q = std::memchr(s_.data() + i + 1, s_[i], n - i - 1);
+                i = q ? static_cast<std::size_t>(static_cast<const char*>(q) - s_.data()) + 1 : n;
+            } else {
+                ++i;
+            }
+        }
+        const std::string_view attrs = s_.substr(attrStart, i - attrStart);
+        const std::size_t end = i < n ? i + 1 : n;
+        if (closing) {
+            if (equalsAsciiNoCase(name, "DL")) closeList();
+            return end;
+        }
+        if (equalsAsciiNoCase(name, "A"))
+            link(attrs, end);
+        else if (equalsAsciiNoCase(name, "H3"))
+            folder(attrs, end);
+        else if (equalsAsciiNoCase(name, "DL"))
+            openList();
+        else if (equalsAsciiNoCase(name, "DD"))
+            description(end);
+        else if (equalsAsciiNoCase(name, "HR"))
+            lastLine_ = nullptr;
+        else if (equalsAsciiNoCase(name, "META"))
+            meta(attrs);
+        return end;
+    }
+
+    // The text from `from` up to the next tag (a "<" followed by a letter, "/" or "!").
+    std::string_view textFrom(std::size_t from) const {
+        const std::size_t n = s_.size();
+        std::size_t e = from;
+        while (e < n) {
+            const void* lt = std::memchr(s_.data() + e, '<', n - e);
+            if (!lt) {
+                e = n;
+                break;
+            }
+            e = static_cast<std::size_t>(static_cast<const char*>(lt) - s_.data());
+            if (e + 1 < n && (isNameChar(s_[e + 1]) || s_[e + 1] == '/' || s_[e + 1] == '!')) break;
+            ++e;
+        }
+        return s_.substr(from, std::min(e, n) - from);
+    }
+
+    // A folder's section is made where the folder starts, so sections follow the
+    // file's order; its links are merged when its list ends.
+    void folder(std::string_view attrs, std::size_t end) {
+        lastLine_ = nullptr;
+        hasPending_ = false;
+        const Level& around = current();
+        // Folders nested deeper than any browser makes are read as part of the folder
+        // around them, so a hostile file cannot make paths grow without end.
+        if (around.depth >= kMaxDepth) return;
+        std::string name = text_.toStored(withoutLineEnd(textFrom(end)));
+        const std::string& parent = around.path;
+        if (parent.empty() && name.empty()) name = kTopBookmarksSection;
+        Level level;
+        level.depth = around.depth + 1;
+        level.path = parent.empty() ? std::move(name) : parent + " / " + name;
+        level.entry = level.path;
+        std::string_view style;
+        if (attribute(attrs, kStyleAttribute, style) && !style.empty())
+            level.entry += "|" + text_.toStored(style);
+        sink_(level.entry, {});
+        pending_ = std::move(level);
+        hasPending_ = true;
+    }
+
+    void openList() {
+        lastLine_ = nullptr;
+        if (hasPending_) {
+            pending_.owner = stack_.size();
+            stack_.push_back(std::move(pending_));
+            hasPending_ = false;
+        } else if (stack_.empty()) {
+            Level top;
+            top.top = true;
+            stack_.push_back(std::move(top));
+        } else {
+            // A list without a heading belongs to the folder around it.
+            Level same;
+            same.owner = stack_.back().owner;
+            stack_.push_back(std::move(same));
+        }
+    }
+
+    void closeList() {
+        hasPending_ = false;  // a heading without a list: an empty folder
+        lastLine_ = nullptr;
+        if (stack_.empty()) return;
+        if (stack_.back().owner == stack_.size() - 1) flush(stack_.back());
+        stack_.pop_back();
+    }
+
+    void flush(Level& level) {
+        if (level.lines.empty()) return;
+        sink_(level.top ? std::string_view(kTopBookmarksSection) : std::string_view(level.entry),
+              std::move(level.lines));
+        level.lines.clear();
+    }
+
+    void link(std::string_view attrs, std::size_t end) {
+        hasPending_ = false;
+        lastLine_ = nullptr;
+        std::string_view href;
+        if (!attribute(attrs, "HREF", href)) return;
+        std::string address = text_.toStored(href);
+        if (spaceTrim(address).empty()) return;
+        Level& level = current();
+        if (level.top && !topMade_) {
+            sink_(kTopBookmarksSection, {});
+            topMade_ = true;
+        }
+        std::string line = std::move(address);
+        line += '|';
+        line += text_.toStored(withoutLineEnd(textFrom(end)));
+        level.lines.push_back(std::move(line));
+        lastLine_ = &level.lines.back();
+    }
+
+    void description(std::size_t end) {
+        if (!lastLine_) return;  // a folder's description, or a second one
+        std::string d = text_.toStored(withoutLineEnd(textFrom(end)));
+        if (!blankTrim(d).empty()) *lastLine_ += "|" + d;
+        lastLine_ = nullptr;
+    }
+
+    void meta(std::string_view attrs) {
+        std::string_view content;
+        if (attribute(attrs, "CHARSET", content)) {
+            text_.setSourceCharset(content);
+            return;
+        }
+        if (!attribute(attrs, "CONTENT", content)) return;
+        const std::string upper = asciiUpper(content);
+        const std::size_t at = upper.find("CHARSET=");
+        if (at == std::string::npos) return;
+        std::string_view cs = content.substr(at + 8);
+        text_.setSourceCharset(cs.substr(0, cs.find_first_of("; \t\"'")));
+    }
+
+    std::string_view s_;
+    BookmarkText& text_;
+    const BookmarkSink& sink_;
+    std::vector<Level> stack_;
+    Level outside_{std::string(), std::string(), true, {}};  // links outside every list
+    Level pending_;
+    bool hasPending_ = false;
+    bool topMade_ = false;
+    std::string* lastLine_ = nullptr;  // the link a <DD> describes
+};
+
+template <class Out>
+void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
+    const BookmarkText text(CodePage::active());
+    auto line = [&out](std::string_view indent, std::string_view l) {
+        out += indent;
+        out += l;
+        out += "\r\n";
+    };
+    line("", kDoctype);
+    line("", "<!-- This is an automatically generated file.");
+    line("", "     It will be read and overwritten.");
+    line("", "     DO NOT EDIT! -->");
+    line("", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">");
+    line("", "<TITLE>Bookmarks</TITLE>");
+    line("", "<H1>Bookmarks</H1>");
+    line("", "<DL><p>");
+    for (const Section& s : cat.sections()) {
+        out += "    <DT><H3";
+        if (!s.style().empty()) {
+            out += ' ';
+            out += kStyleAttribute;
+            out += "=\"" + text.toHtml(s.style()) + "\"";
+        }
+        out += '>';
+        out += text.toHtml(s.name());
+        out += "</H3>\r\n";
+        line("    ", "<DL><p>");
+        for (const std::string& l : s.links) {
+            const std::string_view address = field(l, 1);
+            if (address.empty()) continue;  // a blank line or a lone bar is no link
+            out += "        <DT><A HREF=\"";
+            out += text.toHtml(address);
+            out += "\">";
+            out += text.toHtml(field(l, 2));
+            out += "</A>\r\n";
+            const std::string_view desc = field(l, 3);
+            if (!blankTrim(desc).empty()) line("        <DD>", text.toHtml(desc));
+            drain();
+        }
+        line("    ", "</DL><p>");
+    }
+    line("", "</DL><p>");
+}
+
+}  // namespace
+
+void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink) {
+    std::size_t p = 0;
+    if (startsWith(bytes, "\xEF\xBB\xBF")) p = 3;
+    while (p < bytes.size() && isSpace(bytes[p])) ++p;
+    if (!startsWithNoCase(bytes.substr(p), kDoctype))
+        throw Error(path + " is not a browser bookmark file");
+    BookmarkText text(CodePage::active());
+    Parser(bytes, text, sink).run(p + kDoctype.size());
+}
+
+void importBookmarks(const std::string& path, CatalogueDocument& doc) {
+    const std::string bytes = readFileBytes(path);
+    // Past the check of its first line the parser accepts anything, so folders are
+    // merged as they end and only the open ones' links are ever held.
+    parseBookmarks(bytes, path, [&doc](std::string_view entry, std::vector<std::string>&& lines) {
+        doc.merge(entry, std::move(lines));
+    });
+    doc.RazdelToMain();
+}
+
+std::string formatBookmarks(const Catalogue& cat) {
+    std::string out;
+    writeBookmarks(cat, out, [] {});
+    return out;
+}
+
+void exportBookmarks(const std::string& path, const CatalogueDocument& doc) {
+    replaceFileStreaming(path, [&doc](FileSink& sink) {
+        writeBookmarks(doc.catalogue(), sink.buffer, [&sink] { sink.drain(); });
+    });
+}
+
+}  // namespace mirel

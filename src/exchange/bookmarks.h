@@ -1,0 +1,49 @@
+#pragma once
+// Browser bookmark files: the Netscape bookmark HTML that browsers and bookmark
+// managers import and export.
+//
+// Import: every folder becomes a section named by its path from the top, its names
+// joined with " / "; links directly at the top go to the section "Bookmarks". Every
+// link becomes the line address|title, with |description when the file gives one (<DD>),
+// merged with the catalogue's section merge (sections by entry text, lines without
+// regard to case): a link the section holds already, from the catalogue or earlier in
+// the file, is not added again, so importing twice adds nothing. Text is stored as
+// htmltext.h says.
+//
+// Export: one folder per section in catalogue order (its individual style name kept in
+// the folder's MIREL_STYLE attribute, so it comes back), one link per line with a
+// description as <DD>. Exported and imported again, a catalogue does not change.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirel {
+
+class Catalogue;
+class CatalogueDocument;
+
+// The section that takes the links at the top of a file.
+inline constexpr const char* kTopBookmarksSection = "Bookmarks";
+
+// Receives a folder's section where the folder starts (no lines), then its links in
+// one or more batches; the same entry text may come more than once.
+using BookmarkSink = std::function<void(std::string_view entry, std::vector<std::string>&& lines)>;
+
+// Reads a bookmark file in one pass. Tolerates tags in any case, missing closing tags,
+// separators, comments and attributes of any size. Throws Error
+// "<path> is not a browser bookmark file", before the sink hears anything, when the
+// text does not start with the bookmark file's DOCTYPE (after a byte order mark and
+// white space).
+void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink);
+
+// Reads the file and merges its folders into the catalogue, then rebuilds the lists.
+// Nothing is merged when the file cannot be read or is no bookmark file.
+void importBookmarks(const std::string& path, CatalogueDocument& doc);
+
+// The bookmark file of the catalogue, in UTF-8 with CR LF line ends.
+std::string formatBookmarks(const Catalogue& cat);
+// Writes formatBookmarks as a safe replace of `path`. Throws Error.
+void exportBookmarks(const std::string& path, const CatalogueDocument& doc);
+
+}  // namespace mirel

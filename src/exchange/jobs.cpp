@@ -1,0 +1,135 @@
+#include "exchange/jobs.h"
+
+#include <unistd.h>
+
+#include "exchange/bookmarks.h"
+#include "exchange/favorites.h"
+#include "exchange/htmltext.h"
+#include "exchange/pageimport.h"
+#include "exchange/textexchange.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/progfolder.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+namespace {
+
+const CodePage& applyCodePage(const Settings& settings) {
+    const std::string name = settings.readCodePage();
+    CodePage::setActive(name.empty() ? "windows-1251" : name);
+    return CodePage::active();
+}
+
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string cwd(4096, '\0');
+    if (!::getcwd(cwd.data(), cwd.size())) return path;
+    cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+    return cwd + (cwd.back() == '/' ? "" : "/") + path;
+}
+
+}  // namespace
+
+ExchangeJobs::ExchangeJobs(const std::string& programFolder)
+    : folder_(programFolder),
+      settings_(resolveInFolder(programFolder, "mirel.ini")),
+      doc_(programFolder) {
+    const CodePage& cp = applyCodePage(settings_);
+    doc_.setFileName(cp.toFileName(settings_.readMain().tex));
+    doc_.ConvertFromOld();
+    doc_.LoadRazdels();
+}
+
+std::string ExchangeJobs::stored(const std::string& utf8) const {
+    return BookmarkText(CodePage::active()).plainToStored(utf8);
+}
+
+std::size_t ExchangeJobs::sectionNamed(const std::string& name) const {
+    const std::string wanted = stored(name);
+    const CodePage& cp = CodePage::active();
+    const auto& names = doc_.sectionNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (cp.equalsNoCase(names[i], wanted)) return i;
+    throw Error("There is no section " + name);
+}
+
+std::string ExchangeJobs::favoritesFolderOr(const std::optional<std::string>& dir) const {
+    std::string path = dir ? *dir : favoritesFolder(RegistryStore());
+    if (path.empty())
+        throw Error("No Favorites folder is stored yet; name one: mirel -import-favorites DIR");
+    if (!directoryExists(path)) throw Error("Cannot open folder " + path);
+    return path;
+}
+
+void ExchangeJobs::importFavorites(const std::optional<std::string>& dir) {
+    ImportFolder(favoritesFolderOr(dir), doc_);
+    doc_.RazdelToMain();
+    doc_.SaveMain();
+}
+
+void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
+    ExportFavorites(favoritesFolderOr(dir), doc_);
+}
+
+void ExchangeJobs::importText(const std::string& file) {
+    importExchangeLines(readLines(file), doc_);
+    doc_.SaveMain();
+}
+
+void ExchangeJobs::exportText(const std::string& file) {
+    const std::vector<std::string> lines = exportCatalogueLines(doc_);
+    // The folder is stored first, as the window does, so a failed write still keeps it.
+    settings_.writeSavePath(CodePage::active().fromFileName(folderOf(absolute(file))));
+    writeLines(file, lines);
+}
+
+void ExchangeJobs::exportSection(const std::string& name, const std::string& file) {
+    const std::size_t i = sectionNamed(name);
+    writeLines(file, exportSectionLines(doc_, static_cast<long long>(i)));
+}
+
+void ExchangeJobs::importPage(const std::string& pageFile) {
+    mirel::importPage(pageFile);
+}
+
+void ExchangeJobs::addLink(const std::string& address, const std::string& title,
+                           const std::string& description, const std::string& section) {
+    const std::size_t i = sectionNamed(section);
+    // The line the window's grid gives for the same three cells.
+    std::string line = stored(address) + "|" + stored(title);
+    const std::string desc = stored(description);
+    if (!blankTrim(desc).empty()) line += "|" + desc;
+    std::vector<std::string> links = doc_.catalogue().at(i).links;
+    links.push_back(std::move(line));
+    doc_.catalogue().setLinks(i, std::move(links));
+    doc_.SaveMain();
+}
+
+void ExchangeJobs::delLink(const std::string& address) {
+    const std::string wanted = asciiUpper(stored(address));
+    Catalogue& cat = doc_.catalogue();
+    for (std::size_t i = 0; i < cat.size(); ++i) {
+        const auto& links = cat.at(i).links;
+        std::vector<std::string> kept;
+        kept.reserve(links.size());
+        for (const std::string& l : links)
+            if (asciiUpper(field(l, 1)) != wanted) kept.push_back(l);
+        if (kept.size() != links.size()) cat.setLinks(i, std::move(kept));
+    }
+    doc_.SaveMain();
+}
+
+void ExchangeJobs::importBookmarks(const std::string& file) {
+    mirel::importBookmarks(file, doc_);
+    doc_.SaveMain();
+}
+
+void ExchangeJobs::exportBookmarks(const std::string& file) {
+    mirel::exportBookmarks(file, doc_);
+}
+
+}  // namespace mirel

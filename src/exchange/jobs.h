@@ -1,0 +1,55 @@
+#pragma once
+// The exchange commands without a window, on the files of a program folder, with the
+// window's rules and messages: the catalogue is loaded as the window loads it at
+// start-up and written (safely, like the window's save) only by the commands that
+// change it. Every command throws Error on failure and prints nothing.
+//
+// File names are file-system paths as given; section names, addresses, titles and
+// descriptions are UTF-8 text (a command line), stored in the code page with "|" and
+// what it cannot hold as character references, and a line break as a space.
+#include <optional>
+#include <string>
+
+#include "catalogue/document.h"
+#include "catalogue/settings.h"
+
+namespace mirel {
+
+class ExchangeJobs {
+  public:
+    // Reads the settings (code page, catalogue file name) and loads the catalogue.
+    explicit ExchangeJobs(const std::string& programFolder);
+
+    // DIR defaults to the stored Favorites folder; none stored, or a DIR that is no
+    // folder, is an error.
+    void importFavorites(const std::optional<std::string>& dir);
+    void exportFavorites(const std::optional<std::string>& dir);
+    void importText(const std::string& file);
+    // Also stores the file's folder as [Main] SavePath, as the window's export does.
+    void exportText(const std::string& file);
+    // The first section whose name equals `name` without regard to case.
+    void exportSection(const std::string& name, const std::string& file);
+    // Writes the exchange file beside the page (the page is not the catalogue).
+    void importPage(const std::string& pageFile);
+    // Appends address|title[|description] to an existing section found without regard
+    // to case.
+    void addLink(const std::string& address, const std::string& title,
+                 const std::string& description, const std::string& section);
+    // Deletes every line whose address equals `address` with ASCII letters folded.
+    void delLink(const std::string& address);
+    void importBookmarks(const std::string& file);
+    void exportBookmarks(const std::string& file);
+
+    const CatalogueDocument& document() const { return doc_; }
+
+  private:
+    std::string stored(const std::string& utf8) const;
+    std::size_t sectionNamed(const std::string& name) const;
+    std::string favoritesFolderOr(const std::optional<std::string>& dir) const;
+
+    std::string folder_;
+    Settings settings_;
+    CatalogueDocument doc_;
+};
+
+}  // namespace mirel

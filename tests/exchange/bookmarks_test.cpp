@@ -1,0 +1,277 @@
+#include "exchange/bookmarks.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
+#include "exchange/htmltext.h"
+#include "platform/codepage.h"
+#include "platform/error.h"
+#include "support/testutil.h"
+
+namespace mirel {
+namespace {
+
+using Lines = std::vector<std::string>;
+using test::crlf;
+using test::TempDir;
+
+const std::string kData = std::string(MIREL_TEST_DATA) + "/bookmarks/";
+
+// UTF-8 text of a test as code-page bytes (the active code page holds it).
+std::string cp(std::string_view utf8) {
+    return CodePage::active().fromFileName(utf8);
+}
+
+// The catalogue as "[entry]" followed by its links, section after section.
+Lines flat(const CatalogueDocument& doc) {
+    Lines out;
+    for (const auto& s : doc.catalogue().sections()) {
+        out.push_back("[" + s.entry + "]");
+        out.insert(out.end(), s.links.begin(), s.links.end());
+    }
+    return out;
+}
+
+class Bookmarks : public ::testing::Test {
+  protected:
+    void load(const Lines& lines) {
+        test::writeBytes(dir / "main.tex", crlf(lines));
+        doc.LoadRazdels();
+    }
+    TempDir dir;
+    CatalogueDocument doc{dir.path()};
+};
+
+TEST_F(Bookmarks, BrowserFilesImportFolderByFolder) {
+    struct Case {
+        const char* file;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"firefox.html",
+         {"[Bookmarks]", "https://www.example.org/start|Start & go|Where the day begins",
+          "https://www.example.org/later|Later &#128512;", "[Reading]",
+          "https://news.example.com/?a=1&b=2|Caf&#233; <news>",
+          "https://news.example.com/weather|Weather &#124; today", "[Reading / Novels]",
+          cp("https://books.example.net/tolstoy|Война и мир|Four volumes, \"epilogue\" included"),
+          "[Bookmarks Toolbar]", "place:sort=8&maxResults=10|Most Visited",
+          "https://www.example.org/start|Start & go", "[Empty]"}},
+        // A link a folder holds twice (without regard to case) is added once.
+        {"chromium.html",
+         {"[Bookmarks bar]", "https://www.example.org/|Example", "[Bookmarks bar / Work]",
+          "https://docs.example.net/|Docs 'n' notes", "[Other bookmarks]",
+          cp("https://shop.example.ru/|Магазин")}},
+        // Lower-case tags, unquoted and single-quoted values, a missing </a>, a link
+        // without an address, an empty description, a folder without a name.
+        {"lowercase.html",
+         {"[Tools]", "https://tools.example.org/a|Unquoted",
+          "https://tools.example.org/b|Single quoted", "https://tools.example.org/c|",
+          "[Bookmarks]", "https://top.example.org/|Nameless folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        CatalogueDocument fresh(dir.path());
+        importBookmarks(kData + c.file, fresh);
+        EXPECT_EQ(flat(fresh), c.expected);
+        EXPECT_EQ(fresh.sectionNames().size(), fresh.catalogue().size());
+        // The second import adds nothing.
+        importBookmarks(kData + c.file, fresh);
+        EXPECT_EQ(flat(fresh), c.expected);
+    }
+}
+
+TEST_F(Bookmarks, MergesIntoExistingSectionsWithoutRegardToCase) {
+    load({"[Other Bookmarks]", cp("HTTPS://SHOP.EXAMPLE.RU/|МАГАЗИН"), "[Mine]", "x|X"});
+    importBookmarks(kData + "chromium.html", doc);
+    EXPECT_EQ(flat(doc),
+              (Lines{"[Other Bookmarks]", cp("HTTPS://SHOP.EXAMPLE.RU/|МАГАЗИН"), "[Mine]", "x|X",
+                     "[Bookmarks bar]", "https://www.example.org/|Example",
+                     "[Bookmarks bar / Work]", "https://docs.example.net/|Docs 'n' notes"}));
+    EXPECT_EQ(doc.sectionNames().back(), "Bookmarks bar / Work");
+}
+
+TEST_F(Bookmarks, HugeIconsSeparatorsAndStrayMarkupAreSkipped) {
+    const std::string icon = "data:image/png;base64," + std::string(400 * 1024, 'A');
+    const std::string file = dir / "big.html";
+    test::writeBytes(
+        file,
+        "\xEF\xBB\xBF\n<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+        "<DT><H3 FOLDED>Icons</H3>\n<DL><p>\n"
+        "<DT><A ICON=\"" +
+            icon +
+            "\" HREF=\"https://a.example/\">A</A>\n"
+            "<HR><!-- a <DT><A HREF=\"https://hidden.example/\">comment</A> -->\n"
+            "<DT><A HREF=\"https://b.example/\" ICON='" +
+            icon +
+            "'>1 < 2</A>\n"
+            "<DT><A HREF=\"https://c.example/\">C</A></DT>\n"
+            "</DL><p>\n</DL></DL></DL>\n<DT><A HREF=\"https://d.example/\">after the end</A>");
+    importBookmarks(file, doc);
+    EXPECT_EQ(flat(doc),
+              (Lines{"[Icons]", "https://a.example/|A", "https://b.example/|1 < 2",
+                     "https://c.example/|C", "[Bookmarks]", "https://d.example/|after the end"}));
+}
+
+TEST_F(Bookmarks, DeepNestingStopsGrowingPaths) {
+    std::string bytes = "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += "<DT><H3>x</H3><DL><p><DL>";  // a list without a heading too
+    bytes += "<DT><A HREF=\"https://deep.example/\">Deep</A>";
+    const std::string file = dir / "deep.html";
+    test::writeBytes(file, bytes);
+    importBookmarks(file, doc);
+    ASSERT_EQ(doc.catalogue().size(), 64u);
+    std::string path = "x";
+    for (int i = 1; i < 64; ++i) path += " / x";
+    EXPECT_EQ(doc.catalogue().at(63).entry, path);
+    EXPECT_EQ(doc.catalogue().at(63).links, Lines{"https://deep.example/|Deep"});
+}
+
+TEST_F(Bookmarks, WhatIsNotABookmarkFileIsRefusedAndChangesNothing) {
+    load({"[Main]", "a|A"});
+    const Lines before = flat(doc);
+    const std::string empty = dir / "empty.html";
+    const std::string binary = dir / "binary.bin";
+    test::writeBytes(empty, "");
+    test::writeBytes(binary, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    struct Case {
+        std::string path, message;
+    };
+    const Case cases[] = {
+        {kData + "notes.txt", kData + "notes.txt is not a browser bookmark file"},
+        {kData + "page.html", kData + "page.html is not a browser bookmark file"},
+        {empty, empty + " is not a browser bookmark file"},
+        {binary, binary + " is not a browser bookmark file"},
+        {dir / "missing.html", "Cannot open file " + dir / "missing.html"},
+    };
+    for (const Case& c : cases) {
+        try {
+            importBookmarks(c.path, doc);
+            ADD_FAILURE() << c.path << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(flat(doc), before);
+    }
+}
+
+TEST(BookmarkText, FieldsAreDecodedAndKeptWithinTheCodePage) {
+    const BookmarkText text(CodePage::active());
+    struct Case {
+        std::string html, stored;
+    };
+    const Case cases[] = {
+        {"Tom &amp; Jerry &lt;3&gt; &quot;x&quot; &#39;y&apos;", "Tom & Jerry <3> \"x\" 'y'"},
+        {"caf&eacute; &copy; &#xE9;&#233", "caf&#233; \xA9 &#233;&#233;"},
+        {"&#x44F;&#1103; \xD1\x8F", "\xFF\xFF \xFF"},  // я, three ways
+        {"a|b", "a&#124;b"},
+        {"two\r\nlines\tand a tab", "two  lines and a tab"},
+        {"&bogus; &amp &#; & alone", "&bogus; &amp &#; & alone"},
+        {"&#0;&#xD800;&#99999999;", "&#65533;&#65533;&#65533;"},
+        {"\xF0\x9F\x98\x80 \xFF", "&#128512; &#65533;"},  // emoji; a byte that is no UTF-8
+    };
+    for (const Case& c : cases) EXPECT_EQ(text.toStored(c.html), c.stored) << c.html;
+
+    // Going out, only the references the import writes become characters again.
+    const Case out[] = {
+        {"Caf&#233; &#128512; &#124; \xFF", "Caf\xC3\xA9 \xF0\x9F\x98\x80 | \xD1\x8F"},
+        {"Tom & Jerry <3> \"x\"", "Tom &amp; Jerry &lt;3&gt; &quot;x&quot;"},
+        {"&#1103; &#0233; &#xE9; &#233 &amp;",
+         "&amp;#1103; &amp;#0233; &amp;#xE9; &amp;#233 &amp;amp;"},
+    };
+    for (const Case& c : out) {
+        EXPECT_EQ(text.toHtml(c.html), c.stored) << c.html;
+        EXPECT_EQ(text.toStored(text.toHtml(c.html)), c.html) << c.html;
+    }
+}
+
+TEST_F(Bookmarks, ExportThenImportChangesNothing) {
+    const Lines catalogue = {
+        "[News|news]",
+        "https://news.example.com/?a=1&b=2|Caf&#233; &#128512; &#124; & more|The \"daily\" <b>",
+        cp("https://ru.example.org/|Новости|Свежие"),
+        "[Main]",
+        "https://mirel.example.org/|Home",
+        "[Empty|e]",
+        "[Work / Projects]",
+        "https://w.example/|W|d",
+    };
+    Lines lines = catalogue;
+    lines.insert(lines.begin() + 6, "");  // the line after a header is never a header
+    load(lines);
+    const std::string file = dir / "out.html";
+    exportBookmarks(file, doc);
+    const std::string html = test::readBytes(file);
+    EXPECT_NE(html.find("<DT><H3 MIREL_STYLE=\"news\">News</H3>"), std::string::npos);
+    EXPECT_NE(
+        html.find(
+            "<DT><A HREF=\"https://news.example.com/?a=1&amp;b=2\">Caf\xC3\xA9 \xF0\x9F\x98\x80 | "
+            "&amp; more</A>\r\n        <DD>The &quot;daily&quot; &lt;b&gt;\r\n"),
+        std::string::npos)
+        << html;
+    EXPECT_NE(html.find("\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8"),
+              std::string::npos);  // Новости
+
+    importBookmarks(file, doc);
+    EXPECT_EQ(flat(doc), catalogue);
+
+    CatalogueDocument fresh(dir.path());
+    importBookmarks(file, fresh);
+    EXPECT_EQ(flat(fresh), catalogue);
+}
+
+TEST_F(Bookmarks, ExportFollowsTheCatalogueOrderAndSkipsNonLinks) {
+    load({"[B]", "|", "b|B", "[A]", "a"});
+    EXPECT_EQ(
+        formatBookmarks(doc.catalogue()).substr(formatBookmarks(doc.catalogue()).find("<DL>")),
+        crlf({"<DL><p>", "    <DT><H3>B</H3>", "    <DL><p>", "        <DT><A HREF=\"b\">B</A>",
+              "    </DL><p>", "    <DT><H3>A</H3>", "    <DL><p>", "        <DT><A HREF=\"a\"></A>",
+              "    </DL><p>", "</DL><p>"}));
+}
+
+TEST_F(Bookmarks, AFailedExportKeepsTheOldFile) {
+    load({"[Main]", "a|A"});
+    const std::string missing = dir / "no/such/out.html";
+    const std::string readOnly = dir / "old.html";
+    test::writeBytes(readOnly, "old");
+    ::chmod(readOnly.c_str(), 0444);
+    for (const std::string& path : {missing, readOnly}) {
+        try {
+            exportBookmarks(path, doc);
+            ADD_FAILURE() << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        }
+    }
+    EXPECT_EQ(test::readBytes(readOnly), "old");
+    EXPECT_EQ(test::listNames(dir.path()),
+              (Lines{"main.tex", "old.html", "xdg-config", "xdg-data"}));
+}
+
+TEST_F(Bookmarks, AnotherCodePageStoresWhatItHolds) {
+    CodePage::setActive("UTF-8");
+    CatalogueDocument utf8(dir.path());
+    importBookmarks(kData + "firefox.html", utf8);
+    CodePage::setActive("windows-1251");
+    ASSERT_GE(utf8.catalogue().size(), 2u);
+    EXPECT_EQ(utf8.catalogue().at(0).links.at(1),
+              "https://www.example.org/later|Later \xF0\x9F\x98\x80");
+    EXPECT_EQ(utf8.catalogue().at(1).links.at(0),
+              "https://news.example.com/?a=1&b=2|Caf\xC3\xA9 <news>");
+}
+
+TEST_F(Bookmarks, AMetaCharsetOtherThanUtf8IsRead) {
+    const std::string file = dir / "latin1.html";
+    test::writeBytes(
+        file,
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ISO-8859-1\">\n"
+        "<DL><p><DT><A HREF=\"https://x.example/\">Caf\xE9</A></DL>\n");
+    importBookmarks(file, doc);
+    EXPECT_EQ(flat(doc), (Lines{"[Bookmarks]", "https://x.example/|Caf&#233;"}));
+}
+
+}  // namespace
+}  // namespace mirel
