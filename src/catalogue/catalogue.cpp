@@ -23,9 +23,17 @@ struct Catalogue::Index {
 Catalogue::Catalogue() = default;
 Catalogue::~Catalogue() = default;
 
-void Catalogue::dropIndex() { index_.reset(); }
+void Catalogue::dropIndex() {
+    index_.reset();
+    ++revision_;
+}
+
+void Catalogue::linesGo(std::size_t i) {
+    if (linesHook_) linesHook_(i);
+}
 
 void Catalogue::clear() {
+    linesGo(kAllSections);
     dropIndex();
     sections_.clear();
     preamble.clear();
@@ -37,6 +45,7 @@ void Catalogue::append(Section s) {
 }
 
 void Catalogue::remove(std::size_t i) {
+    linesGo(i);
     dropIndex();
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -52,11 +61,13 @@ void Catalogue::setEntry(std::size_t i, std::string entry) {
 }
 
 void Catalogue::setLinks(std::size_t i, std::vector<std::string> links) {
+    linesGo(i);
     dropIndex();
     sections_.at(i).links = std::move(links);
 }
 
 std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::string>& lines) {
+    ++revision_;
     const CodePage& cp = CodePage::active();
     if (!index_) {
         index_ = std::make_unique<Index>();
@@ -73,6 +84,7 @@ std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::stri
         return pos;
     }
     std::size_t pos = found->second;
+    linesGo(pos);
     Section& sec = sections_[pos];
     auto [it, fresh] = index_->links.try_emplace(pos);
     auto& seen = it->second;

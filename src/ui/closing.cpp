@@ -1,7 +1,7 @@
 #include "ui/closing.h"
 
 #include <QCloseEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "catalogue/document.h"
 #include "ui/commandguard.h"
@@ -38,7 +38,7 @@ void WindowClose::FormClose() {
     // asked whether to close all the same).
     if (!doc.saveRefused()) views_.SaveMain();
     page_.SaveConfig();
-    const QTableWidget* grid = views_.grid();
+    const QTableView* grid = views_.grid();
     session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
     placement_.save(window_, *session_.settings);
     session_.settings.reset();

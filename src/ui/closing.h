@@ -3,7 +3,7 @@
 #include <string>
 
 class QCloseEvent;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace mirel {
