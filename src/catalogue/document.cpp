@@ -39,7 +39,7 @@ void CatalogueDocument::LoadRazdels() {
         unreadPath_ = path;
         throw;
     }
-    parseCatalogue(lines, cat_);
+    parseCatalogue(std::move(lines), cat_);
     unreadPath_.clear();
     RazdelToMain();
 }
