@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     if (cmd.start) {
         try {
             mirel::runStart(mirel::programFolder());
-            return 0;
+            // The catalogue is left to the process's end, not freed line by line.
+            std::fflush(nullptr);
+            std::_Exit(0);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;

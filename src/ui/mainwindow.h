@@ -50,6 +50,7 @@ public:
     WindowSession& session() { return session_; }
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
+    PageCommands& pageCommands() { return *pageCommands_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
