@@ -7,6 +7,7 @@
 // folder's layout); it is copied into the program folder, as a portable install has it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -66,8 +67,10 @@ struct ProgramFolder {
     std::string page() const { return dir + "links.htm"; }
 };
 
-// Runs `mirel -start`; its peak resident set in bytes, -1 when it failed.
+// Runs `mirel -start`; its peak resident set in bytes, -1 when it failed. The child's
+// peak counts this process's resident set at the spawn, so that is kept small.
 long runStart(const ProgramFolder& f) {
+    malloc_trim(0);
     std::string exe = f.dir + "mirel";
     std::string arg = "-start";
     char* argv[] = {exe.data(), arg.data(), nullptr};
@@ -108,12 +111,14 @@ void BM_StartCommandLineMillion(benchmark::State& state) {
             return;
         }
         peak = std::max(peak, rss);
-        const std::string pageBytes = plainRead(big.page());
-        plain += seconds([&] {
-            std::string cat = plainRead(big.catalogue());
-            benchmark::DoNotOptimize(cat.data());
-            plainWriteSynced(base + "plain.htm", pageBytes);
-        });
+        {
+            const std::string pageBytes = plainRead(big.page());
+            plain += seconds([&] {
+                std::string cat = plainRead(big.catalogue());
+                benchmark::DoNotOptimize(cat.data());
+                plainWriteSynced(base + "plain.htm", pageBytes);
+            });
+        }
         empty = std::max(empty, runStart(tiny));
     }
     state.counters["ratio_to_read_write_fsync"] = ours / plain;

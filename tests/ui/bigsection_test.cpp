@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
 
 #include "ui/pagecommands.h"
 #include "uifixture.h"
