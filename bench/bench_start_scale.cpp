@@ -7,12 +7,12 @@
 // folder's layout); it is copied into the program folder, as a portable install has it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -22,7 +22,7 @@
 #include "benchutil.h"
 #include "platform/textfile.h"
 
-extern char** environ;
+
 
 namespace fs = std::filesystem;
 
@@ -67,20 +67,39 @@ struct ProgramFolder {
     std::string page() const { return dir + "links.htm"; }
 };
 
-// Runs `mirel -start`; its peak resident set in bytes, -1 when it failed. The child's
-// peak counts this process's resident set at the spawn, so that is kept small.
-long runStart(const ProgramFolder& f) {
-    malloc_trim(0);
-    std::string exe = f.dir + "mirel";
-    std::string arg = "-start";
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+// Runs `mirel -start` from a helper (this program with --measure-child) whose own
+// memory is small: a child's peak counts the peak of the process it was started
+// from. Gives the run's seconds and peak resident set in bytes; -1 when it failed.
+struct Run {
+    double seconds = -1;
+    long peak = -1;
+};
+Run runStart(const ProgramFolder& f) {
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "'" + self + "' --measure-child '" + f.dir + "mirel'";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    if (std::fscanf(p, "%lf %ld", &r.seconds, &r.peak) != 2) r = {};
+    if (::pclose(p) != 0) r = {};
+    return r;
+}
+
+// The helper: runs `<exe> -start`, prints its seconds and peak resident bytes.
+int measureChild(const char* exe) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execl(exe, exe, "-start", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
     int status = 0;
     struct rusage ru {};
-    if (wait4(pid, &status, 0, &ru) != pid) return -1;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return ru.ru_maxrss * 1024L;
+    if (pid < 0 || ::wait4(pid, &status, 0, &ru) != pid) return 1;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+    std::printf("%.6f %ld\n", s, ru.ru_maxrss * 1024L);
+    return 0;
 }
 
 // The bytes of a page written as one file with one fsync.
@@ -104,13 +123,13 @@ void BM_StartCommandLineMillion(benchmark::State& state) {
     double ours = 0, plain = 0;
     long peak = 0, empty = 0;
     for (auto _ : state) {
-        long rss = 0;
-        ours += seconds([&] { rss = runStart(big); });
-        if (rss < 0) {
+        const Run run = runStart(big);
+        if (run.peak < 0) {
             state.SkipWithError("mirel -start failed");
             return;
         }
-        peak = std::max(peak, rss);
+        ours += run.seconds;
+        peak = std::max(peak, run.peak);
         {
             const std::string pageBytes = plainRead(big.page());
             plain += seconds([&] {
@@ -119,7 +138,7 @@ void BM_StartCommandLineMillion(benchmark::State& state) {
                 plainWriteSynced(base + "plain.htm", pageBytes);
             });
         }
-        empty = std::max(empty, runStart(tiny));
+        empty = std::max(empty, runStart(tiny).peak);
     }
     state.counters["ratio_to_read_write_fsync"] = ours / plain;
     state.counters["time_limit"] = 2;
@@ -136,6 +155,7 @@ BENCHMARK(BM_StartCommandLineMillion)->Unit(benchmark::kMillisecond)->Iterations
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--measure-child") return measureChild(argv[2]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
