@@ -102,8 +102,14 @@ struct Window {
         settle();
     }
     QWidget* find(const char* name) { return form->findChild<QWidget*>(QLatin1String(name)); }
-    void start() {
-        form->findChild<QAction*>(QStringLiteral("mnStart"))->trigger();
+    // Start; adds to `blocked` the time the window's thread spent in it (the command
+    // itself and the report when the worker is done), not the wait for the worker.
+    void start(double& blocked) {
+        blocked += seconds([&] { form->findChild<QAction*>(QStringLiteral("mnStart"))->trigger(); });
+        while (form->pageCommands().busy()) {
+            blocked += seconds([] { QApplication::processEvents(); });
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
         settle();
     }
 };
@@ -148,14 +154,15 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
     const std::string dir = mirel::bench::benchDir("uiscale") + "show/";
     Window w(dir, kBig);
     double small = 0, big = 0, start = 0, startGrid = 0, write = 0, textShow = 0, textLeave = 0;
+    double blocked = 0;
     for (auto _ : state) {
         w.showSection(1);
         small += seconds([&] { w.showSection(0); });
         big += seconds([&] { w.showSection(1); });
-        start += seconds([&] { w.start(); });
+        start += seconds([&] { w.start(blocked); });
         // Start with the grid focused takes the grid back first.
         w.find("grid")->setFocus();
-        startGrid += seconds([&] { w.start(); });
+        startGrid += seconds([&] { w.start(blocked); });
         w.find("btStart")->setFocus();
         // Bringing up the text view, and leaving it unchanged.
         auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
@@ -179,6 +186,7 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
     state.counters["show_100k_ms"] = big / n * 1e3;
     state.counters["start_100k_ms"] = start / n * 1e3;
     state.counters["start_grid_100k_ms"] = startGrid / n * 1e3;
+    state.counters["start_ui_blocked_ms"] = blocked / n / 2 * 1e3;
     state.counters["page_write_ms"] = write / n * 1e3;
     state.counters["text_show_100k_ms"] = textShow / n * 1e3;
     state.counters["text_leave_100k_ms"] = textLeave / n * 1e3;
