@@ -191,7 +191,7 @@ std::vector<std::string> LinkTableModel::takeBack() {
         }
         const std::string* l = line(r);
         if (!l) {
-            out = "|";
+            out += '|';  // no line behind it: an empty row
             continue;
         }
         const LinkFields shown = splitLink(*l);
