@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,26 @@ fs::path mirelExecutable() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
 }
 
-// A program folder holding only a copy of the executable.
+// A program folder holding only a copy of the executable (and, given a link count,
+// a catalogue of that many links in one section).
 struct ProgramFolder {
     fs::path dir;
     fs::path exe;
-    ProgramFolder() {
+    explicit ProgramFolder(int links = 0) {
         std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
         exe = dir / "mirel";
         fs::copy_file(mirelExecutable(), exe);
+        if (links > 0) {
+            std::ofstream cat(dir / "main.tex", std::ios::binary);
+            cat << "[Big]\r\n";
+            for (int i = 0; i < links; ++i)
+                cat << "https://www.example.org/news/" << i << "/index.html?ref=" << i % 1000
+                    << "|The news page " << i << (i % 3 == 0 ? "|A short description" : "")
+                    << "\r\n";
+            cat << "\r\n";
+        }
     }
     ~ProgramFolder() {
         std::error_code ec;
@@ -78,6 +89,26 @@ void BM_WindowFirstPaint(benchmark::State& state) {
     state.counters["limit_s"] = 0.5;
 }
 BENCHMARK(BM_WindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+// The same with a catalogue of 1,000,000 links in one section: the window must appear
+// within a second.
+void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
+    ProgramFolder folder(1000000);
+    double worst = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!runToFirstPaint(folder.exe)) {
+            state.SkipWithError("mirel did not reach its first paint");
+            return;
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (s > worst) worst = s;
+    }
+    state.counters["catalogue_MB"] = static_cast<double>(fs::file_size(folder.dir / "main.tex")) / 1e6;
+    state.counters["worst_s"] = worst;
+    state.counters["limit_s"] = 1.0;
+}
+BENCHMARK(BM_WindowFirstPaintMillionLinks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -46,8 +46,12 @@ int main(int argc, char** argv) {
         std::cerr << e.what() << '\n';
         return 1;
     }
-    if (cmd.job != mirel::Job::None)
-        return mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
+    if (cmd.job != mirel::Job::None) {
+        const int status = mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
+        // A catalogue still in memory is left to the process's end, not freed line by line.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
 
     // Every start registers the server anew (a moved program re-registers itself by
     // being started); -regserver and -unregserver end here, before any window.

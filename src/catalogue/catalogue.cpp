@@ -24,9 +24,17 @@ struct Catalogue::Index {
 Catalogue::Catalogue() = default;
 Catalogue::~Catalogue() = default;
 
-void Catalogue::dropIndex() { index_.reset(); }
+void Catalogue::dropIndex() {
+    index_.reset();
+    ++revision_;
+}
+
+void Catalogue::linesGo(std::size_t i) {
+    if (linesHook_) linesHook_(i);
+}
 
 void Catalogue::clear() {
+    linesGo(kAllSections);
     dropIndex();
     sections_.clear();
     preamble.clear();
@@ -38,6 +46,7 @@ void Catalogue::append(Section s) {
 }
 
 void Catalogue::remove(std::size_t i) {
+    linesGo(i);
     dropIndex();
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -53,6 +62,7 @@ void Catalogue::setEntry(std::size_t i, std::string entry) {
 }
 
 void Catalogue::setLinks(std::size_t i, std::vector<std::string> links) {
+    linesGo(i);
     dropIndex();
     sections_.at(i).links = std::move(links);
 }
@@ -67,6 +77,7 @@ std::size_t Catalogue::merge(std::string_view entry, std::vector<std::string>&& 
 
 template <class Lines>
 std::size_t Catalogue::mergeLines(std::string_view entry, Lines&& lines) {
+    ++revision_;
     const CodePage& cp = CodePage::active();
     if (!index_) {
         index_ = std::make_unique<Index>();
@@ -83,6 +94,7 @@ std::size_t Catalogue::mergeLines(std::string_view entry, Lines&& lines) {
         return pos;
     }
     std::size_t pos = found->second;
+    linesGo(pos);
     Section& sec = sections_[pos];
     auto [it, fresh] = index_->links.try_emplace(pos);
     auto& seen = it->second;

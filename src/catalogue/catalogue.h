@@ -2,6 +2,8 @@
 // The catalogue: an ordered list of sections, each an entry text ("name" or
 // "name|style") with an ordered list of link lines stored exactly as read or entered.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +48,13 @@ public:
     // The same merge, taking the lines instead of copying them.
     std::size_t merge(std::string_view entry, std::vector<std::string>&& lines);
 
+    // Counts every change, so a view can tell that what it shows is still current.
+    std::uint64_t revision() const { return revision_; }
+    // Runs just before the link lines of section `i` (kAllSections: of every section)
+    // are replaced, changed or freed, for a view that reads them in place.
+    static constexpr std::size_t kAllSections = static_cast<std::size_t>(-1);
+    void setLinesHook(std::function<void(std::size_t)> hook) { linesHook_ = std::move(hook); }
+
     // Non-blank lines met before the first section header in the file. No section
     // holds them; they are written back ahead of the first header so a save never
     // drops them.
@@ -55,9 +64,12 @@ private:
     template <class Lines>
     std::size_t mergeLines(std::string_view entry, Lines&& lines);
     void dropIndex();
+    void linesGo(std::size_t i);
     struct Index;
     std::vector<Section> sections_;
     std::unique_ptr<Index> index_;
+    std::uint64_t revision_ = 0;
+    std::function<void(std::size_t)> linesHook_;
 };
 
 }  // namespace mirel

@@ -10,13 +10,13 @@
 
 namespace mirel {
 
-void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat) {
+void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat) {
     std::string pending;
     bool open = false;
     Section current;
     const std::size_t n = lines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::string* line = &lines[i];
+        std::string* line = &lines[i];
         if (!line->empty() && (*line)[0] == '[') {
             // A header with an empty entry text ("[]") is dropped with its links
             // unless it opens the last section.
@@ -33,9 +33,9 @@ void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat) {
         }
         if (blankTrim(*line).empty()) continue;
         if (open)
-            current.links.push_back(*line);
+            current.links.push_back(std::move(*line));
         else
-            cat.preamble.push_back(*line);
+            cat.preamble.push_back(std::move(*line));
     }
     if (open) {
         current.entry = std::move(pending);

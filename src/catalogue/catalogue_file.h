@@ -10,8 +10,12 @@ namespace mirel {
 // The maintainer's home page, the only link of the default catalogue.
 inline constexpr const char* kHomePageAddress = "https://mirel.example.org/";
 
-// Fills `cat` (already empty) from the lines of a catalogue file.
-void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat);
+// Fills `cat` (already empty) from the lines of a catalogue file; the lines are moved
+// into their sections.
+void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat);
+inline void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat) {
+    parseCatalogue(std::vector<std::string>(lines), cat);
+}
 // For each section: "[" entry "]", its links, "" (preamble lines first).
 std::vector<std::string> formatCatalogue(const Catalogue& cat);
 // Writes formatCatalogue's lines (CR LF after each) as a safe replace of `path`.

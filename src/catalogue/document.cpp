@@ -42,7 +42,7 @@ void CatalogueDocument::LoadRazdels() {
         throw;
     }
     if (cutAtNul_) cutFiles_.insert(path);
-    parseCatalogue(lines, cat_);
+    parseCatalogue(std::move(lines), cat_);
     unreadPath_.clear();
     RazdelToMain();
 }

@@ -116,7 +116,8 @@ void appendAnchor(std::string& out, std::string_view targetAttr, std::string_vie
 }
 
 void appendCell(std::string& out, std::string_view name, std::string_view style,
-                std::string_view targetAttr, const std::vector<std::string>& links) {
+                std::string_view targetAttr, const std::vector<std::string>& links,
+                const std::function<void()>& drain) {
     name = spaceTrim(name);
     style = spaceTrim(style);
     // GetResTag's layout, written in place: a page has one cell per section.
@@ -130,7 +131,13 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
     if (links.empty()) {
         appendAnchor(out, targetAttr, "");
     } else {
-        for (const auto& l : links) appendAnchor(out, targetAttr, l);
+        // A cell can be as large as its section: it goes out piece by piece.
+        constexpr std::size_t kAnchorsPerDrain = 256;
+        std::size_t k = 0;
+        for (const auto& l : links) {
+            appendAnchor(out, targetAttr, l);
+            if (drain && ++k % kAnchorsPerDrain == 0) drain();
+        }
     }
     out += "</td>\r\n";
 }
@@ -168,7 +175,7 @@ void buildPageBytes(const PageInput& in, std::string& out,
         std::string_view name = i < names.size() ? std::string_view(names[i]) : sections[i].name();
         std::string_view style =
             i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
-        appendCell(out, name, style, targetAttr, sections[i].links);
+        appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
         if ((i + 1) % col == 0) line(out, "</tr><tr>");
         if (afterCell) afterCell();
     }

@@ -43,7 +43,8 @@ PageInput pageInputFor(const CatalogueDocument& doc);
 
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.
-// `afterCell`, when given, runs after every section cell (to drain `out`).
+// `afterCell`, when given, runs after every section cell and every few anchors inside
+// one (to drain `out`), so `out` never holds much more than a chunk.
 void buildPageBytes(const PageInput& in, std::string& out,
                     const std::function<void()>& afterCell = {});
 // Builds the page and replaces the file at `path` (used as given). Throws

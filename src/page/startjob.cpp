@@ -1,5 +1,7 @@
 #include "page/startjob.h"
 
+#include <memory>
+
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
@@ -25,7 +27,12 @@ void runStart(const std::string& folder) {
         if (fileExists(cssPath)) css = readLines(cssPath);
     }
 
-    CatalogueDocument doc(folder);
+    // Kept after the run (until the next one): a process that ends right after the
+    // page need not free a large catalogue line by line.
+    static std::unique_ptr<CatalogueDocument> last;
+    last.reset();
+    last = std::make_unique<CatalogueDocument>(folder);
+    CatalogueDocument& doc = *last;
     doc.setFileName(cp.toFileName(m.tex));
     doc.ConvertFromOld();
     doc.LoadRazdels();

@@ -1,7 +1,7 @@
 #include "ui/closing.h"
 
 #include <QCloseEvent>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
@@ -72,7 +72,7 @@ bool WindowClose::FormClose() {
     }
     const bool rest = guarded(prompter_, [this] {
         page_.SaveConfig();
-        const QTableWidget* grid = views_.grid();
+        const QTableView* grid = views_.grid();
         session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
         placement_.save(window_, *session_.settings);
     });

@@ -5,7 +5,7 @@
 
 class QCloseEvent;
 class QString;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace mirel {

@@ -1,65 +1,61 @@
 #include "ui/gridrows.h"
 
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <algorithm>
 
 namespace mirel {
 
-int GridRows::count() const { return t_->rowCount(); }
+GridRows::GridRows(QTableView* view)
+    : v_(view), m_(qobject_cast<LinkTableModel*>(view->model())) {}
 
-void GridRows::reset(int rows) {
-    t_->clearContents();
-    t_->setRowCount(rows);
-    if (rows > 0 && (t_->currentRow() < 0 || t_->currentRow() >= rows))
-        t_->setCurrentCell(0, std::max(0, t_->currentColumn()));
+int GridRows::count() const { return m_->rowCount(); }
+
+int GridRows::currentRow() const { return v_->currentIndex().row(); }
+
+int GridRows::currentColumn() const { return v_->currentIndex().column(); }
+
+void GridRows::setCurrent(int row, int column) {
+    v_->selectionModel()->setCurrentIndex(
+        m_->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QString GridRows::cell(int row, int c) const {
-    const QTableWidgetItem* item = t_->item(row - 1, c - 1);
-    return item ? item->text() : QString();
+void GridRows::show(const std::vector<std::string>& lines) {
+    const int row = currentRow();
+    const int column = std::max(0, currentColumn());
+    m_->show(lines);
+    // As a grid whose row count is set: the current row stays where it still exists.
+    setCurrent(row < 0 || row >= count() ? 0 : row, column);
 }
 
-void GridRows::setCell(int row, int c, const QString& text) {
-    QTableWidgetItem* item = t_->item(row - 1, c - 1);
-    if (item)
-        item->setText(text);
-    else
-        t_->setItem(row - 1, c - 1, new QTableWidgetItem(text));
-}
+void GridRows::clear() { m_->clear(); }
 
-GridRows::Row GridRows::row(int r) const {
-    Row cells;
-    for (int c = 1; c <= kColumns; ++c) cells[c - 1] = cell(r, c);
-    return cells;
-}
+QString GridRows::cell(int row, int c) const { return m_->cell(row - 1, c - 1); }
 
-void GridRows::setRow(int r, const Row& cells) {
-    for (int c = 1; c <= kColumns; ++c) setCell(r, c, cells[c - 1]);
-}
+void GridRows::setCell(int row, int c, const QString& text) { m_->setCell(row - 1, c - 1, text); }
+
+GridRows::Row GridRows::row(int r) const { return m_->row(r - 1); }
+
+void GridRows::setRow(int r, const Row& cells) { m_->setRow(r - 1, cells); }
 
 int GridRows::append() {
-    t_->setRowCount(t_->rowCount() + 1);
-    if (t_->currentRow() < 0) t_->setCurrentCell(0, std::max(0, t_->currentColumn()));
-    return t_->rowCount();
+    const int column = std::max(0, currentColumn());
+    const int r = m_->append();
+    if (currentRow() < 0) setCurrent(0, column);
+    return r + 1;
 }
 
-void GridRows::remove(int row) { t_->removeRow(row - 1); }
+void GridRows::remove(int row) { m_->remove(row - 1); }
 
 int GridRows::selected() const {
-    const int r = t_->currentRow();
-    return r < 0 || r >= t_->rowCount() ? 0 : r + 1;
+    const int r = currentRow();
+    return r < 0 || r >= count() ? 0 : r + 1;
 }
 
-void GridRows::select(int row) { t_->setCurrentCell(row - 1, std::max(0, t_->currentColumn())); }
+void GridRows::select(int row) { setCurrent(row - 1, std::max(0, currentColumn())); }
 
-int GridRows::selectedColumn() const { return t_->currentColumn() + 1; }
+int GridRows::selectedColumn() const { return currentColumn() + 1; }
 
-void GridRows::setHeader(int c, const QString& text) {
-    QTableWidgetItem* item = t_->horizontalHeaderItem(c - 1);
-    if (item)
-        item->setText(text);
-    else
-        t_->setHorizontalHeaderItem(c - 1, new QTableWidgetItem(text));
-}
+void GridRows::setHeader(int c, const QString& text) { m_->setHeader(c - 1, text); }
 
 }  // namespace mirel

@@ -1,24 +1,33 @@
 #pragma once
-// The grid view's data rows. The grid's header row is the table's horizontal header,
-// so data row r (counted from 1, as link line r-1) is table row r-1; this is the only
+// The grid view's data rows. The grid's header row is the view's horizontal header,
+// so data row r (counted from 1, as link line r-1) is model row r-1; this is the only
 // place that knows it.
 #include <QString>
-#include <array>
+#include <string>
+#include <vector>
 
-class QTableWidget;
+#include "ui/linkmodel.h"
+
+class QTableView;
 
 namespace mirel {
 
 class GridRows {
 public:
-    static constexpr int kColumns = 3;
-    using Row = std::array<QString, kColumns>;
+    static constexpr int kColumns = LinkTableModel::kColumns;
+    using Row = LinkTableModel::Row;
 
-    explicit GridRows(QTableWidget* table) : t_(table) {}
+    // `view` shows a LinkTableModel.
+    explicit GridRows(QTableView* view);
+
+    LinkTableModel& model() const { return *m_; }
 
     int count() const;
-    // Sets the number of data rows; every cell empty.
-    void reset(int rows);
+    // Shows these lines, one data row each (one empty row for none); keeps the
+    // current row where it still exists.
+    void show(const std::vector<std::string>& lines);
+    // No data rows.
+    void clear();
     // Column c counted from 1.
     QString cell(int row, int c) const;
     void setCell(int row, int c, const QString& text);
@@ -37,7 +46,13 @@ public:
     void setHeader(int c, const QString& text);
 
 private:
-    QTableWidget* t_;
+    // Makes (row, column) counted from 0 the current cell, its row selected.
+    void setCurrent(int row, int column);
+    int currentRow() const;
+    int currentColumn() const;
+
+    QTableView* v_;
+    LinkTableModel* m_;
 };
 
 }  // namespace mirel

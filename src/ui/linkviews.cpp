@@ -4,7 +4,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QEvent>
+#include <QTableView>
+#include <QTextDocument>
 
 #include "catalogue/document.h"
 #include "lang/language.h"
@@ -17,10 +19,18 @@
 namespace mirel {
 
 LinkViews::LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-                     QListWidget* sections, QTableWidget* grid, QPlainTextEdit* text,
+                     QListWidget* sections, QTableView* grid, QPlainTextEdit* text,
                      QWidget* textPage, QObject* parent)
     : QObject(parent), doc_(doc), language_(language), prompter_(prompter), list_(sections),
-      grid_(grid), text_(text), textPage_(textPage), rows_(grid) {}
+      grid_(grid), text_(text), textPage_(textPage), rows_(grid) {
+    doc_.catalogue().setLinesHook([this](std::size_t i) { linesGo(i); });
+    textPage_->installEventFilter(this);
+    connect(text_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!filling_) textEdited_ = true;
+    });
+}
+
+LinkViews::~LinkViews() { doc_.catalogue().setLinesHook({}); }
 
 void LinkViews::fillSectionList() {
     QSignalBlocker block(list_);
@@ -85,6 +95,17 @@ void LinkViews::finishCellEdit() {
     if (focus && focus != grid_ && isWithin(focus, grid_)) grid_->setFocus();
 }
 
+LinkViews::Source LinkViews::current(int section) const {
+    return {section, doc_.catalogue().revision()};
+}
+
+void LinkViews::linesGo(std::size_t i) {
+    if (ownChange_) return;
+    const Catalogue& cat = doc_.catalogue();
+    if (i == Catalogue::kAllSections || (i < cat.size() && rows_.model().reads(cat.at(i).links)))
+        rows_.model().detach();
+}
+
 void LinkViews::LoadRazdel(int index) {
     finishCellEdit();
     if (index == -1) {
@@ -95,36 +116,72 @@ void LinkViews::LoadRazdel(int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= cat.size()) throw listIndexError(index);
     const Section& s = cat.at(static_cast<std::size_t>(index));
 
-    rows_.reset(std::max<int>(1, static_cast<int>(s.links.size())));
+    // A grid that shows these very lines untouched is left as it is.
+    const Source now = current(index);
+    if (!(gridSource_ == now && rows_.model().showsAsIs(s.links))) rows_.show(s.links);
+    gridSource_ = now;
     rows_.setHeader(1, toQ(language_.MessageText("URL")));
     rows_.setHeader(2, toQ(language_.MessageText("Description")));
     rows_.setHeader(3, QString());
-    int r = 1;
-    for (const std::string& line : s.links) {
-        const std::string_view trimmed = spaceTrim(line);
-        if (!trimmed.empty() && trimmed != "|") {
-            for (int c = 1; c <= GridRows::kColumns; ++c) rows_.setCell(r, c, toQ(field(line, c)));
-        }
-        ++r;
+    textShows(index);
+}
+
+void LinkViews::textShows(int index) {
+    if (!textPending_ && !textEdited_ && textSource_ == current(index) && textWanted_ == index)
+        return;  // it holds these lines already
+    textWanted_ = index;
+    textPending_ = true;
+    textEdited_ = false;
+    textSource_ = {};
+    if (textPage_->isVisible()) fillText();
+}
+
+void LinkViews::fillText() {
+    const Catalogue& cat = doc_.catalogue();
+    textPending_ = false;
+    if (textWanted_ < 0 || static_cast<std::size_t>(textWanted_) >= cat.size()) return;
+    filling_ = true;
+    try {
+        setEditorLines(text_, cat.at(static_cast<std::size_t>(textWanted_)).links);
+    } catch (...) {
+        filling_ = false;
+        throw;
     }
-    setEditorLines(text_, s.links);
+    filling_ = false;
+    textEdited_ = false;
+    textSource_ = current(textWanted_);
+}
+
+bool LinkViews::eventFilter(QObject* watched, QEvent* event) {
+    // The text view is filled when its page comes up, unless something was typed
+    // into it meanwhile.
+    if (watched == textPage_ && event->type() == QEvent::Show && textPending_ && !textEdited_)
+        guarded(prompter_, [this] { fillText(); });
+    return QObject::eventFilter(watched, event);
 }
 
 void LinkViews::SaveRazdel() {
     const int sel = selectedSection();
     if (sel < 0) return;
     finishCellEdit();
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(rows_.count()));
-    for (int r = 1; r <= rows_.count(); ++r) {
-        std::string line = fromQ(rows_.cell(r, 1)) + "|" + fromQ(rows_.cell(r, 2));
-        const std::string desc = fromQ(rows_.cell(r, 3));
-        if (!blankTrim(desc).empty()) line += "|" + desc;
-        lines.push_back(std::move(line));
+    Catalogue& cat = doc_.catalogue();
+    const auto at = static_cast<std::size_t>(sel);
+    LinkTableModel& model = rows_.model();
+    // Nothing typed since the last take-back: the lines are what it would give.
+    const bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
+                      !model.dirty() && model.normalized();
+    if (!same) {
+        std::vector<std::string> lines = model.takeBack();
+        if (lines != cat.at(at).links) {
+            ownChange_ = true;
+            cat.setLinks(at, std::move(lines));
+            ownChange_ = false;
+        }
+        model.rebase(cat.at(at).links);
+        gridSource_ = current(sel);
     }
-    doc_.catalogue().setLinks(static_cast<std::size_t>(sel), std::move(lines));
     try {
-        setEditorLines(text_, doc_.catalogue().at(static_cast<std::size_t>(sel)).links);
+        textShows(sel);
     } catch (const Error&) {
         prompter_.message(QStringLiteral("Ошибка ! Раздел ") + list_->item(sel)->text() +
                           QStringLiteral(" не может быть создан !"));
@@ -132,8 +189,15 @@ void LinkViews::SaveRazdel() {
 }
 
 void LinkViews::clearLinkViews() {
-    rows_.reset(0);
+    rows_.clear();
+    gridSource_ = {};
+    filling_ = true;
     text_->clear();
+    filling_ = false;
+    textWanted_ = -1;
+    textSource_ = {};
+    textPending_ = false;
+    textEdited_ = false;
 }
 
 void LinkViews::mainClick() {
@@ -156,9 +220,12 @@ void LinkViews::gridExit() {
 void LinkViews::takeBackText() {
     const int sel = selectedSection();
     if (sel < 0) return;
+    // A text view that was not changed (or never filled) gives nothing back.
+    if (!textEdited_) return;
     std::vector<std::string> lines;
     for (std::string& l : editorLines(text_))
         if (!spaceTrim(l).empty()) lines.push_back(std::move(l));
+    textEdited_ = false;
     doc_.catalogue().setLinks(static_cast<std::size_t>(sel), std::move(lines));
     LoadRazdel(-1);
 }

@@ -4,13 +4,14 @@
 // command groups, Start and the close all go through this one place.
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <string>
 
 #include "ui/gridrows.h"
 
 class QListWidget;
 class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace mirel {
@@ -24,12 +25,13 @@ class LinkViews : public QObject {
 public:
     // `textPage` is the page holding the text view (leaving it takes the text back).
     LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-              QListWidget* sections, QTableWidget* grid, QPlainTextEdit* text,
+              QListWidget* sections, QTableView* grid, QPlainTextEdit* text,
               QWidget* textPage, QObject* parent = nullptr);
+    ~LinkViews() override;
 
     CatalogueDocument& document() { return doc_; }
     GridRows& rows() { return rows_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
 
     // --- catalogue operations of the window (they throw Error) --------------------
     void LoadMain();
@@ -64,20 +66,47 @@ public slots:
     void gridExit();
     void tbTextExit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // What a view was last filled from: a section at a catalogue revision.
+    struct Source {
+        int section = -1;
+        std::uint64_t revision = 0;
+        bool operator==(const Source&) const = default;
+    };
+    Source current(int section) const;
+
     // A cell being edited in place gets its text into the grid and closes.
     void finishCellEdit();
     // The text view's lines back into the selected section.
     void takeBackText();
+    // The text view is to show section `index`: filled now when it can be seen,
+    // else when its page is next shown.
+    void textShows(int index);
+    void fillText();
+
+    // The catalogue is about to change the lines of section i, which the grid may
+    // read in place.
+    void linesGo(std::size_t i);
 
     CatalogueDocument& doc_;
     TLanguage& language_;
     Prompter& prompter_;
     QListWidget* list_;
-    QTableWidget* grid_;
+    QTableView* grid_;
     QPlainTextEdit* text_;
     QWidget* textPage_;
     GridRows rows_;
+
+    Source gridSource_;          // what the grid shows, while it shows it unchanged
+    int textWanted_ = -1;        // the section the text view is to show
+    Source textSource_;          // what the text view holds, while unedited
+    bool textPending_ = false;   // to be filled when its page is shown
+    bool textEdited_ = false;    // changed since it was filled
+    bool filling_ = false;       // the text view is being filled
+    bool ownChange_ = false;     // the grid's own take-back replaces the lines
 };
 
 }  // namespace mirel

@@ -18,12 +18,13 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "ui/gridrows.h"
+#include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
 #include "ui/toolicons.h"
 
@@ -250,16 +251,20 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.tbGrid->setObjectName(QStringLiteral("tbGrid"));
     u.tbText = new QWidget;
     u.tbText->setObjectName(QStringLiteral("tbText"));
-    u.grid = new QTableWidget(1, GridRows::kColumns, u.tbGrid);
+    u.grid = new QTableView(u.tbGrid);
     u.grid->setObjectName(QStringLiteral("grid"));
+    u.grid->setModel(new LinkTableModel(u.grid));
     u.grid->verticalHeader()->hide();
+    // Rows of one height need no measuring, however many there are.
+    u.grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     u.grid->horizontalHeader()->setStretchLastSection(false);
     u.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     u.grid->setSelectionMode(QAbstractItemView::SingleSelection);
     u.grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::SelectedClicked);
     u.grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    u.grid->setHorizontalHeaderLabels({QStringLiteral("URL"), QStringLiteral("Description"), {}});
+    GridRows(u.grid).setHeader(1, QStringLiteral("URL"));
+    GridRows(u.grid).setHeader(2, QStringLiteral("Description"));
     u.grid->setColumnWidth(2, 200);
     auto* gridLay = new QVBoxLayout(u.tbGrid);
     gridLay->setContentsMargins(0, 0, 0, 0);

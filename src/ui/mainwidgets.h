@@ -13,7 +13,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class QToolButton;
 class QWidget;
 
@@ -53,7 +53,7 @@ struct MainWidgets {
     // Link page: the link views with their bar and the grid's context menu
     QTabWidget* pg1 = nullptr;
     QWidget *tbGrid = nullptr, *tbText = nullptr;
-    QTableWidget* grid = nullptr;
+    QTableView* grid = nullptr;
     QPlainTextEdit* text = nullptr;
     QToolButton *btClip = nullptr, *btNew2 = nullptr, *btDel2 = nullptr, *btDown2 = nullptr,
                 *btUp2 = nullptr, *sohoBitBtn2 = nullptr, *btRefRazd = nullptr;

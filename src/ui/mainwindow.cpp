@@ -11,7 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include "platform/progfolder.h"
@@ -171,7 +171,7 @@ void TForm1::connectCommands() {
     trigger(ui_.mnSave1, links, &LinkCommands::Save1Click);
     click(ui_.btRefRazd, links, &LinkCommands::btRefRazdClick);
     trigger(ui_.mnEdit1, links, &LinkCommands::mnEdit1Click);
-    connect(ui_.grid, &QTableWidget::cellDoubleClicked, links, &LinkCommands::gridDblClick);
+    connect(ui_.grid, &QAbstractItemView::doubleClicked, links, &LinkCommands::gridDblClick);
     connect(ui_.grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ui_.RxPopupMenu1->popup(ui_.grid->viewport()->mapToGlobal(p));
     });

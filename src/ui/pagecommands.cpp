@@ -20,12 +20,18 @@ PageCommands::PageCommands(std::string programFolder, LinkViews& views, const Co
     : QObject(parent), folder_(std::move(programFolder)), views_(views), config_(config),
       session_(session), styleEditor_(styleEditor), prompter_(prompter) {}
 
-void PageCommands::Start() {
-    const std::vector<std::string> css = editorLines(styleEditor_);
+PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
+    css = editorLines(styleEditor_);
     PageInput in = pageInputFor(views_.document());
     in.headLines = &session_.headLines;
     in.css = &css;
     config_.fillPageInput(in);
+    return in;
+}
+
+void PageCommands::Start() {
+    std::vector<std::string> css;
+    const PageInput in = pageInput(css);
     try {
         writePage(in, config_.pagePath());
     } catch (...) {
@@ -35,8 +41,17 @@ void PageCommands::Start() {
     views_.reshowAfterStart();
 }
 
+void PageCommands::StartCommand() {
+    std::vector<std::string> css;
+    const PageInput in = pageInput(css);
+    job_.write(in, config_.pagePath(), [this](std::exception_ptr error) {
+        guarded(prompter_, [this] { views_.reshowAfterStart(); });
+        if (error) showError(prompter_, error);
+    });
+}
+
 void PageCommands::btStartClick() {
-    guarded(prompter_, [this] { Start(); });
+    guarded(prompter_, [this] { StartCommand(); });
 }
 
 void PageCommands::SaveConfig() {

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <string>
 
+#include "ui/pagejob.h"
+
 class QPlainTextEdit;
 
 namespace mirel {
@@ -22,6 +24,12 @@ public:
 
     // Writes the page (throws).
     void Start();
+    // The Start command: a large catalogue is written in a worker while the window
+    // goes on; the views are shown again and an error is shown once it has ended.
+    void StartCommand();
+    // A page is being written in the worker.
+    bool busy() const { return job_.busy(); }
+    PageJob& job() { return job_; }
     // The [Main] keys and the style sheet (throws); nothing before the settings were read.
     void SaveConfig();
 
@@ -30,12 +38,15 @@ public slots:
     void btSaveClick();
 
 private:
+    PageInput pageInput(std::vector<std::string>& css) const;
+
     std::string folder_;
     LinkViews& views_;
     const ConfigPage& config_;
     WindowSession& session_;
     QPlainTextEdit* styleEditor_;
     Prompter& prompter_;
+    PageJob job_;
 };
 
 }  // namespace mirel

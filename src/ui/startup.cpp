@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "catalogue/document.h"
 #include "page/stylesheet.h"
@@ -75,7 +75,7 @@ void WindowStartUp::FormShow() {
         pathToQ(cp.toFileName(session_.savePath));
 
     // 9. Column widths.
-    QTableWidget* grid = ui_.grid;
+    QTableView* grid = ui_.grid;
     const int width = grid->width();
     const int col1 = session_.settings->readColWidth1(width);
     grid->setColumnWidth(0, col1);

@@ -247,5 +247,30 @@ TEST(Page, FailedWriteReportsThePathAndKeepsTheOldPage) {
     EXPECT_EQ(test::readBytes(page).substr(0, 14), "\r\n<html><head>");
 }
 
+// A cell far larger than the writer's chunk goes out in pieces; the bytes are those
+// of the page built whole, and the buffer handed to the file stays near a chunk.
+TEST(Page, ALargeCellIsWrittenInPiecesByteForByte) {
+    test::TempDir dir;
+    Section big{"Big|news", {}};
+    for (int i = 0; i < 20000; ++i)
+        big.links.push_back("https://example.org/" + std::to_string(i) + "|Title " +
+                            std::to_string(i) + (i % 2 ? "|Description" : ""));
+    PageFixture f(std::vector<Section>{{"Before", {"a"}}, big, {"After", {}}});
+    std::string whole;
+    buildPageBytes(f.in, whole);
+    ASSERT_GT(whole.size(), 1000000u);
+
+    std::size_t largest = 0;
+    std::string pieces;
+    buildPageBytes(f.in, pieces, [&] {
+        largest = std::max(largest, pieces.size());
+        if (pieces.size() >= 65536) pieces.clear();
+    });
+    EXPECT_LT(largest, 65536u + 256 * 200);
+
+    writePage(f.in, dir / "links.htm");
+    EXPECT_EQ(test::readBytes(dir / "links.htm"), whole);
+}
+
 }  // namespace
 }  // namespace mirel

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "platform/profile.h"
 #include "uifixture.h"
@@ -104,7 +104,7 @@ TEST_F(WindowTest, EnterInACellEditorFinishesTheEditOnly) {
     Window& w = startActive();
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     focus(w.grid);
-    w.grid->editItem(w.grid->item(0, 0));
+    w.editCell(0, 0);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
     pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
     EXPECT_FALSE(exists(dir / "links.htm"));
@@ -136,8 +136,8 @@ TEST_F(WindowTest, F2KeepsWhatIsTypedInTheGridOutOfThePageButInTheSection) {
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     focus(w.grid);
     rows().setCell(1, 3, "typed before");
-    w.grid->setCurrentCell(0, 1);
-    w.grid->editItem(w.grid->item(0, 1));
+    w.setCurrentCell(0, 1);
+    w.editCell(0, 1);
     ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
     qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("typing");
     pressKey(Qt::Key_F2);

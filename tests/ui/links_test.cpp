@@ -1,7 +1,7 @@
 // Link commands on the grid view of the selected section.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "ui/entrydialogs.h"
 #include "uifixture.h"

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "platform/text.h"
 #include "ui/entrydialogs.h"
@@ -60,7 +60,7 @@ TEST_F(WindowTest, NewSectionIsWrittenWithoutLinksAndHoldsAnEmptyRowInMemory) {
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "x|y", "", "[News|]", ""}));
     EXPECT_EQ(links(1), std::vector<std::string>{"|"});
     EXPECT_EQ(rows().count(), 1);
-    EXPECT_TRUE(w.text->toPlainText() == "|");
+    EXPECT_TRUE(w.shownText() == "|");
 }
 
 TEST_F(WindowTest, ARefusedNameAddsNothingAndComesBackInTheDialog) {

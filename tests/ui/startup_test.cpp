@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <deque>
 
 #include "catalogue/catalogue_file.h"
@@ -31,8 +31,8 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     ASSERT_EQ(rows().count(), 1);
     EXPECT_EQ(rows().cell(1, 1).toStdString(), kHomePageAddress);
     EXPECT_EQ(rows().cell(1, 2), "Home");
-    EXPECT_EQ(w.grid->horizontalHeaderItem(0)->text(), "URL");
-    EXPECT_EQ(w.grid->horizontalHeaderItem(1)->text(), "Description");
+    EXPECT_EQ(w.gridHeader(0), "URL");
+    EXPECT_EQ(w.gridHeader(1), "Description");
     EXPECT_EQ(w.page->currentWidget(), w.tbLink);
     EXPECT_EQ(w.pg1->currentWidget(), w.tbGrid);
 
@@ -211,7 +211,7 @@ TEST_P(CloseInView, KeepsWhatIsTypedInTheFocusedView) {
     ASSERT_TRUE(waitFor([&] { return view->hasFocus(); }));
     if (inGrid) {
         rows().setCell(1, 3, "typed");
-        w.grid->editItem(w.grid->item(0, 1));
+        w.editCell(0, 1);
         ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
         qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("editing");
     } else {

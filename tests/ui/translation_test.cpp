@@ -52,7 +52,7 @@ protected:
     }
     QString hint(const char* name) { return window->find<QWidget>(name)->toolTip(); }
     QString gridCaption(int column) {
-        return window->grid->horizontalHeaderItem(column)->text();
+        return window->gridHeader(column);
     }
 
     // The paths that reach a text property of the window, with what they reach.

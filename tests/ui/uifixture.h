@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -170,7 +170,7 @@ public:
     explicit Window(TForm1& form)
         : form_(form),
           main(find<QListWidget>("main")),
-          grid(find<QTableWidget>("grid")),
+          grid(find<QTableView>("grid")),
           text(find<QPlainTextEdit>("text")),
           Memo1(find<QPlainTextEdit>("Memo1")),
           zag(find<QLineEdit>("zag")),
@@ -217,7 +217,19 @@ public:
     }
     // A double click on a section of the list / a cell of the grid (rows from 0).
     void doubleClickSection(int row) { emit main->itemDoubleClicked(main->item(row)); }
-    void doubleClickCell(int row, int column) { emit grid->cellDoubleClicked(row, column); }
+    void doubleClickCell(int row, int column) { emit grid->doubleClicked(cellAt(row, column)); }
+    // A cell of the grid (rows from 0), to make current or to edit in place.
+    QModelIndex cellAt(int row, int column) const { return grid->model()->index(row, column); }
+    void setCurrentCell(int row, int column) { grid->setCurrentIndex(cellAt(row, column)); }
+    void editCell(int row, int column) { grid->edit(cellAt(row, column)); }
+    QString gridHeader(int column) const {
+        return grid->model()->headerData(column, Qt::Horizontal).toString();
+    }
+    // The text view as a user sees it: its page brought up.
+    QString shownText() {
+        reveal(text);
+        return text->toPlainText();
+    }
     // Moves the focus into a control and out again to another control of the window.
     void leave(QWidget* control) {
         form_.activateWindow();
@@ -272,7 +284,7 @@ private:
 
 public:
     QListWidget* main;
-    QTableWidget* grid;
+    QTableView* grid;
     QPlainTextEdit *text, *Memo1;
     QLineEdit *zag, *foot;
     QSpinBox* col;

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "catalogue/catalogue_file.h"
 #include "platform/profile.h"
@@ -28,7 +28,7 @@ TEST_P(ShowLine, SplitsByTheFieldRule) {
     Window& w = start();
     ASSERT_EQ(rows().count(), 1);
     EXPECT_EQ(rows().row(1), GetParam().cells);
-    EXPECT_EQ(w.text->toPlainText().toStdString(), GetParam().line);
+    EXPECT_EQ(w.shownText().toStdString(), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShowLine,
@@ -57,7 +57,7 @@ TEST_P(TakeBackRow, JoinsTheCellsAsTheyStand) {
     rows().setRow(1, GetParam().cells);
     w.SaveRazdel();
     EXPECT_EQ(links(0), std::vector<std::string>{GetParam().line});
-    EXPECT_EQ(w.text->toPlainText().toStdString(), GetParam().line);
+    EXPECT_EQ(w.shownText().toStdString(), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TakeBackRow,
@@ -113,8 +113,8 @@ TEST_F(WindowTest, LeavingTheGridTakesItBackButEditingACellDoesNot) {
     Window& w = startActive();
     w.grid->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.grid->hasFocus(); }));
-    w.grid->setCurrentCell(0, 1);
-    w.grid->editItem(w.grid->item(0, 1));
+    w.setCurrentCell(0, 1);
+    w.editCell(0, 1);
     ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() != w.grid; }));
     EXPECT_EQ(links(0), std::vector<std::string>{"a|b|c|d"});  // still as stored
 

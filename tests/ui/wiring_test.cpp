@@ -121,7 +121,7 @@ TEST_F(WindowTest, DoubleClicksRenameTheSectionAndOpenTheLink) {
     prompter.dialogs.push_back(pressCancel());
     w.doubleClickSection(0);
     EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frNewRazdel"});
-    w.grid->setCurrentCell(0, 1);
+    w.setCurrentCell(0, 1);
     w.doubleClickCell(0, 1);
     EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("http://a.example/")});
 }

@@ -1,0 +1,258 @@
+#include "ui/linkmodel.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "page/page.h"
+#include "platform/codepage.h"
+#include "platform/text.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+namespace {
+
+// Bytes that come back unchanged from a cell (toQ then fromQ) in the active code
+// page. A line made of them only is joined byte by byte; any other goes through
+// QString exactly as a typed cell would.
+const std::array<bool, 256>& plainBytes() {
+    static std::string page;
+    static std::array<bool, 256> plain{};
+    const CodePage& cp = CodePage::active();
+    if (page != cp.name()) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string one(1, static_cast<char>(b));
+            plain[static_cast<std::size_t>(b)] = fromQ(toQ(one)) == one;
+        }
+        page = cp.name();
+    }
+    return plain;
+}
+
+bool allPlain(std::string_view s, const std::array<bool, 256>& plain) {
+    for (unsigned char c : s)
+        if (!plain[c]) return false;
+    return true;
+}
+
+void join(std::string& out, std::string_view a, std::string_view t, std::string_view d) {
+    out.reserve(a.size() + t.size() + d.size() + 2);
+    out.append(a);
+    out += '|';
+    out.append(t);
+    if (!blankTrim(d).empty()) {
+        out += '|';
+        out.append(d);
+    }
+}
+
+bool sameFields(const LinkFields& a, const LinkFields& b) {
+    return a.address == b.address && a.title == b.title && a.description == b.description;
+}
+
+}  // namespace
+
+LinkTableModel::LinkTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LinkTableModel::show(const std::vector<std::string>& lines) {
+    beginResetModel();
+    src_ = lines.data();
+    srcCount_ = lines.size();
+    owned_ = {};
+    map_.clear();
+    cells_.clear();
+    rows_ = static_cast<int>(lines.size());
+    if (rows_ == 0) {  // an empty section shows one empty row
+        map_.push_back(-1);
+        rows_ = 1;
+    }
+    dirty_ = false;
+    normalized_ = false;
+    endResetModel();
+}
+
+void LinkTableModel::clear() {
+    beginResetModel();
+    src_ = nullptr;
+    srcCount_ = 0;
+    owned_ = {};
+    map_.clear();
+    cells_.clear();
+    rows_ = 0;
+    dirty_ = false;
+    normalized_ = false;
+    endResetModel();
+}
+
+void LinkTableModel::detach() {
+    if (!owned_.empty() || srcCount_ == 0) return;
+    owned_.assign(src_, src_ + srcCount_);
+    src_ = owned_.data();
+}
+
+bool LinkTableModel::reads(const std::vector<std::string>& lines) const {
+    return owned_.empty() && src_ == lines.data() && srcCount_ == lines.size();
+}
+
+bool LinkTableModel::showsAsIs(const std::vector<std::string>& lines) const {
+    const bool plainRows = map_.empty() || (srcCount_ == 0 && map_.size() == 1 && map_[0] == -1);
+    return reads(lines) && !dirty_ && cells_.empty() && plainRows &&
+           rows_ == std::max(1, static_cast<int>(lines.size()));
+}
+
+const std::string* LinkTableModel::line(int r) const {
+    const int i = map_.empty() ? r : map_[static_cast<std::size_t>(r)];
+    return i < 0 || static_cast<std::size_t>(i) >= srcCount_ ? nullptr : src_ + i;
+}
+
+void LinkTableModel::ensureMap() {
+    if (!map_.empty()) return;
+    map_.resize(static_cast<std::size_t>(rows_));
+    for (int r = 0; r < rows_; ++r) map_[static_cast<std::size_t>(r)] = r;
+}
+
+QString LinkTableModel::cell(int row, int column) const {
+    if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return {};
+    auto own = cells_.find(row);
+    if (own != cells_.end()) return own->second[static_cast<std::size_t>(column)];
+    const std::string* l = line(row);
+    if (!l) return {};
+    const LinkFields f = splitLink(*l);
+    return toQ(column == 0 ? f.address : column == 1 ? f.title : f.description);
+}
+
+LinkTableModel::Row LinkTableModel::row(int r) const {
+    Row cells;
+    for (int c = 0; c < kColumns; ++c) cells[static_cast<std::size_t>(c)] = cell(r, c);
+    return cells;
+}
+
+void LinkTableModel::setCell(int row, int column, const QString& text) {
+    if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return;
+    auto own = cells_.find(row);
+    if (own == cells_.end()) own = cells_.emplace(row, this->row(row)).first;
+    own->second[static_cast<std::size_t>(column)] = text;
+    dirty_ = true;
+    const QModelIndex at = index(row, column);
+    emit dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void LinkTableModel::setRow(int r, const Row& cells) {
+    if (r < 0 || r >= rows_) return;
+    cells_[r] = cells;
+    dirty_ = true;
+    emit dataChanged(index(r, 0), index(r, kColumns - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+int LinkTableModel::append() {
+    beginInsertRows({}, rows_, rows_);
+    ensureMap();
+    map_.push_back(-1);
+    ++rows_;
+    dirty_ = true;
+    endInsertRows();
+    return rows_ - 1;
+}
+
+void LinkTableModel::remove(int r) {
+    if (r < 0 || r >= rows_) return;
+    beginRemoveRows({}, r, r);
+    ensureMap();
+    map_.erase(map_.begin() + r);
+    --rows_;
+    std::unordered_map<int, Row> moved;
+    moved.reserve(cells_.size());
+    for (auto& [k, v] : cells_)
+        if (k != r) moved.emplace(k > r ? k - 1 : k, std::move(v));
+    cells_ = std::move(moved);
+    dirty_ = true;
+    endRemoveRows();
+}
+
+void LinkTableModel::setHeader(int column, const QString& text) {
+    if (column < 0 || column >= kColumns || headers_[static_cast<std::size_t>(column)] == text)
+        return;
+    headers_[static_cast<std::size_t>(column)] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::vector<std::string> LinkTableModel::takeBack() {
+    const auto& plain = plainBytes();
+    std::vector<std::string> lines(static_cast<std::size_t>(rows_));
+    keep_.clear();
+    for (int r = 0; r < rows_; ++r) {
+        std::string& out = lines[static_cast<std::size_t>(r)];
+        auto own = cells_.find(r);
+        if (own != cells_.end()) {
+            const Row& c = own->second;
+            join(out, fromQ(c[0]), fromQ(c[1]), fromQ(c[2]));
+            keep_.emplace(r, c);
+            continue;
+        }
+        const std::string* l = line(r);
+        if (!l) {
+            out += '|';  // no line behind it: an empty row
+            continue;
+        }
+        const LinkFields shown = splitLink(*l);
+        if (allPlain(*l, plain)) {
+            join(out, shown.address, shown.title, shown.description);
+        } else {
+            join(out, fromQ(toQ(shown.address)), fromQ(toQ(shown.title)),
+                 fromQ(toQ(shown.description)));
+        }
+        // The row keeps showing what it showed when its line would show otherwise
+        // (a blank description dropped, a character the code page changes).
+        if (!sameFields(shown, splitLink(out)))
+            keep_.emplace(r, Row{toQ(shown.address), toQ(shown.title), toQ(shown.description)});
+    }
+    return lines;
+}
+
+void LinkTableModel::rebase(const std::vector<std::string>& lines) {
+    src_ = lines.data();
+    srcCount_ = lines.size();
+    owned_ = {};
+    map_.clear();
+    if (lines.empty()) map_.assign(static_cast<std::size_t>(rows_), -1);
+    cells_ = std::move(keep_);
+    keep_.clear();
+    dirty_ = false;
+    normalized_ = true;
+}
+
+int LinkTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int LinkTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant LinkTableModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return cell(index.row(), index.column());
+}
+
+bool LinkTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    const QString text = value.toString();
+    if (text == cell(index.row(), index.column())) return true;
+    setCell(index.row(), index.column(), text);
+    return true;
+}
+
+Qt::ItemFlags LinkTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+}
+
+QVariant LinkTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < kColumns ? headers_[static_cast<std::size_t>(section)]
+                                                  : QVariant();
+    return section + 1;
+}
+
+}  // namespace mirel

@@ -1,0 +1,84 @@
+#pragma once
+// The grid view's rows over a section's link lines, read where they are: a cell's text
+// is split out of its line when the view asks for it, and only rows that were edited,
+// added or moved hold cells of their own. No item per cell, so a section of any size
+// shows at once.
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mirel {
+
+class LinkTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = 3;
+    using Row = std::array<QString, kColumns>;
+
+    explicit LinkTableModel(QObject* parent = nullptr);
+
+    // Shows `lines`, one row per line (one empty row when there is none). The lines
+    // are read in place: they must stay as they are until the next show, rebase or
+    // detach.
+    void show(const std::vector<std::string>& lines);
+    // No rows at all.
+    void clear();
+    // Takes a copy of the lines it reads, before their owner changes them.
+    void detach();
+    // Reads `lines` in place (not a copy of them).
+    bool reads(const std::vector<std::string>& lines) const;
+    // Shows exactly `lines` as show() would, nothing edited.
+    bool showsAsIs(const std::vector<std::string>& lines) const;
+    // A row was edited, added or removed since the last show or rebase.
+    bool dirty() const { return dirty_; }
+    // The lines read are those that takeBack() would give.
+    bool normalized() const { return normalized_; }
+
+    // Rows and columns counted from 0.
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    Row row(int r) const;
+    void setRow(int r, const Row& cells);
+    // Appends an empty row; returns its index.
+    int append();
+    void remove(int r);
+    void setHeader(int column, const QString& text);
+
+    // One line per row: address "|" title, and "|" description when the description
+    // is not blank. Rows whose cells would show differently from the line they give
+    // are remembered for rebase().
+    std::vector<std::string> takeBack();
+    // After takeBack(): reads `lines` (as many as rows) in place, every row showing
+    // what it showed before.
+    void rebase(const std::vector<std::string>& lines);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    // The line behind row r, nullptr for a row without one.
+    const std::string* line(int r) const;
+    // Row r gets cells of its own; the structure from here on goes through map_.
+    void ensureMap();
+
+    const std::string* src_ = nullptr;  // the lines read
+    std::size_t srcCount_ = 0;
+    std::vector<std::string> owned_;    // after detach(): the copy read
+    // Row -> line index (-1: no line); empty while row r is line r.
+    std::vector<int> map_;
+    int rows_ = 0;
+    std::unordered_map<int, Row> cells_;  // rows with cells of their own
+    std::unordered_map<int, Row> keep_;   // takeBack(): rows to keep as shown
+    std::array<QString, kColumns> headers_;
+    bool dirty_ = false;
+    bool normalized_ = false;
+};
+
+}  // namespace mirel
