@@ -75,6 +75,13 @@ void LinkViews::LoadRazdels() {
         throw;
     }
     fillSectionList();
+    reportCutAtNul();
+}
+
+void LinkViews::reportCutAtNul() {
+    // Once per file and run: every later load of the same file says the same.
+    if (doc_.cutAtNul() && reportedCuts_.insert(doc_.filePath()).second)
+        prompter_.message(messageToQ(doc_.cutAtNulNotice()));
 }
 
 void LinkViews::SaveMain() { doc_.SaveMain(); }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "ui/gridrows.h"
@@ -59,6 +60,9 @@ public:
     // After Start: the views show the section again, keeping what is typed.
     void reshowAfterStart();
 
+    // Says once that a catalogue file was read only up to a NUL byte.
+    void reportCutAtNul();
+
 public slots:
     // Show section: a click or a key move in the section list.
     void mainClick();
@@ -94,6 +98,7 @@ private:
     CatalogueDocument& doc_;
     TLanguage& language_;
     Prompter& prompter_;
+    std::set<std::string> reportedCuts_;
     QListWidget* list_;
     QTableView* grid_;
     QPlainTextEdit* text_;

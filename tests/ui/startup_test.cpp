@@ -318,3 +318,25 @@ TEST_F(StartUp, StoredFileNamesInTheCodePageMeetTheFileSystemAsUtf8) {
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+TEST_F(StartUp, ACatalogueCutAtANulIsReportedOnceAndKeptAsTheBackup) {
+    static const char bytes[] = "[A]\r\na|1\r\nb|2\0[Lost]\r\nc|3\r\n";
+    const std::string original(bytes, sizeof bytes - 1);
+    writeBytes(dir / "main.tex", original);
+    Window& w = start();
+    ASSERT_EQ(prompter.texts("message").size(), 1u);
+    EXPECT_TRUE(prompter.texts("message")[0].contains("NUL")) << prompter.texts("message")[0].toStdString();
+    EXPECT_EQ(entries(), std::vector<std::string>{"A"});
+    w.click("sohoBitBtn3");  // save
+    w.click("btRefresh");    // and read it again: no second notice
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(prompter.texts("message").size(), 1u);
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1", "b|2", ""}));
+}
+
+}  // namespace
+}  // namespace mirel::test
