@@ -3,9 +3,8 @@
 
 namespace mirel {
 
-// Whether a window of this program is open on `folder` (one running program serves a
-// program folder). Until the running program can be asked over the session bus this
-// answers false, so command-line jobs run on the files themselves.
+// Whether a program with its window is running on `folder` (one running program serves
+// a program folder and owns a bus name made from it). False without a session bus.
 bool windowHoldsFolder(const std::string& folder);
 
 }  // namespace mirel

@@ -82,6 +82,20 @@ TEST_F(Program, DelLinkAgainstTheRunningProgramRewritesThePageAndTheCatalogue) {
     EXPECT_EQ(program->wait(300ms), -2) << "a normal start keeps running";
 }
 
+TEST_F(Program, CommandLineJobsThatWriteTheCatalogueWaitForTheWindowToClose) {
+    std::string out;
+    const std::string job = "timeout 30 '" + exe + "' -add-link http://b/ B -section news 2>&1";
+    auto program = startProgram();
+    EXPECT_EQ(run(job, &out), 1);
+    EXPECT_NE(out.find("The window is open on the program folder"), std::string::npos) << out;
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[News]", "http://a/|A", ""}));
+    // A job that only reads still runs.
+    EXPECT_EQ(run("timeout 30 '" + exe + "' -export-text '" + (dir / "out.tex") + "' 2>&1", &out), 0) << out;
+    program.reset();
+    EXPECT_EQ(run(job, &out), 0) << out;
+    EXPECT_NE(readBytes(dir / "main.tex").find("http://b/|B"), std::string::npos);
+}
+
 TEST_F(Program, ASecondStartRaisesTheFirstAndEnds) {
     auto first = startProgram();
     Process second({"/usr/bin/timeout", "30", exe});
