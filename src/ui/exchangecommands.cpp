@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "catalogue/document.h"
+#include "exchange/bookmarks.h"
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
@@ -26,6 +27,8 @@ namespace {
 const QString kDone = QStringLiteral("Done !");
 const QString kExportFilter = QStringLiteral("Export files (*.tex)");
 const QString kExportSuffix = QStringLiteral("tex");
+const QString kBookmarksFilter = QStringLiteral("Bookmark files (*.html *.htm)");
+const QString kBookmarksName = QStringLiteral("bookmarks.html");
 
 // The stored Favorites folder; when none is stored, the folder the user picks, which
 // is stored for the next time. Nothing when the user cancels: no command then
@@ -132,6 +135,33 @@ void ExchangeCommands::sohoBitBtn1Click() {
         // The same path Start writes the page to.
         const std::string written = importPage(config_.pagePath());
         prompter_.message(QStringLiteral("Done\n\rImport file ") + pathToQ(written));
+    });
+}
+
+void ExchangeCommands::ImportBookmarksClick() {
+    guarded(prompter_, [this] {
+        ExchangeDialogState& dialogs = session_.exchange;
+        const QString chosen = prompter_.openFile(
+            {QString(), QDir(dialogs.openFolder).filePath(kBookmarksName), kBookmarksFilter,
+             QStringLiteral("html")});
+        if (chosen.isEmpty()) return;
+        dialogs.openFolder = QFileInfo(chosen).absolutePath();
+        importBookmarks(qToPath(chosen), views_.document());
+        storeImported();
+        prompter_.message(kDone);
+    });
+}
+
+void ExchangeCommands::ExportBookmarksClick() {
+    guarded(prompter_, [this] {
+        ExchangeDialogState& dialogs = session_.exchange;
+        const QString chosen = prompter_.saveFile(
+            {QString(), QDir(dialogs.saveFolder).filePath(kBookmarksName), kBookmarksFilter,
+             QStringLiteral("html")});
+        if (chosen.isEmpty()) return;
+        dialogs.saveFolder = QFileInfo(chosen).absolutePath();
+        exportBookmarks(qToPath(chosen), views_.document());
+        prompter_.message(kDone);
     });
 }
 

@@ -29,6 +29,9 @@ public slots:
     void ExportTextClick();
     void btExportClick();
     void sohoBitBtn1Click();
+    // Browser bookmark files (bookmarks.html).
+    void ImportBookmarksClick();
+    void ExportBookmarksClick();
 
 private:
     // After an import: the lists anew, the file written, the catalogue shown again.

@@ -337,6 +337,8 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     u.ImportText = button("ImportText", QStringLiteral("Import"));
     u.ExportText = button("ExportText", QStringLiteral("Export"));
     u.sohoBitBtn1 = button("sohoBitBtn1", QStringLiteral("Import from html"));
+    u.ImportBookmarks = button("ImportBookmarks", QStringLiteral("Import"));
+    u.ExportBookmarks = button("ExportBookmarks", QStringLiteral("Export"));
 
     auto* lay = new QGridLayout(w);
     lay->addWidget(label(w, "Label1", QStringLiteral("IE Explorer")), 0, 0, 1, 2);
@@ -346,7 +348,10 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     lay->addWidget(u.ImportText, 3, 0);
     lay->addWidget(u.ExportText, 3, 1);
     lay->addWidget(u.sohoBitBtn1, 4, 0, 1, 2);
-    lay->setRowStretch(5, 1);
+    lay->addWidget(label(w, "Label3", QStringLiteral("Browser bookmarks file")), 5, 0, 1, 2);
+    lay->addWidget(u.ImportBookmarks, 6, 0);
+    lay->addWidget(u.ExportBookmarks, 6, 1);
+    lay->setRowStretch(7, 1);
     lay->setColumnStretch(2, 1);
     return w;
 }

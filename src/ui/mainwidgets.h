@@ -61,7 +61,8 @@ struct MainWidgets {
     QAction *mnEdit1 = nullptr, *mnNew1 = nullptr, *mnDel1 = nullptr, *mnSave1 = nullptr;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr,
-                *ExportText = nullptr, *sohoBitBtn1 = nullptr;
+                *ExportText = nullptr, *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr,
+                *ExportBookmarks = nullptr;
 };
 
 // Creates every control of the window, its menus, toolbar, pages and status bar.

@@ -182,6 +182,8 @@ void TForm1::connectCommands() {
     click(ui_.ImportText, exchange, &ExchangeCommands::ImportTextClick);
     click(ui_.ExportText, exchange, &ExchangeCommands::ExportTextClick);
     click(ui_.sohoBitBtn1, exchange, &ExchangeCommands::sohoBitBtn1Click);
+    click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
+    click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);

@@ -197,5 +197,26 @@ TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
     EXPECT_FALSE(exists(dir / "bare.tex"));
 }
 
+TEST_F(ExchangeCommands, BookmarkFilesComeInAndGoOutThroughTheFavoritesPage) {
+    start();
+    prompter.files.push_back(pathToQ(std::string(MIREL_TEST_DATA) + "/bookmarks/chromium.html"));
+    window->click("ImportBookmarks");
+    ASSERT_TRUE(prompter.errors().empty()) << prompter.errors()[0].toStdString();
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
+    const Lines imported = entries();
+    ASSERT_GT(imported.size(), 2u);
+    EXPECT_EQ(Lines(imported.begin(), imported.begin() + 2), (Lines{"News|news", "Main"}));
+    const std::string saved = fileText("main.tex");
+
+    prompter.files.push_back(pathToQ(dir / "out.html"));
+    window->click("ExportBookmarks");
+    ASSERT_TRUE(prompter.errors().empty());
+    // What went out comes back without a change.
+    prompter.files.push_back(pathToQ(dir / "out.html"));
+    window->click("ImportBookmarks");
+    EXPECT_EQ(fileText("main.tex"), saved);
+    EXPECT_EQ(prompter.texts("message").size(), 3u);
+}
+
 }  // namespace
 }  // namespace mirel::test

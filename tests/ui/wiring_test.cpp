@@ -113,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Favorites page
         WiredCase{"Import", "folder:", {}}, WiredCase{"Export", "folder:", {}},
         WiredCase{"ImportText", "open:", {}}, WiredCase{"ExportText", "save:", {}},
-        WiredCase{"sohoBitBtn1", "error:Cannot open file", {}}));
+        WiredCase{"sohoBitBtn1", "error:Cannot open file", {}},
+        WiredCase{"ImportBookmarks", "open:", {}}, WiredCase{"ExportBookmarks", "save:", {}}));
 
 TEST_F(WindowTest, DoubleClicksRenameTheSectionAndOpenTheLink) {
     writeFile("main.tex", {"[A]", "http://a.example/|1"});
