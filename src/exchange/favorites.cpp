@@ -41,6 +41,13 @@ std::string lastComponent(std::string_view path) {
     return parts.empty() ? std::string() : std::string(parts.back());
 }
 
+// A pipe, device or socket (after links): reading one could block for good, so it is
+// no shortcut. A file that cannot be looked at is left to the read, which reports it.
+bool isSpecialFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 // Shortcut files under `folder` (ending in "/"), depth first: a subfolder's files come
 // before the rest of its parent's entries. Folders whose name begins with a point are
 // skipped; the test looks only below the root, so a Favorites folder such as
@@ -52,7 +59,7 @@ void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
     for (const DirEntry& e : listDir(folder)) {
         if (e.isDir) {
             if (!startsWith(e.name, ".")) collectShortcuts(folder + e.name + "/", out, seen);
-        } else if (matchMask(e.name, "*.url")) {
+        } else if (matchMask(e.name, "*.url") && !isSpecialFile(folder + e.name)) {
             out.push_back(folder + e.name);
         }
     }

@@ -1,6 +1,7 @@
 #include "exchange/favorites.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -179,6 +180,17 @@ TEST_F(FavoritesImport, AnUnreadableShortcutEndsTheImportAndChangesNothing) {
     }
     ASSERT_EQ(doc.catalogue().size(), 1u);
     EXPECT_EQ(doc.catalogue().at(0).links, Lines{"k|K"});
+}
+
+TEST_F(FavoritesImport, APipeNamedLikeAShortcutIsSkippedNotWaitedFor) {
+    ASSERT_EQ(::mkfifo((root + "/pipe.url").c_str(), 0644), 0);
+    fs::create_symlink(root + "/pipe.url", root + "/News/link-to-pipe.url");
+    alarm(20);  // a read of the pipe would never end
+    ImportFolder(root, doc);
+    alarm(0);
+    const auto sections = snapshot(doc);
+    EXPECT_EQ(sections.at("Fav|ie").size(), 4u);
+    EXPECT_EQ(sections.at("News|ie").size(), 1u);
 }
 
 TEST(FavoritesImportRoot, AFolderStartingWithAPointIsSearchedWhenItIsTheRoot) {
