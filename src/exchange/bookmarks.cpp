@@ -16,6 +16,18 @@ namespace mirel {
 
 namespace {
 
+// The n-th field of a link line counted by its bars (0 the address), empty fields
+// included; empty past the last bar.
+std::string_view positionalField(std::string_view line, int n) {
+    for (; n > 0; --n) {
+        const std::size_t bar = line.find('|');
+        if (bar == std::string_view::npos) return {};
+        line.remove_prefix(bar + 1);
+    }
+    return line.substr(0, line.find('|'));
+}
+
+
 constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
 constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
 constexpr int kMaxDepth = 64;
@@ -316,14 +328,17 @@ void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
         out += "</H3>\r\n";
         line("    ", "<DL><p>");
         for (const std::string& l : s.links) {
-            const std::string_view address = field(l, 1);
+            // Fields by position where the address leads, so a link without a title
+            // ("a||description") comes back as it went out.
+            std::string_view address = positionalField(l, 0), title = positionalField(l, 1),
+                             desc = positionalField(l, 2);
+            if (address.empty()) address = field(l, 1), title = field(l, 2), desc = field(l, 3);
             if (address.empty()) continue;  // a blank line or a lone bar is no link
             out += "        <DT><A HREF=\"";
             out += text.toHtml(address);
             out += "\">";
-            out += text.toHtml(field(l, 2));
+            out += text.toHtml(title);
             out += "</A>\r\n";
-            const std::string_view desc = field(l, 3);
             if (!blankTrim(desc).empty()) line("        <DD>", text.toHtml(desc));
             drain();
         }
