@@ -29,6 +29,7 @@ void CatalogueSwitch::texExit() {
             throw;
         }
         views_.fillSectionList();
+        views_.announceCatalogue();
         views_.reportCutAtNul();
         if (!doc.catalogue().empty()) views_.LoadRazdel(0);
     });

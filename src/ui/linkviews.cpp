@@ -75,8 +75,11 @@ void LinkViews::LoadRazdels() {
         throw;
     }
     fillSectionList();
+    announceCatalogue();
     reportCutAtNul();
 }
+
+void LinkViews::announceCatalogue() { emit catalogueInUse(pathToQ(doc_.filePath())); }
 
 void LinkViews::reportCutAtNul() {
     // Once per file and run: every later load of the same file says the same.

@@ -62,6 +62,11 @@ public:
 
     // Says once that a catalogue file was read only up to a NUL byte.
     void reportCutAtNul();
+    // Tells which catalogue file the window now holds.
+    void announceCatalogue();
+
+signals:
+    void catalogueInUse(const QString& path);
 
 public slots:
     // Show section: a click or a key move in the section list.

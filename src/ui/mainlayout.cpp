@@ -188,7 +188,10 @@ QWidget* buildConfigPage(MainWidgets& u) {
     }
     fields->addWidget(label(w, "SohoLabel7", QStringLiteral("Options")), r++, 0, 1, 2);
     fields->addWidget(f.ConfirmDel, r++, 0, 1, 2);
-    fields->addWidget(f.tex, r++, 0, 1, 2);
+    QLabel* texLabel = label(w, "LabelTex", QStringLiteral("Catalogue"));
+    texLabel->setBuddy(f.tex);
+    fields->addWidget(texLabel, r, 0);
+    fields->addWidget(f.tex, r++, 1);
     fields->setRowStretch(r, 1);
     fields->setColumnStretch(1, 1);
 
@@ -378,6 +381,9 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
 
     window.statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     window.statusBar()->setSizeGripEnabled(true);
+    u.StatusCatalogue = new QLabel(window.statusBar());
+    u.StatusCatalogue->setObjectName(QStringLiteral("StatusCatalogue"));
+    window.statusBar()->addPermanentWidget(u.StatusCatalogue);
     return u;
 }
 

@@ -5,6 +5,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMainWindow;
@@ -59,6 +60,8 @@ struct MainWidgets {
                 *btUp2 = nullptr, *sohoBitBtn2 = nullptr, *btRefRazd = nullptr;
     QMenu* RxPopupMenu1 = nullptr;
     QAction *mnEdit1 = nullptr, *mnNew1 = nullptr, *mnDel1 = nullptr, *mnSave1 = nullptr;
+    // Status bar: the catalogue file in use
+    QLabel* StatusCatalogue = nullptr;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr,
                 *ExportText = nullptr, *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr,

@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QStatusBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -185,6 +187,14 @@ void TForm1::connectCommands() {
     click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
     click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
+
+    // The status bar says which catalogue is in use and what Start did.
+    connect(views_.get(), &LinkViews::catalogueInUse, ui_.StatusCatalogue, &QLabel::setText);
+    connect(pageCommands_.get(), &PageCommands::pageWritten, this, [this](const QString& path) {
+        statusBar()->showMessage(QStringLiteral("Page written: ") + path);
+    });
+    connect(pageCommands_.get(), &PageCommands::pageFailed, statusBar(),
+            [this](const QString& message) { statusBar()->showMessage(message); });
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);

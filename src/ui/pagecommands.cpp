@@ -34,19 +34,32 @@ void PageCommands::Start() {
     const PageInput in = pageInput(css);
     try {
         writePage(in, config_.pagePath());
-    } catch (...) {
+    } catch (const std::exception& e) {
+        emit pageFailed(messageToQ(e.what()));
         views_.reshowAfterStart();
         throw;
     }
+    emit pageWritten(pathToQ(config_.pagePath()));
     views_.reshowAfterStart();
 }
 
 void PageCommands::StartCommand() {
     std::vector<std::string> css;
     const PageInput in = pageInput(css);
-    job_.write(in, config_.pagePath(), [this](std::exception_ptr error) {
+    const std::string path = config_.pagePath();
+    job_.write(in, path, [this, path](std::exception_ptr error) {
         guarded(prompter_, [this] { views_.reshowAfterStart(); });
-        if (error) showError(prompter_, error);
+        if (!error) {
+            emit pageWritten(pathToQ(path));
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            emit pageFailed(messageToQ(e.what()));
+        } catch (...) {
+        }
+        showError(prompter_, error);
     });
 }
 

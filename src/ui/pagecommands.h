@@ -1,6 +1,7 @@
 #pragma once
 // Start (the page) and the save-configuration command.
 #include <QObject>
+#include <QString>
 #include <string>
 
 #include "ui/pagejob.h"
@@ -32,6 +33,11 @@ public:
     PageJob& job() { return job_; }
     // The [Main] keys and the style sheet (throws); nothing before the settings were read.
     void SaveConfig();
+
+signals:
+    // After each Start: the page's path, or the error's message.
+    void pageWritten(const QString& path);
+    void pageFailed(const QString& message);
 
 public slots:
     void btStartClick();

@@ -1,12 +1,15 @@
 // Start (the page) from the window, and a first session end to end.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStatusBar>
 
 #include "catalogue/catalogue_file.h"
 #include "platform/profile.h"
 #include "ui/entrydialogs.h"
+#include "ui/uitext.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -79,6 +82,31 @@ TEST_F(WindowTest, FirstSessionLeavesCatalogueSettingsStyleSheetAndPage) {
     EXPECT_TRUE(hasLine(page, "<td class=\"td\"><h2 class=\"h2\">News</h2><a  href=></a><br><a  "
                               "href=http://example.org>Example</a><br></td>"))
         << page;
+}
+
+}  // namespace
+}  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+TEST_F(WindowTest, TheStatusBarSaysWhichCatalogueIsInUseAndWhatStartDid) {
+    writeFile("other.tex", {"[X]", "x|1"});
+    Window& w = start();
+    auto* catalogue = w.find<QLabel>("StatusCatalogue");
+    EXPECT_EQ(catalogue->text().toStdString(), dir / "main.tex");
+    w.tex->setEditText("other.tex");
+    w.leave(w.tex);
+    EXPECT_EQ(catalogue->text().toStdString(), dir / "other.tex");
+
+    auto* status = w.find<QStatusBar>("StatusBar1");
+    w.pageFileField()->setText(pathToQ(dir / "links.htm"));
+    w.click("btStart");
+    EXPECT_EQ(status->currentMessage().toStdString(), "Page written: " + dir / "links.htm");
+    w.pageFileField()->setText(pathToQ(dir / "no-folder/links.htm"));
+    w.click("btStart");
+    EXPECT_EQ(prompter.errors().size(), 1u);
+    EXPECT_TRUE(status->currentMessage().startsWith("Cannot create file ")) << status->currentMessage().toStdString();
 }
 
 }  // namespace
