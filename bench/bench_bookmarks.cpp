@@ -17,34 +17,10 @@
 #include <unordered_set>
 
 #include "benchutil.h"
+#include "heap/heapcount.h"
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
 
-// Heap accounting for the peak-memory figure.
-namespace {
-std::atomic<long long> g_live{0}, g_peak{0};
-void account(long long delta) {
-    long long now = g_live.fetch_add(delta) + delta;
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    account(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    account(-static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -129,11 +105,10 @@ void BM_BookmarksImport(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         mirel::CatalogueDocument doc(benchDir());
-        const long long before = g_live.load();
-        g_peak.store(before);
+        const long long before = mirel::bench::heapResetPeak();
         first += seconds([&] { mirel::importBookmarks(path, doc); });
         second += seconds([&] { mirel::importBookmarks(path, doc); });
-        peak = std::max(peak, g_peak.load() - before);
+        peak = std::max(peak, mirel::bench::heapPeak() - before);
         lines = 0;
         for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
         plain += seconds([&] { benchmark::DoNotOptimize(readAndHash(path)); });

@@ -20,35 +20,13 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "heap/heapcount.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
 #include "platform/textfile.h"
 
-// Heap accounting for the peak-memory figure.
-namespace {
-std::atomic<long long> g_live{0}, g_peak{0};
-void account(long long delta) {
-    long long now = g_live.fetch_add(delta) + delta;
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    account(static_cast<long long>(malloc_usable_size(p)));
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    account(-static_cast<long long>(malloc_usable_size(p)));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -197,14 +175,13 @@ void BM_PeakMemoryOfLoad(benchmark::State& state) {
     double worst = 0;
     for (auto _ : state) {
         malloc_trim(0);
-        long long base = g_live.load();
-        g_peak.store(base);
+        const long long base = mirel::bench::heapResetPeak();
         {
             CatalogueDocument doc(folder);
             doc.LoadRazdels();
             benchmark::DoNotOptimize(doc.catalogue().size());
         }
-        worst = std::max(worst, static_cast<double>(g_peak.load() - base));
+        worst = std::max(worst, static_cast<double>(mirel::bench::heapPeak() - base));
     }
     state.counters["peak_heap_MB"] = worst / 1e6;
     state.counters["file_MB"] = fileSize / 1e6;
