@@ -30,6 +30,8 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
 }
 
 void PageCommands::Start() {
+    // The page shows what the user sees, typed text in the focused view included.
+    views_.takeBackFocusedView();
     std::vector<std::string> css;
     const PageInput in = pageInput(css);
     try {
@@ -44,6 +46,7 @@ void PageCommands::Start() {
 }
 
 void PageCommands::StartCommand() {
+    views_.takeBackFocusedView();
     std::vector<std::string> css;
     const PageInput in = pageInput(css);
     const std::string path = config_.pagePath();

@@ -9,29 +9,8 @@
 #include "platform/profile.h"
 #include "uifixture.h"
 
-// Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
-                                               Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(),
-                                               bool autorep = false, ushort count = 1);
-
 namespace mirel::test {
 namespace {
-
-void pressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text)) return;
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QApplication::sendEvent(target, &release);
-}
-
-void focus(QWidget* w) {
-    w->setFocus();
-    ASSERT_TRUE(waitFor([w] { return w->hasFocus(); }));
-}
 
 struct KeyCase {
     const char* control;
@@ -129,23 +108,6 @@ TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
 
 namespace mirel::test {
 namespace {
-
-TEST_F(WindowTest, F2KeepsWhatIsTypedInTheGridOutOfThePageButInTheSection) {
-    writeFile("main.tex", {"[A]", "a|1"});
-    Window& w = startActive();
-    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
-    focus(w.grid);
-    rows().setCell(1, 3, "typed before");
-    w.setCurrentCell(0, 1);
-    w.editCell(0, 1);
-    ASSERT_TRUE(waitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
-    qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("typing");
-    pressKey(Qt::Key_F2);
-    EXPECT_TRUE(prompter.errors().empty());
-    EXPECT_EQ(fileText("links.htm").find("typ"), std::string::npos);
-    EXPECT_EQ(links(0), std::vector<std::string>{"a|typing|typed before"});
-    EXPECT_EQ(rows().row(1), (GridRows::Row{"a", "typing", "typed before"}));
-}
 
 }  // namespace
 }  // namespace mirel::test

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -35,6 +36,12 @@
 #include "ui/mainwindow.h"
 #include "ui/prompter.h"
 
+// Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
+                                               Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(),
+                                               bool autorep = false, ushort count = 1);
+
 // Readable failures for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -50,6 +57,18 @@ inline std::string shownAs(std::string s) {
     if (s.empty()) return "(empty)";
     if (s.find_first_not_of(' ') == std::string::npos) return "(spaces)";
     return s;
+}
+
+// A key pressed on the control with the focus, shortcuts first, as a user presses it.
+inline void pressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    if (qt_sendShortcutOverrideEvent(target, 0, key, mods, text)) return;
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
 }
 
 class ScriptedPrompter : public Prompter {
@@ -163,8 +182,14 @@ inline bool waitFor(const std::function<bool()>& done) {
     return done();
 }
 
+inline void focus(QWidget* w) {
+    w->setFocus();
+    ASSERT_TRUE(waitFor([w] { return w->hasFocus(); }));
+}
+
 // The main window as a test sees it: its controls found by object name, as a user
 // finds them by their place on the screen.
+
 class Window {
 public:
     explicit Window(TForm1& form)
