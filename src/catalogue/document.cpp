@@ -45,6 +45,7 @@ void CatalogueDocument::LoadRazdels() {
     parseCatalogue(std::move(lines), cat_);
     unreadPath_.clear();
     RazdelToMain();
+    savedRevision_ = cat_.revision();
 }
 
 std::string CatalogueDocument::cutAtNulNotice() const {
@@ -66,6 +67,7 @@ void CatalogueDocument::SaveMain() {
         if (cutFiles_.count(path)) keptBackups_.insert(backup);
     }
     writeCatalogue(path, cat_);
+    savedRevision_ = cat_.revision();
 }
 
 void CatalogueDocument::ConvertFromOld() { convertFromOld(folder_); }

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue as the window holds it: the catalogue, its file in the program folder,
 // and the two derived lists (section names shown in the section list, style names).
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ public:
     std::string cutAtNulNotice() const;
     // The catalogue file's path + ".bak".
     std::string backupPath() const { return filePath() + ".bak"; }
+    // The catalogue changed since it was last read from or written to its file.
+    bool unsaved() const { return cat_.revision() != savedRevision_; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
     bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
     void ConvertFromOld();
@@ -77,6 +80,7 @@ private:
     std::vector<std::string> styles_;
     std::string unreadPath_;  // a file that failed to load: never written over
     bool cutAtNul_ = false;
+    std::uint64_t savedRevision_ = 0;
     // Files cut at a NUL when loaded: their backup is the original, kept as it is.
     std::set<std::string> keptBackups_;
     std::set<std::string> cutFiles_;

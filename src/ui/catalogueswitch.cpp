@@ -1,37 +1,68 @@
 #include "ui/catalogueswitch.h"
 
 #include <QComboBox>
+#include <exception>
 
 #include "catalogue/document.h"
 #include "ui/commandguard.h"
 #include "ui/linkviews.h"
+#include "ui/prompter.h"
+#include "ui/saveelsewhere.h"
+#include "ui/session.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
 CatalogueSwitch::CatalogueSwitch(LinkViews& views, QComboBox* field, Prompter& prompter,
-                                 QObject* parent)
-    : QObject(parent), views_(views), field_(field), prompter_(prompter) {}
+                                 ExchangeDialogState& dialogs, QObject* parent)
+    : QObject(parent), views_(views), field_(field), prompter_(prompter), dialogs_(dialogs) {}
 
 void CatalogueSwitch::markApplied() { applied_ = field_->currentText(); }
+
+bool CatalogueSwitch::saveBeforeSwitch() {
+    CatalogueDocument& doc = views_.document();
+    // A catalogue that could not be read has nothing of the user's to keep.
+    if (!doc.unsaved() || doc.saveRefused()) return true;
+    try {
+        views_.SaveMain();
+        return true;
+    } catch (const std::exception& e) {
+        const QString message = messageToQ(e.what());
+        prompter_.errorBox(message);
+        return saveElsewhere(prompter_, dialogs_, doc.catalogue(), message,
+                             QStringLiteral("Switch without saving"));
+    }
+}
 
 void CatalogueSwitch::texExit() {
     guarded(prompter_, [this] {
         const QString name = field_->currentText();
         // Passing through the field without changing it keeps unsaved edits.
         if (name == applied_) return;
+        // The views were left on the way here, so the catalogue holds every edit.
+        if (!saveBeforeSwitch()) {
+            field_->setEditText(applied_);  // stays with the catalogue it has
+            return;
+        }
         applied_ = name;
         CatalogueDocument& doc = views_.document();
         try {
             doc.switchFile(qToPath(name));
         } catch (...) {
             views_.fillSectionList();
+            views_.clearLinkViews();
             throw;
         }
         views_.fillSectionList();
         views_.announceCatalogue();
         views_.reportCutAtNul();
-        if (!doc.catalogue().empty()) views_.LoadRazdel(0);
+        // The section the views show is the selected one, so edits to it are kept.
+        if (doc.catalogue().empty()) {
+            views_.clearLinkViews();
+        } else {
+            views_.selectSection(0);
+            views_.LoadRazdel(-1);
+        }
     });
 }
 

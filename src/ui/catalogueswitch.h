@@ -1,6 +1,6 @@
 #pragma once
-// The catalogue-file field of the Config page: leaving it with another name switches
-// the window to that catalogue file.
+// The catalogue-file field of the Config page: leaving it with another name saves
+// the catalogue in use and switches the window to that catalogue file.
 #include <QObject>
 #include <QString>
 
@@ -10,12 +10,13 @@ namespace mirel {
 
 class LinkViews;
 class Prompter;
+struct ExchangeDialogState;
 
 class CatalogueSwitch : public QObject {
     Q_OBJECT
 public:
     CatalogueSwitch(LinkViews& views, QComboBox* field, Prompter& prompter,
-                    QObject* parent = nullptr);
+                    ExchangeDialogState& dialogs, QObject* parent = nullptr);
 
     // The field's text now is the catalogue in use (after the show loaded it).
     void markApplied();
@@ -24,9 +25,13 @@ public slots:
     void texExit();
 
 private:
+    // The old catalogue's changes go to its file first; false when the user stays.
+    bool saveBeforeSwitch();
+
     LinkViews& views_;
     QComboBox* field_;
     Prompter& prompter_;
+    ExchangeDialogState& dialogs_;
     QString applied_;  // the field's text when last loaded or applied
 };
 

@@ -3,14 +3,13 @@
 #include <QCloseEvent>
 #include <QTableView>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "ui/commandguard.h"
-#include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
+#include "ui/saveelsewhere.h"
 #include "ui/session.h"
 #include "ui/uitext.h"
 
@@ -31,27 +30,6 @@ void WindowClose::FormCloseQuery() {
     if (!session_.exitFlag) ApplicationMinimize();
 }
 
-bool WindowClose::saveElsewhere(const QString& message) {
-    for (QString why = message;;) {
-        const int answer = prompter_.choose(
-            QStringLiteral("The catalogue could not be saved: %1. Save it elsewhere?").arg(why),
-            {QStringLiteral("Save As…"), QStringLiteral("Close without saving"),
-             QStringLiteral("Cancel")});
-        if (answer == 1) return true;
-        if (answer != 0) return false;
-        ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
-        if (chosen.isEmpty()) return false;
-        try {
-            writeCatalogue(qToPath(chosen), views_.document().catalogue());
-            return true;
-        } catch (const std::exception& e) {
-            why = messageToQ(e.what());
-            prompter_.errorBox(why);
-        }
-    }
-}
-
 bool WindowClose::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
     if (!session_.settings) return true;
@@ -67,7 +45,9 @@ bool WindowClose::FormClose() {
     } catch (const std::exception& e) {
         const QString message = messageToQ(e.what());
         prompter_.errorBox(message);
-        if (!saveElsewhere(message)) return false;
+        if (!saveElsewhere(prompter_, session_.exchange, views_.document().catalogue(), message,
+                           QStringLiteral("Close without saving")))
+            return false;
         leaving = true;
     }
     const bool rest = guarded(prompter_, [this] {

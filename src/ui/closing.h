@@ -31,8 +31,6 @@ private:
     // The close steps; false keeps the window open (nothing is released then). A
     // catalogue that cannot be written can be saved elsewhere or left unsaved.
     bool FormClose();
-    // After a failed catalogue save: true when the window may close.
-    bool saveElsewhere(const QString& message);
     void ApplicationMinimize();
 
     QWidget& window_;

@@ -256,10 +256,10 @@ void LinkViews::reshowAfterStart() {
     // Showing the section again would drop what is typed in the view that still has
     // the focus.
     takeBackFocusedView();
-    if (selectedSection() >= 0)
-        LoadRazdel(-1);
-    else if (!doc_.catalogue().empty())
-        LoadRazdel(0);
+    // The section shown is always the selected one, or the grid's edits would have
+    // nowhere to go.
+    if (selectedSection() < 0 && !doc_.catalogue().empty()) selectSection(0);
+    LoadRazdel(-1);
 }
 
 }  // namespace mirel

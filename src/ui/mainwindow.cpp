@@ -73,7 +73,8 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
-    catalogueSwitch_ = std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_);
+    catalogueSwitch_ = std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_,
+                                                         session_.exchange);
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);

@@ -140,7 +140,9 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     EXPECT_EQ(w.close(), c.closes);
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1"}));  // never written over
-    if (c.savedTo) EXPECT_EQ(fileText(c.savedTo), crlf({"[A]", "typed|2", ""}));
+    if (c.savedTo) {
+        EXPECT_EQ(fileText(c.savedTo), crlf({"[A]", "typed|2", ""}));
+    }
     EXPECT_EQ(exists(dir / "mirel.ini"), c.closes);  // the other steps ran
     EXPECT_TRUE(prompter.choices.empty());
     EXPECT_TRUE(prompter.files.empty());

@@ -154,28 +154,6 @@ TEST_F(WindowTest, LeavingTheTextPageStoresItsLines) {
 
 // --- the catalogue-file field -----------------------------------------------------
 
-TEST_F(WindowTest, LeavingTheCatalogueFieldWithAnExistingFileShowsItsFirstSection) {
-    writeFile("other.tex", {"[X]", "x|1", "[Y]"});
-    Window& w = start();
-    w.tex->setEditText("other.tex");
-    w.leave(w.tex);
-    EXPECT_EQ(w.document().fileName(), "other.tex");
-    EXPECT_EQ(listItems(), (std::vector<QString>{"X", "Y"}));
-    EXPECT_EQ(w.selectedSection(), -1);
-    EXPECT_EQ(rows().cell(1, 1), "x");
-}
-
-TEST_F(WindowTest, LeavingTheCatalogueFieldWithAMissingFileReloadsTheCurrentOne) {
-    Window& w = start();
-    w.document().catalogue().setLinks(0, {"unsaved|1"});
-    w.tex->setEditText("none.tex");
-    w.leave(w.tex);
-    EXPECT_EQ(w.document().fileName(), "main.tex");
-    EXPECT_EQ(links(0), std::vector<std::string>{std::string(kHomePageAddress) + "|Home"});
-    ASSERT_TRUE(w.close());
-    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Tex", ""), "none.tex");
-}
-
 TEST_F(WindowTest, PassingThroughTheCatalogueFieldKeepsUnsavedEdits) {
     Window& w = start();
     w.document().catalogue().setLinks(0, {"unsaved|1"});

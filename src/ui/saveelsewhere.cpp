@@ -1,0 +1,34 @@
+#include "ui/saveelsewhere.h"
+
+#include <exception>
+
+#include "catalogue/catalogue_file.h"
+#include "ui/exchangecommands.h"
+#include "ui/prompter.h"
+#include "ui/session.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catalogue& catalogue,
+                   const QString& message, const QString& goOn) {
+    for (QString why = message;;) {
+        const int answer = prompter.choose(
+            QStringLiteral("The catalogue could not be saved: %1. Save it elsewhere?").arg(why),
+            {QStringLiteral("Save As…"), goOn, QStringLiteral("Cancel")});
+        if (answer == 1) return true;
+        if (answer != 0) return false;
+        const QString chosen =
+            prompter.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
+        if (chosen.isEmpty()) return false;
+        try {
+            writeCatalogue(qToPath(chosen), catalogue);
+            return true;
+        } catch (const std::exception& e) {
+            why = messageToQ(e.what());
+            prompter.errorBox(why);
+        }
+    }
+}
+
+}  // namespace mirel
