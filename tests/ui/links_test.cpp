@@ -110,12 +110,9 @@ TEST_F(Links, MovedRowShowsItsCellsClosedUp) {
 }
 
 TEST_F(Links, LinkCommandsWithoutASelectedSectionChangeNothing) {
-    writeFile("main.tex", {"[A]", "a|1"});
-    writeFile("other.tex", {"[B]", "b|2", "c|3"});
+    writeFile("main.tex", {"[B]", "b|2", "c|3"});
     Window& w = start();
-    w.tex->setEditText("other.tex");
-    w.leave(w.tex);
-    ASSERT_EQ(w.selectedSection(), -1);
+    w.selectSection(-1);
     rows().select(1);
     w.click("btNew2");
     w.click("mnEdit1");

@@ -52,12 +52,13 @@ TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     EXPECT_EQ(rows().cell(1, 2), "2");
     EXPECT_EQ(w.selectedSection(), 1);
 
-    // Without a selection the first section is shown, still unselected.
+    // Without a selection the first section is shown and selected, so that what is
+    // typed into it afterwards has a section to go to.
     w.selectSection(-1);
     w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
     w.click("btStart");
     EXPECT_EQ(rows().cell(1, 1), "a");
-    EXPECT_EQ(w.selectedSection(), -1);
+    EXPECT_EQ(w.selectedSection(), 0);
 }
 
 TEST_F(WindowTest, FirstSessionLeavesCatalogueSettingsStyleSheetAndPage) {
