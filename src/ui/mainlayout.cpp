@@ -207,6 +207,17 @@ QWidget* buildConfigPage(MainWidgets& u) {
     left->setFixedWidth(300);
     lay->addWidget(left);
     lay->addWidget(u.Memo1, 1);
+
+    // Tab follows the page as it reads: the fields top to bottom, then the style sheet.
+    QWidget* previous = nullptr;
+    const auto next = [&previous](QWidget* control) {
+        if (previous) QWidget::setTabOrder(previous, control);
+        previous = control;
+    };
+    for (const auto& [l, field] : rows) next(field);
+    next(f.ConfirmDel);
+    next(f.tex);
+    next(u.Memo1);
     return w;
 }
 

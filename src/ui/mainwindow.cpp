@@ -24,6 +24,7 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/exchangecommands.h"
+#include "ui/focusexit.h"
 #include "ui/focusrules.h"
 #include "ui/helpcommands.h"
 #include "ui/keyhandler.h"
@@ -235,6 +236,7 @@ void TForm1::bindKeys() {
         {{Qt::Key_Return, Qt::Key_Enter}, none, Qt::ShiftModifier, startsOnEnter,
          [p] { p->btStartClick(); }},
     };
+    for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
     keys_ = std::make_unique<KeyHandler>(this, std::move(table));
 }
 
