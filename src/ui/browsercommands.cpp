@@ -64,7 +64,7 @@ void BrowserCommands::registerMenuExtensions() {
 
 void BrowserCommands::AddLink(const std::string& address, const std::string& title,
                               const std::string& description) {
-    addLink(toQ(address), toQ(title), toQ(description));
+    addLink(fieldToQ(address), fieldToQ(title), fieldToQ(description));
 }
 
 void BrowserCommands::addLink(const QString& address, const QString& title,
@@ -105,8 +105,8 @@ void BrowserCommands::DelLink(const std::string& address) {
     Catalogue& cat = views_.document().catalogue();
     const std::string wanted = asciiUpper(address);
     for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question = QStringLiteral("Delete \n\r") + toQ(address) +
-                                 QStringLiteral("\n\rfrom ") + toQ(cat.at(s).name());
+        const QString question = QStringLiteral("Delete \n\r") + fieldToQ(address) +
+                                 QStringLiteral("\n\rfrom ") + fieldToQ(cat.at(s).name());
         std::vector<std::string> links = cat.at(s).links;
         bool changed = false;
         for (std::size_t i = 0; i < links.size();) {
