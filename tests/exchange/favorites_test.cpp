@@ -233,6 +233,21 @@ TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
     EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
 }
 
+TEST(FavoritesImportRoot, AFolderTheRegistryStoreCannotHoldIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    RegistryStore reg;
+    for (const std::string folder : {dir / "Fav\xff", dir / "Two\nLines"}) {
+        try {
+            setFavoritesFolder(reg, folder);
+            ADD_FAILURE() << folder;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The folder " + folder + " cannot be stored in the registry store " +
+                                                 reg.path() + ": its name is not one line of UTF-8 text");
+        }
+    }
+    EXPECT_FALSE(test::exists(reg.path()));
+}
+
 TEST(FavoritesNames, CyrillicNamesAreUtf8OnDiskAndCodePageTextInTheCatalogue) {
     CodePage::setActive("windows-1251");
     const std::string news = "\xcd\xee\xe2\xee\xf1\xf2\xe8", weather = "\xcf\xee\xe3\xee\xe4\xe0",
