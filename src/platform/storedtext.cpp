@@ -16,10 +16,12 @@ bool isLineBreak(char16_t c) {
     return c == u'\r' || c == u'\n' || c == kLineSeparator || c == kParagraphSeparator;
 }
 
-// Whether the encoder writes `c` as a reference, so showing may turn it back.
+// Whether the encoder writes `c` as a reference, so showing may turn it back. Line
+// breaks never are (they become spaces): shown, one would not come back.
 bool isReferenced(char32_t c, TextUnit unit, const CodePage& cp) {
     if (c == U'|') return unit == TextUnit::Field;
     if (c < 0x80 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    if (c == kLineSeparator || c == kParagraphSeparator) return false;
     return !cp.canHold(c);
 }
 

@@ -5,6 +5,7 @@
 #include "fuzzutil.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/storedtext.h"
 
 using namespace mirel;
 
@@ -30,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             units[i] = static_cast<char16_t>(static_cast<unsigned char>(sample[2 * i]) |
                                              static_cast<unsigned char>(sample[2 * i + 1]) << 8);
         (void)cp.fromUtf16(units);
+        // Stored text shown and stored again gives the same bytes, where ASCII means
+        // the same in the code page (the program's stored texts assume so).
+        const std::u16string ascii = u"&#;|09 az";
+        if (cp.toUtf16(cp.fromUtf16(ascii)) == ascii && cp.fromUtf16(ascii) == "&#;|09 az") {
+            for (TextUnit unit : {TextUnit::Field, TextUnit::Line}) {
+                const std::string stored = storedFromUtf16(units, unit, cp);
+                FUZZ_CHECK(storedFromUtf16(shownFromStored(stored, unit, cp), unit, cp) == stored);
+            }
+        }
         const std::string key = cp.foldKey(sample);
         FUZZ_CHECK(cp.equalsNoCase(sample, sample));
         (void)key;

@@ -51,8 +51,8 @@ TEST(StoredText, OnlyTheEncodersOwnReferencesAreShownAsCharacters) {
         {cp1251, "a&#124;b|c", TextUnit::Line, u"a&#124;b|c"},
         // Typed as such, or characters the code page holds: left as they are.
         {cp1251, "&#65;&#1046;", TextUnit::Field, u"&#65;&#1046;"},
-        {cp1251, "&#0233;&#xE9;&#233 &#;&#1114112;&#55296;&#12345678;", TextUnit::Field,
-         u"&#0233;&#xE9;&#233 &#;&#1114112;&#55296;&#12345678;"},
+        {cp1251, "&#0233;&#xE9;&#233 &#;&#1114112;&#55296;&#12345678;&#8232;", TextUnit::Field,
+         u"&#0233;&#xE9;&#233 &#;&#1114112;&#55296;&#12345678;&#8232;"},
         {cp1251, "&amp;&", TextUnit::Field, u"&amp;&"},
         // With UTF-8 nothing is ever referenced, so nothing is taken for one.
         {utf8, "Caf&#233;", TextUnit::Field, u"Caf&#233;"},
