@@ -45,31 +45,19 @@ std::u16string fromUtf8(std::string_view utf8) {
 }  // namespace
 
 std::string storedFromUtf16(std::u16string_view text, TextUnit unit, const CodePage& cp) {
-    std::string out;
-    out.reserve(text.size());
-    // Runs of other characters go to the converter whole; it writes the references.
-    std::size_t run = std::u16string_view::npos;
-    auto flush = [&](std::size_t end) {
-        if (run == std::u16string_view::npos) return;
-        out += cp.fromUtf16WithReferences(text.substr(run, end - run));
-        run = std::u16string_view::npos;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0x80 && !isLineBreak(c)) {
-            if (run == std::u16string_view::npos) run = i;
-            continue;
-        }
-        flush(i);
+    // One conversion of the whole text: a code page with shift states (ISO-2022 and
+    // the like) only reads back what was written in one piece.
+    std::u16string prepared;
+    prepared.reserve(text.size());
+    for (const char16_t c : text) {
         if (isLineBreak(c))
-            out += ' ';
+            prepared += u' ';
         else if (c == u'|' && unit == TextUnit::Field)
-            out += "&#124;";
+            prepared += u"&#124;";
         else
-            out += static_cast<char>(c);
+            prepared += c;
     }
-    flush(text.size());
-    return out;
+    return cp.fromUtf16WithReferences(prepared);
 }
 
 std::string storedFromUtf8(std::string_view utf8, TextUnit unit, const CodePage& cp) {
