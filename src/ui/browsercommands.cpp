@@ -55,7 +55,8 @@ void BrowserCommands::registerMenuExtensions() {
                                             std::pair{kMenuExtDelKey, "del_from_TB.htm"}}) {
             if (registry_.openKey(Hive::CurrentUser, key)) continue;
             registry_.createKey(Hive::CurrentUser, key);
-            registry_.writeString(Hive::CurrentUser, key, "", fromQ(pathToQ(folder_ + pageFile)));
+            // A path: kept as the file system's bytes, not through the code page.
+            registry_.writeUtf8String(Hive::CurrentUser, key, "", folder_ + pageFile);
             registry_.writeDword(Hive::CurrentUser, key, "contexts", kLinkAndImage);
         }
     });
