@@ -12,9 +12,10 @@ namespace mirel {
 
 namespace {
 
-// Bytes that come back unchanged from a cell (fieldToQ then fieldFromQ) in the active
-// code page. A line made of them only is joined byte by byte (references come back
-// as they were too); any other goes through QString exactly as a typed cell would.
+// Bytes that come back unchanged from the window (toQ then fromQ) in the active code
+// page. A line made of them only is joined byte by byte: its fields come back from
+// cells unchanged too (the references a cell shows as characters are stored again as
+// they were); any other goes through QString exactly as a typed cell would.
 const std::array<bool, 256>& plainBytes() {
     static std::string page;
     static std::array<bool, 256> plain{};
@@ -22,7 +23,7 @@ const std::array<bool, 256>& plainBytes() {
     if (page != cp.name()) {
         for (int b = 0; b < 256; ++b) {
             const std::string one(1, static_cast<char>(b));
-            plain[static_cast<std::size_t>(b)] = fieldFromQ(fieldToQ(one)) == one;
+            plain[static_cast<std::size_t>(b)] = fromQ(toQ(one)) == one;
         }
         page = cp.name();
     }
