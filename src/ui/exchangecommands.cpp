@@ -31,20 +31,18 @@ const QString kExportSuffix = QStringLiteral("tex");
 const QString kBookmarksFilter = QStringLiteral("Bookmark files (*.html *.htm)");
 const QString kBookmarksName = QStringLiteral("bookmarks.html");
 
-// The stored Favorites folder; when none is stored, the folder the user picks, which
-// is stored for the next time. Nothing when the user cancels: no command then
+// The stored Favorites folder; when none is stored, or the stored one is not there
+// (the command would do nothing and still say "Done !"), the folder the user picks,
+// which is stored for the next time. Nothing when the user cancels: no command then
 // searches the current folder or writes at the root.
-// A folder that is not there is an error: the command would do nothing and still
-// say "Done !".
 std::optional<std::string> favoritesPath(Prompter& prompter, RegistryStore& reg) {
     std::string path = favoritesFolder(reg);
-    if (path.empty()) {
-        const QString chosen = prompter.folder(QStringLiteral("Favorites"), pathToQ(homeFolder()));
-        if (chosen.isEmpty()) return std::nullopt;
-        path = qToPath(chosen);
-        setFavoritesFolder(reg, path);
-    }
+    if (!path.empty() && directoryExists(path)) return path;
+    const QString chosen = prompter.folder(QStringLiteral("Favorites"), pathToQ(homeFolder()));
+    if (chosen.isEmpty()) return std::nullopt;
+    path = qToPath(chosen);
     if (!directoryExists(path)) throw Error("Cannot open folder " + path);
+    setFavoritesFolder(reg, path);
     return path;
 }
 

@@ -141,19 +141,38 @@ TEST_P(FavoritesPath, IsStoredAsChosenAndUsedAsIs) {
 INSTANTIATE_TEST_SUITE_P(OutsideTheCodePage, FavoritesPath,
                          ::testing::Values("Favoris \xc3\xa9", "\xe6\x94\xb6\xe8\x97\x8f"));
 
-TEST_F(WindowTest, AFavoritesFolderThatIsNotThereIsAnErrorNotDone) {
-    const std::string missing = dir / "Favoris \xc3\xa9";
-    setFavoritesFolder(registry, missing);
+TEST_F(WindowTest, AStoredFavoritesFolderThatIsNotThereIsAskedForAgainNeverDone) {
+    // As an earlier version stored a folder it could not name.
+    const std::string broken = dir / "Favoris ?";
+    setFavoritesFolder(registry, broken);
     writeFile("main.tex", {"[Main]", "http://m/|M"});
     Window& w = start();
     const std::string before = fileText("main.tex");
+    prompter.files = {QString(), QString()};
     w.click("Import");
     w.click("Export");
-    EXPECT_EQ(prompter.errors(), (std::vector<QString>{"Cannot open folder " + pathToQ(missing),
-                                                       "Cannot open folder " + pathToQ(missing)}));
+    EXPECT_EQ(prompter.texts("folder").size(), 2u);
     EXPECT_TRUE(prompter.texts("message").empty());
     EXPECT_EQ(fileText("main.tex"), before);
-    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_EQ(favoritesFolder(registry), broken);
+    EXPECT_FALSE(fs::exists(broken));
+
+    // The folder chosen now is used and stored.
+    const std::string fav = dir / "Favoris \xc3\xa9";
+    shortcut(fav + "/A.url", "http://a/");
+    prompter.files = {pathToQ(fav)};
+    w.click("Import");
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
+    EXPECT_EQ(favoritesFolder(registry), fav);
+    EXPECT_EQ(links(1), Lines{"http://a/|A"});
+
+    // A chosen folder that is gone by then is an error, not "Done !".
+    prompter.clear();
+    fs::remove_all(fav);
+    prompter.files = {pathToQ(fav)};
+    w.click("Export");
+    EXPECT_EQ(prompter.errors(), std::vector<QString>{"Cannot open folder " + pathToQ(fav)});
+    EXPECT_TRUE(prompter.texts("message").empty());
 }
 
 struct SavePathCase {
