@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
@@ -74,10 +73,10 @@ void registerServer(RegistryStore& store, const std::string& executable) {
         std::filesystem::create_directories(folderOf(file), ec);
         replaceFile(file, text);
 
-        const std::string exe = CodePage::active().fromFileName(executable);
         const Hive h = Hive::ClassesRoot;
         store.writeString(h, kClassKey, "", kClassDescription);
-        store.writeString(h, kClassKey + "\\LocalServer32", "", localServerValue(exe));
+        // A path: kept as the file system's bytes, not through the code page.
+        store.writeUtf8String(h, kClassKey + "\\LocalServer32", "", localServerValue(executable));
         store.writeString(h, kProgIdKey, "", kClassDescription);
         store.writeString(h, kProgIdKey + "\\Clsid", "", kClassId);
         store.writeString(h, kClassKey + "\\ProgID", "", kServiceName);

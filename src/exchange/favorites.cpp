@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
+#include "platform/storedtext.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -24,16 +25,27 @@ std::string withoutTrailingSlash(std::string path) {
 }
 
 // File names are UTF-8; section names and titles are code-page text. Names cross
-// between the two here so a Cyrillic section is a readable folder.
-std::string toFileName(std::string_view text) { return CodePage::active().toFileName(text); }
-std::string fromFileName(std::string_view name) { return CodePage::active().fromFileName(name); }
+// between the two here so a Cyrillic section is a readable folder. A character the
+// code page cannot hold is stored as a reference and a "|" as "&#124;" (one field);
+// a line break, which would split the catalogue line, becomes a space.
+std::string fromFileName(std::string_view name) {
+    if (isUtf8(name)) return storedFromUtf8(name, TextUnit::Field);
+    // Not UTF-8: the bytes themselves where the code page gives them back unchanged.
+    std::string out;
+    for (char c : CodePage::active().fromFileName(name)) {
+        if (c == '|')
+            out += "&#124;";
+        else
+            out += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return out;
+}
 
-// A name from the file system may hold CR or LF, which would split the catalogue
-// line it goes into; such a break becomes a space.
-std::string oneLine(std::string name) {
-    for (char& c : name)
-        if (c == '\r' || c == '\n') c = ' ';
-    return name;
+// Back to a file name: references become the characters again, but "&#124;" stays,
+// as a "|" is no Windows file name character.
+std::string toFileName(std::string_view text) {
+    if (text.find("&#") == std::string_view::npos) return CodePage::active().toFileName(text);
+    return utf8FromStored(text, TextUnit::Line);
 }
 
 std::string lastComponent(std::string_view path) {
@@ -68,11 +80,15 @@ void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
 }  // namespace
 
 std::string favoritesFolder(const RegistryStore& reg) {
-    return toFileName(reg.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue).value_or(""));
+    // The store is UTF-8, as the file system's names are: the path is kept as it is.
+    return reg.readUtf8String(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue).value_or("");
 }
 
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder) {
-    reg.writeString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, fromFileName(folder));
+    if (!isUtf8(folder) || folder.find_first_of("\r\n") != std::string::npos)
+        throw Error("The folder " + folder + " cannot be stored in the registry store " + reg.path() +
+                    ": its name is not one line of UTF-8 text");
+    reg.writeUtf8String(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, folder);
 }
 
 std::string readShortcutUrl(const std::string& path) {
@@ -116,9 +132,9 @@ void ImportFolder(const std::string& path, CatalogueDocument& doc) {
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
         groups.back().lines.push_back(readShortcutUrl(file) + "|" +
-                                      oneLine(fromFileName(shortcutTitle(fileNameOf(file)))));
+                                      fromFileName(shortcutTitle(fileNameOf(file))));
     }
-    for (const Group& g : groups) doc.merge(oneLine(fromFileName(g.name)) + "|ie", g.lines);
+    for (const Group& g : groups) doc.merge(fromFileName(g.name) + "|ie", g.lines);
 }
 
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
@@ -138,16 +154,18 @@ void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& 
         if (name == rootName) {
             target = root;
         } else {
-            if (!isWindowsFileName(name)) continue;
-            target = root + "/" + toFileName(name);
+            const std::string folder = toFileName(name);
+            if (!isWindowsFileName(folder)) continue;
+            target = root + "/" + folder;
             ::mkdir(target.c_str(), 0777);  // an existing folder is fine
         }
         for (const std::string& line : s.links) {
             std::string_view title = field(line, 2);
             // An empty title gives the file ".url", which stays in the folder.
-            if (!title.empty() && !isWindowsFileName(title)) continue;
+            const std::string file = toFileName(title);
+            if (!file.empty() && !isWindowsFileName(file)) continue;
             try {
-                writeShortcut(target + "/" + toFileName(title) + ".url", field(line, 1));
+                writeShortcut(target + "/" + file + ".url", field(line, 1));
             } catch (const Error&) {
                 // One link that cannot be written does not stop the export.
             }

@@ -19,10 +19,14 @@ inline constexpr const char* kShellFoldersKey =
 inline constexpr const char* kFavoritesValue = "Favorites";
 
 // Folder and file names in the tree are UTF-8 (as the file dialogs and file managers
-// take them); section names and titles are converted from and to the code page.
+// take them); section names and titles are converted from and to the code page, a
+// character it cannot hold stored as a reference ("&#233;") and a "|" as "&#124;"
+// (platform/storedtext.h), so no name is lost or split.
 
 // The stored Favorites folder as a file-system path, read afresh; empty when the key
 // or value is missing. Never creates the key. Throws Error for a damaged store.
+// The path is kept as the file system's bytes; setFavoritesFolder refuses (Error,
+// nothing written) a path the UTF-8 store cannot hold.
 std::string favoritesFolder(const RegistryStore& reg);
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/codepage.h"
+#include "platform/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -145,9 +146,7 @@ std::string BookmarkText::store(std::u16string_view text, bool decodeEntities) c
     std::u16string out;
     out.reserve(text.size() + 8);
     auto put = [&out](char32_t c) {
-        if (c == U'|')
-            out += u"&#124;";
-        else if (c < 0x20 || c == 0x2028 || c == 0x2029)
+        if (c < 0x20 || c == 0x2028 || c == 0x2029)
             out.push_back(u' ');
         else
             appendUtf16(out, c);
@@ -164,7 +163,7 @@ std::string BookmarkText::store(std::u16string_view text, bool decodeEntities) c
             put(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
         }
     }
-    return stored_.fromUtf16WithReferences(out);
+    return storedFromUtf16(out, TextUnit::Field, stored_);
 }
 
 std::string BookmarkText::toStored(std::string_view html) const {
@@ -195,7 +194,8 @@ std::string BookmarkText::toHtml(std::string_view stored) const {
                    c != '>' && c != '"';
         }))
         return std::string(stored);
-    const std::u16string text = stored_.toUtf16(stored);
+    // Only a reference the import would have written becomes a character.
+    const std::u16string text = shownFromStored(stored, TextUnit::Field, stored_);
     std::string out;
     out.reserve(text.size() + 16);
     auto put = [&out](char32_t c) {
@@ -216,28 +216,7 @@ std::string BookmarkText::toHtml(std::string_view stored) const {
                 appendUtf8(out, c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
         }
     };
-    for (std::size_t i = 0; i < text.size();) {
-        // Only a reference the import would have written becomes a character: "&#"
-        // decimal digits without a leading zero ";", naming "|" or a character the
-        // code page cannot hold. Any other "&" stays text.
-        if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] == u'#') {
-            std::size_t j = i + 2;
-            std::uint64_t value = 0;
-            while (j < text.size() && text[j] >= u'0' && text[j] <= u'9' && j - i < 12)
-                value = value * 10 + (text[j++] - u'0');
-            const bool canonical =
-                j > i + 2 && text[i + 2] != u'0' && j < text.size() && text[j] == u';' &&
-                value <= 0x10FFFF && isScalar(static_cast<char32_t>(value)) && value != 0x2028 &&
-                value != 0x2029 &&
-                (value == U'|' || !stored_.canHold(static_cast<char32_t>(value)));
-            if (canonical) {
-                put(static_cast<char32_t>(value));
-                i = j + 1;
-                continue;
-            }
-        }
-        put(nextCodePoint(text, i));
-    }
+    for (std::size_t i = 0; i < text.size();) put(nextCodePoint(text, i));
     return out;
 }
 

@@ -3,8 +3,9 @@
 // and the catalogue (code-page bytes). A stored field never holds "|" (it would split
 // the line: "&#124;"), a line break (a space) or a character the code page cannot hold
 // (a numeric character reference such as "&#233;", which the page shows as the
-// character). Going out, exactly those references become characters again, so a field
-// exported and imported again comes back byte for byte.
+// character), as everywhere (platform/storedtext.h). Going out, exactly those references
+// become characters again, so a field exported and imported again comes back byte for
+// byte.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -11,6 +11,7 @@
 #include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
+#include "platform/storedtext.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -83,7 +84,7 @@ void ExchangeJobs::importText(const std::string& file) {
 void ExchangeJobs::exportText(const std::string& file) {
     const std::vector<std::string> lines = exportCatalogueLines(doc_);
     // The folder is stored first, as the window does, so a failed write still keeps it.
-    settings_.writeSavePath(CodePage::active().fromFileName(folderOf(absolute(file))));
+    settings_.writeSavePath(storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
     writeLines(file, lines);
 }
 

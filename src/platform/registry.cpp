@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/progfolder.h"
 #include "platform/registry_tree.h"
+#include "platform/storedtext.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -109,6 +110,15 @@ std::optional<std::string> RegistryStore::readString(Hive hive, std::string_view
     return fromUtf8(v->text);
 }
 
+std::optional<std::string> RegistryStore::readUtf8String(Hive hive, std::string_view key,
+                                                         std::string_view name) const {
+    Tree t = load(path_);
+    const Value* v = findValue(t, hive, key, name);
+    if (!v) return std::nullopt;
+    if (v->isDword) throw Error("Invalid data type for '" + std::string(name) + "'");
+    return v->text;
+}
+
 std::optional<std::uint32_t> RegistryStore::readDword(Hive hive, std::string_view key,
                                                       std::string_view name) const {
     Tree t = load(path_);
@@ -151,6 +161,14 @@ void RegistryStore::writeString(Hive hive, std::string_view key, std::string_vie
     if (!storable(value)) throw failedToSetData(name);
     Value v;
     v.text = toUtf8(value);
+    setValue(path_, hive, key, name, v);
+}
+
+void RegistryStore::writeUtf8String(Hive hive, std::string_view key, std::string_view name,
+                                    std::string_view utf8) {
+    if (!storable(utf8) || !isUtf8(utf8)) throw failedToSetData(name);
+    Value v;
+    v.text = std::string(utf8);
     setValue(path_, hive, key, name, v);
 }
 

@@ -14,7 +14,7 @@
 // The file is UTF-8 whatever the program's code page: one store serves every program
 // folder, and each folder's settings may name another code page. The API takes and
 // gives code-page bytes (CodePage::active()) like the rest of the program; a character
-// the code page cannot hold reads back as "?".
+// the code page cannot hold reads back as "?". Paths go through the UTF-8 calls.
 //
 // Key names and value names are compared without regard to case (Unicode case
 // folding) and keep the case they were created with. A key path may start with "\".
@@ -66,6 +66,15 @@ public:
                      std::string_view value);
     void writeDword(Hive hive, std::string_view key, std::string_view name,
                     std::uint32_t value);
+
+    // The same for a value whose text is a file-system path: it is kept as the file's
+    // UTF-8 bytes, not through the code page, so any path the file can hold comes back
+    // exactly. writeUtf8String throws "Failed to set data for '%s'" for text that is
+    // not UTF-8 or holds CR, LF or NUL.
+    std::optional<std::string> readUtf8String(Hive hive, std::string_view key,
+                                              std::string_view name) const;
+    void writeUtf8String(Hive hive, std::string_view key, std::string_view name,
+                         std::string_view utf8);
 
     // Remove a key with everything below it / one value; false when it is missing
     // (the file is then left alone). A hive itself cannot be deleted.

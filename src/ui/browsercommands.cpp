@@ -55,7 +55,8 @@ void BrowserCommands::registerMenuExtensions() {
                                             std::pair{kMenuExtDelKey, "del_from_TB.htm"}}) {
             if (registry_.openKey(Hive::CurrentUser, key)) continue;
             registry_.createKey(Hive::CurrentUser, key);
-            registry_.writeString(Hive::CurrentUser, key, "", fromQ(pathToQ(folder_ + pageFile)));
+            // A path: kept as the file system's bytes, not through the code page.
+            registry_.writeUtf8String(Hive::CurrentUser, key, "", folder_ + pageFile);
             registry_.writeDword(Hive::CurrentUser, key, "contexts", kLinkAndImage);
         }
     });
@@ -64,7 +65,7 @@ void BrowserCommands::registerMenuExtensions() {
 
 void BrowserCommands::AddLink(const std::string& address, const std::string& title,
                               const std::string& description) {
-    addLink(toQ(address), toQ(title), toQ(description));
+    addLink(fieldToQ(address), fieldToQ(title), fieldToQ(description));
 }
 
 void BrowserCommands::addLink(const QString& address, const QString& title,
@@ -105,8 +106,8 @@ void BrowserCommands::DelLink(const std::string& address) {
     Catalogue& cat = views_.document().catalogue();
     const std::string wanted = asciiUpper(address);
     for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question = QStringLiteral("Delete \n\r") + toQ(address) +
-                                 QStringLiteral("\n\rfrom ") + toQ(cat.at(s).name());
+        const QString question = QStringLiteral("Delete \n\r") + fieldToQ(address) +
+                                 QStringLiteral("\n\rfrom ") + fieldToQ(cat.at(s).name());
         std::vector<std::string> links = cat.at(s).links;
         bool changed = false;
         for (std::size_t i = 0; i < links.size();) {

@@ -11,25 +11,28 @@
 namespace mirel {
 
 void ConfigPage::show(const MainSettings& m) {
-    setComboText(f_.tex, toQ(m.tex));
-    setComboText(f_.Lang, toQ(m.language));
+    setComboText(f_.tex, storedPathToQ(m.tex));
+    setComboText(f_.Lang, storedPathToQ(m.language));
     f_.zag->setText(toQ(m.title));
     f_.foot->setText(toQ(m.foot));
     f_.col->setValue(m.col);
-    f_.name->setText(toQ(m.file));
-    setComboText(f_.combocss, toQ(m.css));
+    f_.name->setText(storedPathToQ(m.file));
+    setComboText(f_.combocss, storedPathToQ(m.css));
     setComboText(f_.target, toQ(m.target));
     f_.ConfirmDel->setChecked(m.confirmDel);
 }
 
 ConfigValues ConfigPage::values() const {
+    // File names and paths are kept as the file system's names; one the settings
+    // file cannot hold is refused here, before anything is written.
+    static const std::string store = "the settings file";
     ConfigValues v;
-    v.tex = fromQ(f_.tex->currentText());
+    v.tex = storedPathFromQ(f_.tex->currentText(), store);
     v.title = fromQ(f_.zag->text());
-    v.language = fromQ(f_.Lang->currentText());
+    v.language = storedPathFromQ(f_.Lang->currentText(), store);
     v.col = f_.col->value();
-    v.file = fromQ(f_.name->text());
-    v.css = fromQ(f_.combocss->currentText());
+    v.file = storedPathFromQ(f_.name->text(), store);
+    v.css = storedPathFromQ(f_.combocss->currentText(), store);
     v.foot = fromQ(f_.foot->text());
     v.target = fromQ(f_.target->currentText());
     v.confirmDel = f_.ConfirmDel->isChecked();

@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
+#include "platform/storedtext.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
@@ -30,15 +31,17 @@ const QString kExportSuffix = QStringLiteral("tex");
 const QString kBookmarksFilter = QStringLiteral("Bookmark files (*.html *.htm)");
 const QString kBookmarksName = QStringLiteral("bookmarks.html");
 
-// The stored Favorites folder; when none is stored, the folder the user picks, which
-// is stored for the next time. Nothing when the user cancels: no command then
+// The stored Favorites folder; when none is stored, or the stored one is not there
+// (the command would do nothing and still say "Done !"), the folder the user picks,
+// which is stored for the next time. Nothing when the user cancels: no command then
 // searches the current folder or writes at the root.
 std::optional<std::string> favoritesPath(Prompter& prompter, RegistryStore& reg) {
     std::string path = favoritesFolder(reg);
-    if (!path.empty()) return path;
+    if (!path.empty() && directoryExists(path)) return path;
     const QString chosen = prompter.folder(QStringLiteral("Favorites"), pathToQ(homeFolder()));
     if (chosen.isEmpty()) return std::nullopt;
     path = qToPath(chosen);
+    if (!directoryExists(path)) throw Error("Cannot open folder " + path);
     setFavoritesFolder(reg, path);
     return path;
 }
@@ -107,8 +110,9 @@ void ExchangeCommands::ExportTextClick() {
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         const std::vector<std::string> lines = exportCatalogueLines(views_.document());
         // The folder is stored first, so a failed write still leaves it for next time.
-        // Stored as code-page text like every other setting.
-        const std::string folder = CodePage::active().fromFileName(folderOf(qToPath(chosen)));
+        // Stored as code-page text like every other setting; a folder the settings file
+        // cannot hold is refused before anything is written.
+        const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
         session_.savePath = folder;
         if (session_.settings) session_.settings->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);

@@ -12,9 +12,10 @@ namespace mirel {
 
 namespace {
 
-// Bytes that come back unchanged from a cell (toQ then fromQ) in the active code
-// page. A line made of them only is joined byte by byte; any other goes through
-// QString exactly as a typed cell would.
+// Bytes that come back unchanged from the window (toQ then fromQ) in the active code
+// page. A line made of them only is joined byte by byte: its fields come back from
+// cells unchanged too (the references a cell shows as characters are stored again as
+// they were); any other goes through QString exactly as a typed cell would.
 const std::array<bool, 256>& plainBytes() {
     static std::string page;
     static std::array<bool, 256> plain{};
@@ -118,7 +119,7 @@ QString LinkTableModel::cell(int row, int column) const {
     const std::string* l = line(row);
     if (!l) return {};
     const LinkFields f = splitLink(*l);
-    return toQ(column == 0 ? f.address : column == 1 ? f.title : f.description);
+    return fieldToQ(column == 0 ? f.address : column == 1 ? f.title : f.description);
 }
 
 LinkTableModel::Row LinkTableModel::row(int r) const {
@@ -185,7 +186,7 @@ std::vector<std::string> LinkTableModel::takeBack() {
         auto own = cells_.find(r);
         if (own != cells_.end()) {
             const Row& c = own->second;
-            join(out, fromQ(c[0]), fromQ(c[1]), fromQ(c[2]));
+            join(out, fieldFromQ(c[0]), fieldFromQ(c[1]), fieldFromQ(c[2]));
             keep_.emplace(r, c);
             continue;
         }
@@ -198,13 +199,13 @@ std::vector<std::string> LinkTableModel::takeBack() {
         if (allPlain(*l, plain)) {
             join(out, shown.address, shown.title, shown.description);
         } else {
-            join(out, fromQ(toQ(shown.address)), fromQ(toQ(shown.title)),
-                 fromQ(toQ(shown.description)));
+            join(out, fieldFromQ(fieldToQ(shown.address)), fieldFromQ(fieldToQ(shown.title)),
+                 fieldFromQ(fieldToQ(shown.description)));
         }
         // The row keeps showing what it showed when its line would show otherwise
         // (a blank description dropped, a character the code page changes).
         if (!sameFields(shown, splitLink(out)))
-            keep_.emplace(r, Row{toQ(shown.address), toQ(shown.title), toQ(shown.description)});
+            keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title), fieldToQ(shown.description)});
     }
     return lines;
 }

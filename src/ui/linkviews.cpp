@@ -35,7 +35,7 @@ LinkViews::~LinkViews() { doc_.catalogue().setLinesHook({}); }
 void LinkViews::fillSectionList() {
     QSignalBlocker block(list_);
     list_->clear();
-    for (const std::string& n : doc_.sectionNames()) list_->addItem(toQ(n));
+    for (const std::string& n : doc_.sectionNames()) list_->addItem(fieldToQ(n));
     list_->setCurrentRow(-1);
 }
 

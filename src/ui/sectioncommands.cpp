@@ -21,7 +21,7 @@ void SectionCommands::btNew1Click() {
     guarded(prompter_, [this] {
         TfrNewRazdel& dialog = *dialogs_.newRazdel;
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
-        const std::string name = fromQ(dialog.name());
+        const std::string name = fieldFromQ(dialog.name());
         if (spaceTrim(name).empty()) return;
         try {
             const std::size_t pos = views_.document().merge(name + "|", {});
@@ -104,14 +104,14 @@ void SectionCommands::btRenameClick() {
         if (now == old) return;
         views_.setSectionText(i, now);
         try {
-            const std::string name = fromQ(now);
+            const std::string name = fieldFromQ(now);
             doc.catalogue().setEntry(pos, name + "|" + doc.styleNames().at(pos));
             doc.setSectionName(pos, name);
             views_.SaveRazdel();
         } catch (...) {
             prompter_.message(QStringLiteral("Error"));
             views_.setSectionText(i, old);
-            doc.setSectionName(pos, fromQ(old));
+            doc.setSectionName(pos, fieldFromQ(old));
             views_.SaveRazdel();
         }
     });

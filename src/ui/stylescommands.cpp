@@ -38,9 +38,9 @@ void StylesCommands::btStyleClick() {
         CatalogueDocument& doc = views_.document();
         const int index = views_.selectedSection();
         TfrStyle& dialog = *dialogs_.style;
-        dialog.setStyle(toQ(individualStyle(doc, index)));
+        dialog.setStyle(fieldToQ(individualStyle(doc, index)));
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
-        setIndividualStyle(doc, index, fromQ(dialog.style()));
+        setIndividualStyle(doc, index, fieldFromQ(dialog.style()));
         views_.RazdelToMain();
         views_.selectSection(index);
     });

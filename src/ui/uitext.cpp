@@ -8,26 +8,37 @@
 #include <QWidget>
 
 #include "platform/codepage.h"
+#include "platform/storedtext.h"
 
 namespace mirel {
 
-QString toQ(std::string_view bytes) {
-    std::u16string s = CodePage::active().toUtf16(bytes);
+namespace {
+
+QString shown(std::string_view bytes, TextUnit unit) {
+    const std::u16string s = shownFromStored(bytes, unit);
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::string fromQ(const QString& text) {
-    // Every stored string is one line of a file: a line break pasted into a field or
-    // a cell would split it there, so it becomes a space.
-    QString line = text;
-    for (QChar& c : line) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar::LineSeparator ||
-            c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    return CodePage::active().fromUtf16(
-        std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
-                            static_cast<std::size_t>(line.size())));
+std::string stored(const QString& text, TextUnit unit) {
+    return storedFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                               static_cast<std::size_t>(text.size())),
+                           unit);
+}
+
+}  // namespace
+
+QString toQ(std::string_view bytes) { return shown(bytes, TextUnit::Line); }
+std::string fromQ(const QString& text) { return stored(text, TextUnit::Line); }
+
+QString fieldToQ(std::string_view bytes) { return shown(bytes, TextUnit::Field); }
+std::string fieldFromQ(const QString& text) { return stored(text, TextUnit::Field); }
+
+QString storedPathToQ(std::string_view bytes) {
+    return pathToQ(CodePage::active().toFileName(bytes));
+}
+
+std::string storedPathFromQ(const QString& path, const std::string& store) {
+    return storablePath(qToPath(path), store);
 }
 
 QString pathToQ(const std::string& path) {

@@ -13,8 +13,20 @@ class QWidget;
 
 namespace mirel {
 
+// Stored text as the window shows it and back (platform/storedtext.h): a character
+// the code page cannot hold is stored as a reference and shown as itself; a line
+// break becomes a space. toQ/fromQ take a whole line, in which "|" separates fields;
+// fieldToQ/fieldFromQ one field, in which a "|" is stored as "&#124;".
 QString toQ(std::string_view bytes);
 std::string fromQ(const QString& text);
+QString fieldToQ(std::string_view bytes);
+std::string fieldFromQ(const QString& text);
+
+// A path kept in a code-page file (the settings file): shown as the file-system path
+// it names, and stored only when it comes back unchanged; otherwise Error naming the
+// path and `store`.
+QString storedPathToQ(std::string_view bytes);
+std::string storedPathFromQ(const QString& path, const std::string& store);
 
 QString pathToQ(const std::string& path);
 std::string qToPath(const QString& path);

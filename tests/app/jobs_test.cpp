@@ -124,6 +124,12 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
              EXPECT_NE(test::readBytes(f.dir / "mirel.ini").find("SavePath=" + f.dir / "out/"),
                        std::string::npos);
          }},
+        {"export text to a folder the settings file cannot hold",
+         {"-export-text", "@out \xc3\xa9/all.tex"},
+         [](Folder& f) { fs::create_directory(f.dir / "out \xc3\xa9"); },
+         "The path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
+         "windows-1251 cannot hold every character of it",
+         {}},
         {"export text to no folder",
          {"-export-text", "@no/all.tex"},
          {},

@@ -11,6 +11,7 @@
 #include "catalogue/document.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "exchange/textexchange.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
 
@@ -232,6 +233,21 @@ TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
     EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
 }
 
+TEST(FavoritesImportRoot, AFolderTheRegistryStoreCannotHoldIsRefusedAndNothingIsWritten) {
+    TempDir dir;
+    RegistryStore reg;
+    for (const std::string folder : {dir / "Fav\xff", dir / "Two\nLines"}) {
+        try {
+            setFavoritesFolder(reg, folder);
+            ADD_FAILURE() << folder;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "The folder " + folder + " cannot be stored in the registry store " +
+                                                 reg.path() + ": its name is not one line of UTF-8 text");
+        }
+    }
+    EXPECT_FALSE(test::exists(reg.path()));
+}
+
 TEST(FavoritesNames, CyrillicNamesAreUtf8OnDiskAndCodePageTextInTheCatalogue) {
     CodePage::setActive("windows-1251");
     const std::string news = "\xcd\xee\xe2\xee\xf1\xf2\xe8", weather = "\xcf\xee\xe3\xee\xe4\xe0",
@@ -249,6 +265,54 @@ TEST(FavoritesNames, CyrillicNamesAreUtf8OnDiskAndCodePageTextInTheCatalogue) {
     ExportFavorites(dir / "out/Избранное", doc);
     EXPECT_EQ(tree(dir / "out/Избранное"),
               (std::set<std::string>{"Новости/", "Новости/Погода.url", "Корень.url"}));
+}
+
+TEST(FavoritesNames, NoCharacterIsLostAndNoPipeSplitsOnTheWayThroughTheCatalogue) {
+    CodePage::setActive("windows-1251");
+    const struct {
+        std::string folder, file;    // names on disk (UTF-8)
+        std::string entry, link;     // what the catalogue stores
+        std::string exportedFolder;  // the folder a second Favorites folder gets
+    } cases[] = {
+        {"S\xc3\xa9ries", "Caf\xc3\xa9 M\xc3\xbcller", "S&#233;ries|ie", "http://x/|Caf&#233; M&#252;ller",
+         "S\xc3\xa9ries"},
+        {"\xe6\x94\xb6\xe8\x97\x8f", "x\xf0\x9f\x98\x80", "&#25910;&#34255;|ie", "http://x/|x&#128512;",
+         "\xe6\x94\xb6\xe8\x97\x8f"},
+        // A "|" is no file name character on the system the names must also suit, so
+        // the reference itself names the folder and file going out.
+        {"Work|Home", "a|b", "Work&#124;Home|ie", "http://x/|a&#124;b", "Work&#124;Home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        TempDir dir;
+        shortcut(dir / ("Fav/" + c.folder + "/" + c.file + ".url"), "http://x/");
+        writeBytes(dir / "main.tex", "");
+        CatalogueDocument doc(dir.path());
+        doc.LoadRazdels();
+        ImportFolder(dir / "Fav", doc);
+        using Map = std::map<std::string, std::multiset<std::string>>;
+        const Map expected{{c.entry, {c.link}}};
+        ASSERT_EQ(snapshot(doc), expected);
+
+        // The catalogue file and a text exchange file keep the references.
+        doc.SaveMain();
+        doc.LoadRazdels();
+        EXPECT_EQ(snapshot(doc), expected);
+        CatalogueDocument other(dir / "other");
+        importExchangeLines(exportCatalogueLines(doc), other);
+        Map exchanged = snapshot(other);
+        exchanged[c.entry].erase("");  // the blank line after each section
+        EXPECT_EQ(exchanged, expected);
+
+        // Exported, the characters are names again, and their import changes nothing.
+        fs::create_directories(dir / "Fav2");
+        ExportFavorites(dir / "Fav2", doc);
+        const std::string fileOut = c.exportedFolder == c.folder ? c.file : "a&#124;b";
+        EXPECT_EQ(tree(dir / "Fav2"),
+                  (std::set<std::string>{c.exportedFolder + "/", c.exportedFolder + "/" + fileOut + ".url"}));
+        ImportFolder(dir / "Fav2", doc);
+        EXPECT_EQ(snapshot(doc), expected);
+    }
 }
 
 class FavoritesExport : public ::testing::Test {

@@ -100,6 +100,23 @@ TEST_F(RegistryTest, TextIsUtf8InTheFileAndCodePageBytesOutside) {
               "/home/\xc8\xe7\xe1\xf0\xe0\xed\xed\xee\xe5");
 }
 
+TEST_F(RegistryTest, APathKeepsTheFileSystemsBytesWhateverTheCodePage) {
+    CodePage::setActive("windows-1251");
+    const std::string path = "/home/u/Favoris \xc3\xa9 \xe6\x94\xb6\xe8\x97\x8f";
+    reg.writeUtf8String(Hive::CurrentUser, "K", "Favorites", path);
+    EXPECT_NE(test::readBytes(this->path).find("\"Favorites\"=\"" + path + "\""), std::string::npos);
+    EXPECT_EQ(reg.readUtf8String(Hive::CurrentUser, "K", "favorites"), path);
+    for (const std::string bad : {"/home/\xff", "/a\nb"}) {
+        try {
+            reg.writeUtf8String(Hive::CurrentUser, "K", "Favorites", bad);
+            ADD_FAILURE() << bad;
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Failed to set data for 'Favorites'");
+        }
+    }
+    EXPECT_EQ(reg.readUtf8String(Hive::CurrentUser, "K", "Favorites"), path);
+}
+
 TEST_F(RegistryTest, ReadsHandWrittenFiles) {
     std::filesystem::create_directories(dir / "reg");
     test::writeBytes(path,
