@@ -236,7 +236,7 @@ TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
 TEST(FavoritesImportRoot, AFolderTheRegistryStoreCannotHoldIsRefusedAndNothingIsWritten) {
     TempDir dir;
     RegistryStore reg;
-    for (const std::string folder : {dir / "Fav\xff", dir / "Two\nLines"}) {
+    for (const std::string& folder : {dir / "Fav\xff", dir / "Two\nLines"}) {
         try {
             setFavoritesFolder(reg, folder);
             ADD_FAILURE() << folder;

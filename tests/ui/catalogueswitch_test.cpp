@@ -42,7 +42,9 @@ TEST_P(SwitchCatalogue, SavesTheOldOneFirstAndSelectsWhatItShows) {
     writeFile("other.tex", {"[X]", "x|1", "[Y]"});
     Window& w = startActive();
     typeIntoCell(w, 0, 1, "edited");
-    if (!c.mainWritable) ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    if (!c.mainWritable) {
+        ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
+    }
     prompter.choices = c.choices;
     for (const QString& f : c.files) prompter.files.push_back(pathToQ(dir / f.toStdString()));
 
