@@ -9,6 +9,7 @@
 #include "catalogue/document.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/filebatch.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -100,8 +101,8 @@ bool isWindowsFileName(std::string_view name) {
     return true;
 }
 
-void ImportFolder(const std::string& path, CatalogueDocument& doc) {
-    if (path.empty()) return;  // never the current directory
+bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress) {
+    if (path.empty()) return true;  // never the current directory
     std::vector<std::string> files;
     std::set<std::pair<dev_t, ino_t>> seen;
     collectShortcuts(withoutTrailingSlash(path) + "/", files, seen);
@@ -112,13 +113,17 @@ void ImportFolder(const std::string& path, CatalogueDocument& doc) {
         std::vector<std::string> lines;
     };
     std::vector<Group> groups;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (progress && !progress(i, files.size())) return false;
+        const std::string& file = files[i];
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
         groups.back().lines.push_back(readShortcutUrl(file) + "|" +
                                       oneLine(fromFileName(shortcutTitle(fileNameOf(file)))));
     }
+    if (progress) progress(files.size(), files.size());
     for (const Group& g : groups) doc.merge(oneLine(fromFileName(g.name)) + "|ie", g.lines);
+    return true;
 }
 
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
@@ -128,31 +133,58 @@ bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
     return true;
 }
 
-void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc) {
-    if (favoritesPath.empty()) return;  // never the root of the file system
+ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc,
+                            const Progress& progress) {
+    ExportCount count;
+    if (favoritesPath.empty()) return count;  // never the root of the file system
+    // A copy: while progress lets the window run, an automation call may change the
+    // catalogue.
+    const std::vector<Section> sections = doc.catalogue().sections();
+    for (const Section& s : sections) count.links += s.links.size();
+
     const std::string root = withoutTrailingSlash(favoritesPath);
     const std::string rootName = fromFileName(lastComponent(root));
-    for (const Section& s : doc.catalogue().sections()) {
+    // The temporaries of a batch wait on disk for one sync; a bound keeps a huge
+    // catalogue from holding that many at once.
+    constexpr std::size_t kBatchFiles = 50000;
+    FileBatch batch;
+    std::size_t done = 0;
+    // While a batch is put in place; a stop asked for then is seen at the next link.
+    auto keepPainting = [&] {
+        if (progress) progress(done, count.links);
+    };
+    for (const Section& s : sections) {
+        if (count.stopped) break;
         std::string_view name = s.name();
         std::string target;
         if (name == rootName) {
             target = root;
-        } else {
-            if (!isWindowsFileName(name)) continue;
+        } else if (isWindowsFileName(name)) {
             target = root + "/" + toFileName(name);
-            ::mkdir(target.c_str(), 0777);  // an existing folder is fine
+            // An existing folder is fine; a new one is made durable with its files.
+            if (::mkdir(target.c_str(), 0777) == 0) batch.syncFolder(root);
+        } else {
+            done += s.links.size();
+            continue;
         }
         for (const std::string& line : s.links) {
+            if (progress && !progress(done, count.links)) {
+                count.stopped = true;
+                break;
+            }
+            ++done;
             std::string_view title = field(line, 2);
             // An empty title gives the file ".url", which stays in the folder.
             if (!title.empty() && !isWindowsFileName(title)) continue;
-            try {
-                writeShortcut(target + "/" + toFileName(title) + ".url", field(line, 1));
-            } catch (const Error&) {
-                // One link that cannot be written does not stop the export.
-            }
+            // A link that cannot be written does not stop the export.
+            batch.add(target + "/" + toFileName(title) + ".url",
+                      "[InternetShortcut]\r\nUrl=" + std::string(field(line, 1)) + "\r\n");
+            if (batch.size() >= kBatchFiles) count.written += batch.commit(keepPainting);
         }
     }
+    count.written += batch.commit(keepPainting);
+    if (progress && !count.stopped) progress(count.links, count.links);
+    return count;
 }
 
 bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc) {
