@@ -144,6 +144,7 @@ void BM_FavoritesExport(benchmark::State& state) {
     if (written != static_cast<std::size_t>(links)) state.SkipWithError("not every link was written");
     state.counters["us_per_link"] = ours / state.iterations() / links * 1e6;
     state.counters["ratio_to_plain_write_and_sync"] = ours / plain;
+    state.counters["limit"] = 3;
 }
 BENCHMARK(BM_FavoritesExport)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 

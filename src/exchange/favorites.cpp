@@ -53,17 +53,21 @@ bool isSpecialFile(const std::string& path) {
 // before the rest of its parent's entries. Folders whose name begins with a point are
 // skipped; the test looks only below the root, so a Favorites folder such as
 // ~/.favorites still imports. A folder reached twice through links is searched once.
-void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
-                      std::set<std::pair<dev_t, ino_t>>& seen) {
+// Each folder is a step of unknown count (total 0) for `progress`; false when it said stop.
+bool collectShortcuts(const std::string& folder, std::vector<std::string>& out,
+                      std::set<std::pair<dev_t, ino_t>>& seen, const Progress& progress) {
+    if (progress && !progress(0, 0)) return false;
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return true;
     for (const DirEntry& e : listDir(folder)) {
         if (e.isDir) {
-            if (!startsWith(e.name, ".")) collectShortcuts(folder + e.name + "/", out, seen);
+            if (!startsWith(e.name, ".") && !collectShortcuts(folder + e.name + "/", out, seen, progress))
+                return false;
         } else if (matchMask(e.name, "*.url") && !isSpecialFile(folder + e.name)) {
             out.push_back(folder + e.name);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -105,7 +109,7 @@ bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progres
     if (path.empty()) return true;  // never the current directory
     std::vector<std::string> files;
     std::set<std::pair<dev_t, ino_t>> seen;
-    collectShortcuts(withoutTrailingSlash(path) + "/", files, seen);
+    if (!collectShortcuts(withoutTrailingSlash(path) + "/", files, seen, progress)) return false;
 
     // Consecutive files of folders with the same name form one group.
     struct Group {

@@ -54,8 +54,8 @@ bool isWindowsFileName(std::string_view name);
 // are not searched (the folder given may itself be one). Every shortcut is read before
 // anything is merged, so an unreadable one throws its Error and changes nothing. An
 // empty path imports nothing. A CR or LF in a folder or file name becomes a space.
-// `progress` counts the shortcuts read; stopped there, nothing is merged and the
-// result is false.
+// `progress` is told of every folder searched (total 0), then counts the shortcuts
+// read; stopped anywhere, nothing is merged and the result is false.
 bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress = {});
 // ImportFolder on the stored Favorites folder; false (nothing done) when none is stored.
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);

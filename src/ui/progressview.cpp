@@ -33,11 +33,12 @@ DialogProgress::~DialogProgress() = default;
 
 bool DialogProgress::step(std::size_t done, std::size_t total) {
     if (onStep) onStep(*dialog_, done);
-    if (!updated_ || sinceUpdate_.elapsed() >= kUpdateMs || done >= total) {
+    if (!updated_ || sinceUpdate_.elapsed() >= kUpdateMs || (total > 0 && done >= total)) {
         updated_ = true;
         sinceUpdate_.restart();
         // After Cancel the dialog stays down while the job winds up.
         if (!dialog_->wasCanceled()) {
+            // A maximum of 0 shows a busy bar while the total is not known.
             if (dialog_->maximum() != barValue(total)) dialog_->setMaximum(barValue(total));
             dialog_->setValue(barValue(done));  // shows the dialog once it is due
         }

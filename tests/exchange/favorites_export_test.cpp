@@ -1,6 +1,6 @@
 // The Favorites export at speed: one data sync for the whole export instead of one per
 // shortcut, a stop between links, and every shortcut wholly old or wholly new when the
-// writer is killed at any moment.
+// writer is killed at any moment. The import stops as cleanly.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -158,6 +159,38 @@ TEST_F(FavoritesExportRun, ProgressRunsToTheEndAndLinksThatCannotBeWrittenAreSki
     EXPECT_EQ(seen.back(), 4u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_EQ(files(root), (std::map<std::string, std::string>{{"Links/A.url", shortcutBytes("http://a/")}}));
+}
+
+TEST(FavoritesImportStop, AStopWhileSearchingOrReadingMergesNothing) {
+    TempDir dir;
+    for (const char* f : {"Fav/A.url", "Fav/News/B.url", "Fav/News/C.url", "Fav/Sport/D.url"}) {
+        fs::create_directories(fs::path(dir / f).parent_path());
+        test::writeBytes(dir / f, shortcutBytes("http://x/"));
+    }
+    struct Case {
+        const char* name;
+        std::function<bool(std::size_t done, std::size_t total)> goOn;
+    } cases[] = {
+        {"searching", [](std::size_t, std::size_t total) { return total > 0; }},
+        {"reading", [](std::size_t done, std::size_t) { return done < 2; }},
+    };
+    for (const Case& c : cases) {
+        CatalogueDocument doc(dir.path());
+        doc.catalogue().append({"Old", {"http://old/|Old"}});
+        EXPECT_FALSE(ImportFolder(dir / "Fav", doc, c.goOn)) << c.name;
+        ASSERT_EQ(doc.catalogue().size(), 1u) << c.name;
+        EXPECT_EQ(doc.catalogue().at(0).links, Lines{"http://old/|Old"}) << c.name;
+    }
+    CatalogueDocument doc(dir.path());
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    EXPECT_TRUE(ImportFolder(dir / "Fav", doc, [&seen](std::size_t done, std::size_t total) {
+        seen.emplace_back(done, total);
+        return true;
+    }));
+    EXPECT_EQ(doc.catalogue().size(), 3u);
+    // Three folders searched, then four shortcuts read, then the end.
+    EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::size_t>>{
+                        {0, 0}, {0, 0}, {0, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
 }
 
 // The shortcut files that `fill` with this tag exports: relative path -> bytes.
