@@ -90,8 +90,12 @@ std::string readShortcutUrl(const std::string& path) {
     return {};
 }
 
+std::string shortcutText(std::string_view address) {
+    return joinLines({"[InternetShortcut]", "Url=" + std::string(address)});
+}
+
 void writeShortcut(const std::string& path, std::string_view address) {
-    writeLines(path, {"[InternetShortcut]", "Url=" + std::string(address)});
+    replaceFile(path, shortcutText(address));
 }
 
 std::string shortcutTitle(std::string_view fileName) { return std::string(field(fileName, 1, '.')); }
@@ -181,8 +185,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             // An empty title gives the file ".url", which stays in the folder.
             if (!title.empty() && !isWindowsFileName(title)) continue;
             // A link that cannot be written does not stop the export.
-            batch.add(target + "/" + toFileName(title) + ".url",
-                      "[InternetShortcut]\r\nUrl=" + std::string(field(line, 1)) + "\r\n");
+            batch.add(target + "/" + toFileName(title) + ".url", shortcutText(field(line, 1)));
             if (batch.size() >= kBatchFiles) count.written += batch.commit(keepPainting);
         }
     }

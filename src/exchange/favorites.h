@@ -39,7 +39,9 @@ inline void CollectFiles(const std::string& folder, std::string_view mask,
 // first "=" is URL without regard to case; empty when there is none.
 // Throws Error "Cannot open file <path>".
 std::string readShortcutUrl(const std::string& path);
-// "[InternetShortcut]" and "Url=" + address, replacing the file. Throws Error.
+// "[InternetShortcut]" and "Url=" + address, each line ending in CR LF.
+std::string shortcutText(std::string_view address);
+// shortcutText(address), replacing the file. Throws Error.
 void writeShortcut(const std::string& path, std::string_view address);
 // A shortcut file's title: its name up to the first point ("My.Site.url" gives "My").
 std::string shortcutTitle(std::string_view fileName);
