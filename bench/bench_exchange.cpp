@@ -1,9 +1,11 @@
-// The Favorites import and the text import against plain work on the same data, in the
-// same run: each ratio is a counter of the benchmark that measures our code.
+// The Favorites import and export and the text import against plain work on the same
+// data, in the same run: each ratio is a counter of the benchmark that measures our code.
 //
 // Files go to $MIREL_BENCH_DIR, else /dev/shm (a RAM disk keeps disk times out of a
-// comparison of code), else /tmp.
+// comparison of code), else /tmp. The Favorites export is about syncing, so it writes
+// to $MIREL_BENCH_DIR, else /var/tmp, which is on a disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -95,6 +97,57 @@ BENCHMARK(BM_FavoritesImportTwice)
     ->Arg(2500)->Arg(5000)->Arg(10000)
     ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
 
+std::string diskDir() {
+    static const std::string dir = [] {
+        const char* env = std::getenv("MIREL_BENCH_DIR");
+        std::string d = std::string(env ? env : "/var/tmp") + "/mirel-bench-favexport-" +
+                        std::to_string(getpid()) + "/";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// An export of `links` links in 200 sections over the files an earlier export left,
+// against writing the same files plainly (no temporary, no rename) and one sync.
+void BM_FavoritesExport(benchmark::State& state) {
+    const int links = static_cast<int>(state.range(0));
+    const std::string root = diskDir() + "Favorites";
+    std::filesystem::create_directories(root);
+    std::mt19937 rng(3);
+    CatalogueDocument doc(diskDir());
+    std::vector<std::pair<std::string, std::string>> plainFiles;  // path, bytes
+    constexpr int sections = 200;
+    for (int s = 0; s < sections; ++s) {
+        std::vector<std::string> lines;
+        for (int k = s; k < links; k += sections) {
+            const std::string url = address(rng, k);
+            lines.push_back(url + "|Site " + std::to_string(k) + "|described");
+            plainFiles.emplace_back(root + "/Folder " + std::to_string(s) + "/Site " + std::to_string(k) + ".url",
+                                    "[InternetShortcut]\r\nUrl=" + url + "\r\n");
+        }
+        doc.catalogue().append({"Folder " + std::to_string(s), lines});
+    }
+    mirel::ExportFavorites(root, doc);  // the files are there before either side runs
+
+    double ours = 0, plain = 0;
+    std::size_t written = 0;
+    for (auto _ : state) {
+        ours += seconds([&] { written = mirel::ExportFavorites(root, doc).written; });
+        plain += seconds([&] {
+            for (const auto& [path, bytes] : plainFiles) mirel::bench::plainWrite(path, bytes);
+            const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+            ::syncfs(fd);
+            ::close(fd);
+        });
+    }
+    if (written != static_cast<std::size_t>(links)) state.SkipWithError("not every link was written");
+    state.counters["us_per_link"] = ours / state.iterations() / links * 1e6;
+    state.counters["ratio_to_plain_write_and_sync"] = ours / plain;
+    state.counters["limit"] = 3;
+}
+BENCHMARK(BM_FavoritesExport)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // An exchange file of 100,000 lines into a catalogue of 100,000 lines. Arg 0: 1,000
 // sections each side, half of the file's sections already there (their entry text in
 // capitals, half their lines existing in capitals); arg 1: one section each side.
@@ -150,5 +203,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(benchDir());
+    std::filesystem::remove_all(diskDir());
     return 0;
 }

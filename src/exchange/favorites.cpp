@@ -9,6 +9,7 @@
 #include "catalogue/document.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/filebatch.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/storedtext.h"
@@ -64,17 +65,21 @@ bool isSpecialFile(const std::string& path) {
 // before the rest of its parent's entries. Folders whose name begins with a point are
 // skipped; the test looks only below the root, so a Favorites folder such as
 // ~/.favorites still imports. A folder reached twice through links is searched once.
-void collectShortcuts(const std::string& folder, std::vector<std::string>& out,
-                      std::set<std::pair<dev_t, ino_t>>& seen) {
+// Each folder is a step of unknown count (total 0) for `progress`; false when it said stop.
+bool collectShortcuts(const std::string& folder, std::vector<std::string>& out,
+                      std::set<std::pair<dev_t, ino_t>>& seen, const Progress& progress) {
+    if (progress && !progress(0, 0)) return false;
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return;
+    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return true;
     for (const DirEntry& e : listDir(folder)) {
         if (e.isDir) {
-            if (!startsWith(e.name, ".")) collectShortcuts(folder + e.name + "/", out, seen);
+            if (!startsWith(e.name, ".") && !collectShortcuts(folder + e.name + "/", out, seen, progress))
+                return false;
         } else if (matchMask(e.name, "*.url") && !isSpecialFile(folder + e.name)) {
             out.push_back(folder + e.name);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -101,8 +106,12 @@ std::string readShortcutUrl(const std::string& path) {
     return {};
 }
 
+std::string shortcutText(std::string_view address) {
+    return joinLines({"[InternetShortcut]", "Url=" + std::string(address)});
+}
+
 void writeShortcut(const std::string& path, std::string_view address) {
-    writeLines(path, {"[InternetShortcut]", "Url=" + std::string(address)});
+    replaceFile(path, shortcutText(address));
 }
 
 std::string shortcutTitle(std::string_view fileName) { return std::string(field(fileName, 1, '.')); }
@@ -116,11 +125,11 @@ bool isWindowsFileName(std::string_view name) {
     return true;
 }
 
-void ImportFolder(const std::string& path, CatalogueDocument& doc) {
-    if (path.empty()) return;  // never the current directory
+bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress) {
+    if (path.empty()) return true;  // never the current directory
     std::vector<std::string> files;
     std::set<std::pair<dev_t, ino_t>> seen;
-    collectShortcuts(withoutTrailingSlash(path) + "/", files, seen);
+    if (!collectShortcuts(withoutTrailingSlash(path) + "/", files, seen, progress)) return false;
 
     // Consecutive files of folders with the same name form one group.
     struct Group {
@@ -128,13 +137,17 @@ void ImportFolder(const std::string& path, CatalogueDocument& doc) {
         std::vector<std::string> lines;
     };
     std::vector<Group> groups;
-    for (const std::string& file : files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (progress && !progress(i, files.size())) return false;
+        const std::string& file = files[i];
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
         groups.back().lines.push_back(readShortcutUrl(file) + "|" +
                                       fromFileName(shortcutTitle(fileNameOf(file))));
     }
+    if (progress) progress(files.size(), files.size());
     for (const Group& g : groups) doc.merge(fromFileName(g.name) + "|ie", g.lines);
+    return true;
 }
 
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
@@ -144,33 +157,60 @@ bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc) {
     return true;
 }
 
-void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc) {
-    if (favoritesPath.empty()) return;  // never the root of the file system
+ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc,
+                            const Progress& progress) {
+    ExportCount count;
+    if (favoritesPath.empty()) return count;  // never the root of the file system
+    // A copy: while progress lets the window run, an automation call may change the
+    // catalogue.
+    const std::vector<Section> sections = doc.catalogue().sections();
+    for (const Section& s : sections) count.links += s.links.size();
+
     const std::string root = withoutTrailingSlash(favoritesPath);
     const std::string rootName = fromFileName(lastComponent(root));
-    for (const Section& s : doc.catalogue().sections()) {
+    // The temporaries of a batch wait on disk for one sync; a bound keeps a huge
+    // catalogue from holding that many at once.
+    constexpr std::size_t kBatchFiles = 50000;
+    FileBatch batch;
+    std::size_t done = 0;
+    // While a batch is put in place; a stop asked for then is seen at the next link.
+    auto keepPainting = [&] {
+        if (progress) progress(done, count.links);
+    };
+    for (const Section& s : sections) {
+        if (count.stopped) break;
         std::string_view name = s.name();
         std::string target;
         if (name == rootName) {
             target = root;
         } else {
             const std::string folder = toFileName(name);
-            if (!isWindowsFileName(folder)) continue;
+            if (!isWindowsFileName(folder)) {
+                done += s.links.size();
+                continue;
+            }
             target = root + "/" + folder;
-            ::mkdir(target.c_str(), 0777);  // an existing folder is fine
+            // An existing folder is fine; a new one is made durable with its files.
+            if (::mkdir(target.c_str(), 0777) == 0) batch.syncFolder(root);
         }
         for (const std::string& line : s.links) {
+            if (progress && !progress(done, count.links)) {
+                count.stopped = true;
+                break;
+            }
+            ++done;
             std::string_view title = field(line, 2);
             // An empty title gives the file ".url", which stays in the folder.
             const std::string file = toFileName(title);
             if (!file.empty() && !isWindowsFileName(file)) continue;
-            try {
-                writeShortcut(target + "/" + file + ".url", field(line, 1));
-            } catch (const Error&) {
-                // One link that cannot be written does not stop the export.
-            }
+            // A link that cannot be written does not stop the export.
+            batch.add(target + "/" + file + ".url", shortcutText(field(line, 1)));
+            if (batch.size() >= kBatchFiles) count.written += batch.commit(keepPainting);
         }
     }
+    count.written += batch.commit(keepPainting);
+    if (progress && !count.stopped) progress(count.links, count.links);
+    return count;
 }
 
 bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/progress.h"
 #include "platform/dir.h"
 
 namespace mirel {
@@ -42,7 +43,9 @@ inline void CollectFiles(const std::string& folder, std::string_view mask,
 // first "=" is URL without regard to case; empty when there is none.
 // Throws Error "Cannot open file <path>".
 std::string readShortcutUrl(const std::string& path);
-// "[InternetShortcut]" and "Url=" + address, replacing the file. Throws Error.
+// "[InternetShortcut]" and "Url=" + address, each line ending in CR LF.
+std::string shortcutText(std::string_view address);
+// shortcutText(address), replacing the file. Throws Error.
 void writeShortcut(const std::string& path, std::string_view address);
 // A shortcut file's title: its name up to the first point ("My.Site.url" gives "My").
 std::string shortcutTitle(std::string_view fileName);
@@ -57,7 +60,9 @@ bool isWindowsFileName(std::string_view name);
 // are not searched (the folder given may itself be one). Every shortcut is read before
 // anything is merged, so an unreadable one throws its Error and changes nothing. An
 // empty path imports nothing. A CR or LF in a folder or file name becomes a space.
-void ImportFolder(const std::string& path, CatalogueDocument& doc);
+// `progress` is told of every folder searched (total 0), then counts the shortcuts
+// read; stopped anywhere, nothing is merged and the result is false.
+bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress = {});
 // ImportFolder on the stored Favorites folder; false (nothing done) when none is stored.
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);
 
@@ -65,7 +70,17 @@ bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);
 // folder itself (case counts) into that folder, every other one into a folder of its
 // name right under it. Names a file system cannot hold, and files that cannot be
 // written, are skipped silently. An empty path exports nothing.
-void ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc);
+// Every file is replaced safely, with the data synced once for a whole run of files
+// rather than once per file: at any moment, a crash or a stop included, each shortcut
+// is wholly old or wholly new. `progress` counts the links; stopped there, the files
+// written up to that point are put in place and no other is touched.
+struct ExportCount {
+    std::size_t links = 0;    // in the catalogue
+    std::size_t written = 0;  // shortcut files put in place
+    bool stopped = false;
+};
+ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDocument& doc,
+                            const Progress& progress = {});
 // ExportFavorites to the stored Favorites folder; false (nothing done) when none is stored.
 bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc);
 

@@ -17,6 +17,7 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
+#include "ui/progressview.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
 #include "ui/uitext.h"
@@ -75,7 +76,15 @@ void ExchangeCommands::ImportClick() {
     guarded(prompter_, [this] {
         const auto path = favoritesPath(prompter_, registry_);
         if (!path) return;
-        ImportFolder(*path, views_.document());
+        bool imported;
+        {
+            const auto view = prompter_.progress(QStringLiteral("Importing the Favorites folder..."));
+            imported = ImportFolder(*path, views_.document(), progressTo(*view));
+        }
+        if (!imported) {
+            prompter_.message(QStringLiteral("Import cancelled: nothing was changed."));
+            return;
+        }
         storeImported();
         prompter_.message(kDone);
     });
@@ -85,7 +94,18 @@ void ExchangeCommands::ExportClick() {
     guarded(prompter_, [this] {
         const auto path = favoritesPath(prompter_, registry_);
         if (!path) return;
-        ExportFavorites(*path, views_.document());
+        ExportCount count;
+        {
+            const auto view = prompter_.progress(QStringLiteral("Exporting to the Favorites folder..."));
+            count = ExportFavorites(*path, views_.document(), progressTo(*view));
+        }
+        // Each shortcut is then wholly old or wholly new; the user learns how far it got.
+        if (count.stopped) {
+            prompter_.message(QStringLiteral("Export cancelled: %1 of %2 links written.")
+                                  .arg(count.written)
+                                  .arg(count.links));
+            return;
+        }
         prompter_.message(kDone);
     });
 }

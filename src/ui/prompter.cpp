@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <vector>
 
+#include "ui/progressview.h"
+
 namespace mirel {
 
 namespace {
@@ -89,5 +91,9 @@ std::optional<QColor> QtPrompter::colour(const QColor& initial) {
 }
 
 int QtPrompter::runModal(QDialog& dialog) { return dialog.exec(); }
+
+std::unique_ptr<ProgressView> QtPrompter::progress(const QString& label) {
+    return std::make_unique<DialogProgress>(parentWindow(), label, 500);
+}
 
 }  // namespace mirel

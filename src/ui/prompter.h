@@ -6,11 +6,14 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QDialog;
 
 namespace mirel {
+
+class ProgressView;
 
 struct FileDialogRequest {
     QString caption;
@@ -52,6 +55,10 @@ public:
     // or QDialog::Rejected).
     virtual int runModal(QDialog& dialog) = 0;
 
+    // The progress of a long job, with a Cancel button; it goes away when the view
+    // is destroyed.
+    virtual std::unique_ptr<ProgressView> progress(const QString& label) = 0;
+
 private:
     QPointer<QWidget> parent_;
 };
@@ -71,6 +78,8 @@ public:
     QString folder(const QString& caption, const QString& start) override;
     std::optional<QColor> colour(const QColor& initial) override;
     int runModal(QDialog& dialog) override;
+    // Shown after half a second: a quick job shows no dialog at all.
+    std::unique_ptr<ProgressView> progress(const QString& label) override;
 };
 
 }  // namespace mirel

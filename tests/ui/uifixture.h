@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -34,6 +35,7 @@
 #include "ui/gridrows.h"
 #include "ui/linkviews.h"
 #include "ui/mainwindow.h"
+#include "ui/progressview.h"
 #include "ui/prompter.h"
 
 // Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
@@ -120,6 +122,17 @@ public:
         d.setResult(QDialog::Rejected);
         if (action) action(d);
         return d.result();
+    }
+
+    // The real progress dialog, shown at once; at every step of the job the test may
+    // act as the user (press Cancel, look at the window).
+    std::function<void(QProgressDialog&, std::size_t done)> duringProgress;
+    std::vector<QString> progressLabels;
+    std::unique_ptr<ProgressView> progress(const QString& label) override {
+        progressLabels.push_back(label);
+        auto view = std::make_unique<DialogProgress>(parentWindow(), label, 0);
+        view->onStep = duringProgress;
+        return view;
     }
 
     std::vector<QString> texts(const std::string& kind) const {
