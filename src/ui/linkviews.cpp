@@ -190,8 +190,14 @@ void LinkViews::SaveRazdel() {
     const auto at = static_cast<std::size_t>(sel);
     LinkTableModel& model = rows_.model();
     // Nothing typed since the last take-back: the lines are what it would give.
-    const bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
-                      !model.dirty() && model.normalized();
+    bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
+                !model.dirty() && model.normalized();
+    // Untouched lines that are written as the grid writes them come back unchanged:
+    // checked in place, without building a line.
+    if (!same && gridSource_ == current(sel) && model.writesBackAsIs(cat.at(at).links)) {
+        model.markNormalized();
+        same = true;
+    }
     if (!same) {
         std::vector<std::string> lines = model.takeBack();
         if (lines != cat.at(at).links) {

@@ -14,9 +14,10 @@ namespace mirel {
 namespace {
 
 // Lines converted and inserted at a time, and how long the window may go without
-// handling its events (well under what a user notices as a freeze).
-constexpr std::size_t kBatchLines = 512;
-constexpr qint64 kTurnMs = 30;
+// handling its events: about a frame, so a busy machine still stays far under what a
+// user notices as a freeze.
+constexpr std::size_t kBatchLines = 256;
+constexpr qint64 kTurnMs = 16;
 
 QString batchText(const LinkLines& lines, std::size_t from, std::size_t to) {
     QString text;
