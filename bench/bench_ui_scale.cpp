@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -114,6 +117,28 @@ struct Window {
     }
 };
 
+// The longest time, in seconds, that the window's thread went without handling its
+// events while `f` ran: what a user sees as the window freezing.
+template <class F>
+double longestFreeze(F&& f) {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    f();
+    longest = std::max(longest, clock.nsecsElapsed() - last);
+    return static_cast<double>(longest) / 1e9;
+}
+
 long rssBytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, rss = 0;
@@ -154,12 +179,14 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
     const std::string dir = mirel::bench::benchDir("uiscale") + "show/";
     Window w(dir, kBig);
     double small = 0, big = 0, start = 0, startGrid = 0, write = 0, textShow = 0, textLeave = 0;
-    double blocked = 0;
+    double blocked = 0, textFreeze = 0, startFreeze = 0;
     for (auto _ : state) {
         w.showSection(1);
         small += seconds([&] { w.showSection(0); });
         big += seconds([&] { w.showSection(1); });
-        start += seconds([&] { w.start(blocked); });
+        start += seconds([&] {
+            startFreeze = std::max(startFreeze, longestFreeze([&] { w.start(blocked); }));
+        });
         // Start with the grid focused takes the grid back first.
         w.find("grid")->setFocus();
         startGrid += seconds([&] { w.start(blocked); });
@@ -167,8 +194,10 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
         // Bringing up the text view, and leaving it unchanged.
         auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
         textShow += seconds([&] {
-            pg1->setCurrentWidget(w.find("tbText"));
-            w.settle();
+            textFreeze = std::max(textFreeze, longestFreeze([&] {
+                pg1->setCurrentWidget(w.find("tbText"));
+                w.settle();
+            }));
         });
         textLeave += seconds([&] {
             w.form->views().tbTextExit();
@@ -194,6 +223,9 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
     state.counters["start_ratio"] = start / base;
     state.counters["start_grid_ratio"] = startGrid / base;
     state.counters["limit"] = 5;
+    state.counters["text_show_longest_freeze_ms"] = textFreeze * 1e3;
+    state.counters["start_longest_freeze_ms"] = startFreeze * 1e3;
+    state.counters["freeze_limit_ms"] = 100;
     if (w.prompter.errors) state.SkipWithError("the window reported an error");
 }
 BENCHMARK(BM_ShowAndStartBigSection)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/windowtarget.h"
@@ -27,7 +28,9 @@ namespace mirel {
 
 namespace {
 
-// For measuring start-up: ends the loop at the window's first paint.
+// For measuring start-up: ends the process at the window's first paint, at once: what
+// comes after it (freeing a large catalogue line by line) is no part of the window
+// appearing.
 class FirstPaintExit : public QObject {
 public:
     explicit FirstPaintExit(QWidget* window) : window_(window) {}
@@ -35,8 +38,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_)
-            QCoreApplication::exit(0);
+            static_cast<QWidget*>(watched)->window() == window_) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return false;
     }
 

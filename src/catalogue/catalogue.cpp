@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 #include <type_traits>
@@ -9,6 +10,25 @@
 #include "platform/text.h"
 
 namespace mirel {
+
+LinkLines::LinkLines(Vector lines) : p_(std::make_shared<Vector>(std::move(lines))) {}
+
+const LinkLines::Vector& LinkLines::none() {
+    static const Vector empty;
+    return empty;
+}
+
+LinkLines::Vector& LinkLines::edit() {
+    if (!p_) {
+        p_ = std::make_shared<Vector>();
+    } else if (p_.use_count() > 1) {
+        p_ = std::make_shared<Vector>(*p_);
+    } else {
+        // The other holders are gone; whatever they read happened before they let go.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *p_;
+}
 
 std::string_view Section::name() const { return field(entry, 1); }
 std::string_view Section::style() const { return field(entry, 2); }

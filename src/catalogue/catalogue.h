@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +12,50 @@
 
 namespace mirel {
 
+// A section's link lines. Copies share one vector until one of them is changed, so a
+// copy of the whole catalogue (for the page written in a worker) costs nothing per line.
+class LinkLines {
+public:
+    using Vector = std::vector<std::string>;
+    using value_type = std::string;
+    using size_type = std::size_t;
+    using const_iterator = Vector::const_iterator;
+    using iterator = const_iterator;
+
+    LinkLines() = default;
+    LinkLines(Vector lines);  // NOLINT: a vector of lines is a section's lines
+    LinkLines(std::initializer_list<std::string> lines) : LinkLines(Vector(lines)) {}
+
+    const Vector& get() const { return p_ ? *p_ : none(); }
+    operator const Vector&() const { return get(); }  // NOLINT
+
+    std::size_t size() const { return get().size(); }
+    bool empty() const { return get().empty(); }
+    const_iterator begin() const { return get().begin(); }
+    const_iterator end() const { return get().end(); }
+    const std::string& operator[](std::size_t i) const { return get()[i]; }
+    const std::string& at(std::size_t i) const { return get().at(i); }
+    const std::string& front() const { return get().front(); }
+    const std::string& back() const { return get().back(); }
+    const std::string* data() const { return get().data(); }
+
+    // The lines to change in place: a vector of this object's own, copied first while
+    // another copy shares it.
+    Vector& edit();
+    void push_back(const std::string& line) { edit().push_back(line); }
+    void push_back(std::string&& line) { edit().push_back(std::move(line)); }
+
+    friend bool operator==(const LinkLines& a, const LinkLines& b) { return a.get() == b.get(); }
+    friend bool operator==(const LinkLines& a, const Vector& b) { return a.get() == b; }
+
+private:
+    static const Vector& none();
+    std::shared_ptr<Vector> p_;
+};
+
 struct Section {
     std::string entry;
-    std::vector<std::string> links;
+    LinkLines links;
 
     std::string_view name() const;   // field 1 of the entry text
     std::string_view style() const;  // field 2, empty when absent

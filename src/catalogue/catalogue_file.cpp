@@ -10,37 +10,98 @@
 
 namespace mirel {
 
+namespace {
+
+// Sections as the window holds them: each with a vector of its own lines.
+class SectionBuilder {
+public:
+    explicit SectionBuilder(Catalogue& cat) : cat_(cat) {}
+
+    // About how many lines the file holds: a large section gets room for the rest at
+    // once instead of growing (and moving) step by step.
+    void expect(std::size_t lines) { expected_ = lines; }
+
+    void preamble(std::string&& l) {
+        ++seen_;
+        cat_.preamble.push_back(std::move(l));
+    }
+    void link(std::string&& l) {
+        ++seen_;
+        if (links_.size() == links_.capacity() && links_.size() >= 4096 && expected_ > seen_)
+            links_.reserve(links_.size() + (expected_ - seen_) + 1);
+        links_.push_back(std::move(l));
+    }
+    void keep(std::string&& entry) {
+        // Room taken for lines that went to later sections is given back.
+        if (links_.capacity() - links_.size() > links_.size() + 4096) links_.shrink_to_fit();
+        cat_.append(Section{std::move(entry), std::move(links_)});
+        links_ = {};
+    }
+    void drop() { links_.clear(); }
+
+private:
+    Catalogue& cat_;
+    std::vector<std::string> links_;  // the open section's
+    std::size_t expected_ = 0;
+    std::size_t seen_ = 0;
+};
+
+// Sections as ranges of one vector of views.
+class TextBuilder {
+public:
+    explicit TextBuilder(CatalogueText& text) : text_(text) {}
+    void preamble(std::string_view&& l) { text_.preamble.push_back(l); }
+    void link(std::string_view&& l) { text_.lines.push_back(l); }
+    void keep(std::string_view&& entry) {
+        text_.sections.push_back({entry, first_, text_.lines.size() - first_});
+        first_ = text_.lines.size();
+    }
+    void drop() { text_.lines.resize(first_); }
+
+private:
+    CatalogueText& text_;
+    std::size_t first_ = 0;
+};
+
+}  // namespace
+
 void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat) {
-    std::string pending;
-    bool open = false;
-    Section current;
-    const std::size_t n = lines.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        std::string* line = &lines[i];
-        if (!line->empty() && (*line)[0] == '[') {
-            // A header with an empty entry text ("[]") is dropped with its links
-            // unless it opens the last section.
-            if (!pending.empty()) {
-                current.entry = std::move(pending);
-                cat.append(std::move(current));
-            }
-            pending = line->size() >= 2 ? line->substr(1, line->size() - 2) : std::string();
-            current = Section{};
-            open = true;
-            // The line after a header is never a header.
-            if (++i >= n) break;
-            line = &lines[i];
-        }
-        if (blankTrim(*line).empty()) continue;
-        if (open)
-            current.links.push_back(std::move(*line));
-        else
-            cat.preamble.push_back(std::move(*line));
+    SectionBuilder builder(cat);
+    CatalogueReader<std::string, SectionBuilder> reader(builder);
+    for (std::string& l : lines) reader.line(std::move(l));
+    reader.finish();
+}
+
+void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
+    SectionBuilder builder(cat);
+    CatalogueReader<std::string, SectionBuilder> reader(builder);
+    try {
+        readLines(
+            path, cutAtNul, [&reader](std::string&& l) { reader.line(std::move(l)); },
+            [&builder](std::size_t n) { builder.expect(n); });
+    } catch (...) {
+        cat.clear();  // a file that could not be read whole gives no catalogue
+        throw;
     }
-    if (open) {
-        current.entry = std::move(pending);
-        cat.append(std::move(current));
-    }
+    reader.finish();
+}
+
+CatalogueText readCatalogueText(const std::string& path) {
+    CatalogueText text;
+    text.bytes = readFileBytes(path);
+    // Room for lines of 32 bytes on average; only what is filled is ever touched.
+    text.lines.reserve(text.bytes.size() / 32 + 16);
+    TextBuilder builder(text);
+    CatalogueReader<std::string_view, TextBuilder> reader(builder);
+    text.cutAtNul = !forEachLineView(text.bytes, [&reader](std::string_view l) {
+        reader.line(std::move(l));
+    });
+    reader.finish();
+    return text;
+}
+
+void ensureCatalogueFile(const std::string& path) {
+    if (!fileExists(path)) writeLines(path, defaultCatalogueLines());
 }
 
 std::vector<std::string> formatCatalogue(const Catalogue& cat) {

@@ -32,17 +32,15 @@ void CatalogueDocument::LoadRazdels() {
     names_.clear();
     styles_.clear();
     const std::string path = filePath();
-    if (!fileExists(path)) writeLines(path, defaultCatalogueLines());
-    std::vector<std::string> lines;
+    ensureCatalogueFile(path);
     cutAtNul_ = false;
     try {
-        lines = readLines(path, cutAtNul_);
+        readCatalogue(path, cat_, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
     }
     if (cutAtNul_) cutFiles_.insert(path);
-    parseCatalogue(std::move(lines), cat_);
     unreadPath_.clear();
     RazdelToMain();
     savedRevision_ = cat_.revision();

@@ -115,8 +115,9 @@ void appendAnchor(std::string& out, std::string_view targetAttr, std::string_vie
     out += "</a><br>";
 }
 
+template <class Links>
 void appendCell(std::string& out, std::string_view name, std::string_view style,
-                std::string_view targetAttr, const std::vector<std::string>& links,
+                std::string_view targetAttr, const Links& links,
                 const std::function<void()>& drain) {
     name = spaceTrim(name);
     style = spaceTrim(style);
@@ -171,16 +172,23 @@ void buildPageBytes(const PageInput& in, std::string& out,
 
     std::string targetAttr;
     if (!spaceTrim(in.target).empty()) targetAttr = "target=" + in.target;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        std::string_view name = i < names.size() ? std::string_view(names[i]) : sections[i].name();
-        std::string_view style =
-            i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
-        appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
+    const std::size_t count = in.text ? in.text->sections.size() : sections.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (in.text) {
+            const CatalogueText::Section& s = in.text->sections[i];
+            appendCell(out, s.name(), s.style(), targetAttr, in.text->links(s), afterCell);
+        } else {
+            std::string_view name =
+                i < names.size() ? std::string_view(names[i]) : sections[i].name();
+            std::string_view style =
+                i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
+            appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
+        }
         if ((i + 1) % col == 0) line(out, "</tr><tr>");
         if (afterCell) afterCell();
     }
-    if (sections.size() % col != 0) {
-        for (std::size_t k = 0; k < col - sections.size() % col; ++k)
+    if (count % col != 0) {
+        for (std::size_t k = 0; k < col - count % col; ++k)
             line(out, "<td><h2>&nbsp;</h2>&nbsp;</td>");
     }
     line(out, "</tr></table>");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "page/pageguard.h"
 
@@ -28,6 +29,8 @@ LinkFields splitLink(std::string_view line);
 
 struct PageInput {
     const std::vector<Section>* sections = nullptr;
+    // Instead of `sections` (and the two lists): a catalogue read for this page only.
+    const CatalogueText* text = nullptr;
     const std::vector<std::string>* names = nullptr;   // section list items
     const std::vector<std::string>* styles = nullptr;  // style-name list
     const std::vector<std::string>* headLines = nullptr;

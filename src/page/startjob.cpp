@@ -1,10 +1,10 @@
 #include "page/startjob.h"
 
-#include <memory>
-
+#include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
+#include "page/pageguard.h"
 #include "platform/codepage.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
@@ -27,17 +27,18 @@ void runStart(const std::string& folder) {
         if (fileExists(cssPath)) css = readLines(cssPath);
     }
 
-    // Kept after the run (until the next one): a process that ends right after the
-    // page need not free a large catalogue line by line.
-    static std::unique_ptr<CatalogueDocument> last;
-    last.reset();
-    last = std::make_unique<CatalogueDocument>(folder);
-    CatalogueDocument& doc = *last;
+    CatalogueDocument doc(folder);
     doc.setFileName(cp.toFileName(m.tex));
     doc.ConvertFromOld();
-    doc.LoadRazdels();
+    const std::string path = doc.filePath();
+    ensureCatalogueFile(path);
+    // Read once for this page: the file's bytes and views into them, loaded by the
+    // window's rules.
+    const CatalogueText text = readCatalogueText(path);
 
-    PageInput in = pageInputFor(doc);
+    PageInput in;
+    in.text = &text;
+    in.guarded = guardedFilesFor(doc);
     in.headLines = &head;
     in.css = &css;
     in.title = m.title;

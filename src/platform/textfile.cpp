@@ -10,92 +10,12 @@
 #include <memory>
 
 #include "platform/error.h"
+#include "platform/linesplit.h"
 #include "platform/tempfile.h"
 
 namespace mirel {
 
 using detail::writeAll;
-
-namespace {
-
-// Splits text fed in pieces into lines; a line may span pieces.
-class LineSplitter {
-public:
-    explicit LineSplitter(std::vector<std::string>& out) : out_(out) {}
-
-    // False once a NUL byte has ended the text.
-    bool feed(std::string_view s) {
-        if (ended_) return false;
-        if (s.empty()) return true;  // an empty view may have no data pointer at all
-        if (const void* nul = std::memchr(s.data(), '\0', s.size())) {
-            s = s.substr(0, static_cast<const char*>(nul) - s.data());
-            ended_ = true;
-        }
-        const char* p = s.data();
-        const char* const end = p + s.size();
-        if (afterCr_ && p < end && *p == '\n') ++p;  // the LF of a CR LF split between pieces
-        afterCr_ = false;
-
-        // The next CR and LF at or after p, each searched again only once passed,
-        // so the piece is scanned once (memchr beats a byte loop by far).
-        const char* cr = nullptr;
-        const char* lf = nullptr;
-        auto next = [end](const char* from, char c) {
-            const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-            return hit ? static_cast<const char*>(hit) : end;
-        };
-        while (p < end) {
-            if (!cr || cr < p) cr = next(p, '\r');
-            if (!lf || lf < p) lf = next(p, '\n');
-            const char* e = std::min(cr, lf);
-            if (e == end) {  // the line goes on in the next piece
-                partial_.append(p, end);
-                hasPartial_ = true;
-                break;
-            }
-            if (hasPartial_) {
-                partial_.append(p, e);
-                out_.push_back(std::move(partial_));
-                partial_.clear();
-                hasPartial_ = false;
-            } else {
-                out_.emplace_back(p, static_cast<std::size_t>(e - p));
-            }
-            // CR LF is one line end; LF CR is two.
-            if (e == cr && e + 1 == end) afterCr_ = true;
-            p = (e == cr && e + 1 == lf) ? e + 2 : e + 1;
-        }
-        return !ended_;
-    }
-
-    bool cut() const { return ended_; }
-
-    // A last line without a line end counts.
-    void finish() {
-        if (hasPartial_) out_.push_back(std::move(partial_));
-        hasPartial_ = false;
-    }
-
-private:
-    std::vector<std::string>& out_;
-    std::string partial_;
-    bool hasPartial_ = false;
-    bool afterCr_ = false;
-    bool ended_ = false;
-};
-
-}  // namespace
-
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    // Lines of about 40 bytes or more are the common case; a short-line text
-    // grows the vector a few more times, which is cheap next to the copies.
-    lines.reserve(text.size() / 40);
-    LineSplitter splitter(lines);
-    splitter.feed(text);
-    splitter.finish();
-    return lines;
-}
 
 namespace {
 
@@ -161,30 +81,43 @@ std::vector<std::string> readLines(const std::string& path) {
 }
 
 std::vector<std::string> readLines(const std::string& path, bool& cutAtNul) {
+    std::vector<std::string> lines;
+    readLines(
+        path, cutAtNul, [&lines](std::string&& l) { lines.push_back(std::move(l)); },
+        [&lines](std::size_t expected) { lines.reserve(expected); });
+    return lines;
+}
+
+void readLines(const std::string& path, bool& cutAtNul,
+               const std::function<void(std::string&&)>& each,
+               const std::function<void(std::size_t)>& expect) {
     struct stat st;
     Fd f(openForReading(path, st));
     constexpr std::size_t kChunk = 64 * 1024;
     std::unique_ptr<char[]> buf(new char[kChunk]);
 
-    std::vector<std::string> lines;
-    LineSplitter splitter(lines);
+    std::size_t count = 0;
+    const std::function<void(std::string&&)> counted = [&](std::string&& l) {
+        ++count;
+        each(std::move(l));
+    };
+    LineSplitter splitter(counted);
     bool first = true;
     for (;;) {
         ssize_t n = readSome(f.fd, buf.get(), kChunk);
         if (n < 0) throw cannotOpen(path);
         if (n == 0) break;
         bool more = splitter.feed(std::string_view(buf.get(), static_cast<std::size_t>(n)));
-        if (first && S_ISREG(st.st_mode) && st.st_size > n && !lines.empty()) {
-            // Room for the whole file at the line length seen so far, plus a margin.
-            double perLine = static_cast<double>(n) / static_cast<double>(lines.size());
-            lines.reserve(static_cast<std::size_t>(static_cast<double>(st.st_size) / perLine * 1.1) + 16);
+        if (first && expect && S_ISREG(st.st_mode) && st.st_size > n && count > 0) {
+            // The whole file at the line length seen so far, plus a margin.
+            double perLine = static_cast<double>(n) / static_cast<double>(count);
+            expect(static_cast<std::size_t>(static_cast<double>(st.st_size) / perLine * 1.1) + 16);
         }
         first = false;
         if (!more) break;
     }
     splitter.finish();
     cutAtNul = splitter.cut();
-    return lines;
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {

@@ -17,6 +17,14 @@ std::string readFileBytes(const std::string& path);
 std::vector<std::string> readLines(const std::string& path);
 // The same, telling whether a NUL byte ended the text before the end of the file.
 std::vector<std::string> readLines(const std::string& path, bool& cutAtNul);
+// The same, each line handed to `each` as it is read instead of collected; `expect`,
+// when given, hears once, early, about how many lines a large file holds.
+void readLines(const std::string& path, bool& cutAtNul,
+               const std::function<void(std::string&&)>& each,
+               const std::function<void(std::size_t)>& expect = {});
+// The lines of `text` (the rules of splitLines) handed to `each` in order as views
+// into it; false when a NUL byte ended the text before its end.
+bool forEachLineView(std::string_view text, const std::function<void(std::string_view)>& each);
 
 // Each line followed by CR LF.
 std::string joinLines(const std::vector<std::string>& lines);

@@ -47,6 +47,15 @@ void join(std::string& out, std::string_view a, std::string_view t, std::string_
     }
 }
 
+// join() of the fields would give `l` itself.
+bool joinsTo(std::string_view l, const LinkFields& f) {
+    const std::size_t a = f.address.size(), t = f.title.size();
+    const bool desc = !blankTrim(f.description).empty();
+    if (l.size() != a + 1 + t + (desc ? 1 + f.description.size() : 0)) return false;
+    if (l.substr(0, a) != f.address || l[a] != '|' || l.substr(a + 1, t) != f.title) return false;
+    return !desc || (l[a + 1 + t] == '|' && l.substr(a + 2 + t) == f.description);
+}
+
 bool sameFields(const LinkFields& a, const LinkFields& b) {
     return a.address == b.address && a.title == b.title && a.description == b.description;
 }
@@ -208,6 +217,14 @@ std::vector<std::string> LinkTableModel::takeBack() {
             keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title), fieldToQ(shown.description)});
     }
     return lines;
+}
+
+bool LinkTableModel::writesBackAsIs(const std::vector<std::string>& lines) const {
+    if (lines.empty() || !showsAsIs(lines)) return false;
+    const auto& plain = plainBytes();
+    for (const std::string& l : lines)
+        if (!allPlain(l, plain) || !joinsTo(l, splitLink(l))) return false;
+    return true;
 }
 
 void LinkTableModel::rebase(const std::vector<std::string>& lines) {

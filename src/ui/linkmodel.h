@@ -32,6 +32,11 @@ public:
     bool reads(const std::vector<std::string>& lines) const;
     // Shows exactly `lines` as show() would, nothing edited.
     bool showsAsIs(const std::vector<std::string>& lines) const;
+    // Shows exactly `lines`, nothing edited, and each line already reads as takeBack()
+    // would write it: a take-back would give these very lines. No line is copied.
+    bool writesBackAsIs(const std::vector<std::string>& lines) const;
+    // After writesBackAsIs(): the lines read are known to be what takeBack() gives.
+    void markNormalized() { normalized_ = true; }
     // A row was edited, added or removed since the last show or rebase.
     bool dirty() const { return dirty_; }
     // The lines read are those that takeBack() would give.

@@ -22,7 +22,7 @@ LinkViews::LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prom
                      QListWidget* sections, QTableView* grid, QPlainTextEdit* text,
                      QWidget* textPage, QObject* parent)
     : QObject(parent), doc_(doc), language_(language), prompter_(prompter), list_(sections),
-      grid_(grid), text_(text), textPage_(textPage), rows_(grid) {
+      grid_(grid), text_(text), textPage_(textPage), rows_(grid), textFill_(text) {
     doc_.catalogue().setLinesHook([this](std::size_t i) { linesGo(i); });
     textPage_->installEventFilter(this);
     connect(text_->document(), &QTextDocument::contentsChanged, this, [this] {
@@ -139,10 +139,16 @@ void LinkViews::LoadRazdel(int index) {
 void LinkViews::textShows(int index) {
     if (!textPending_ && !textEdited_ && textSource_ == current(index) && textWanted_ == index)
         return;  // it holds these lines already
+    if (textFill_.running() && textWanted_ == index && fillSource_ == current(index))
+        return;  // it is being filled with them
     textWanted_ = index;
     textPending_ = true;
     textEdited_ = false;
     textSource_ = {};
+    if (textFill_.running()) {  // filling with what is no longer wanted
+        textFill_.stop();
+        filling_ = false;
+    }
     if (textPage_->isVisible()) fillText();
 }
 
@@ -150,16 +156,22 @@ void LinkViews::fillText() {
     const Catalogue& cat = doc_.catalogue();
     textPending_ = false;
     if (textWanted_ < 0 || static_cast<std::size_t>(textWanted_) >= cat.size()) return;
+    const Source source = current(textWanted_);
+    fillSource_ = source;
     filling_ = true;
+    bool filled = false;
     try {
-        setEditorLines(text_, cat.at(static_cast<std::size_t>(textWanted_)).links);
+        // A large section fills while the window goes on; what happens meanwhile may
+        // start a newer fill, which then owns the view.
+        filled = textFill_.run(cat.at(static_cast<std::size_t>(textWanted_)).links);
     } catch (...) {
         filling_ = false;
         throw;
     }
+    if (!filled) return;
     filling_ = false;
     textEdited_ = false;
-    textSource_ = current(textWanted_);
+    textSource_ = source;
 }
 
 bool LinkViews::eventFilter(QObject* watched, QEvent* event) {
@@ -178,8 +190,14 @@ void LinkViews::SaveRazdel() {
     const auto at = static_cast<std::size_t>(sel);
     LinkTableModel& model = rows_.model();
     // Nothing typed since the last take-back: the lines are what it would give.
-    const bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
-                      !model.dirty() && model.normalized();
+    bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
+                !model.dirty() && model.normalized();
+    // Untouched lines that are written as the grid writes them come back unchanged:
+    // checked in place, without building a line.
+    if (!same && gridSource_ == current(sel) && model.writesBackAsIs(cat.at(at).links)) {
+        model.markNormalized();
+        same = true;
+    }
     if (!same) {
         std::vector<std::string> lines = model.takeBack();
         if (lines != cat.at(at).links) {
@@ -201,6 +219,7 @@ void LinkViews::SaveRazdel() {
 void LinkViews::clearLinkViews() {
     rows_.clear();
     gridSource_ = {};
+    textFill_.stop();
     filling_ = true;
     text_->clear();
     filling_ = false;

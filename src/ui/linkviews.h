@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ui/gridrows.h"
+#include "ui/textfill.h"
 
 class QListWidget;
 class QPlainTextEdit;
@@ -109,6 +110,7 @@ private:
     QPlainTextEdit* text_;
     QWidget* textPage_;
     GridRows rows_;
+    TextFill textFill_;
 
     Source gridSource_;          // what the grid shows, while it shows it unchanged
     int textWanted_ = -1;        // the section the text view is to show
@@ -116,6 +118,7 @@ private:
     bool textPending_ = false;   // to be filled when its page is shown
     bool textEdited_ = false;    // changed since it was filled
     bool filling_ = false;       // the text view is being filled
+    Source fillSource_;          // what it is being filled from
     bool ownChange_ = false;     // the grid's own take-back replaces the lines
 };
 

@@ -6,6 +6,8 @@
 namespace mirel {
 
 // Everything a page reads, owned, so the window may change its own copy meanwhile.
+// The sections' lines are shared with the window's catalogue, not copied: a section
+// that the window changes meanwhile gets lines of its own there (see LinkLines).
 struct PageJob::Snapshot {
     std::vector<Section> sections;
     std::vector<std::string> names, styles, head, css;

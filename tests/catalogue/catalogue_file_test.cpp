@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_file.h"
+#include "platform/error.h"
 #include "platform/text.h"
+#include "platform/textfile.h"
+#include "support/testutil.h"
 
 namespace mirel {
 namespace {
@@ -40,6 +43,36 @@ TEST_P(Grammar, ReadsSectionsAndLinks) {
     Parsed p = parse(c.file);
     EXPECT_EQ(p.entries, c.entries);
     EXPECT_EQ(p.links, c.links);
+}
+
+// The window's load and the one-pass read of -start give the same catalogue.
+TEST_P(Grammar, BothFileReadersAgree) {
+    const auto& c = GetParam();
+    test::TempDir dir;
+    const std::string path = dir / "main.tex";
+    writeLines(path, c.file);
+
+    Catalogue cat;
+    bool cut = true;
+    readCatalogue(path, cat, cut);
+    EXPECT_FALSE(cut);
+    Parsed p;
+    for (const auto& s : cat.sections()) {
+        p.entries.push_back(s.entry);
+        p.links.push_back(s.links);
+    }
+    EXPECT_EQ(p.entries, c.entries);
+    EXPECT_EQ(p.links, c.links);
+
+    const CatalogueText text = readCatalogueText(path);
+    Parsed t;
+    for (const auto& s : text.sections) {
+        t.entries.emplace_back(s.entry);
+        const auto links = text.links(s);
+        t.links.emplace_back(links.begin(), links.end());
+    }
+    EXPECT_EQ(t.entries, c.entries);
+    EXPECT_EQ(t.links, c.links);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,6 +134,37 @@ TEST(CatalogueFile, LinesBeforeTheFirstHeaderSurviveASave) {
     Catalogue cat;
     parseCatalogue({"loose|line", "[A]", "a"}, cat);
     EXPECT_EQ(formatCatalogue(cat), (Lines{"loose|line", "[A]", "a", ""}));
+}
+
+TEST(CatalogueFile, ReadersStopAtANulAndKeepTheLoosePreamble) {
+    test::TempDir dir;
+    const std::string path = dir / "main.tex";
+    static const char bytes[] = "loose\r\n[A]\r\na\r\nb\0c\r\n[B]\r\nx\r\n";
+    test::writeBytes(path, std::string(bytes, sizeof bytes - 1));
+    Catalogue cat;
+    bool cut = false;
+    readCatalogue(path, cat, cut);
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(cat.size(), 1u);
+    EXPECT_EQ(cat.at(0).links, (Lines{"a", "b"}));
+    EXPECT_EQ(cat.preamble, Lines{"loose"});
+
+    const CatalogueText text = readCatalogueText(path);
+    EXPECT_TRUE(text.cutAtNul);
+    ASSERT_EQ(text.sections.size(), 1u);
+    EXPECT_EQ(text.links(text.sections[0]).size(), 2u);
+    EXPECT_EQ(text.preamble, std::vector<std::string_view>{"loose"});
+}
+
+TEST(CatalogueFile, AFileThatCannotBeReadLeavesNoCatalogue) {
+    test::TempDir dir;
+    Catalogue cat;
+    cat.append({"Old", {"o"}});
+    cat.clear();
+    bool cut = false;
+    EXPECT_THROW(readCatalogue(dir / "missing.tex", cat, cut), Error);
+    EXPECT_TRUE(cat.empty());
+    EXPECT_THROW(readCatalogueText(dir / "missing.tex"), Error);
 }
 
 TEST(CatalogueFile, DefaultCatalogueIsMainWithHome) {

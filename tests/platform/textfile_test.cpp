@@ -31,7 +31,17 @@ TEST(SplitLines, LineEndRules) {
         {std::string("\0a", 2), {}},
         {"\xcd\xee\xe2\xee\xf1\xf2\xe8\n", {"\xcd\xee\xe2\xee\xf1\xf2\xe8"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(splitLines(c.text), c.want) << testing::PrintToString(c.text);
+    for (const auto& c : cases) {
+        EXPECT_EQ(splitLines(c.text), c.want) << testing::PrintToString(c.text);
+        // The same lines as views into the text; the NUL is told.
+        V views;
+        const bool whole = forEachLineView(c.text, [&](std::string_view l) {
+            EXPECT_TRUE(l.empty() || (l.data() >= c.text.data() && l.data() + l.size() <= c.text.data() + c.text.size()));
+            views.emplace_back(l);
+        });
+        EXPECT_EQ(views, c.want) << testing::PrintToString(c.text);
+        EXPECT_EQ(whole, c.text.find('\0') == std::string::npos) << testing::PrintToString(c.text);
+    }
 }
 
 TEST(TextFile, WriteThenReadRoundTrip) {

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextBlock>
+#include <QTimer>
+#include <functional>
 
 #include "ui/pagecommands.h"
 #include "uifixture.h"
@@ -101,6 +103,80 @@ TEST_F(BigSection, SwitchingSectionsWithTheTextPageShownShowsEachAndKeepsWhatWas
     EXPECT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
 }
 
+// --- The text view filled while the window goes on --------------------------------
+
+class TextFilling : public BigSection {
+protected:
+    // Shows the text page and runs `during` once from the window's event loop while
+    // the view is still being filled; false when the fill never let the loop run.
+    bool showTextAnd(Window& w, const std::function<void()>& during) {
+        bool ran = false;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            if (ran || w.text->document()->blockCount() >= kLinks) return;
+            ran = true;
+            EXPECT_TRUE(w.text->isReadOnly()) << "typing into a half-filled view";
+            during();
+        });
+        tick.start();
+        w.pg1->setCurrentWidget(w.tbText);
+        tick.stop();
+        QApplication::processEvents();
+        return ran;
+    }
+};
+
+TEST_F(TextFilling, IsReadOnlyUntilEveryLineIsInAndLeavesNothingToUndo) {
+    Window& w = startActive();
+    int blocksSeen = 0;
+    ASSERT_TRUE(showTextAnd(w, [&] { blocksSeen = w.text->document()->blockCount(); }));
+    EXPECT_GT(blocksSeen, 0);
+    EXPECT_LT(blocksSeen, kLinks);
+    ASSERT_EQ(w.text->document()->blockCount(), kLinks);
+    EXPECT_FALSE(w.text->isReadOnly());
+    EXPECT_FALSE(w.text->document()->isUndoAvailable());
+    EXPECT_EQ(w.text->textCursor().position(), 0);
+    EXPECT_EQ(w.text->document()->findBlockByNumber(kLinks - 1).text().toStdString(),
+              linkAt(kLinks - 1));
+}
+
+TEST_F(TextFilling, ASectionChosenMeanwhileIsWhatItShows) {
+    Window& w = startActive();
+    ASSERT_TRUE(showTextAnd(w, [&] {
+        w.main->setFocus();
+        w.main->setCurrentRow(1);
+    }));
+    EXPECT_EQ(w.text->toPlainText(), "s|1");
+    EXPECT_FALSE(w.text->isReadOnly());
+    ASSERT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
+    EXPECT_EQ(links(1), std::vector<std::string>{"s|1"});
+
+    // Back to the big one: filled whole again, and editable once it is.
+    w.main->setCurrentRow(0);
+    EXPECT_EQ(w.text->document()->blockCount(), kLinks);
+    EXPECT_FALSE(w.text->isReadOnly());
+}
+
+TEST_F(TextFilling, LeavingThePageMeanwhileTakesNothingBackAndTypingLaterDoes) {
+    Window& w = startActive();
+    ASSERT_TRUE(showTextAnd(w, [&] {
+        w.text->setFocus();
+        w.pg1->setCurrentWidget(w.tbGrid);  // leaving the text page
+    }));
+    ASSERT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
+    EXPECT_EQ(links(0)[kLinks - 1], linkAt(kLinks - 1));
+
+    w.pg1->setCurrentWidget(w.tbText);
+    ASSERT_EQ(w.text->document()->blockCount(), kLinks);
+    w.text->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.text->hasFocus(); }));
+    w.text->setPlainText("only|1");
+    w.pg1->setCurrentWidget(w.tbGrid);
+    ASSERT_TRUE(waitFor([&] { return !w.text->hasFocus(); }));
+    EXPECT_EQ(links(0), std::vector<std::string>{"only|1"});
+}
+
 TEST_F(WindowTest, ATextViewThatWasNeverShownGivesNothingBack) {
     writeFile("main.tex", {"[A]", "a|1", "b|2"});
     Window& w = start();
@@ -164,6 +240,27 @@ TEST_F(StartInTheWorker, WritesTheSamePageAsAtOnce) {
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(fileText("links.htm"), fileText("now.htm"));
     EXPECT_EQ(rows().count(), kLinks);
+}
+
+TEST_F(StartInTheWorker, ChangesToTheCatalogueMeanwhileAreNotInThePage) {
+    Window& w = start();
+    w.form().pageCommands().job().setBackgroundLines(kLinks + 100);  // at once
+    w.pageFileField()->setText(QString::fromStdString(dir / "now.htm"));
+    w.click("btStart");
+
+    w.form().pageCommands().job().setBackgroundLines(1);
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    w.click("btStart");
+    ASSERT_TRUE(w.form().pageCommands().busy());
+    // Lines added to the big section, and the small one's replaced, while it writes.
+    w.document().merge("Big", std::vector<std::string>{"added|while writing"});
+    w.document().catalogue().setLinks(1, {"replaced|too"});
+    ASSERT_TRUE(waitFor([&] { return !w.form().pageCommands().busy(); }));
+    EXPECT_TRUE(prompter.errors().empty());
+    EXPECT_EQ(fileText("links.htm"), fileText("now.htm"));
+    EXPECT_EQ(links(0).size(), static_cast<std::size_t>(kLinks + 1));
+    EXPECT_EQ(links(0).back(), "added|while writing");
+    EXPECT_EQ(links(1), std::vector<std::string>{"replaced|too"});
 }
 
 TEST_F(StartInTheWorker, ReportsAFailureOnceAndShowsTheSectionAgain) {

@@ -68,6 +68,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TakeBackRow,
                                            TakeBackCase{{" a", "b ", " c "}, " a|b | c "},
                                            TakeBackCase{{"", "", ""}, "|"}));
 
+// An untouched grid gives each line back as its cells join; lines already in that form
+// are checked without being rebuilt, the rest rebuilt. One odd line among plain ones.
+struct UntouchedCase {
+    std::string line;
+    std::string back;
+};
+void PrintTo(const UntouchedCase& c, std::ostream* os) { *os << shownAs(c.line); }
+
+class UntouchedTakeBack : public WindowTest, public ::testing::WithParamInterface<UntouchedCase> {};
+
+TEST_P(UntouchedTakeBack, GivesEachLineAsItsCellsJoin) {
+    writeFile("main.tex", {"[A]", "n|1", GetParam().line, "m|2|d"});
+    Window& w = start();
+    w.SaveRazdel();
+    EXPECT_EQ(links(0), (std::vector<std::string>{"n|1", GetParam().back, "m|2|d"}));
+    w.SaveRazdel();  // a second take-back changes nothing more
+    EXPECT_EQ(links(0), (std::vector<std::string>{"n|1", GetParam().back, "m|2|d"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UntouchedTakeBack,
+                         ::testing::Values(UntouchedCase{"a|b", "a|b"},
+                                           UntouchedCase{"a|b|c", "a|b|c"},
+                                           UntouchedCase{"a|b|", "a|b"},
+                                           UntouchedCase{"a|b| \t", "a|b"},
+                                           UntouchedCase{"a||c", "a|c"},
+                                           UntouchedCase{"|a|b", "a|b"},
+                                           UntouchedCase{"x", "x|"},
+                                           UntouchedCase{"x|", "x|"},
+                                           UntouchedCase{"a|b|c|d", "a|b|c"},
+                                           UntouchedCase{" a |b", " a |b"},
+                                           UntouchedCase{"|", "|"}));
+
 TEST_F(WindowTest, ShowingASectionWithFewerLinksLeavesNoCellOfTheEarlierOne) {
     writeFile("main.tex", {"[A]", "a|1|x", "b|2|y", "[B]", "|"});
     Window& w = start();
