@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "ui/gridrows.h"
 #include "ui/linkmodel.h"
@@ -209,15 +210,10 @@ QWidget* buildConfigPage(MainWidgets& u) {
     lay->addWidget(u.Memo1, 1);
 
     // Tab follows the page as it reads: the fields top to bottom, then the style sheet.
-    QWidget* previous = nullptr;
-    const auto next = [&previous](QWidget* control) {
-        if (previous) QWidget::setTabOrder(previous, control);
-        previous = control;
-    };
-    for (const auto& [l, field] : rows) next(field);
-    next(f.ConfirmDel);
-    next(f.tex);
-    next(u.Memo1);
+    std::vector<QWidget*> order;
+    for (const auto& row : rows) order.push_back(row.second);
+    order.insert(order.end(), {f.ConfirmDel, f.tex, u.Memo1});
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     return w;
 }
 
