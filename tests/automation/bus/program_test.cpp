@@ -73,6 +73,10 @@ struct Program : BusTest {
 TEST_F(Program, DelLinkAgainstTheRunningProgramRewritesThePageAndTheCatalogue) {
     auto program = startProgram();
     EXPECT_FALSE(exists(page));
+    // Calls are served once the window has loaded the catalogue: the first one makes
+    // sure the file is read before it goes.
+    EXPECT_EQ(call("DelLink", gvString("http://missing/")), "()\n");
+    fs::remove(page);
     fs::remove(dir / "main.tex");  // the program holds it
     EXPECT_EQ(call("DelLink", gvString("http://missing/")), "()\n");
     ASSERT_TRUE(exists(page));
