@@ -17,18 +17,15 @@
 #include <unordered_set>
 
 #include "benchutil.h"
-#include "heap/heapcount.h"
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
-
+#include "heap/heapcount.h"
 
 namespace {
 
 using mirel::bench::plainRead;
 using mirel::bench::seconds;
-std::string benchDir() {
-    return mirel::bench::benchDir("bookmarks");
-}
+std::string benchDir() { return mirel::bench::benchDir("bookmarks"); }
 
 // A bookmark file as a browser writes it: `links` bookmarks in links/100 folders, two
 // levels deep, with dates, icon addresses, some Cyrillic titles, entities and

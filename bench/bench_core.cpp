@@ -20,13 +20,12 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "heap/heapcount.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
+#include "heap/heapcount.h"
 #include "page/page.h"
 #include "platform/textfile.h"
-
 
 namespace {
 
@@ -37,19 +36,17 @@ std::string benchDir() { return mirel::bench::benchDir("core"); }
 
 using mirel::CatalogueDocument;
 
-
 // Realistic addresses and titles; every tenth title is Cyrillic (windows-1251).
 std::string linkLine(std::mt19937& rng, int i) {
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
                                   "shop.example.ru", "blog.example.io"};
-    static const char* words[] = {"news", "search", "weather", "maps", "docs", "music",
-                                  "video", "travel", "books", "science"};
-    std::string addr = std::string("https://") + hosts[rng() % 5] + "/" + words[rng() % 10] +
-                       "/" + std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000);
-    std::string title = i % 10 == 0 ? "\xcd\xee\xe2\xee\xf1\xf2\xe8 \xe4\xed\xff " +
-                                           std::to_string(i)
-                                     : std::string("The ") + words[rng() % 10] + " page " +
-                                           std::to_string(i);
+    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
+                                  "music", "video",  "travel",  "books", "science"};
+    std::string addr = std::string("https://") + hosts[rng() % 5] + "/" + words[rng() % 10] + "/" +
+                       std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000);
+    std::string title =
+        i % 10 == 0 ? "\xcd\xee\xe2\xee\xf1\xf2\xe8 \xe4\xed\xff " + std::to_string(i)
+                    : std::string("The ") + words[rng() % 10] + " page " + std::to_string(i);
     std::string line = addr + "|" + title;
     if (i % 3 == 0) line += std::string("|A short description of ") + words[rng() % 10];
     return line;
@@ -76,9 +73,6 @@ const std::string& catalogueFolder() {
     }();
     return folder;
 }
-
-
-
 
 void BM_LoadRazdels(benchmark::State& state) {
     const std::string folder = catalogueFolder();
@@ -167,7 +161,12 @@ void BM_Merge(benchmark::State& state) {
     state.counters["ratio_to_hash_insert"] = ours / plain;
     state.counters["ns_per_line"] = ours / state.iterations() / n * 1e9;
 }
-BENCHMARK(BM_Merge)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Merge)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_PeakMemoryOfLoad(benchmark::State& state) {
     const std::string folder = catalogueFolder();
@@ -196,7 +195,8 @@ void BM_ReadHeadLines(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string path = benchDir() + "meta-" + std::to_string(n) + ".ini";
     std::string ini = "[Main]\r\nTitle=t\r\n[Meta]\r\nCount=" + std::to_string(n) + "\r\n";
-    for (int i = 0; i < n; ++i) ini += "Item" + std::to_string(i) + "=<meta name=\"k\" content=\"v\">\r\n";
+    for (int i = 0; i < n; ++i)
+        ini += "Item" + std::to_string(i) + "=<meta name=\"k\" content=\"v\">\r\n";
     plainWrite(path, ini);
     double ours = 0, plain = 0;
     for (auto _ : state) {

@@ -31,9 +31,6 @@ std::string benchDir() { return mirel::bench::benchDir("exchange"); }
 
 using mirel::CatalogueDocument;
 
-
-
-
 std::string address(std::mt19937& rng, int i) {
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
                                   "shop.example.ru", "blog.example.io"};
@@ -55,7 +52,8 @@ std::string favoritesTree(int files) {
     std::mt19937 rng(11);
     const int folders = 200;
     for (int f = 0; f < folders; ++f) {
-        std::string folder = root + "/Group " + std::to_string(f / 10) + "/Topic " + std::to_string(f % 150);
+        std::string folder =
+            root + "/Group " + std::to_string(f / 10) + "/Topic " + std::to_string(f % 150);
         std::filesystem::create_directories(folder);
         for (int k = f; k < files; k += folders)
             mirel::writeLines(folder + "/Site " + std::to_string(k) + ".example.url",
@@ -88,14 +86,19 @@ void BM_FavoritesImportTwice(benchmark::State& state) {
                 for (const auto& p : paths) benchmark::DoNotOptimize(plainRead(p));
         });
     }
-    if (lines != static_cast<std::size_t>(files)) state.SkipWithError("the second import added lines");
+    if (lines != static_cast<std::size_t>(files))
+        state.SkipWithError("the second import added lines");
     state.SetComplexityN(files);
     state.counters["us_per_file"] = ours / state.iterations() / files * 1e6;
     state.counters["ratio_to_plain_read"] = ours / plain;
 }
 BENCHMARK(BM_FavoritesImportTwice)
-    ->Arg(2500)->Arg(5000)->Arg(10000)
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 std::string diskDir() {
     static const std::string dir = [] {
@@ -123,8 +126,9 @@ void BM_FavoritesExport(benchmark::State& state) {
         for (int k = s; k < links; k += sections) {
             const std::string url = address(rng, k);
             lines.push_back(url + "|Site " + std::to_string(k) + "|described");
-            plainFiles.emplace_back(root + "/Folder " + std::to_string(s) + "/Site " + std::to_string(k) + ".url",
-                                    "[InternetShortcut]\r\nUrl=" + url + "\r\n");
+            plainFiles.emplace_back(
+                root + "/Folder " + std::to_string(s) + "/Site " + std::to_string(k) + ".url",
+                "[InternetShortcut]\r\nUrl=" + url + "\r\n");
         }
         doc.catalogue().append({"Folder " + std::to_string(s), lines});
     }
@@ -141,7 +145,8 @@ void BM_FavoritesExport(benchmark::State& state) {
             ::close(fd);
         });
     }
-    if (written != static_cast<std::size_t>(links)) state.SkipWithError("not every link was written");
+    if (written != static_cast<std::size_t>(links))
+        state.SkipWithError("not every link was written");
     state.counters["us_per_link"] = ours / state.iterations() / links * 1e6;
     state.counters["ratio_to_plain_write_and_sync"] = ours / plain;
     state.counters["limit"] = 3;
@@ -162,7 +167,9 @@ void BM_TextImport(benchmark::State& state) {
     for (int s = 0; s < sections; ++s) {
         cat.push_back("[Section " + std::to_string(s) + "]");
         const bool known = single || s % 2 == 0;
-        file.push_back("[" + (known ? upper("Section " + std::to_string(s)) : "New " + std::to_string(s)) + "]");
+        file.push_back(
+            "[" + (known ? upper("Section " + std::to_string(s)) : "New " + std::to_string(s)) +
+            "]");
         for (int k = 0; k < per; ++k, ++n) {
             std::string line = address(rng, n) + "|Title " + std::to_string(n);
             cat.push_back(line);

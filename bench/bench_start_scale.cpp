@@ -22,8 +22,6 @@
 #include "benchutil.h"
 #include "platform/textfile.h"
 
-
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,8 +35,8 @@ fs::path mirelExecutable() {
 }
 
 std::string linkLine(std::mt19937& rng, int i) {
-    static const char* words[] = {"news", "search", "weather", "maps", "docs",
-                                  "music", "video", "travel", "books", "science"};
+    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
+                                  "music", "video",  "travel",  "books", "science"};
     std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
                        std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
                        "|The " + words[rng() % 10] + " page " + std::to_string(i);

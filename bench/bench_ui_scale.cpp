@@ -9,9 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -38,8 +38,8 @@ namespace {
 using mirel::bench::seconds;
 
 std::string linkLine(std::mt19937& rng, int i) {
-    static const char* words[] = {"news", "search", "weather", "maps", "docs",
-                                  "music", "video", "travel", "books", "science"};
+    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
+                                  "music", "video",  "travel",  "books", "science"};
     std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
                        std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
                        "|The " + words[rng() % 10] + " page " + std::to_string(i);
@@ -108,7 +108,8 @@ struct Window {
     // Start; adds to `blocked` the time the window's thread spent in it (the command
     // itself and the report when the worker is done), not the wait for the worker.
     void start(double& blocked) {
-        blocked += seconds([&] { form->findChild<QAction*>(QStringLiteral("mnStart"))->trigger(); });
+        blocked +=
+            seconds([&] { form->findChild<QAction*>(QStringLiteral("mnStart"))->trigger(); });
         while (form->pageCommands().busy()) {
             blocked += seconds([] { QApplication::processEvents(); });
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
@@ -184,9 +185,8 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
         w.showSection(1);
         small += seconds([&] { w.showSection(0); });
         big += seconds([&] { w.showSection(1); });
-        start += seconds([&] {
-            startFreeze = std::max(startFreeze, longestFreeze([&] { w.start(blocked); }));
-        });
+        start += seconds(
+            [&] { startFreeze = std::max(startFreeze, longestFreeze([&] { w.start(blocked); })); });
         // Start with the grid focused takes the grid back first.
         w.find("grid")->setFocus();
         startGrid += seconds([&] { w.start(blocked); });
@@ -195,9 +195,9 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
         auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
         textShow += seconds([&] {
             textFreeze = std::max(textFreeze, longestFreeze([&] {
-                pg1->setCurrentWidget(w.find("tbText"));
-                w.settle();
-            }));
+                                      pg1->setCurrentWidget(w.find("tbText"));
+                                      w.settle();
+                                  }));
         });
         textLeave += seconds([&] {
             w.form->views().tbTextExit();

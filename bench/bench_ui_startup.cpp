@@ -82,7 +82,8 @@ void BM_WindowFirstPaint(benchmark::State& state) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (s > worst) worst = s;
     }
     state.counters["worst_s"] = worst;
@@ -101,14 +102,19 @@ void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
         }
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (s > worst) worst = s;
     }
-    state.counters["catalogue_MB"] = static_cast<double>(fs::file_size(folder.dir / "main.tex")) / 1e6;
+    state.counters["catalogue_MB"] =
+        static_cast<double>(fs::file_size(folder.dir / "main.tex")) / 1e6;
     state.counters["worst_s"] = worst;
     state.counters["limit_s"] = 1.0;
 }
-BENCHMARK(BM_WindowFirstPaintMillionLinks)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_WindowFirstPaintMillionLinks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -19,7 +19,7 @@ inline std::string benchDir(const std::string& tag) {
         const char* env = std::getenv("MIREL_BENCH_DIR");
         std::string base = env                                         ? env
                            : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                        : "/tmp";
+                                                                       : "/tmp";
         std::string d = base + "/mirel-bench-" + tag + "-" + std::to_string(getpid()) + "/";
         std::filesystem::create_directories(d);
         return d;

@@ -70,11 +70,13 @@ int main(int argc, char** argv) {
     }
 
     // Without any display Qt would abort with a terse message; say what to do instead.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
-        std::fputs("mirel: no display to open the window on.\n"
-                   "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
-                   "or write the page without a window: mirel -start\n",
-                   stderr);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs(
+            "mirel: no display to open the window on.\n"
+            "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
+            "or write the page without a window: mirel -start\n",
+            stderr);
         return 1;
     }
     return mirel::runProgram(argc, argv, mode, folder.folder, exe);

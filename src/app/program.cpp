@@ -78,9 +78,9 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     QtDesktop desktop;
     RegistryStore registry;
     const std::string host = folderOf(executable) + "mirel-native-host";
-    std::unique_ptr<TForm1> form = createWindows(programFolder, prompter, desktop, registry, [host] {
-        writeNativeHostManifests(host, homeFolder());
-    });
+    std::unique_ptr<TForm1> form =
+        createWindows(programFolder, prompter, desktop, registry,
+                      [host] { writeNativeHostManifests(host, homeFolder()); });
     QObject::connect(&instance, &SingleInstance::raiseRequested, &form->hooks(),
                      &WindowHooks::ApplicationRestore);
 

@@ -1,10 +1,10 @@
 #include "automation/automationserver.h"
 
+#include <unistd.h>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
 #include <QMetaObject>
 #include <QTimer>
-#include <unistd.h>
 
 #include "automation/automationtarget.h"
 #include "automation/bustext.h"
@@ -19,10 +19,7 @@ constexpr int kBusyRetryMs = 200;
 
 AutomationServer::AutomationServer(AutomationTarget& target, StartMode mode,
                                    const QDBusConnection& bus, QObject* parent)
-    : QObject(parent),
-      target_(target),
-      mode_(mode),
-      bus_(bus),
+    : QObject(parent), target_(target), mode_(mode), bus_(bus),
       watcher_(new QDBusServiceWatcher(this)) {
     new IMirelAppAdaptor(this);
     watcher_->setConnection(bus_);
@@ -42,7 +39,8 @@ bool AutomationServer::publish(QString* error) {
         if (error) *error = why;
         return false;
     };
-    if (!bus_.isConnected()) return fail(QStringLiteral("No session bus: ") + bus_.lastError().message());
+    if (!bus_.isConnected())
+        return fail(QStringLiteral("No session bus: ") + bus_.lastError().message());
     if (!bus_.registerObject(QString::fromLatin1(kObjectPath), this,
                              QDBusConnection::ExportAdaptors))
         return fail(QStringLiteral("Cannot export %1").arg(QLatin1String(kObjectPath)));
@@ -76,7 +74,8 @@ void AutomationServer::enqueue(Call call) {
     const QString client = call.message.service();
     queue_.push_back(std::move(call));
     holdClient(client);
-    if (!running_) QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
+    if (!running_)
+        QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
 }
 
 void AutomationServer::runNext() {
@@ -109,8 +108,8 @@ void AutomationServer::execute(const Call& call) {
         target_.start();
         reply = call.message.createReply();
     } catch (const std::exception& e) {
-        reply = call.message.createErrorReply(QString::fromLatin1(kErrorName),
-                                              messageToBus(e.what()));
+        reply =
+            call.message.createErrorReply(QString::fromLatin1(kErrorName), messageToBus(e.what()));
     }
     bus_.send(reply);
 }

@@ -24,8 +24,8 @@ SingleInstance::~SingleInstance() {
 }
 
 QString SingleInstance::busNameFor(const std::string& programFolder) {
-    const QString folder =
-        QFile::decodeName(QByteArray(programFolder.data(), static_cast<qsizetype>(programFolder.size())));
+    const QString folder = QFile::decodeName(
+        QByteArray(programFolder.data(), static_cast<qsizetype>(programFolder.size())));
     QString canonical = QFileInfo(folder).canonicalFilePath();
     if (canonical.isEmpty()) canonical = folder;
     while (canonical.size() > 1 && canonical.endsWith(QLatin1Char('/'))) canonical.chop(1);
@@ -38,9 +38,9 @@ SingleInstance::Claim SingleInstance::claim() {
     if (!bus_.isConnected()) return Claim::NoBus;
     // The object first, so a raise request that follows the name is never missed.
     bus_.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
-    const auto reply = bus_.interface()->registerService(
-        name_, QDBusConnectionInterface::DontQueueService,
-        QDBusConnectionInterface::DontAllowReplacement);
+    const auto reply =
+        bus_.interface()->registerService(name_, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
         bus_.unregisterObject(kPath);
         return Claim::NoBus;

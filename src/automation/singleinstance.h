@@ -13,9 +13,9 @@ class SingleInstance : public QObject {
     Q_CLASSINFO("D-Bus Interface", "mirel.Instance")
 public:
     enum class Claim {
-        First,         // this program serves the folder; raiseRequested() may follow
-        RaisedOther,   // another program serves it and was asked to come forward
-        NoBus          // no session bus: nothing can be checked
+        First,        // this program serves the folder; raiseRequested() may follow
+        RaisedOther,  // another program serves it and was asked to come forward
+        NoBus         // no session bus: nothing can be checked
     };
 
     SingleInstance(const std::string& programFolder, const QDBusConnection& bus,

@@ -1,9 +1,9 @@
 #include "catalogue/catalogue.h"
 
 #include <atomic>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
-#include <type_traits>
 #include <utility>
 
 #include "platform/codepage.h"

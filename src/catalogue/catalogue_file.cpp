@@ -93,9 +93,8 @@ CatalogueText readCatalogueText(const std::string& path) {
     text.lines.reserve(text.bytes.size() / 32 + 16);
     TextBuilder builder(text);
     CatalogueReader<std::string_view, TextBuilder> reader(builder);
-    text.cutAtNul = !forEachLineView(text.bytes, [&reader](std::string_view l) {
-        reader.line(std::move(l));
-    });
+    text.cutAtNul =
+        !forEachLineView(text.bytes, [&reader](std::string_view l) { reader.line(std::move(l)); });
     reader.finish();
     return text;
 }

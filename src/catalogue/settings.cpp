@@ -75,8 +75,7 @@ void Settings::writeString(const std::string& section, const std::string& key,
     profile_.writeString(section, key, oneLine(value));
 }
 
-void Settings::writeInteger(const std::string& section, const std::string& key,
-                            int value) const {
+void Settings::writeInteger(const std::string& section, const std::string& key, int value) const {
     profile_.writeString(section, key, std::to_string(value));
 }
 
@@ -112,7 +111,8 @@ std::vector<std::string> Settings::readHeadLines(const std::string& charset) con
             continue;
         }
         // "Item" + n, n without leading zeros.
-        if (key.size() < 5 || key.size() > 14 || !equalsAsciiNoCase(std::string_view(key).substr(0, 4), "Item"))
+        if (key.size() < 5 || key.size() > 14 ||
+            !equalsAsciiNoCase(std::string_view(key).substr(0, 4), "Item"))
             continue;
         const std::string digits = key.substr(4);
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;

@@ -27,14 +27,11 @@ std::string_view positionalField(std::string_view line, int n) {
     return line.substr(0, line.find('|'));
 }
 
-
 constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
 constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
 constexpr int kMaxDepth = 64;
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
@@ -98,7 +95,7 @@ std::string_view withoutLineEnd(std::string_view t) {
 }
 
 class Parser {
-  public:
+public:
     Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink)
         : s_(s), text_(text), sink_(sink) {}
 
@@ -115,7 +112,7 @@ class Parser {
         flush(outside_);
     }
 
-  private:
+private:
     struct Level {
         std::string path;   // "" at the top
         std::string entry;  // the section of the folder

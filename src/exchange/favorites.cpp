@@ -70,10 +70,12 @@ bool collectShortcuts(const std::string& folder, std::vector<std::string>& out,
                       std::set<std::pair<dev_t, ino_t>>& seen, const Progress& progress) {
     if (progress && !progress(0, 0)) return false;
     struct stat st;
-    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return true;
+    if (::stat(folder.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second)
+        return true;
     for (const DirEntry& e : listDir(folder)) {
         if (e.isDir) {
-            if (!startsWith(e.name, ".") && !collectShortcuts(folder + e.name + "/", out, seen, progress))
+            if (!startsWith(e.name, ".") &&
+                !collectShortcuts(folder + e.name + "/", out, seen, progress))
                 return false;
         } else if (matchMask(e.name, "*.url") && !isSpecialFile(folder + e.name)) {
             out.push_back(folder + e.name);
@@ -91,8 +93,8 @@ std::string favoritesFolder(const RegistryStore& reg) {
 
 void setFavoritesFolder(RegistryStore& reg, const std::string& folder) {
     if (!isUtf8(folder) || folder.find_first_of("\r\n") != std::string::npos)
-        throw Error("The folder " + folder + " cannot be stored in the registry store " + reg.path() +
-                    ": its name is not one line of UTF-8 text");
+        throw Error("The folder " + folder + " cannot be stored in the registry store " +
+                    reg.path() + ": its name is not one line of UTF-8 text");
     reg.writeUtf8String(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue, folder);
 }
 
@@ -114,7 +116,9 @@ void writeShortcut(const std::string& path, std::string_view address) {
     replaceFile(path, shortcutText(address));
 }
 
-std::string shortcutTitle(std::string_view fileName) { return std::string(field(fileName, 1, '.')); }
+std::string shortcutTitle(std::string_view fileName) {
+    return std::string(field(fileName, 1, '.'));
+}
 
 bool isWindowsFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;

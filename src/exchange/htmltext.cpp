@@ -23,13 +23,9 @@ constexpr Entity kEntities[] = {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool isPlainAscii(unsigned char c) {
-    return c >= 0x20 && c < 0x7F;
-}
+bool isPlainAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 
-bool isScalar(char32_t c) {
-    return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
+bool isScalar(char32_t c) { return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 void appendUtf16(std::u16string& out, char32_t c) {
     if (c < 0x10000) {

@@ -15,7 +15,7 @@ namespace mirel {
 class CodePage;
 
 class BookmarkText {
-  public:
+public:
     explicit BookmarkText(const CodePage& stored);
     ~BookmarkText();
 
@@ -31,7 +31,7 @@ class BookmarkText {
     // Stored field -> HTML text in UTF-8 with & < > " escaped.
     std::string toHtml(std::string_view stored) const;
 
-  private:
+private:
     std::string store(std::u16string_view text, bool decodeEntities) const;
     const CodePage& stored_;
     std::unique_ptr<CodePage> source_;  // null: UTF-8

@@ -36,8 +36,7 @@ std::string absolute(const std::string& path) {
 }  // namespace
 
 ExchangeJobs::ExchangeJobs(const std::string& programFolder)
-    : folder_(programFolder),
-      settings_(resolveInFolder(programFolder, "mirel.ini")),
+    : folder_(programFolder), settings_(resolveInFolder(programFolder, "mirel.ini")),
       doc_(programFolder) {
     const CodePage& cp = applyCodePage(settings_);
     doc_.setFileName(cp.toFileName(settings_.readMain().tex));
@@ -84,7 +83,8 @@ void ExchangeJobs::importText(const std::string& file) {
 void ExchangeJobs::exportText(const std::string& file) {
     const std::vector<std::string> lines = exportCatalogueLines(doc_);
     // The folder is stored first, as the window does, so a failed write still keeps it.
-    settings_.writeSavePath(storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
+    settings_.writeSavePath(
+        storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
     writeLines(file, lines);
 }
 
@@ -93,9 +93,7 @@ void ExchangeJobs::exportSection(const std::string& name, const std::string& fil
     writeLines(file, exportSectionLines(doc_, static_cast<long long>(i)));
 }
 
-void ExchangeJobs::importPage(const std::string& pageFile) {
-    mirel::importPage(pageFile);
-}
+void ExchangeJobs::importPage(const std::string& pageFile) { mirel::importPage(pageFile); }
 
 void ExchangeJobs::addLink(const std::string& address, const std::string& title,
                            const std::string& description, const std::string& section) {
@@ -129,8 +127,6 @@ void ExchangeJobs::importBookmarks(const std::string& file) {
     doc_.SaveMain();
 }
 
-void ExchangeJobs::exportBookmarks(const std::string& file) {
-    mirel::exportBookmarks(file, doc_);
-}
+void ExchangeJobs::exportBookmarks(const std::string& file) { mirel::exportBookmarks(file, doc_); }
 
 }  // namespace mirel

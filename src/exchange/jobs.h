@@ -16,7 +16,7 @@
 namespace mirel {
 
 class ExchangeJobs {
-  public:
+public:
     // Reads the settings (code page, catalogue file name) and loads the catalogue.
     explicit ExchangeJobs(const std::string& programFolder);
 
@@ -42,7 +42,7 @@ class ExchangeJobs {
 
     const CatalogueDocument& document() const { return doc_; }
 
-  private:
+private:
     std::string stored(const std::string& utf8) const;
     std::size_t sectionNamed(const std::string& name) const;
     std::string favoritesFolderOr(const std::optional<std::string>& dir) const;

@@ -66,7 +66,8 @@ void TLanguage::TranslateItem(const std::string& rawPath, const std::string& raw
 
     const PropertyKind kind = owner_->kind(target, path);
     if (OnTranslate) {
-        const std::string old = kind == PropertyKind::Text ? owner_->text(target, path) : std::string();
+        const std::string old =
+            kind == PropertyKind::Text ? owner_->text(target, path) : std::string();
         OnTranslate(*this, target, path, old, value);
     }
     switch (kind) {

@@ -16,9 +16,9 @@ class TLanguage {
 public:
     using Notify = std::function<void(TLanguage& sender)>;
     // May change `value` before it is set.
-    using TranslateEvent = std::function<void(TLanguage& sender, ComponentRef target,
-                                              const std::string& property,
-                                              const std::string& oldValue, std::string& value)>;
+    using TranslateEvent =
+        std::function<void(TLanguage& sender, ComponentRef target, const std::string& property,
+                           const std::string& oldValue, std::string& value)>;
 
     // `owner`: the window whose components the paths name; none translates nothing
     // but message lookups still work.

@@ -82,8 +82,7 @@ QByteArray okReply() { return QByteArrayLiteral("{\"ok\":true}"); }
 
 QByteArray errorReply(const QString& text) {
     // The browser refuses replies over the limit; an error text never needs that much.
-    QJsonObject o{{QLatin1String("ok"), false},
-                  {QLatin1String("error"), text.left(4096)}};
+    QJsonObject o{{QLatin1String("ok"), false}, {QLatin1String("error"), text.left(4096)}};
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 

@@ -1,9 +1,9 @@
 // mirel-native-host: started by the browser for the extension's context-menu items;
 // relays each message to the program on the session bus.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <cerrno>
-#include <unistd.h>
 
 #include "nmhost/relay.h"
 
@@ -28,7 +28,6 @@ int main(int argc, char** argv) {
             left -= static_cast<std::size_t>(k);
         }
     };
-    return mirel::nmhost::serve(read, write, [&](const mirel::nmhost::Request& r) {
-        return mirel::nmhost::relay(r, bus);
-    });
+    return mirel::nmhost::serve(
+        read, write, [&](const mirel::nmhost::Request& r) { return mirel::nmhost::relay(r, bus); });
 }

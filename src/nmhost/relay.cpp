@@ -24,16 +24,16 @@ int serve(const ReadFn& read, const WriteFn& write,
     for (;;) {
         const Frame f = readFrame(read);
         switch (f.status) {
-        case Frame::End:
-            return 0;
-        case Frame::Truncated:
-            write(encodeFrame(errorReply(QStringLiteral("Truncated message"))));
-            return 1;
-        case Frame::Oversized:
-            write(encodeFrame(errorReply(QStringLiteral("Message longer than 1 MB"))));
-            return 1;
-        case Frame::Message:
-            break;
+            case Frame::End:
+                return 0;
+            case Frame::Truncated:
+                write(encodeFrame(errorReply(QStringLiteral("Truncated message"))));
+                return 1;
+            case Frame::Oversized:
+                write(encodeFrame(errorReply(QStringLiteral("Message longer than 1 MB"))));
+                return 1;
+            case Frame::Message:
+                break;
         }
         const auto parsed = parseRequest(f.payload);
         if (const QString* why = std::get_if<QString>(&parsed)) {

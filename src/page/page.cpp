@@ -145,8 +145,7 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
 
 }  // namespace
 
-void buildPageBytes(const PageInput& in, std::string& out,
-                    const std::function<void()>& afterCell) {
+void buildPageBytes(const PageInput& in, std::string& out, const std::function<void()>& afterCell) {
     static const std::vector<std::string> none;
     const auto& sections = in.sections ? *in.sections : std::vector<Section>{};
     const auto& names = in.names ? *in.names : none;

@@ -34,7 +34,7 @@ struct PageInput {
     const std::vector<std::string>* names = nullptr;   // section list items
     const std::vector<std::string>* styles = nullptr;  // style-name list
     const std::vector<std::string>* headLines = nullptr;
-    const std::vector<std::string>* css = nullptr;     // style sheet lines
+    const std::vector<std::string>* css = nullptr;  // style sheet lines
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
     // Files the page may never replace (see pageguard.h); writePage refuses them.

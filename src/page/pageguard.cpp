@@ -38,7 +38,8 @@ std::vector<GuardedFile> guardedFilesFor(const CatalogueDocument& doc) {
     std::vector<GuardedFile> out{{doc.filePath(), "the catalogue file"},
                                  {doc.backupPath(), "the catalogue's backup"},
                                  {resolveInFolder(doc.folder(), "mirel.ini"), "the settings file"}};
-    for (const auto& name : listStyleSheets(doc.folder())) out.push_back({doc.folder() + name, "a style sheet"});
+    for (const auto& name : listStyleSheets(doc.folder()))
+        out.push_back({doc.folder() + name, "a style sheet"});
     return out;
 }
 

@@ -67,12 +67,18 @@ std::string composeRuleBody(const StyleFields& f) {
     const std::string_view top = spaceTrim(f.b11), right = spaceTrim(f.b31),
                            bottom = spaceTrim(f.b41), left = spaceTrim(f.b21);
     if (!top.empty() || !right.empty() || !bottom.empty() || !left.empty()) {
-        auto or_black = [](std::string_view c) { return c.empty() ? std::string_view("black") : c; };
+        auto or_black = [](std::string_view c) {
+            return c.empty() ? std::string_view("black") : c;
+        };
         d.append("border-color:")
-            .append(or_black(top)).append(" ")
-            .append(or_black(right)).append(" ")
-            .append(or_black(bottom)).append(" ")
-            .append(or_black(left)).append("; ");
+            .append(or_black(top))
+            .append(" ")
+            .append(or_black(right))
+            .append(" ")
+            .append(or_black(bottom))
+            .append(" ")
+            .append(or_black(left))
+            .append("; ");
     }
 
     declare(d, "margin-top", f.m1);

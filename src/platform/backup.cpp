@@ -19,11 +19,13 @@ namespace {
 // A hard link to `source` under a fresh hidden name beside `target`, renamed over it.
 bool linkInPlace(const std::string& source, const std::string& target) {
     struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;  // a link or a node
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;  // a link or a node
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string tmp = folderOf(target) + "." + fileNameOf(target).substr(0, 200) + "." +
-                                std::to_string(::getpid()) + "-" + std::to_string(rd() % 900000 + 100000);
+                                std::to_string(::getpid()) + "-" +
+                                std::to_string(rd() % 900000 + 100000);
         if (::link(source.c_str(), tmp.c_str()) != 0) {
             if (errno == EEXIST) continue;
             return false;

@@ -37,6 +37,7 @@ Converter openConverter(const std::string& name) {
 
 bool isUnicode(UConverterType t) {
     switch (t) {
+        // clang-format off
     case UCNV_UTF8: case UCNV_CESU8: case UCNV_UTF7: case UCNV_IMAP_MAILBOX:
     case UCNV_UTF16: case UCNV_UTF16_BigEndian: case UCNV_UTF16_LittleEndian:
     case UCNV_UTF32: case UCNV_UTF32_BigEndian: case UCNV_UTF32_LittleEndian:
@@ -44,6 +45,7 @@ bool isUnicode(UConverterType t) {
         return true;
     default:
         return false;
+            // clang-format on
     }
 }
 
@@ -103,7 +105,7 @@ struct CodePage::Impl {
     bool simple = false;
     std::array<Folded, 256> table;
 
-    Converter strict;  // stops at bytes that do not decode, for folding
+    Converter strict;    // stops at bytes that do not decode, for folding
     Converter escaping;  // writes "&#N;" for characters it cannot hold
 
     void buildTable();
@@ -150,9 +152,9 @@ void CodePage::Impl::buildTable() {
 
         char out[8];
         err = U_ZERO_ERROR;
-        int32_t on = ucnv_fromUChars(strict.get(), out, sizeof out,
-                                     reinterpret_cast<const UChar*>(f.data()),
-                                     static_cast<int32_t>(f.size()), &err);
+        int32_t on =
+            ucnv_fromUChars(strict.get(), out, sizeof out, reinterpret_cast<const UChar*>(f.data()),
+                            static_cast<int32_t>(f.size()), &err);
         // Only an encoding that decodes back to the folded text counts (no one-way
         // fallback mappings).
         bool exact = U_SUCCESS(err) && on > 0 && on <= 4;
@@ -160,7 +162,8 @@ void CodePage::Impl::buildTable() {
             UChar back[8];
             err = U_ZERO_ERROR;
             int32_t bn = ucnv_toUChars(strict.get(), back, 8, out, on, &err);
-            exact = U_SUCCESS(err) && std::u16string_view(reinterpret_cast<char16_t*>(back), bn) == f;
+            exact =
+                U_SUCCESS(err) && std::u16string_view(reinterpret_cast<char16_t*>(back), bn) == f;
         }
         if (exact) {
             std::copy(out, out + on, entry.bytes.begin());
@@ -206,8 +209,10 @@ CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     // original (x11-compound-text in ICU 72), and closing both then crashes.
     impl_->strict = openConverter(name);
     err = U_ZERO_ERROR;
-    ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
-    ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    ucnv_setToUCallBack(impl_->strict.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                        &err);
+    ucnv_setFromUCallBack(impl_->strict.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &err);
     impl_->buildTable();
 
     impl_->escaping = openConverter(name);
@@ -291,14 +296,15 @@ std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
     if (text.empty()) return {};
     std::lock_guard<std::mutex> guard(impl_->lock);
     // A reference is at most 10 bytes ("&#1114111;") for up to two UTF-16 units.
-    std::string out(text.size() * std::max<std::size_t>(ucnv_getMaxCharSize(impl_->escaping.get()), 5) + 1,
-                    '\0');
+    std::string out(
+        text.size() * std::max<std::size_t>(ucnv_getMaxCharSize(impl_->escaping.get()), 5) + 1,
+        '\0');
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
         ucnv_resetFromUnicode(impl_->escaping.get());
-        int32_t n = ucnv_fromUChars(impl_->escaping.get(), out.data(), static_cast<int32_t>(out.size()),
-                                    reinterpret_cast<const UChar*>(text.data()),
-                                    static_cast<int32_t>(text.size()), &err);
+        int32_t n = ucnv_fromUChars(
+            impl_->escaping.get(), out.data(), static_cast<int32_t>(out.size()),
+            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &err);
         if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
             out.resize(static_cast<std::size_t>(n) + 1);
             continue;
@@ -347,7 +353,8 @@ std::string CodePage::foldKey(std::string_view bytes) const {
     std::u16string text;
     if (!d.decodeStrict(bytes, text)) return '\x01' + std::string(bytes);
     std::u16string f = fold(text);
-    return '\x00' + std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(char16_t));
+    return '\x00' +
+           std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(char16_t));
 }
 
 bool CodePage::equalsNoCase(std::string_view a, std::string_view b) const {

@@ -21,7 +21,8 @@ bool wildMatch(std::string_view name, std::string_view mask) {
         if (m < mask.size() && mask[m] == '*') {
             starMask = m++;
             starName = n;
-        } else if (m < mask.size() && (mask[m] == '?' || lowerAscii(mask[m]) == lowerAscii(name[n]))) {
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || lowerAscii(mask[m]) == lowerAscii(name[n]))) {
             ++m;
             ++n;
         } else if (starMask != std::string_view::npos) {
@@ -100,8 +101,8 @@ void collect(const std::string& folder, std::string_view mask, std::vector<std::
 
 // The folder the caller names is searched wherever it lies, also under a folder
 // whose name begins with a point (~/.local/...): only what lies below it is skipped.
-void collectFiles(const std::string& folder, std::string_view mask,
-                  std::vector<std::string>& out, bool descend) {
+void collectFiles(const std::string& folder, std::string_view mask, std::vector<std::string>& out,
+                  bool descend) {
     Visited visited;
     collect(folder, mask, out, descend, visited);
 }

@@ -31,7 +31,7 @@ std::vector<std::string> listMatching(const std::string& folder, std::string_vie
 // `folder` itself is, wherever it lies (also under ~/.local). With descend, a folder
 // reached again through a symbolic link is not walked twice. An empty folder means
 // the current directory.
-void collectFiles(const std::string& folder, std::string_view mask,
-                  std::vector<std::string>& out, bool descend);
+void collectFiles(const std::string& folder, std::string_view mask, std::vector<std::string>& out,
+                  bool descend);
 
 }  // namespace mirel

@@ -59,7 +59,8 @@ bool FileBatch::add(const std::string& path, std::string_view bytes) {
         ::unlink(t.path.c_str());
         return false;
     }
-    staged_.push_back({std::move(t.target), std::move(t.folder), std::move(t.prefix), std::move(t.path)});
+    staged_.push_back(
+        {std::move(t.target), std::move(t.folder), std::move(t.prefix), std::move(t.path)});
     return true;
 }
 
@@ -142,7 +143,8 @@ std::size_t FileBatch::commit(const std::function<void()>& tick) {
                 }
             }
             for (const auto& [folder, mine] : prefixes)
-                detail::sweepStale(folder, [&mine](std::string_view p) { return mine.count(std::string(p)) > 0; });
+                detail::sweepStale(
+                    folder, [&mine](std::string_view p) { return mine.count(std::string(p)) > 0; });
             return 0;
         },
         tick);

@@ -9,7 +9,6 @@ namespace mirel {
 
 namespace {
 
-
 // Finds the line ends in [p, end): calls line(b, e) for every line that ends there
 // and returns where the rest, a line that goes on past `end`, begins. `afterCr` says
 // on the way in that the text before p ended with a CR (an LF at p only completes
@@ -84,7 +83,7 @@ std::vector<std::string> splitLines(std::string_view text) {
     // Lines of about 40 bytes or more are the common case; a short-line text
     // grows the vector a few more times, which is cheap next to the copies.
     lines.reserve(text.size() / 40);
-    const std::function<void(std::string&&)> keep = [&lines](std::string&& l) {
+    const std::function<void(std::string &&)> keep = [&lines](std::string&& l) {
         lines.push_back(std::move(l));
     };
     LineSplitter splitter(keep);

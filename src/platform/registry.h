@@ -64,8 +64,7 @@ public:
     // written.
     void writeString(Hive hive, std::string_view key, std::string_view name,
                      std::string_view value);
-    void writeDword(Hive hive, std::string_view key, std::string_view name,
-                    std::uint32_t value);
+    void writeDword(Hive hive, std::string_view key, std::string_view name, std::uint32_t value);
 
     // The same for a value whose text is a file-system path: it is kept as the file's
     // UTF-8 bytes, not through the code page, so any path the file can hold comes back

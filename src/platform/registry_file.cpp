@@ -24,15 +24,15 @@ std::string toUtf8(std::string_view cpBytes) {
 }
 
 std::string fromUtf8(std::string_view utf8) {
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return CodePage::active().fromUtf16(
         std::u16string_view(reinterpret_cast<const char16_t*>(s.getBuffer()), s.length()));
 }
 
 std::string foldKey(std::string_view utf8) {
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     s.foldCase();
     std::string out;
     s.toUTF8String(out);
@@ -63,7 +63,8 @@ public:
         if (startsWith(bytes, kBom)) bytes.remove_prefix(kBom.size());
         std::vector<std::string> lines = splitLines(bytes);
         if (lines.empty()) return;  // an empty file is an empty store
-        if (blankTrim(lines[0]) != kHeader) fail(1, "it does not start with \"" + std::string(kHeader) + "\"");
+        if (blankTrim(lines[0]) != kHeader)
+            fail(1, "it does not start with \"" + std::string(kHeader) + "\"");
         Key* current = nullptr;
         for (std::size_t i = 1; i < lines.size(); ++i) {
             line_ = i + 1;
@@ -108,7 +109,8 @@ private:
         for (std::string_view part : parts) {
             if (part.empty()) fail(line_, "an empty key name");
             if (utf8Chars(part) > kMaxNameChars)
-                fail(line_, "a key name longer than " + std::to_string(kMaxNameChars) + " characters");
+                fail(line_,
+                     "a key name longer than " + std::to_string(kMaxNameChars) + " characters");
             k = &k->ensure(std::string(part), made);
         }
         return *k;
@@ -132,7 +134,8 @@ private:
             char c = s[i++];
             if (c == '"') return out;
             if (c == '\\') {
-                if (i >= s.size() || (s[i] != '\\' && s[i] != '"')) fail(line_, "a bad escape in a string");
+                if (i >= s.size() || (s[i] != '\\' && s[i] != '"'))
+                    fail(line_, "a bad escape in a string");
                 c = s[i++];
             }
             out += c;
@@ -160,10 +163,12 @@ private:
             if (j != data.size()) fail(line_, "text after a string value");
         } else if (data.size() > 6 && equalsAsciiNoCase(data.substr(0, 6), "dword:")) {
             std::string_view hex = data.substr(6);
-            if (hex.size() > 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
+            if (hex.size() > 8 ||
+                hex.find_first_not_of("0123456789abcdefABCDEF") != std::string_view::npos)
                 fail(line_, "a bad dword value");
             v.isDword = true;
-            v.number = static_cast<std::uint32_t>(std::strtoul(std::string(hex).c_str(), nullptr, 16));
+            v.number =
+                static_cast<std::uint32_t>(std::strtoul(std::string(hex).c_str(), nullptr, 16));
         } else {
             fail(line_, "an unsupported value type");
         }
@@ -200,7 +205,8 @@ std::string escaped(const std::string& s) {
     return out + '"';
 }
 
-void emitBlock(const Key& k, const std::string& path, bool isHive, std::vector<std::string>& lines) {
+void emitBlock(const Key& k, const std::string& path, bool isHive,
+               std::vector<std::string>& lines) {
     if (!isHive || !k.values.empty()) {
         lines.push_back("[" + path + "]");
         for (const auto& v : k.values) {

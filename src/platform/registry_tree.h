@@ -22,7 +22,9 @@ inline constexpr std::size_t kMaxNameChars = 255;
 std::size_t utf8Chars(std::string_view s);
 
 // CR, LF and NUL cannot stand in a line of the file.
-inline bool storable(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+inline bool storable(std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
 
 // ---- the tree ----
 
@@ -64,7 +66,6 @@ struct Tree {
     Key hives[2];
     Key& root(Hive h) { return hives[h == Hive::CurrentUser ? 0 : 1]; }
 };
-
 
 // The store's file read into a tree (a missing file is an empty store). Throws Error
 // naming the file and the line for a file that does not parse.

@@ -36,8 +36,8 @@ void appendCodePoint(std::u16string& out, char32_t c) {
 }
 
 std::u16string fromUtf8(std::string_view utf8) {
-    icu::UnicodeString s =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString s = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return std::u16string(reinterpret_cast<const char16_t*>(s.getBuffer()),
                           static_cast<std::size_t>(s.length()));
 }

@@ -72,7 +72,8 @@ std::string dirPart(const std::string& path) {
 Temporary openTemporary(const std::string& path, unsigned newMode) {
     Temporary t;
     t.target = path;
-    if (t.target.empty() || t.target.back() == '/' || !followLinks(t.target)) throw cannotCreate(path);
+    if (t.target.empty() || t.target.back() == '/' || !followLinks(t.target))
+        throw cannotCreate(path);
 
     struct stat old;
     const bool hadOld = ::stat(t.target.c_str(), &old) == 0;

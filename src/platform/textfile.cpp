@@ -97,7 +97,7 @@ void readLines(const std::string& path, bool& cutAtNul,
     std::unique_ptr<char[]> buf(new char[kChunk]);
 
     std::size_t count = 0;
-    const std::function<void(std::string&&)> counted = [&](std::string&& l) {
+    const std::function<void(std::string &&)> counted = [&](std::string&& l) {
         ++count;
         each(std::move(l));
     };
@@ -201,8 +201,7 @@ void FileSink::flush() {
     buffer.clear();
 }
 
-void replaceFileStreaming(const std::string& path,
-                          const std::function<void(FileSink&)>& produce) {
+void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce) {
     replaceWith(path, [&produce](int fd) {
         FileSink sink;
         sink.fd_ = fd;

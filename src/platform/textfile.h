@@ -66,7 +66,7 @@ void replaceFileStreaming(const std::string& path, const std::function<void(File
 // does it itself once its file is in place.
 void sweepStaleTemporaries(const std::string& path);
 
-bool fileExists(const std::string& path);       // a regular file (or link to one)
+bool fileExists(const std::string& path);  // a regular file (or link to one)
 bool directoryExists(const std::string& path);
 // Removes a file; false when it could not be removed.
 bool removeFile(const std::string& path);

@@ -35,7 +35,8 @@ QUrl mailFromMenuUrl() {
 }
 
 QUrl mailFromAboutUrl() {
-    return QUrl(QStringLiteral("mailto:") + Maintainer::kMail + QStringLiteral("?Subject=\"tabrook\""));
+    return QUrl(QStringLiteral("mailto:") + Maintainer::kMail +
+                QStringLiteral("?Subject=\"tabrook\""));
 }
 
 HotLabel::HotLabel(const QString& text, QWidget* parent) : QLabel(text, parent), normal_(font()) {

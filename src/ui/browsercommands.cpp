@@ -41,9 +41,9 @@ private:
 
 BrowserCommands::BrowserCommands(std::string programFolder, QWidget& window, LinkViews& views,
                                  PageCommands& page, const ConfigPage& config,
-                                 const EntryDialogs& dialogs, Prompter& prompter,
-                                 Desktop& desktop, RegistryStore& registry,
-                                 std::function<void()> writeHostManifests, QObject* parent)
+                                 const EntryDialogs& dialogs, Prompter& prompter, Desktop& desktop,
+                                 RegistryStore& registry, std::function<void()> writeHostManifests,
+                                 QObject* parent)
     : QObject(parent), folder_(std::move(programFolder)), window_(window), views_(views),
       page_(page), config_(config), dialogs_(dialogs), prompter_(prompter), desktop_(desktop),
       registry_(registry), writeHostManifests_(std::move(writeHostManifests)) {}

@@ -16,8 +16,7 @@
 namespace mirel {
 
 WindowClose::WindowClose(QWidget& window, WindowSession& session, LinkViews& views,
-                         PageCommands& page, const WindowPlacement& placement,
-                         Prompter& prompter)
+                         PageCommands& page, const WindowPlacement& placement, Prompter& prompter)
     : window_(window), session_(session), views_(views), page_(page), placement_(placement),
       prompter_(prompter) {}
 

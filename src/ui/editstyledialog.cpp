@@ -44,8 +44,8 @@ TfrEditStyle::TfrEditStyle(Prompter& prompter, QWidget* parent)
     ff_->setEditText(QString());
     fs_ = combo("fs", list({"", "bold", "italic", "oblique", ""}));
     fw_ = combo("fw", list({"", "normal", "bold", "bolder", "lighter"}));
-    fz_ = combo("fz", list({"", "xx-small", "x-small", "small", "medium", "large", "x-large",
-                            "xx-large"}));
+    fz_ = combo(
+        "fz", list({"", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"}));
     fz1_ = new QSpinBox(this);
     fz1_->setObjectName(QStringLiteral("fz1"));
     fz1_->setRange(0, 1000);

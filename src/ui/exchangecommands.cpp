@@ -78,7 +78,8 @@ void ExchangeCommands::ImportClick() {
         if (!path) return;
         bool imported;
         {
-            const auto view = prompter_.progress(QStringLiteral("Importing the Favorites folder..."));
+            const auto view =
+                prompter_.progress(QStringLiteral("Importing the Favorites folder..."));
             imported = ImportFolder(*path, views_.document(), progressTo(*view));
         }
         if (!imported) {
@@ -96,7 +97,8 @@ void ExchangeCommands::ExportClick() {
         if (!path) return;
         ExportCount count;
         {
-            const auto view = prompter_.progress(QStringLiteral("Exporting to the Favorites folder..."));
+            const auto view =
+                prompter_.progress(QStringLiteral("Exporting to the Favorites folder..."));
             count = ExportFavorites(*path, views_.document(), progressTo(*view));
         }
         // Each shortcut is then wholly old or wholly new; the user learns how far it got.
@@ -113,7 +115,8 @@ void ExchangeCommands::ExportClick() {
 void ExchangeCommands::ImportTextClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
+        const QString chosen =
+            prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.openFolder, dialogs.openFileName);
         importExchangeLines(readLines(qToPath(chosen)), views_.document());
@@ -125,7 +128,8 @@ void ExchangeCommands::ImportTextClick() {
 void ExchangeCommands::ExportTextClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
+        const QString chosen =
+            prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         const std::vector<std::string> lines = exportCatalogueLines(views_.document());
@@ -147,7 +151,8 @@ void ExchangeCommands::btExportClick() {
         // No selection ends here with the list-index error, before any dialog.
         const std::vector<std::string> lines = exportSectionLines(views_.document(), index);
         dialogs.saveFileName = views_.sectionText(index) + QStringLiteral(".tex");
-        const QString chosen = prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
+        const QString chosen =
+            prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         writeLines(qToPath(chosen), lines);
@@ -165,9 +170,9 @@ void ExchangeCommands::sohoBitBtn1Click() {
 void ExchangeCommands::ImportBookmarksClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.openFile(
-            {QString(), QDir(dialogs.openFolder).filePath(kBookmarksName), kBookmarksFilter,
-             QStringLiteral("html")});
+        const QString chosen =
+            prompter_.openFile({QString(), QDir(dialogs.openFolder).filePath(kBookmarksName),
+                                kBookmarksFilter, QStringLiteral("html")});
         if (chosen.isEmpty()) return;
         dialogs.openFolder = QFileInfo(chosen).absolutePath();
         importBookmarks(qToPath(chosen), views_.document());
@@ -179,9 +184,9 @@ void ExchangeCommands::ImportBookmarksClick() {
 void ExchangeCommands::ExportBookmarksClick() {
     guarded(prompter_, [this] {
         ExchangeDialogState& dialogs = session_.exchange;
-        const QString chosen = prompter_.saveFile(
-            {QString(), QDir(dialogs.saveFolder).filePath(kBookmarksName), kBookmarksFilter,
-             QStringLiteral("html")});
+        const QString chosen =
+            prompter_.saveFile({QString(), QDir(dialogs.saveFolder).filePath(kBookmarksName),
+                                kBookmarksFilter, QStringLiteral("html")});
         if (chosen.isEmpty()) return;
         dialogs.saveFolder = QFileInfo(chosen).absolutePath();
         exportBookmarks(qToPath(chosen), views_.document());

@@ -32,7 +32,8 @@ bool onCell(const QTableView* grid, bool last) {
 
 bool isMultiLine(const QWidget* focus, const QWidget* window) {
     for (const QWidget* w = focus; w && w != window; w = w->parentWidget())
-        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return true;
+        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+            return true;
     return false;
 }
 

@@ -7,8 +7,8 @@
 
 namespace mirel {
 
-FocusRules::FocusRules(QWidget* window, QWidget* grid, QWidget* textPage,
-                       QWidget* catalogueField, QObject* parent)
+FocusRules::FocusRules(QWidget* window, QWidget* grid, QWidget* textPage, QWidget* catalogueField,
+                       QObject* parent)
     : QObject(parent), window_(window), grid_(grid), textPage_(textPage),
       catalogueField_(catalogueField) {
     connect(qApp, &QApplication::focusChanged, this, &FocusRules::onFocusChanged);

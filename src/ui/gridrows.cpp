@@ -6,8 +6,7 @@
 
 namespace mirel {
 
-GridRows::GridRows(QTableView* view)
-    : v_(view), m_(qobject_cast<LinkTableModel*>(view->model())) {}
+GridRows::GridRows(QTableView* view) : v_(view), m_(qobject_cast<LinkTableModel*>(view->model())) {}
 
 int GridRows::count() const { return m_->rowCount(); }
 

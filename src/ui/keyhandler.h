@@ -11,9 +11,9 @@ class QWidget;
 namespace mirel {
 
 struct KeyBinding {
-    std::vector<int> keys;          // any of these Qt::Key values
-    Qt::KeyboardModifiers need;     // pressed, all of them
-    Qt::KeyboardModifiers allow;    // may be pressed as well; any other one stops the match
+    std::vector<int> keys;        // any of these Qt::Key values
+    Qt::KeyboardModifiers need;   // pressed, all of them
+    Qt::KeyboardModifiers allow;  // may be pressed as well; any other one stops the match
     std::function<bool(const QWidget* focus)> where;  // the focused control
     std::function<void()> command;
     bool passOn = false;  // the focused control gets the key too

@@ -214,7 +214,8 @@ std::vector<std::string> LinkTableModel::takeBack() {
         // The row keeps showing what it showed when its line would show otherwise
         // (a blank description dropped, a character the code page changes).
         if (!sameFields(shown, splitLink(out)))
-            keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title), fieldToQ(shown.description)});
+            keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title),
+                                 fieldToQ(shown.description)});
     }
     return lines;
 }

@@ -75,7 +75,7 @@ private:
 
     const std::string* src_ = nullptr;  // the lines read
     std::size_t srcCount_ = 0;
-    std::vector<std::string> owned_;    // after detach(): the copy read
+    std::vector<std::string> owned_;  // after detach(): the copy read
     // Row -> line index (-1: no line); empty while row r is line r.
     std::vector<int> map_;
     int rows_ = 0;

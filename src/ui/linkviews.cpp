@@ -1,10 +1,10 @@
 #include "ui/linkviews.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QEvent>
 #include <QTableView>
 #include <QTextDocument>
 
@@ -60,7 +60,9 @@ int LinkViews::sectionCount() const { return list_->count(); }
 
 QString LinkViews::sectionText(int index) const { return list_->item(index)->text(); }
 
-void LinkViews::setSectionText(int index, const QString& text) { list_->item(index)->setText(text); }
+void LinkViews::setSectionText(int index, const QString& text) {
+    list_->item(index)->setText(text);
+}
 
 void LinkViews::RazdelToMain() {
     doc_.RazdelToMain();
@@ -190,8 +192,8 @@ void LinkViews::SaveRazdel() {
     const auto at = static_cast<std::size_t>(sel);
     LinkTableModel& model = rows_.model();
     // Nothing typed since the last take-back: the lines are what it would give.
-    bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) &&
-                !model.dirty() && model.normalized();
+    bool same = gridSource_ == current(sel) && model.reads(cat.at(at).links) && !model.dirty() &&
+                model.normalized();
     // Untouched lines that are written as the grid writes them come back unchanged:
     // checked in place, without building a line.
     if (!same && gridSource_ == current(sel) && model.writesBackAsIs(cat.at(at).links)) {

@@ -27,8 +27,8 @@ class LinkViews : public QObject {
 public:
     // `textPage` is the page holding the text view (leaving it takes the text back).
     LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-              QListWidget* sections, QTableView* grid, QPlainTextEdit* text,
-              QWidget* textPage, QObject* parent = nullptr);
+              QListWidget* sections, QTableView* grid, QPlainTextEdit* text, QWidget* textPage,
+              QObject* parent = nullptr);
     ~LinkViews() override;
 
     CatalogueDocument& document() { return doc_; }
@@ -112,14 +112,14 @@ private:
     GridRows rows_;
     TextFill textFill_;
 
-    Source gridSource_;          // what the grid shows, while it shows it unchanged
-    int textWanted_ = -1;        // the section the text view is to show
-    Source textSource_;          // what the text view holds, while unedited
-    bool textPending_ = false;   // to be filled when its page is shown
-    bool textEdited_ = false;    // changed since it was filled
-    bool filling_ = false;       // the text view is being filled
-    Source fillSource_;          // what it is being filled from
-    bool ownChange_ = false;     // the grid's own take-back replaces the lines
+    Source gridSource_;         // what the grid shows, while it shows it unchanged
+    int textWanted_ = -1;       // the section the text view is to show
+    Source textSource_;         // what the text view holds, while unedited
+    bool textPending_ = false;  // to be filled when its page is shown
+    bool textEdited_ = false;   // changed since it was filled
+    bool filling_ = false;      // the text view is being filled
+    Source fillSource_;         // what it is being filled from
+    bool ownChange_ = false;    // the grid's own take-back replaces the lines
 };
 
 }  // namespace mirel

@@ -226,7 +226,8 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
                              themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
     u.btDel1 = pictureButton(w, "btDel1", QStringLiteral("Del from list"),
                              themeIcon("list-remove", QStyle::SP_DialogCancelButton));
-    u.btUp1 = pictureButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.btUp1 =
+        pictureButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
     u.btDown1 = pictureButton(w, "btDown1", QStringLiteral("Down"),
                               themeIcon("go-down", QStyle::SP_ArrowDown));
     u.sohoBitBtn3 = pictureButton(w, "sohoBitBtn3", QStringLiteral("Save"),
@@ -295,7 +296,8 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
                              themeIcon("list-remove", QStyle::SP_DialogCancelButton));
     u.btDown2 = pictureButton(w, "btDown2", QStringLiteral("Down"),
                               themeIcon("go-down", QStyle::SP_ArrowDown));
-    u.btUp2 = pictureButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.btUp2 =
+        pictureButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
     u.sohoBitBtn2 = pictureButton(w, "sohoBitBtn2", QStringLiteral("Save"),
                                   themeIcon("document-save", QStyle::SP_DialogSaveButton));
     u.btRefRazd = pictureButton(w, "btRefRazd", QStringLiteral("Refresh"),
@@ -310,7 +312,8 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     auto* right = new QVBoxLayout;
     right->addWidget(u.pg1, 1);
     auto* linkBar = new QHBoxLayout;
-    for (QToolButton* b : {u.btClip, u.btNew2, u.btDel2, u.btDown2, u.btUp2, u.sohoBitBtn2, u.btRefRazd})
+    for (QToolButton* b :
+         {u.btClip, u.btNew2, u.btDel2, u.btDown2, u.btUp2, u.sohoBitBtn2, u.btRefRazd})
         linkBar->addWidget(b);
     linkBar->addStretch();
     right->addLayout(linkBar);

@@ -31,8 +31,8 @@ struct ConfigFields {
 
 struct MainWidgets {
     // toolbar and menus
-    QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr,
-                *btAddStyle = nullptr, *btColor = nullptr, *btAbout = nullptr, *btClose = nullptr;
+    QToolButton *btStart = nullptr, *btSave = nullptr, *btSaveCss = nullptr, *btAddStyle = nullptr,
+                *btColor = nullptr, *btAbout = nullptr, *btClose = nullptr;
     QMenu *mnFile = nullptr, *mnCss = nullptr, *btHelp = nullptr;
     QAction *mnStart = nullptr, *mnSave = nullptr, *mnExit = nullptr;
     QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr, *mnAddStyle = nullptr;
@@ -63,9 +63,8 @@ struct MainWidgets {
     // Status bar: the catalogue file in use
     QLabel* StatusCatalogue = nullptr;
     // Favorites page
-    QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr,
-                *ExportText = nullptr, *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr,
-                *ExportBookmarks = nullptr;
+    QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr, *ExportText = nullptr,
+                *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr;
 };
 
 // Creates every control of the window, its menus, toolbar, pages and status bar.

@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QStatusBar>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -44,8 +44,7 @@
 namespace mirel {
 
 TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
-               RegistryStore& registry, std::function<void()> writeHostManifests,
-               QWidget* parent)
+               RegistryStore& registry, std::function<void()> writeHostManifests, QWidget* parent)
     : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("MIREL"));
@@ -74,18 +73,19 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
-    catalogueSwitch_ = std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_,
-                                                         session_.exchange);
+    catalogueSwitch_ =
+        std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_, session_.exchange);
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
     style_ = std::make_unique<StyleCommands>(folder_, prompter_, ui_.config.combocss, ui_.Memo1);
     styles_ = std::make_unique<StylesCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
-    windowLanguage_ = std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang,
-                                                       prompter_);
-    pageCommands_ = std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1,
-                                                   prompter_);
-    exchange_ = std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
+    windowLanguage_ =
+        std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
+    pageCommands_ =
+        std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1, prompter_);
+    exchange_ =
+        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
     browser_ = std::make_unique<BrowserCommands>(folder_, *this, *views_, *pageCommands_, *config_,
                                                  dialogs_, prompter_, desktop, registry,
                                                  std::move(writeHostManifests));
@@ -223,6 +223,7 @@ void TForm1::bindKeys() {
     LinkCommands* l = links_.get();
     BrowserCommands* b = browser_.get();
     PageCommands* p = pageCommands_.get();
+    // clang-format off
     std::vector<KeyBinding> table = {
         {{Qt::Key_Delete}, none, any, KeyHandler::on(ui_.main), [s] { s->btDel1Click(); }},
         {{Qt::Key_Delete}, none, any, KeyHandler::on(grid), [l] { l->btDel2Click(); }},
@@ -236,6 +237,7 @@ void TForm1::bindKeys() {
         {{Qt::Key_Return, Qt::Key_Enter}, none, Qt::ShiftModifier, startsOnEnter,
          [p] { p->btStartClick(); }},
     };
+    // clang-format on
     for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
     keys_ = std::make_unique<KeyHandler>(this, std::move(table));
 }

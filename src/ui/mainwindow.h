@@ -45,9 +45,8 @@ public:
     // `programFolder` ends in "/". Questions go to `prompter`, side effects on the
     // system to `desktop`; `registry` holds the Favorites folder and the browser keys.
     // `writeHostManifests` runs at the creation, after the browser's context-menu keys.
-    TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
-           RegistryStore& registry, std::function<void()> writeHostManifests = {},
-           QWidget* parent = nullptr);
+    TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop, RegistryStore& registry,
+           std::function<void()> writeHostManifests = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // The entry dialogs are created after the window, which owns them.

@@ -15,8 +15,8 @@
 namespace mirel {
 
 PageCommands::PageCommands(std::string programFolder, LinkViews& views, const ConfigPage& config,
-                           WindowSession& session, QPlainTextEdit* styleEditor,
-                           Prompter& prompter, QObject* parent)
+                           WindowSession& session, QPlainTextEdit* styleEditor, Prompter& prompter,
+                           QObject* parent)
     : QObject(parent), folder_(std::move(programFolder)), views_(views), config_(config),
       session_(session), styleEditor_(styleEditor), prompter_(prompter) {}
 

@@ -70,7 +70,8 @@ void PageJob::launch(std::unique_ptr<Snapshot> s) {
         }
         s.reset();  // the copy is freed here, not on the window's thread
         // Queued to this object: dropped if it is gone, but the destructor waits.
-        QMetaObject::invokeMethod(this, [this, error] { finished(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, error] { finished(error); }, Qt::QueuedConnection);
     });
 }
 

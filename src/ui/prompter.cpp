@@ -26,8 +26,7 @@ void QtPrompter::message(const QString& text) {
 }
 
 bool QtPrompter::confirm(const QString& text) {
-    return QMessageBox::question(parentWindow(), kTitle, text,
-                                 QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parentWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -46,16 +45,15 @@ int QtPrompter::choose(const QString& text, const QStringList& buttons) {
 }
 
 bool QtPrompter::confirmDefaultNo(const QString& text) {
-    return QMessageBox::question(parentWindow(), kTitle, text,
-                                 QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(parentWindow(), kTitle, text, QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& initial) {
     bool ok = false;
-    QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
-                                         initial, &ok);
+    QString text =
+        QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok) return std::nullopt;
     return text;
 }

@@ -81,10 +81,13 @@ std::optional<QMetaProperty> metaProperty(QObject* o, std::string_view name) {
 PropertyKind kindOf(const QMetaProperty& p) {
     if (!p.isWritable()) return PropertyKind::Other;
     switch (p.metaType().id()) {
+        // clang-format off
         case QMetaType::QString: return PropertyKind::Text;
         case QMetaType::Int: return PropertyKind::Integer;
         case QMetaType::QStringList: return PropertyKind::StringList;
-        default: return PropertyKind::Other;
+        // clang-format on
+        default:
+            return PropertyKind::Other;
     }
 }
 
@@ -142,8 +145,10 @@ void QtComponents::setText(ComponentRef c, std::string_view property, const std:
     QObject* o = object(c);
     const QString v = toQ(value);
     if (auto m = mapped(property)) {
-        if (*m == Mapped::Caption) setCaption(o, v);
-        else o->setProperty("toolTip", v);
+        if (*m == Mapped::Caption)
+            setCaption(o, v);
+        else
+            o->setProperty("toolTip", v);
         return;
     }
     metaProperty(o, property)->write(o, v);

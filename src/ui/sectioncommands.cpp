@@ -13,8 +13,8 @@
 
 namespace mirel {
 
-SectionCommands::SectionCommands(LinkViews& views, Prompter& prompter,
-                                 const EntryDialogs& dialogs, TLanguage& language, QObject* parent)
+SectionCommands::SectionCommands(LinkViews& views, Prompter& prompter, const EntryDialogs& dialogs,
+                                 TLanguage& language, QObject* parent)
     : QObject(parent), views_(views), prompter_(prompter), dialogs_(dialogs), language_(language) {}
 
 void SectionCommands::btNew1Click() {
@@ -65,7 +65,8 @@ void SectionCommands::btUp1Click() {
     guarded(prompter_, [this] {
         const int i = views_.selectedSection();
         if (i <= 0) return;
-        views_.document().swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i - 1));
+        views_.document().swapSections(static_cast<std::size_t>(i),
+                                       static_cast<std::size_t>(i - 1));
         views_.fillSectionList();
         views_.selectSection(i - 1);
         views_.SaveMain();
@@ -76,7 +77,8 @@ void SectionCommands::btDown1Click() {
     guarded(prompter_, [this] {
         const int i = views_.selectedSection();
         if (i < 0 || i + 1 >= views_.sectionCount()) return;
-        views_.document().swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i + 1));
+        views_.document().swapSections(static_cast<std::size_t>(i),
+                                       static_cast<std::size_t>(i + 1));
         views_.fillSectionList();
         views_.selectSection(i + 1);
         views_.SaveMain();

@@ -28,8 +28,8 @@ WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              CatalogueSwitch& catalogueSwitch, StyleCommands& style,
                              BrowserCommands& browser, WindowLanguage& windowLanguage,
                              Prompter& prompter)
-    : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config),
-      views_(views), catalogueSwitch_(catalogueSwitch), style_(style), browser_(browser),
+    : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config), views_(views),
+      catalogueSwitch_(catalogueSwitch), style_(style), browser_(browser),
       windowLanguage_(windowLanguage), prompter_(prompter) {}
 
 void WindowStartUp::FormCreate() {

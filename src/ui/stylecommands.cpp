@@ -62,7 +62,8 @@ void StyleCommands::combocssChange() {
 
 void StyleCommands::mnSaveCssClick() {
     guarded(prompter_, [this] {
-        writeLines(resolveInFolder(folder_, qToPath(chooser_->currentText())), editorLines(editor_));
+        writeLines(resolveInFolder(folder_, qToPath(chooser_->currentText())),
+                   editorLines(editor_));
         loaded_ = chooser_->currentText();
         markSaved();
     });
@@ -70,9 +71,9 @@ void StyleCommands::mnSaveCssClick() {
 
 void StyleCommands::btSaveCssClick() {
     guarded(prompter_, [this] {
-        const QString chosen = prompter_.saveFile(
-            {QString(), pathToQ(folder_) + chooser_->currentText(),
-             QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
+        const QString chosen =
+            prompter_.saveFile({QString(), pathToQ(folder_) + chooser_->currentText(),
+                                QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
         if (!chosen.isEmpty() && fileExists(qToPath(chosen)) &&
             !prompter_.confirm(QStringLiteral("%1 already exists. Replace it?").arg(chosen)))
             return;
@@ -104,10 +105,12 @@ void StyleCommands::Color1Click() {
         // the positions of the line.
         std::string ascii(static_cast<std::size_t>(line.size()), '?');
         for (qsizetype i = 0; i < line.size(); ++i)
-            if (line[i].unicode() < 128) ascii[static_cast<std::size_t>(i)] = char(line[i].unicode());
+            if (line[i].unicode() < 128)
+                ascii[static_cast<std::size_t>(i)] = char(line[i].unicode());
         const HexRun run = hexRunAt(ascii, static_cast<std::size_t>(column));
         if (run.empty()) return;
-        const Rgb initial = colourFromHex(std::string_view(ascii).substr(run.begin, run.end - run.begin));
+        const Rgb initial =
+            colourFromHex(std::string_view(ascii).substr(run.begin, run.end - run.begin));
         const std::optional<QColor> chosen =
             prompter_.colour(QColor(initial.r, initial.g, initial.b));
         if (!chosen) return;
@@ -118,8 +121,7 @@ void StyleCommands::Color1Click() {
         edit.setPosition(block.position() + static_cast<int>(run.end), QTextCursor::KeepAnchor);
         edit.insertText(QString::fromLatin1(hex.data(), static_cast<qsizetype>(hex.size())));
         QTextCursor caret(editor_->document()->findBlockByNumber(block.blockNumber()));
-        caret.setPosition(caret.block().position() +
-                          std::min(column, caret.block().length() - 1));
+        caret.setPosition(caret.block().position() + std::min(column, caret.block().length() - 1));
         editor_->setTextCursor(caret);
     });
 }

@@ -18,8 +18,8 @@ void fixedDialog(QDialog* d, Qt::WindowType kind) {
                       Qt::WindowCloseButtonHint);
 }
 
-QPushButton* addButton(QDialogButtonBox* box, QDialogButtonBox::ButtonRole role,
-                       const char* name, const QString& caption) {
+QPushButton* addButton(QDialogButtonBox* box, QDialogButtonBox::ButtonRole role, const char* name,
+                       const QString& caption) {
     QPushButton* b = box->addButton(caption, role);
     b->setObjectName(QLatin1String(name));
     return b;
@@ -76,7 +76,8 @@ TfrColor::TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent)
     label->setBuddy(color_);
     connect(color_, &ColourField::buttonClicked, this, &TfrColor::colorButtonClick);
     auto* box = new QDialogButtonBox(this);
-    QPushButton* ok = addButton(box, QDialogButtonBox::AcceptRole, "sohoBitBtn1", QStringLiteral("OK"));
+    QPushButton* ok =
+        addButton(box, QDialogButtonBox::AcceptRole, "sohoBitBtn1", QStringLiteral("OK"));
     QPushButton* cancel =
         addButton(box, QDialogButtonBox::RejectRole, "sohoBitBtn2", QStringLiteral("Cancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -27,7 +27,8 @@ TrayIcon::TrayIcon(const QIcon& icon, QObject* parent)
     connect(btShow_, &QAction::triggered, this, &TrayIcon::showRequested);
     connect(btExit_, &QAction::triggered, this, &TrayIcon::exitRequested);
 
-    icon_->setIcon(icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon) : icon);
+    icon_->setIcon(icon.isNull() ? QApplication::style()->standardIcon(QStyle::SP_FileLinkIcon)
+                                 : icon);
     icon_->setToolTip(QStringLiteral("Right Mouse Click !"));
     icon_->setContextMenu(menu_.get());
     connect(icon_, &QSystemTrayIcon::activated, this, &TrayIcon::RxTrayIcon1Click);

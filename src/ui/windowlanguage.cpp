@@ -14,8 +14,8 @@ namespace mirel {
 
 WindowLanguage::WindowLanguage(std::string programFolder, QObject* window, TLanguage& language,
                                QComboBox* chooser, Prompter& prompter, QObject* parent)
-    : QObject(parent), folder_(std::move(programFolder)), components_(window),
-      language_(language), chooser_(chooser), prompter_(prompter) {
+    : QObject(parent), folder_(std::move(programFolder)), components_(window), language_(language),
+      chooser_(chooser), prompter_(prompter) {
     language_.setOwner(&components_);
     language_.setProperties(mainWindowPaths());
 }

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 struct ProgramFolder {
     test::TempDir dir;
     std::string exe = dir / "mirel";
-    ProgramFolder() {
-        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe);
-    }
+    ProgramFolder() { fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe); }
     int run(const std::string& args, std::string* out) const {
         return test::run("cd / && '" + exe + "' " + args + " 2>&1", out);
     }
@@ -70,13 +68,15 @@ TEST(CommandLineStart, HelpPrintsUsage) {
     ProgramFolder p;
     std::string out;
     EXPECT_EQ(p.run("-help", &out), 0);
-    for (const char* command : {"-start", "-import-favorites [DIR]", "-export-favorites [DIR]",
-                                "-import-text FILE", "-export-text FILE", "-export-section NAME FILE",
-                                "-import-page FILE", "-add-link URL [TITLE [DESCRIPTION]] -section NAME",
-                                "-del-link URL", "-import-bookmarks FILE", "-export-bookmarks FILE",
-                                "-regserver", "-unregserver", "-embedding"})
+    for (const char* command :
+         {"-start", "-import-favorites [DIR]", "-export-favorites [DIR]", "-import-text FILE",
+          "-export-text FILE", "-export-section NAME FILE", "-import-page FILE",
+          "-add-link URL [TITLE [DESCRIPTION]] -section NAME", "-del-link URL",
+          "-import-bookmarks FILE", "-export-bookmarks FILE", "-regserver", "-unregserver",
+          "-embedding"})
         EXPECT_NE(out.find(command), std::string::npos) << command;
-    EXPECT_NE(out.find("Program folder: " + p.dir.path() + "\n  (portable"), std::string::npos) << out;
+    EXPECT_NE(out.find("Program folder: " + p.dir.path() + "\n  (portable"), std::string::npos)
+        << out;
     EXPECT_FALSE(test::exists(p.dir / "main.tex"));
 }
 
@@ -85,7 +85,8 @@ TEST(CommandLineStart, AJobPrintsNothingOrItsErrorWithStatus) {
     std::string out;
     ASSERT_EQ(p.run("-add-link https://x.example/ 'X title' -section main", &out), 0);
     EXPECT_EQ(out, "");
-    EXPECT_NE(test::readBytes(p.dir / "main.tex").find("https://x.example/|X title\r\n"), std::string::npos);
+    EXPECT_NE(test::readBytes(p.dir / "main.tex").find("https://x.example/|X title\r\n"),
+              std::string::npos);
     EXPECT_EQ(p.run("-add-link https://x.example/ -section nowhere", &out), 1);
     EXPECT_EQ(out, "There is no section nowhere\n");
     EXPECT_EQ(p.run("-import-text", &out), 1);
@@ -126,7 +127,6 @@ TEST(CommandLine, SwitchesTakeDashOrSlashInAnyCase) {
         EXPECT_EQ(cl.unregServer, c.unreg);
     }
 }
-
 
 // The page never replaces the user's own files, whatever File= names: the same file
 // after links and letter case is refused with a message, and nothing is written.
@@ -190,8 +190,8 @@ TEST(CommandLineStart, NamesThatAreNoTextInTheCodePageAreTheirBytes) {
     ProgramFolder p;
     test::writeBytes(p.dir / "\xffs.css", "td {color:#ff00ff}\r\n");
     const std::string page = p.dir / "\xffpage.htm";
-    test::writeBytes(p.dir / "mirel.ini", "[Main]\r\nCodePage=UTF-8\r\nFile=" + page +
-                                              "\r\nCSS=\xffs.css\r\n");
+    test::writeBytes(p.dir / "mirel.ini",
+                     "[Main]\r\nCodePage=UTF-8\r\nFile=" + page + "\r\nCSS=\xffs.css\r\n");
     std::string out;
     ASSERT_EQ(p.run("-start", &out), 0) << out;
     ASSERT_TRUE(test::exists(page));

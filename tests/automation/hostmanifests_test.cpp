@@ -34,8 +34,10 @@ TEST(HostManifests, WrittenWhenMissingNeverUpdated) {
     test::TempDir home;
     const std::string ff = home / ".mozilla/native-messaging-hosts/mirel.native_host.json";
     const std::string cr = home / ".config/chromium/NativeMessagingHosts/mirel.native_host.json";
-    const std::string gc = home / ".config/google-chrome/NativeMessagingHosts/mirel.native_host.json";
-    EXPECT_EQ(writeNativeHostManifests("/a/host", home.path()), (std::vector<std::string>{ff, cr, gc}));
+    const std::string gc =
+        home / ".config/google-chrome/NativeMessagingHosts/mirel.native_host.json";
+    EXPECT_EQ(writeNativeHostManifests("/a/host", home.path()),
+              (std::vector<std::string>{ff, cr, gc}));
     EXPECT_EQ(test::readBytes(gc), chromiumHostManifest("/a/host"));
     test::writeBytes(cr, "the user's own");
     EXPECT_TRUE(writeNativeHostManifests("/moved/host", home.path()).empty());

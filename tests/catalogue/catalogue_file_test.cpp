@@ -79,19 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
     CatalogueFile, Grammar,
     ::testing::Values(
         GrammarCase{"empty file", {}, {}, {}},
-        GrammarCase{"line after a header is never a header",
-                    {"[A]", "[B]", "x"}, {"A"}, {{"[B]", "x"}}},
+        GrammarCase{
+            "line after a header is never a header", {"[A]", "[B]", "x"}, {"A"}, {{"[B]", "x"}}},
         GrammarCase{"header as last line", {"[A]", "a", "[B]"}, {"A", "B"}, {{"a"}, {}}},
         GrammarCase{"last character dropped whatever it is",
                     {"[News] ", "", "[News", "", "[News|blue]", "", "[News|]"},
-                    {"News]", "New", "News|blue", "News|"}, {{}, {}, {}, {}}},
+                    {"News]", "New", "News|blue", "News|"},
+                    {{}, {}, {}, {}}},
         GrammarCase{"empty entry text dropped unless last",
-                    {"[]", "lost", "[B]", "b", "[]", "kept"}, {"B", ""}, {{"b"}, {"kept"}}},
+                    {"[]", "lost", "[B]", "b", "[]", "kept"},
+                    {"B", ""},
+                    {{"b"}, {"kept"}}},
         GrammarCase{"lone bracket", {"[", "x"}, {""}, {{"x"}}},
         GrammarCase{"blank lines vanish, spaces around links stay",
-                    {"[S]", " a ", " \t ", "", "b\t"}, {"S"}, {{" a ", "b\t"}}},
-        GrammarCase{"control characters count as blank",
-                    {"[S]", "\x01\x02", "a"}, {"S"}, {{"a"}}}),
+                    {"[S]", " a ", " \t ", "", "b\t"},
+                    {"S"},
+                    {{" a ", "b\t"}}},
+        GrammarCase{"control characters count as blank", {"[S]", "\x01\x02", "a"}, {"S"}, {{"a"}}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

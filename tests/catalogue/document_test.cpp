@@ -174,7 +174,6 @@ TEST(LegacyConversion, ConvertedCatalogueIsLoadedUnderTheDefaultName) {
     EXPECT_FALSE(exists(dir / "main.tex"));  // no default catalogue written beside it
 }
 
-
 // Every save keeps the version it replaces as <catalogue file>.bak, one generation.
 TEST(Document, SaveKeepsThePreviousVersionAsBackup) {
     test::TempDir dir;
@@ -205,9 +204,11 @@ TEST(Document, CatalogueCutAtANulKeepsTheOriginalAsBackup) {
     CatalogueDocument doc(dir.path());
     doc.LoadRazdels();
     EXPECT_TRUE(doc.cutAtNul());
-    EXPECT_EQ(doc.cutAtNulNotice(), "The catalogue file " + dir / "main.tex" +
-                                         " holds a NUL byte and was read only up to it. The file as it is now "
-                                         "will be kept as " + dir / "main.tex.bak" + " when the catalogue is saved.");
+    EXPECT_EQ(doc.cutAtNulNotice(),
+              "The catalogue file " + dir / "main.tex" +
+                  " holds a NUL byte and was read only up to it. The file as it is now "
+                  "will be kept as " +
+                  dir / "main.tex.bak" + " when the catalogue is saved.");
     ASSERT_EQ(doc.catalogue().size(), 1u);
     EXPECT_EQ(doc.catalogue().at(0).links, (Lines{"a|1", "b|2"}));
     doc.SaveMain();

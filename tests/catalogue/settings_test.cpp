@@ -37,9 +37,9 @@ struct IntCase {
 };
 
 TEST(Settings, IntegersReadDecimalOrHexAndFallBackToTheDefault) {
-    const IntCase cases[] = {{"0x10", 16}, {"0X1f", 31}, {"abc", 2}, {"12", 12},
-                             {"-3", -3},   {"0x", 2},    {"", 2},    {"7x", 2},
-                             {"99999999999", 2}, {"0xZZ", 2}, {"0", 0}};
+    const IntCase cases[] = {{"0x10", 16},       {"0X1f", 31}, {"abc", 2}, {"12", 12},
+                             {"-3", -3},         {"0x", 2},    {"", 2},    {"7x", 2},
+                             {"99999999999", 2}, {"0xZZ", 2},  {"0", 0}};
     test::TempDir dir;
     for (const auto& c : cases) {
         writeBytes(dir / "mirel.ini", crlf({"[Main]", std::string("Col=") + c.value}));
@@ -48,8 +48,8 @@ TEST(Settings, IntegersReadDecimalOrHexAndFallBackToTheDefault) {
 }
 
 TEST(Settings, BooleansAreIntegersAndAnythingElseKeepsTheDefault) {
-    const std::pair<const char*, bool> cases[] = {{"0", false}, {"1", true}, {"2", true},
-                                                  {"yes", true}, {"0x0", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"0", false}, {"1", true}, {"2", true}, {"yes", true}, {"0x0", false}};
     test::TempDir dir;
     for (const auto& [value, expected] : cases) {
         writeBytes(dir / "mirel.ini", crlf({"[Main]", std::string("ConfirmDel=") + value}));
@@ -108,10 +108,10 @@ TEST(Settings, SaveConfigurationWritesTheNineKeysInOrderAndNothingElse) {
     v.confirmDel = false;
     s.writeConfig(v);
     EXPECT_EQ(readBytes(ini),
-              crlf({"[Main]", "SavePath=/x/", "CodePage=UTF-8", "Tex=other.tex",
-                    "Title=My links", "Language=russian.lng", "Col=3", "File=/tmp/links.htm",
-                    "CSS=blue.css", "Foot=Made %DATE%", "Target=_blank", "ConfirmDel=0",
-                    "[Meta]", "Count=1", "Item0=m", "[ColWidth]", "Col1=5"}));
+              crlf({"[Main]", "SavePath=/x/", "CodePage=UTF-8", "Tex=other.tex", "Title=My links",
+                    "Language=russian.lng", "Col=3", "File=/tmp/links.htm", "CSS=blue.css",
+                    "Foot=Made %DATE%", "Target=_blank", "ConfirmDel=0", "[Meta]", "Count=1",
+                    "Item0=m", "[ColWidth]", "Col1=5"}));
     MainSettings m = s.readMain();
     EXPECT_EQ(m.tex, "other.tex");
     EXPECT_EQ(m.col, 3);
@@ -131,7 +131,6 @@ TEST(Settings, AValueCannotBreakIntoNewLinesOfTheFile) {
     EXPECT_EQ(s.readMain().title.find('\n'), std::string::npos);
 }
 
-
 TEST(Settings, ANulInAValueCannotHideTheKeysAfterIt) {
     test::TempDir dir;
     Settings s(dir / "mirel.ini");
@@ -149,7 +148,8 @@ TEST(Settings, ANulInAValueCannotHideTheKeysAfterIt) {
 TEST(Settings, ManyHeadLinesInNumericOrder) {
     test::TempDir dir;
     std::string ini = "[Meta]\r\nCount=16000\r\n";
-    for (int n = 15999; n >= 0; --n) ini += "Item" + std::to_string(n) + "=l" + std::to_string(n) + "\r\n";
+    for (int n = 15999; n >= 0; --n)
+        ini += "Item" + std::to_string(n) + "=l" + std::to_string(n) + "\r\n";
     ini += "item5=second\r\nItem05=zero\r\nItem16000=beyond\r\n";
     writeBytes(dir / "mirel.ini", ini);
     const std::vector<std::string> lines = Settings(dir / "mirel.ini").readHeadLines();

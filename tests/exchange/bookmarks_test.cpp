@@ -20,9 +20,7 @@ using test::TempDir;
 const std::string kData = std::string(MIREL_TEST_DATA) + "/bookmarks/";
 
 // UTF-8 text of a test as code-page bytes (the active code page holds it).
-std::string cp(std::string_view utf8) {
-    return CodePage::active().fromFileName(utf8);
-}
+std::string cp(std::string_view utf8) { return CodePage::active().fromFileName(utf8); }
 
 // The catalogue as "[entry]" followed by its links, section after section.
 Lines flat(const CatalogueDocument& doc) {
@@ -35,7 +33,7 @@ Lines flat(const CatalogueDocument& doc) {
 }
 
 class Bookmarks : public ::testing::Test {
-  protected:
+protected:
     void load(const Lines& lines) {
         test::writeBytes(dir / "main.tex", crlf(lines));
         doc.LoadRazdels();

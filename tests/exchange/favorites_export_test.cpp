@@ -51,7 +51,9 @@ using Lines = std::vector<std::string>;
 using test::readBytes;
 using test::TempDir;
 
-std::string shortcutBytes(const std::string& url) { return test::crlf({"[InternetShortcut]", "Url=" + url}); }
+std::string shortcutBytes(const std::string& url) {
+    return test::crlf({"[InternetShortcut]", "Url=" + url});
+}
 
 // `sections` sections "S<n>" of `per` links "http://<tag>/<n>/<k>|L<k>".
 void fill(CatalogueDocument& doc, int sections, int per, const std::string& tag) {
@@ -59,8 +61,8 @@ void fill(CatalogueDocument& doc, int sections, int per, const std::string& tag)
     for (int s = 0; s < sections; ++s) {
         Lines links;
         for (int k = 0; k < per; ++k)
-            links.push_back("http://" + tag + "/" + std::to_string(s) + "/" + std::to_string(k) + "|L" +
-                            std::to_string(k));
+            links.push_back("http://" + tag + "/" + std::to_string(s) + "/" + std::to_string(k) +
+                            "|L" + std::to_string(k));
         doc.catalogue().append({"S" + std::to_string(s), links});
     }
 }
@@ -113,11 +115,12 @@ TEST_F(FavoritesExportRun, AStopBetweenLinksPutsTheWrittenOnesInPlaceAndTouchesN
     fill(doc, 2, 10, "new");
 
     std::vector<std::size_t> seen;
-    const ExportCount count = ExportFavorites(root, doc, [&seen](std::size_t done, std::size_t total) {
-        EXPECT_EQ(total, 20u);
-        seen.push_back(done);
-        return done < 13;
-    });
+    const ExportCount count =
+        ExportFavorites(root, doc, [&seen](std::size_t done, std::size_t total) {
+            EXPECT_EQ(total, 20u);
+            seen.push_back(done);
+            return done < 13;
+        });
     EXPECT_TRUE(count.stopped);
     EXPECT_EQ(count.written, 13u);
     EXPECT_EQ(count.links, 20u);
@@ -133,7 +136,8 @@ TEST_F(FavoritesExportRun, AStopBetweenLinksPutsTheWrittenOnesInPlaceAndTouchesN
     for (int s = 0; s < 2; ++s)
         for (int k = 0; k < 10; ++k) {
             const std::string rel = "S" + std::to_string(s) + "/L" + std::to_string(k) + ".url";
-            const bool isNew = now.at(rel) == shortcutBytes("http://new/" + std::to_string(s) + "/" + std::to_string(k));
+            const bool isNew = now.at(rel) == shortcutBytes("http://new/" + std::to_string(s) +
+                                                            "/" + std::to_string(k));
             EXPECT_EQ(isNew, s * 10 + k < 13) << rel;
             if (!isNew) {
                 EXPECT_EQ(now.at(rel), old.at(rel)) << rel;
@@ -158,7 +162,8 @@ TEST_F(FavoritesExportRun, ProgressRunsToTheEndAndLinksThatCannotBeWrittenAreSki
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 4u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(files(root), (std::map<std::string, std::string>{{"Links/A.url", shortcutBytes("http://a/")}}));
+    EXPECT_EQ(files(root),
+              (std::map<std::string, std::string>{{"Links/A.url", shortcutBytes("http://a/")}}));
 }
 
 TEST(FavoritesImportStop, AStopWhileSearchingOrReadingMergesNothing) {

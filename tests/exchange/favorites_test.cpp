@@ -9,9 +9,9 @@
 #include <set>
 
 #include "catalogue/document.h"
+#include "exchange/textexchange.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "exchange/textexchange.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
 
@@ -115,12 +115,13 @@ protected:
 TEST_F(FavoritesImport, EveryFolderBecomesASectionWithStyleIe) {
     ImportFolder(root, doc);
     using Set = std::multiset<std::string>;
-    EXPECT_EQ(snapshot(doc),
-              (std::map<std::string, Set>{
-                  {"Fav|ie", {"http://a/|A", "http://lower/|My", "|NoUrl", "http://hidden/|hidden"}},
-                  {"News|ie", {"http://b/|B"}},
-                  {"Sport|ie", {"http://c/|C", "http://c2/|C2"}},
-              }));
+    EXPECT_EQ(
+        snapshot(doc),
+        (std::map<std::string, Set>{
+            {"Fav|ie", {"http://a/|A", "http://lower/|My", "|NoUrl", "http://hidden/|hidden"}},
+            {"News|ie", {"http://b/|B"}},
+            {"Sport|ie", {"http://c/|C", "http://c2/|C2"}},
+        }));
     EXPECT_TRUE(doc.sectionNames().empty());  // the caller rebuilds the lists once
 }
 
@@ -136,7 +137,8 @@ TEST_F(FavoritesImport, ASecondImportAddsNothingAndAChangedShortcutAddsALine) {
 
     shortcut(root + "/News/B.url", "http://b-moved/");
     ImportFolder(root, doc);
-    EXPECT_EQ(snapshot(doc)["News|ie"], (std::multiset<std::string>{"http://b/|B", "http://b-moved/|B"}));
+    EXPECT_EQ(snapshot(doc)["News|ie"],
+              (std::multiset<std::string>{"http://b/|B", "http://b-moved/|B"}));
 }
 
 TEST_F(FavoritesImport, MergesIntoSectionsByEntryTextWithoutRegardToCase) {
@@ -145,8 +147,8 @@ TEST_F(FavoritesImport, MergesIntoSectionsByEntryTextWithoutRegardToCase) {
     ImportFolder(root, doc);
     auto snap = snapshot(doc);
     EXPECT_EQ(snap["News"], (std::multiset<std::string>{"x|y"}));  // no style: another section
-    EXPECT_EQ(snap["FAV|IE"], (std::multiset<std::string>{"HTTP://A/|a", "http://lower/|My", "|NoUrl",
-                                                          "http://hidden/|hidden"}));
+    EXPECT_EQ(snap["FAV|IE"], (std::multiset<std::string>{"HTTP://A/|a", "http://lower/|My",
+                                                          "|NoUrl", "http://hidden/|hidden"}));
     EXPECT_EQ(snap["News|ie"], (std::multiset<std::string>{"http://b/|B"}));
 }
 
@@ -162,9 +164,9 @@ TEST(FavoritesImportNames, LineBreaksInNamesCannotSplitTheCatalogueFile) {
     doc.LoadRazdels();
     ImportFolder(dir / "Fav", doc);
     const auto imported = snapshot(doc);
-    EXPECT_EQ(imported, (std::map<std::string, std::multiset<std::string>>{
-                            {"Two Lines|ie", {"http://x/|Line  break"}},
-                            {"Fav|ie", {"http://y/|[Hdr "}}}));
+    EXPECT_EQ(imported,
+              (std::map<std::string, std::multiset<std::string>>{
+                  {"Two Lines|ie", {"http://x/|Line  break"}}, {"Fav|ie", {"http://y/|[Hdr "}}}));
     doc.SaveMain();
     doc.LoadRazdels();
     EXPECT_EQ(snapshot(doc), imported);
@@ -200,7 +202,8 @@ TEST(FavoritesImportRoot, AFolderStartingWithAPointIsSearchedWhenItIsTheRoot) {
     shortcut(dir / ".local/Fav/.skip/Y.url", "http://y/");
     CatalogueDocument doc(dir.path());
     ImportFolder(dir / ".local/Fav", doc);
-    EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
+    EXPECT_EQ(snapshot(doc),
+              (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
 }
 
 TEST(FavoritesImportRoot, AnEmptyPathSearchesNothing) {
@@ -225,12 +228,14 @@ TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
     EXPECT_FALSE(test::exists(reg.path()));  // reading never creates the key
 
     setFavoritesFolder(reg, dir / "Fav");
-    EXPECT_EQ(reg.readString(Hive::CurrentUser,
-                             "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                             "favorites"),
-              dir / "Fav");
+    EXPECT_EQ(
+        reg.readString(Hive::CurrentUser,
+                       "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                       "favorites"),
+        dir / "Fav");
     EXPECT_TRUE(ImportFavorites(reg, doc));
-    EXPECT_EQ(snapshot(doc), (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
+    EXPECT_EQ(snapshot(doc),
+              (std::map<std::string, std::multiset<std::string>>{{"Fav|ie", {"http://x/|X"}}}));
 }
 
 TEST(FavoritesImportRoot, AFolderTheRegistryStoreCannotHoldIsRefusedAndNothingIsWritten) {
@@ -241,8 +246,9 @@ TEST(FavoritesImportRoot, AFolderTheRegistryStoreCannotHoldIsRefusedAndNothingIs
             setFavoritesFolder(reg, folder);
             ADD_FAILURE() << folder;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "The folder " + folder + " cannot be stored in the registry store " +
-                                                 reg.path() + ": its name is not one line of UTF-8 text");
+            EXPECT_EQ(std::string(e.what()),
+                      "The folder " + folder + " cannot be stored in the registry store " +
+                          reg.path() + ": its name is not one line of UTF-8 text");
         }
     }
     EXPECT_FALSE(test::exists(reg.path()));
@@ -274,10 +280,10 @@ TEST(FavoritesNames, NoCharacterIsLostAndNoPipeSplitsOnTheWayThroughTheCatalogue
         std::string entry, link;     // what the catalogue stores
         std::string exportedFolder;  // the folder a second Favorites folder gets
     } cases[] = {
-        {"S\xc3\xa9ries", "Caf\xc3\xa9 M\xc3\xbcller", "S&#233;ries|ie", "http://x/|Caf&#233; M&#252;ller",
-         "S\xc3\xa9ries"},
-        {"\xe6\x94\xb6\xe8\x97\x8f", "x\xf0\x9f\x98\x80", "&#25910;&#34255;|ie", "http://x/|x&#128512;",
-         "\xe6\x94\xb6\xe8\x97\x8f"},
+        {"S\xc3\xa9ries", "Caf\xc3\xa9 M\xc3\xbcller", "S&#233;ries|ie",
+         "http://x/|Caf&#233; M&#252;ller", "S\xc3\xa9ries"},
+        {"\xe6\x94\xb6\xe8\x97\x8f", "x\xf0\x9f\x98\x80", "&#25910;&#34255;|ie",
+         "http://x/|x&#128512;", "\xe6\x94\xb6\xe8\x97\x8f"},
         // A "|" is no file name character on the system the names must also suit, so
         // the reference itself names the folder and file going out.
         {"Work|Home", "a|b", "Work&#124;Home|ie", "http://x/|a&#124;b", "Work&#124;Home"},
@@ -309,7 +315,8 @@ TEST(FavoritesNames, NoCharacterIsLostAndNoPipeSplitsOnTheWayThroughTheCatalogue
         ExportFavorites(dir / "Fav2", doc);
         const std::string fileOut = c.exportedFolder == c.folder ? c.file : "a&#124;b";
         EXPECT_EQ(tree(dir / "Fav2"),
-                  (std::set<std::string>{c.exportedFolder + "/", c.exportedFolder + "/" + fileOut + ".url"}));
+                  (std::set<std::string>{c.exportedFolder + "/",
+                                         c.exportedFolder + "/" + fileOut + ".url"}));
         ImportFolder(dir / "Fav2", doc);
         EXPECT_EQ(snapshot(doc), expected);
     }
@@ -324,15 +331,18 @@ protected:
 };
 
 TEST_F(FavoritesExport, SectionsBecomeFoldersAndLinksShortcuts) {
-    doc.catalogue().append({"Links|blue", {"http://a/|Home page|a description", "http://b/|Twice",
-                                           "http://c/|Twice", "http://notitle/"}});
+    doc.catalogue().append({"Links|blue",
+                            {"http://a/|Home page|a description", "http://b/|Twice",
+                             "http://c/|Twice", "http://notitle/"}});
     doc.catalogue().append({"Fav|ie", {"http://root/|Root"}});
     doc.catalogue().append({"fav", {"http://other-case/|Other"}});
     ExportFavorites(root, doc);
 
-    EXPECT_EQ(tree(root), (std::set<std::string>{"Links/", "Links/Home page.url", "Links/Twice.url",
-                                                 "Links/.url", "Root.url", "fav/", "fav/Other.url"}));
-    EXPECT_EQ(readBytes(root + "/Links/Home page.url"), crlf({"[InternetShortcut]", "Url=http://a/"}));
+    EXPECT_EQ(tree(root),
+              (std::set<std::string>{"Links/", "Links/Home page.url", "Links/Twice.url",
+                                     "Links/.url", "Root.url", "fav/", "fav/Other.url"}));
+    EXPECT_EQ(readBytes(root + "/Links/Home page.url"),
+              crlf({"[InternetShortcut]", "Url=http://a/"}));
     EXPECT_EQ(readBytes(root + "/Links/Twice.url"), crlf({"[InternetShortcut]", "Url=http://c/"}));
     EXPECT_EQ(readBytes(root + "/Links/.url"), crlf({"[InternetShortcut]", "Url=http://notitle/"}));
     EXPECT_EQ(readBytes(root + "/Root.url"), crlf({"[InternetShortcut]", "Url=http://root/"}));

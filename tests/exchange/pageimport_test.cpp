@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/settings.h"
 #include "catalogue/document.h"
+#include "catalogue/settings.h"
 #include "exchange/textexchange.h"
 #include "page/page.h"
 #include "platform/error.h"
@@ -22,15 +22,16 @@ TEST(PageTokenizer, CutsAtAngleBrackets) {
         const char* line;
         Lines tokens;
     } cases[] = {
-        {"<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank href=a.htm title=\"First site\">"
+        {"<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank href=a.htm "
+         "title=\"First site\">"
          "Alpha</a><br></td>",
          {"<td class=\"news\"", "<h2 class=\"newsh2\"", "News", "/h2",
           "<a target=_blank href=a.htm title=\"First site\"", "Alpha", "/a", "<br", "</td"}},
         {"<a  href=></a><br>", {"<a  href=", "</a", "<br"}},
         {"</tr><tr>", {"</tr", "<tr"}},
         {"<td><h2>&nbsp;</h2>&nbsp;</td>", {"<td", "<h2", "&nbsp;", "/h2", "&nbsp;", "/td"}},
-        {"text<b>after", {"text", "b"}},       // "<" ends a token and is dropped
-        {"x>>y<", {"x", ">y"}},                // the character after an end starts a token
+        {"text<b>after", {"text", "b"}},  // "<" ends a token and is dropped
+        {"x>>y<", {"x", ">y"}},           // the character after an end starts a token
         {"<>", {"<"}},
         {"no brackets", {}},
         {"", {}},
@@ -63,9 +64,9 @@ Lines generatedPage(const Lines& catalogueLines) {
 }
 
 TEST(PageImport, AGeneratedPageGivesTheDocumentedExchangeFile) {
-    const Lines page = generatedPage({"[News|news]", "a.htm|Alpha|First site", "b.htm",
-                                      "http://x/?a=b&c=d|Query|described", "[Misc]", "c.htm|Gamma",
-                                      "[Empty]"});
+    const Lines page =
+        generatedPage({"[News|news]", "a.htm|Alpha|First site", "b.htm",
+                       "http://x/?a=b&c=d|Query|described", "[Misc]", "c.htm|Gamma", "[Empty]"});
     EXPECT_EQ(pageToExchange(page),
               (Lines{"[News|news]", "a.htm|Alpha", "b.htm|b.htm", "http://x/?a=b&c=d|Query", "",
                      "[Misc|td]", "c.htm|Gamma", "", "[Empty|td]", "|", ""}));
@@ -96,7 +97,8 @@ TEST(PageImport, AnEarlyEndIsTheListIndexErrorAndWritesNothing) {
     } cases[] = {
         {"no <tr>", {"<html>", " <tr>", "</html>"}, "List index out of bounds (3)"},
         {"empty page", {}, "List index out of bounds (0)"},
-        {"blank line after <tr>", {"<tr>", "<td class=\"td\"><h2 class=\"h2\">A</h2></td>", " \t"},
+        {"blank line after <tr>",
+         {"<tr>", "<td class=\"td\"><h2 class=\"h2\">A</h2></td>", " \t"},
          "List index out of bounds (0)"},
         {"line without tokens", {"<tr>", "plain text"}, "List index out of bounds (0)"},
         {"short cell", {"<tr>", "<td>x"}, "List index out of bounds (2)"},
@@ -120,7 +122,8 @@ TEST(PageImport, CellsThatAreNotSectionsAreSkipped) {
     const Lines page{"<tr>",
                      "<td><h2>&nbsp;</h2>&nbsp;</td>",
                      "</tr><tr>",
-                     "<td class=\"x\"><h2>S</h2><a href=u>T</a><br><a href=v>",  // last anchor has nothing after it
+                     "<td class=\"x\"><h2>S</h2><a href=u>T</a><br><a href=v>",  // last anchor has
+                                                                                 // nothing after it
                      "<p class=\"foot\">footer</p>",
                      "</table></body></html>"};
     EXPECT_EQ(pageToExchange(page), (Lines{"[S|x]", "u|T", ""}));
@@ -134,7 +137,8 @@ TEST(PageImport, AMissingPageIsAFileError) {
 
 TEST(PageImport, ItsFileMergesBackWithTheStyleNameTd) {
     TempDir dir;
-    test::writeBytes(dir / "main.tex", crlf({"[News|news]", "a.htm|Alpha|First site", "[Misc]", "c.htm|Gamma"}));
+    test::writeBytes(dir / "main.tex",
+                     crlf({"[News|news]", "a.htm|Alpha|First site", "[Misc]", "c.htm|Gamma"}));
     CatalogueDocument doc(dir.path());
     doc.LoadRazdels();
     Lines page = generatedPage({"[News|news]", "a.htm|Alpha|First site", "[Misc]", "c.htm|Gamma"});

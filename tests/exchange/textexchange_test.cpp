@@ -48,7 +48,8 @@ TEST_F(TextExchange, SectionExportWritesTheStyleBarAlways) {
             exportSectionLines(doc, bad);
             ADD_FAILURE() << bad;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "List index out of bounds (" + std::to_string(bad) + ")");
+            EXPECT_EQ(std::string(e.what()),
+                      "List index out of bounds (" + std::to_string(bad) + ")");
         }
     }
 }
@@ -60,16 +61,24 @@ TEST_F(TextExchange, ImportGrammar) {
         Lines file;
         Lines result;
     } cases[] = {
-        {"lines before the first header are dropped", {"x|X", "[B]", "b"}, {"[News]", "a|A", "[B]", "b"}},
-        {"an empty header drops its lines", {"[]", "lost", "[B]", "b"}, {"[News]", "a|A", "[B]", "b"}},
+        {"lines before the first header are dropped",
+         {"x|X", "[B]", "b"},
+         {"[News]", "a|A", "[B]", "b"}},
+        {"an empty header drops its lines",
+         {"[]", "lost", "[B]", "b"},
+         {"[News]", "a|A", "[B]", "b"}},
         {"doubled brackets", {"[[B]]", "b"}, {"[News]", "a|A", "[B]", "b"}},
         {"text after the bracket", {"[B] ", "b"}, {"[News]", "a|A", "[B]", "b"}},
         {"cut at the first ]", {"[a]b]", "b"}, {"[News]", "a|A", "[a]", "b"}},
         {"header after header", {"[B]", "[C]", "c"}, {"[News]", "a|A", "[B]", "[C]", "c"}},
         {"merge without case", {"[news]", "A|a", "b|B", "b|b"}, {"[News]", "a|A", "b|B"}},
-        {"a repeated header", {"[B]", "1", "[C]", "[b]", "2", "1"}, {"[News]", "a|A", "[B]", "1", "2", "[C]"}},
+        {"a repeated header",
+         {"[B]", "1", "[C]", "[b]", "2", "1"},
+         {"[News]", "a|A", "[B]", "1", "2", "[C]"}},
         {"blank lines are kept", {"[B]", "", "b", "  "}, {"[News]", "a|A", "[B]", "", "b", "  "}},
-        {"a style bar makes another section", {"[News|]", "a|A"}, {"[News]", "a|A", "[News|]", "a|A"}},
+        {"a style bar makes another section",
+         {"[News|]", "a|A"},
+         {"[News]", "a|A", "[News|]", "a|A"}},
         {"no header imports nothing", {"x", "y"}, {"[News]", "a|A"}},
     };
     for (const auto& c : cases) {

@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t used = 2;
     if (data[0] & 1) {  // one of the listed converters
         const int32_t count = ucnv_countAvailable();
-        name = ucnv_getAvailableName(static_cast<int32_t>(data[1] % count + (data[0] >> 1) * 256 % count) % count);
+        name = ucnv_getAvailableName(
+            static_cast<int32_t>(data[1] % count + (data[0] >> 1) * 256 % count) % count);
     } else {  // a name from the input
         const std::size_t len = std::min<std::size_t>(data[1] % 32, size - 2);
         name.assign(reinterpret_cast<const char*>(data + 2), len);

@@ -1,7 +1,7 @@
 // Reading a page back: any bytes are read or refused with the list-index error; a page
 // generated from a catalogue of plain names reads back to its sections.
-#include "fuzzutil.h"
 #include "exchange/pageimport.h"
+#include "fuzzutil.h"
 #include "page/page.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
@@ -15,11 +15,14 @@ namespace {
 class Words {
 public:
     explicit Words(std::string_view bytes) : bytes_(bytes) {}
-    unsigned next(unsigned range) { return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) % range : 0; }
+    unsigned next(unsigned range) {
+        return pos_ < bytes_.size() ? static_cast<unsigned char>(bytes_[pos_++]) % range : 0;
+    }
     std::string word(std::string_view alphabet, unsigned minLen, unsigned maxLen) {
         std::string w;
         const unsigned len = minLen + next(maxLen - minLen + 1);
-        for (unsigned i = 0; i < len; ++i) w += alphabet[next(static_cast<unsigned>(alphabet.size()))];
+        for (unsigned i = 0; i < len; ++i)
+            w += alphabet[next(static_cast<unsigned>(alphabet.size()))];
         return w;
     }
 
@@ -45,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> expected;
     for (auto& s : sections) {
         // Inner spaces only: the generator trims the ends.
-        const std::string name = w.word(kLetters, 1, 3) + (w.next(2) ? " " + w.word(kLetters, 1, 3) : "");
+        const std::string name =
+            w.word(kLetters, 1, 3) + (w.next(2) ? " " + w.word(kLetters, 1, 3) : "");
         const std::string style = w.word("stylec", 0, 4);
         s.entry = name + "|" + style;
         expected.push_back("[" + name + "|" + (style.empty() ? "td" : style) + "]");

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)reg.readString(Hive::ClassesRoot, "mirel.MirelApp\\Clsid", "");
     } catch (const Error&) {
         return 0;  // damaged: refused, and the file is left alone
-    } 
+    }
     try {
         (void)reg.readDword(Hive::CurrentUser, "Software", "x");
     } catch (const Error&) {  // a value of the other type

@@ -20,8 +20,8 @@ void putFile(const std::string& path, std::string_view bytes);
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
 }
-#define FUZZ_CHECK(cond) \
-    do {                 \
+#define FUZZ_CHECK(cond)                           \
+    do {                                           \
         if (!(cond)) ::mirel::fuzz::broken(#cond); \
     } while (0)
 

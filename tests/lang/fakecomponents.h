@@ -36,7 +36,8 @@ public:
     int sets = 0;
 
     FakeComponent& add(std::string name, std::map<std::string, FakeValue> props) {
-        owned.push_back(std::make_unique<FakeComponent>(FakeComponent{std::move(name), std::move(props)}));
+        owned.push_back(
+            std::make_unique<FakeComponent>(FakeComponent{std::move(name), std::move(props)}));
         return *owned.back();
     }
     // A component with a text Caption and Hint.
@@ -54,10 +55,14 @@ public:
         FakeValue* v = of(c).find(property);
         if (!v) return PropertyKind::None;
         switch (v->index()) {
-            case 0: return PropertyKind::Text;
-            case 1: return PropertyKind::Integer;
-            case 2: return PropertyKind::StringList;
-            default: return PropertyKind::Other;
+            case 0:
+                return PropertyKind::Text;
+            case 1:
+                return PropertyKind::Integer;
+            case 2:
+                return PropertyKind::StringList;
+            default:
+                return PropertyKind::Other;
         }
     }
     std::string text(ComponentRef c, std::string_view property) override {

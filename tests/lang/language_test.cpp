@@ -52,8 +52,7 @@ TEST_F(Translator, KeysAndNamesWithoutRegardToCase) {
 TEST_F(Translator, TildeIsATabInTranslationsOnly) {
     FakeComponent& m = window.control("mnStart", "&Start");
     pass({"Form1.MainMenu1.mnStart.Caption"},
-         {"[Translations]", "Form1.MainMenu1.mnStart.Caption=&Start~F2", "[Messages]",
-          "URL=A~B"});
+         {"[Translations]", "Form1.MainMenu1.mnStart.Caption=&Start~F2", "[Messages]", "URL=A~B"});
     EXPECT_EQ(m.text("Caption"), "&Start\tF2");
     EXPECT_EQ(lang.MessageText("URL"), "A~B");
 }
@@ -102,9 +101,12 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
         window.control(name, "keep");
     std::vector<std::string> lines = {"[Translations]"};
     for (const std::string& p : mainWindowPaths()) lines.push_back(p + "=X");
-    const std::vector<std::string> paths = {"Form1.TabSheet3.Caption", "Form1.TabSheet4.Caption",
-                                            "Form1.nnCompat.Caption", "Form1.SohoLabel1.Nope",
-                                            "   ", ""};
+    const std::vector<std::string> paths = {"Form1.TabSheet3.Caption",
+                                            "Form1.TabSheet4.Caption",
+                                            "Form1.nnCompat.Caption",
+                                            "Form1.SohoLabel1.Nope",
+                                            "   ",
+                                            ""};
     pass(paths, lines);
     EXPECT_EQ(window.sets, 0);
     for (auto& c : window.owned) EXPECT_EQ(c->text("Caption"), "keep") << c->name;
@@ -146,7 +148,8 @@ TEST_F(Translator, SeparatorTrimmingRule) {
 
 TEST_F(Translator, ListAndIntegerProperties) {
     FakeComponent& box = window.add(
-        "target", {{"Items", std::vector<std::string>{"old"}}, {"Width", 10}, {"Ratio", OtherValue{1.5}}});
+        "target",
+        {{"Items", std::vector<std::string>{"old"}}, {"Width", 10}, {"Ratio", OtherValue{1.5}}});
     lang.setSeparator(" ; ");
     pass({"Form1.target.Items", "Form1.target.width", "Form1.target.Ratio"},
          {"[Translations]", "Form1.target.Items=\"_blank ; _top ; \"", "Form1.target.Width=-250",
@@ -186,10 +189,12 @@ TEST_F(Translator, AnInvalidIntegerEndsThePass) {
 
 TEST_F(Translator, TheFileIsReadAnewForEveryPass) {
     FakeComponent& b = window.control("btSave", "", "Save");
-    pass({"Form1.btSave.Hint"}, {"[Translations]", "Form1.btSave.Hint=one", "[Messages]", "Input=in1"});
+    pass({"Form1.btSave.Hint"},
+         {"[Translations]", "Form1.btSave.Hint=one", "[Messages]", "Input=in1"});
     EXPECT_EQ(b.text("Hint"), "one");
     EXPECT_EQ(lang.MessageText("Input"), "in1");
-    writeBytes(dir / "t.lng", crlf({"[Translations]", "Form1.btSave.Hint=two", "[Messages]", "Input=in2"}));
+    writeBytes(dir / "t.lng",
+               crlf({"[Translations]", "Form1.btSave.Hint=two", "[Messages]", "Input=in2"}));
     lang.Translate();
     EXPECT_EQ(b.text("Hint"), "two");
     EXPECT_EQ(lang.MessageText("Input"), "in2");

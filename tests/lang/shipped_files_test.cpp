@@ -20,14 +20,12 @@ const char* const kFiles[] = {"english.lng", "russian.lng"};
 // menu, tray menu).
 const std::set<std::string> kWindowControls = {
     "SohoLabel1", "SohoLabel2", "SohoLabel3", "SohoLabel4", "SohoLabel5", "SohoLabel6",
-    "SohoLabel7", "SohoLabel8", "TabSheet1",  "tbLink",     "TabSheet2",  "btClip",
-    "btDel1",     "btDel2",     "btDown1",    "btDown2",    "btUp1",      "btUp2",
-    "btNew1",     "btNew2",     "btExport",   "btClose",    "btRefresh",  "btRefRazd",
-    "btSaveCss",  "btStart",    "btSave",     "mnFile",     "mnStart",    "mnSave",
-    "mnExit",     "mnCss",      "mnSaveCss",  "mnSaveAsCss", "mnEdit1",   "mnNew1",
-    "mnDel1",     "mnSave1",    "btNew",      "btDel",      "btSave1",    "btStyle",
-    "btRename",   "tbGrid",     "tbText",     "Import",     "Export",     "ImportText",
-    "ExportText", "Label1",     "ConfirmDel",
+    "SohoLabel7", "SohoLabel8", "TabSheet1", "tbLink", "TabSheet2", "btClip", "btDel1", "btDel2",
+    "btDown1", "btDown2", "btUp1", "btUp2", "btNew1", "btNew2", "btExport", "btClose", "btRefresh",
+    "btRefRazd", "btSaveCss", "btStart", "btSave", "mnFile", "mnStart", "mnSave", "mnExit", "mnCss",
+    "mnSaveCss", "mnSaveAsCss", "mnEdit1", "mnNew1", "mnDel1", "mnSave1", "btNew", "btDel",
+    "btSave1", "btStyle", "btRename", "tbGrid", "tbText", "Import", "Export", "ImportText",
+    "ExportText", "Label1", "ConfirmDel",
     // still to come
     "btAddStyle", "btColor", "btAbout", "btHelp", "mnAbout", "mnHelp", "mnHome", "mnAutor",
     "mnAddStyle", "mnSetStart", "btAdd", "btStart1", "btShow", "btExit"};
@@ -87,7 +85,8 @@ TEST(ShippedLanguageFiles, EveryKeyIsAPathOfTheWindow) {
         EXPECT_FALSE(keys.empty()) << file;
         for (const std::string& key : keys) {
             bool known = false;
-            for (const std::string& p : mainWindowPaths()) known = known || equalsAsciiNoCase(p, key);
+            for (const std::string& p : mainWindowPaths())
+                known = known || equalsAsciiNoCase(p, key);
             EXPECT_TRUE(known) << file << ": " << key;
         }
     }
@@ -111,8 +110,9 @@ TEST(ShippedLanguageFiles, Windows1251WithCrLf) {
         EXPECT_EQ(cp.fromUtf16(cp.toUtf16(bytes)), bytes) << file;
     }
     // The Russian file speaks Russian: "Ссылки" on the Link page.
-    EXPECT_EQ(Profile(kResources + "russian.lng").readString("Translations", "Form1.TbLink.Caption", ""),
-              "\xD1\xF1\xFB\xEB\xEA\xE8");
+    EXPECT_EQ(
+        Profile(kResources + "russian.lng").readString("Translations", "Form1.TbLink.Caption", ""),
+        "\xD1\xF1\xFB\xEB\xEA\xE8");
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ struct Session {
         QByteArray out;
         status = serve(
             [&](char* buf, std::size_t n) {
-                const std::size_t k = std::min<std::size_t>({n, 3, static_cast<std::size_t>(input.size() - at)});
+                const std::size_t k =
+                    std::min<std::size_t>({n, 3, static_cast<std::size_t>(input.size() - at)});
                 std::memcpy(buf, input.constData() + at, k);
                 at += static_cast<qsizetype>(k);
                 return k;
@@ -63,14 +64,21 @@ TEST(NativeHost, MessagesInRepliesOut) {
 
 TEST(NativeHost, TheProgramsErrorIsPassedBack) {
     Session s(frame(R"({"action":"del","link":"x"})"), "Cannot create file /p/links.htm");
-    EXPECT_EQ(s.replies, QList<QByteArray>{R"({"error":"Cannot create file /p/links.htm","ok":false})"});
+    EXPECT_EQ(s.replies,
+              QList<QByteArray>{R"({"error":"Cannot create file /p/links.htm","ok":false})"});
 }
 
 TEST(NativeHost, MalformedMessagesAreAnsweredAndSkipped) {
     const QByteArray bad[] = {
-        "", "not json", "[1,2]", R"({"action":"add"})", R"({"action":"add","link":5})",
-        R"({"action":"add","link":"a","text":[]})", R"({"action":"open","link":"a"})",
-        R"({"link":"a"})", "{\"action\":\"del\",\"link\":\"a\"",
+        "",
+        "not json",
+        "[1,2]",
+        R"({"action":"add"})",
+        R"({"action":"add","link":5})",
+        R"({"action":"add","link":"a","text":[]})",
+        R"({"action":"open","link":"a"})",
+        R"({"link":"a"})",
+        "{\"action\":\"del\",\"link\":\"a\"",
     };
     for (const QByteArray& b : bad) {
         Session s(frame(b) + frame(R"({"action":"del","link":"ok"})"));
@@ -84,8 +92,8 @@ TEST(NativeHost, MalformedMessagesAreAnsweredAndSkipped) {
 
 TEST(NativeHost, OversizedAndTruncatedFramesEndTheSession) {
     const QByteArray big(kMaxMessage + 1, ' ');
-    const QByteArray limit = "{\"action\":\"del\",\"link\":\"" +
-                             QByteArray(kMaxMessage - 26, 'a') + "\"}";
+    const QByteArray limit =
+        "{\"action\":\"del\",\"link\":\"" + QByteArray(kMaxMessage - 26, 'a') + "\"}";
     ASSERT_EQ(limit.size(), kMaxMessage);
     const struct {
         const char* name;

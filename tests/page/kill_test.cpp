@@ -25,8 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Writer {
     const char* name;
-    std::string file;                                   // the file that is replaced
-    std::function<void(const std::string&)> setUp;      // writes the old files
+    std::string file;                                                  // the file that is replaced
+    std::function<void(const std::string&)> setUp;                     // writes the old files
     std::function<std::function<void()>(const std::string&)> prepare;  // reads; returns the write
 };
 
@@ -35,8 +35,8 @@ std::string bigCatalogue() {
     for (int sec = 0; sec < 200; ++sec) {
         s += "[Section " + std::to_string(sec) + "|st]\r\n";
         for (int l = 0; l < 150; ++l)
-            s += "https://example.org/" + std::to_string(sec) + "/" + std::to_string(l) + "|Title " +
-                 std::to_string(l) + "|A description of the link\r\n";
+            s += "https://example.org/" + std::to_string(sec) + "/" + std::to_string(l) +
+                 "|Title " + std::to_string(l) + "|A description of the link\r\n";
         s += "\r\n";
     }
     return s;
@@ -64,7 +64,8 @@ const Writer kWriters[] = {
     {"settings", "mirel.ini",
      [](const std::string& dir) {
          std::string ini = "[Main]\r\nTitle=old\r\n[Meta]\r\nCount=60000\r\n";
-         for (int n = 0; n < 60000; ++n) ini += "Item" + std::to_string(n) + "=<meta name=\"n\" content=\"x\">\r\n";
+         for (int n = 0; n < 60000; ++n)
+             ini += "Item" + std::to_string(n) + "=<meta name=\"n\" content=\"x\">\r\n";
          test::writeBytes(dir + "mirel.ini", ini);
      },
      [](const std::string& dir) -> std::function<void()> {

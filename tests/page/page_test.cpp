@@ -136,8 +136,8 @@ TEST(Page, RowLayout) {
         {2, 1, {"C", "R", "C", "R", "E"}},
         {3, 5, {"C", "C", "C", "F", "F", "E"}},
         {0, 2, {"E"}},
-        {1, 0, {"C", "R", "E"}},    // clamped to 1
-        {2, 99, {"C", "C"}},        // clamped to 20: 18 fillers follow
+        {1, 0, {"C", "R", "E"}},  // clamped to 1
+        {2, 99, {"C", "C"}},      // clamped to 20: 18 fillers follow
     };
     for (const auto& c : cases) {
         std::vector<Section> secs;
@@ -168,27 +168,43 @@ TEST(Page, CellsAndAnchors) {
         std::string cell;
     };
     const Case cases[] = {
-        {"target with a leading space", {"S", {"a|t"}}, " _top",
+        {"target with a leading space",
+         {"S", {"a|t"}},
+         " _top",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a target= _top href=a>t</a><br></td>"},
-        {"target of spaces only", {"S", {"a|t"}}, "   ",
+        {"target of spaces only",
+         {"S", {"a|t"}},
+         "   ",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>t</a><br></td>"},
         {"description of tabs gives no title, title of spaces shows the address",
-         {"S", {"a|   |\t\t"}}, "",
+         {"S", {"a|   |\t\t"}},
+         "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>a</a><br></td>"},
         {"markup, ampersands and quotes go in unchanged",
-         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\""}}, "",
+         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\""}},
+         "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 title=\"d \"q\"\">"
          "<b>\"T\"</b></a><br></td>"},
-        {"address with a space stays unquoted", {"S", {"a b.htm|t"}}, "",
+        {"address with a space stays unquoted",
+         {"S", {"a b.htm|t"}},
+         "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a b.htm>t</a><br></td>"},
-        {"style name with spaces", {"News| news ", {"a|t"}}, "",
+        {"style name with spaces",
+         {"News| news ", {"a|t"}},
+         "",
          "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a  href=a>t</a><br></td>"},
-        {"blank and lone-bar lines", {"S", {" | ", "  "}}, "_blank",
+        {"blank and lone-bar lines",
+         {"S", {" | ", "  "}},
+         "_blank",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a target=_blank href=></a><br>"
          "<a target=_blank href=></a><br></td>"},
-        {"empty field closes up", {"S", {"a||c"}}, "",
+        {"empty field closes up",
+         {"S", {"a||c"}},
+         "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>c</a><br></td>"},
-        {"fields after the third are ignored, spaces trimmed", {"S", {" a | t |d|e"}}, "",
+        {"fields after the third are ignored, spaces trimmed",
+         {"S", {" a | t |d|e"}},
+         "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a title=\"d\">t</a><br></td>"},
     };
     for (const auto& c : cases) {
@@ -231,7 +247,8 @@ TEST(Page, FailedWriteReportsThePathAndKeepsTheOldPage) {
             try {
                 writePage(f.in, dir / "missing/links.htm");
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(), ("Cannot create file " + (dir / "missing/links.htm")).c_str());
+                EXPECT_STREQ(e.what(),
+                             ("Cannot create file " + (dir / "missing/links.htm")).c_str());
                 throw;
             }
         },

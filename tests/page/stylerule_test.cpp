@@ -17,6 +17,7 @@ struct RuleCase {
 };
 
 TEST(RuleBody, ComposesInTheDialogsOrder) {
+    // clang-format off
     const RuleCase cases[] = {
         {"all empty", [](StyleFields&) {}, "{}"},
         {"only spaces write nothing", [](StyleFields& f) { f.ff = "   "; f.m1 = " "; }, "{}"},
@@ -71,6 +72,7 @@ TEST(RuleBody, ComposesInTheDialogsOrder) {
          "margin-left:m2; margin-right:m3; margin-bottom:m4; padding-top:p1; "
          "padding-left:p2; padding-right:p3; padding-bottom:p4; }"},
     };
+    // clang-format on
     for (const RuleCase& c : cases) {
         StyleFields f;
         c.fill(f);
@@ -84,10 +86,13 @@ TEST(ColourCode, OpensOnTheReorderedDigits) {
         int r, g, b;
     };
     const Case cases[] = {
-        {"#FF0000", 255, 0, 0},   {"#00ff00", 0, 255, 0}, {"#0000FF", 0, 0, 255},
+        {"#FF0000", 255, 0, 0},
+        {"#00ff00", 0, 255, 0},
+        {"#0000FF", 0, 0, 255},
         {"#123456", 0x12, 0x34, 0x56},
-        {"#F00", 240, 0, 0},      // "0" + "F0" read as 0x0F0
-        {"#1", 1, 0, 0},          {"#12345", 0x12, 0x34, 5},
+        {"#F00", 240, 0, 0},  // "0" + "F0" read as 0x0F0
+        {"#1", 1, 0, 0},
+        {"#12345", 0x12, 0x34, 5},
         {"#12345678", 0x12, 0x34, 0x56},  // only characters 2 to 7 count
     };
     for (const Case& c : cases) {
@@ -145,8 +150,8 @@ TEST_F(IndividualStyle, EntryTextIsTheShownNameABarAndTheStyle) {
         const char* entry;
     };
     const Case cases[] = {
-        {0, "news", "News|news"},         // a third field is dropped
-        {1, "", "Plain|"},                // empty style keeps the bar
+        {0, "news", "News|news"},              // a third field is dropped
+        {1, "", "Plain|"},                     // empty style keeps the bar
         {2, " big news ", "Mail| big news "},  // untrimmed
     };
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@ TEST(ColourRun, FindsTheHexDigitsAroundTheCaret) {
         {"td.news {color:#ff0000;}", 15, "ff0000"},  // before "#": pivot is not hex
         {"background", 2, "bac"},
         {"color:#F00", 7, "F00"},
-        {"abc", 3, ""},                               // end of line
-        {"x;;", 0, ""},                               // pivot and next not hex
+        {"abc", 3, ""},  // end of line
+        {"x;;", 0, ""},  // pivot and next not hex
         {"#123456789", 1, "123456789"},
     };
     for (const auto& c : cases) {
@@ -35,8 +35,8 @@ TEST(ColourRun, ColourFromDigits) {
         int r, g, b;
     };
     const Case cases[] = {
-        {"ff0000", 255, 0, 0}, {"0000FF", 0, 0, 255}, {"123456", 0x12, 0x34, 0x56},
-        {"F00", 240, 0, 0},    {"bac", 0xba, 0x0c, 0},  {"12345678", 0x12, 0x34, 0x56},
+        {"ff0000", 255, 0, 0}, {"0000FF", 0, 0, 255},  {"123456", 0x12, 0x34, 0x56},
+        {"F00", 240, 0, 0},    {"bac", 0xba, 0x0c, 0}, {"12345678", 0x12, 0x34, 0x56},
         {"", 0, 0, 0},
     };
     for (const auto& c : cases) {

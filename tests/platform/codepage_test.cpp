@@ -52,7 +52,8 @@ TEST(CodePage, ByteTableAgreesWithUnicodeFolding) {
             if (u == u"\uFFFD" || u == u"\x1A") continue;  // unmapped here
             char16_t out[8];
             UErrorCode err = U_ZERO_ERROR;
-            int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out), 8, reinterpret_cast<const UChar*>(u.data()),
+            int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(out), 8,
+                                      reinterpret_cast<const UChar*>(u.data()),
                                       static_cast<int32_t>(u.size()), U_FOLD_CASE_DEFAULT, &err);
             ASSERT_TRUE(U_SUCCESS(err));
             folded[b] = std::u16string(out, n);
@@ -62,7 +63,8 @@ TEST(CodePage, ByteTableAgreesWithUnicodeFolding) {
             for (int b = 1; b < 256; ++b) {
                 if (folded[a].empty() || folded[b].empty()) continue;
                 bool want = folded[a] == folded[b];
-                if (cp.equalsNoCase(std::string(1, char(a)), std::string(1, char(b))) != want && ++mismatches < 5)
+                if (cp.equalsNoCase(std::string(1, char(a)), std::string(1, char(b))) != want &&
+                    ++mismatches < 5)
                     ADD_FAILURE() << name << ": bytes " << a << " and " << b;
             }
         }
@@ -84,7 +86,10 @@ TEST(CodePage, Utf8AndOtherCodePages) {
 
     // A single-byte page where a fold takes two bytes.
     CodePage latin("windows-1252");
-    EXPECT_TRUE(latin.equalsNoCase("Stra\xdf" "e", "STRASSE"));
+    EXPECT_TRUE(
+        latin.equalsNoCase("Stra\xdf"
+                           "e",
+                           "STRASSE"));
     EXPECT_TRUE(latin.equalsNoCase("\xc9t\xe9", "\xe9T\xc9"));  // Été
 
     // An alias resolves to the canonical name.
@@ -93,7 +98,9 @@ TEST(CodePage, Utf8AndOtherCodePages) {
 
 TEST(CodePage, UnmappableBecomesQuestionMark) {
     CodePage cp;
-    EXPECT_EQ(cp.fromUtf16(u"a€b日c"), "a\x88" "b?c");  // € is in 1251, 日 is not
+    EXPECT_EQ(cp.fromUtf16(u"a€b日c"),
+              "a\x88"
+              "b?c");  // € is in 1251, 日 is not
     EXPECT_EQ(CodePage("ISO-8859-1").fromUtf16(u"Жx"), "?x");
 }
 
@@ -123,7 +130,8 @@ TEST(CodePage, ActiveIsProcessWide) {
 // A merge of 100,000 link lines folds every one of them.
 TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
     CodePage cp;
-    std::string line = "http://example.com/" + kNewsUpper + "|" + kNewsUpper + " title|description text";
+    std::string line =
+        "http://example.com/" + kNewsUpper + "|" + kNewsUpper + " title|description text";
     auto t0 = std::chrono::steady_clock::now();
     std::size_t total = 0;
     for (int i = 0; i < 100000; ++i) total += cp.foldKey(line).size();
@@ -150,7 +158,6 @@ TEST(CodePageFileNames, StoredNamesBecomeUtf8ForTheFileSystemAndBack) {
     CodePage utf8("UTF-8");
     EXPECT_EQ(utf8.toFileName(onDisk), onDisk);
 }
-
 
 // Every converter ICU lists opens, converts both ways and closes: the settings may
 // name any of them (x11-compound-text once crashed when closed).

@@ -18,6 +18,7 @@ TEST(MatchMask, WindowsRules) {
         const char* name;
         const char* mask;
         bool want;
+        // clang-format off
     } cases[] = {
         {"A.TEX", "*.tex", true},      {"a.texx", "*.tex", false},   {"a.tex.bak", "*.tex", false},
         {".tex", "*.tex", true},       {"a.tex", "*.TeX", true},     {"tex", "*.tex", false},
@@ -29,7 +30,9 @@ TEST(MatchMask, WindowsRules) {
         {"\xcd\xee\xe2.lng", "*.LNG", true},  // only ASCII letters are folded
         {"\xed.lng", "\xcd.lng", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(matchMask(c.name, c.mask), c.want) << c.name << " ~ " << c.mask;
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(matchMask(c.name, c.mask), c.want) << c.name << " ~ " << c.mask;
 }
 
 namespace {
@@ -38,7 +41,8 @@ std::vector<std::string> readdirOrder(const std::string& folder) {
     std::vector<std::string> names;
     DIR* d = opendir(folder.c_str());
     while (dirent* e = d ? readdir(d) : nullptr)
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
     if (d) closedir(d);
     return names;
 }
@@ -48,7 +52,8 @@ TEST(ListDir, FileSystemOrderWithHiddenEntries) {
     TempDir dir;
     std::string root = dir / "root";
     mkdir(root.c_str(), 0755);
-    for (const char* name : {"b.lng", ".hidden.lng", "A.LNG", "c.txt"}) test::writeBytes(root + "/" + name, "");
+    for (const char* name : {"b.lng", ".hidden.lng", "A.LNG", "c.txt"})
+        test::writeBytes(root + "/" + name, "");
     mkdir((root + "/sub.lng").c_str(), 0755);
     symlink("sub.lng", (root + "/link").c_str());
 
@@ -75,7 +80,8 @@ TEST(ListDir, FileSystemOrderWithHiddenEntries) {
 namespace {
 std::vector<std::string> relative(const std::vector<std::string>& paths, const std::string& root) {
     std::vector<std::string> out;
-    for (const auto& p : paths) out.push_back(p.substr(0, root.size()) == root ? p.substr(root.size()) : "!" + p);
+    for (const auto& p : paths)
+        out.push_back(p.substr(0, root.size()) == root ? p.substr(root.size()) : "!" + p);
     return out;
 }
 }  // namespace
@@ -98,7 +104,9 @@ TEST(CollectFiles, DepthFirstSkippingPointFolders) {
     EXPECT_EQ(sorted, (std::vector<std::string>{".F.url", "A.url", "News/B.URL", "News/Deep/D.url",
                                                 "dir.url/G.url"}));
     // A subfolder's files come as one run, where the subfolder stands in its parent.
-    auto pos = [&](const std::string& s) { return std::find(got.begin(), got.end(), s) - got.begin(); };
+    auto pos = [&](const std::string& s) {
+        return std::find(got.begin(), got.end(), s) - got.begin();
+    };
     EXPECT_EQ(std::abs(pos("News/B.URL") - pos("News/Deep/D.url")), 1);
 
     // Without descent a folder is matched like a file; the prefix gets one "/".

@@ -119,10 +119,10 @@ TEST(FileBatch, SweepsWhatAKilledWriterOfTheSameFilesLeftAndNothingElse) {
     const std::string dead = std::to_string(deadPid());
     const std::string live = std::to_string(::getppid());
     const Lines left = {
-        ".a.url." + dead + "-Ab12Cd",   // a killed writer's temporary of a.url: swept
-        ".b.url." + dead + "-Ab12Cd",   // of a file this batch does not write: kept
-        ".a.url." + live + "-Ab12Cd",   // of a writer still running: kept
-        ".a.url.notes",                 // no temporary at all: kept
+        ".a.url." + dead + "-Ab12Cd",  // a killed writer's temporary of a.url: swept
+        ".b.url." + dead + "-Ab12Cd",  // of a file this batch does not write: kept
+        ".a.url." + live + "-Ab12Cd",  // of a writer still running: kept
+        ".a.url.notes",                // no temporary at all: kept
     };
     for (const auto& n : left) writeBytes(dir / n, "x");
     FileBatch batch;

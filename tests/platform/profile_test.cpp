@@ -46,9 +46,9 @@ TEST(ProfileRead, Rules) {
         {"Main", "Eq", "a=b"},
         {"Main", "Ru", "\xcd\xee\xe2\xee\xf1\xf2\xe8"},
         {"other", "col", "3"},
-        {"Main", "Tex", "<def>"},     // a key before any section belongs to none
-        {"Main", "Col", "<def>"},     // only in another section
-        {"Main", "Late", "<def>"},    // only the first [Main] is read
+        {"Main", "Tex", "<def>"},   // a key before any section belongs to none
+        {"Main", "Col", "<def>"},   // only in another section
+        {"Main", "Late", "<def>"},  // only the first [Main] is read
         {"Main", "no key here", "<def>"},
         {"Main", ";Title", "<def>"},
         {"Missing", "Title", "<def>"},
@@ -106,27 +106,24 @@ TEST(ProfileWrite, KeepsEveryOtherByte) {
         std::string after;
     } cases[] = {
         {"replace in place keeps the key's spelling and its place",
-         "; top\r\n[Main]\r\n  TITLE = old \r\nCol=2\r\n",
-         "main", "Title", "new",
+         "; top\r\n[Main]\r\n  TITLE = old \r\nCol=2\r\n", "main", "Title", "new",
          "; top\r\n[Main]\r\nTITLE=new\r\nCol=2\r\n"},
-        {"first of two equal keys is replaced",
-         "[Main]\r\nA=1\r\na=2\r\n", "Main", "A", "9", "[Main]\r\nA=9\r\na=2\r\n"},
+        {"first of two equal keys is replaced", "[Main]\r\nA=1\r\na=2\r\n", "Main", "A", "9",
+         "[Main]\r\nA=9\r\na=2\r\n"},
         {"appended after the last key line, before blank lines and the next section",
-         "[Main]\r\nA=1\r\n; note\r\nB=2\r\n\r\n\r\n[Next]\r\nC=3\r\n",
-         "Main", "New", "x",
+         "[Main]\r\nA=1\r\n; note\r\nB=2\r\n\r\n\r\n[Next]\r\nC=3\r\n", "Main", "New", "x",
          "[Main]\r\nA=1\r\n; note\r\nB=2\r\nNew=x\r\n\r\n\r\n[Next]\r\nC=3\r\n"},
-        {"section without keys gets the key after its header",
-         "[Main]\r\n\r\n[Next]\r\n", "Main", "K", "v", "[Main]\r\nK=v\r\n\r\n[Next]\r\n"},
+        {"section without keys gets the key after its header", "[Main]\r\n\r\n[Next]\r\n", "Main",
+         "K", "v", "[Main]\r\nK=v\r\n\r\n[Next]\r\n"},
         {"LF file keeps LF", "[Main]\nA=1\n", "Main", "B", "2", "[Main]\nA=1\nB=2\n"},
         {"CR file keeps CR", "[A]\rx=1\r", "B", "y", "2", "[A]\rx=1\r[B]\ry=2\r"},
         {"missing last line end", "[Main]\r\nA=1", "Main", "B", "2", "[Main]\r\nA=1\r\nB=2\r\n"},
         {"new section after text without a last line end", "[A]\nx=1", "B", "y", "2",
          "[A]\nx=1\n[B]\ny=2\n"},
-        {"only the first repeated section is written",
-         "[Main]\r\nA=1\r\n[Main]\r\nB=1\r\n", "Main", "B", "2",
-         "[Main]\r\nA=1\r\nB=2\r\n[Main]\r\nB=1\r\n"},
-        {"odd bytes elsewhere stay", std::string("x\0y\r\n[Main]\r\nA=1\r\n\xff\r\n", 18),
-         "Main", "A", "2", std::string("x\0y\r\n[Main]\r\nA=2\r\n\xff\r\n", 18)},
+        {"only the first repeated section is written", "[Main]\r\nA=1\r\n[Main]\r\nB=1\r\n", "Main",
+         "B", "2", "[Main]\r\nA=1\r\nB=2\r\n[Main]\r\nB=1\r\n"},
+        {"odd bytes elsewhere stay", std::string("x\0y\r\n[Main]\r\nA=1\r\n\xff\r\n", 18), "Main",
+         "A", "2", std::string("x\0y\r\n[Main]\r\nA=2\r\n\xff\r\n", 18)},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -181,7 +178,8 @@ TEST(ProfileWrite, NulIsRefusedLikeALineBreak) {
 TEST(ProfileRead, SectionGivesEachKeyOnceInFileOrder) {
     TempDir dir;
     std::string path = dir / "mirel.ini";
-    test::writeBytes(path, "[Meta]\r\nB = 'x'\r\n;c=1\r\nno key\r\nb=2\r\nA=\"q\"\r\n[meta]\r\nC=3\r\n");
+    test::writeBytes(path,
+                     "[Meta]\r\nB = 'x'\r\n;c=1\r\nno key\r\nb=2\r\nA=\"q\"\r\n[meta]\r\nC=3\r\n");
     using KV = std::pair<std::string, std::string>;
     EXPECT_EQ(Profile(path).readSection("META"), (std::vector<KV>{{"B", "x"}, {"A", "q"}}));
     EXPECT_TRUE(Profile(path).readSection("Other").empty());

@@ -54,8 +54,11 @@ TEST(PathParts, FolderAndName) {
     struct Case {
         const char *path, *folder, *name;
     } cases[] = {
-        {"/a/b/c.htm", "/a/b/", "c.htm"}, {"c.htm", "", "c.htm"}, {"/c", "/", "c"},
-        {"a/b/", "a/b/", ""},             {"", "", ""},
+        {"/a/b/c.htm", "/a/b/", "c.htm"},
+        {"c.htm", "", "c.htm"},
+        {"/c", "/", "c"},
+        {"a/b/", "a/b/", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
@@ -99,8 +102,8 @@ TEST(ProgramFolderChoice, InstalledOnlyForBinBesideShareMirelWithoutOwnFiles) {
     std::filesystem::create_directories(l.dir / "other/bin");
     const Case cases[] = {
         {l.bin, "", data + "/mirel/"},
-        {l.bin, "mirel.ini", l.bin},          // portable use of an installed tree
-        {l.bin, "Main.TEX", l.bin},           // names compared without regard to case
+        {l.bin, "mirel.ini", l.bin},  // portable use of an installed tree
+        {l.bin, "Main.TEX", l.bin},   // names compared without regard to case
         {l.dir / "prefix/tools/", "", l.dir / "prefix/tools/"},  // not a bin/ folder
         {l.dir / "other/bin/", "", l.dir / "other/bin/"},        // no share/mirel/ beside it
     };

@@ -14,7 +14,8 @@ namespace {
 
 using test::TempDir;
 
-constexpr const char* kMenuKey = "\\Software\\Microsoft\\Internet Explorer\\MenuExt\\Add to &Tabrook";
+constexpr const char* kMenuKey =
+    "\\Software\\Microsoft\\Internet Explorer\\MenuExt\\Add to &Tabrook";
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -49,7 +50,8 @@ TEST_F(RegistryTest, WritesTheExportFormat) {
                           "",
                           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\MenuExt]",
                           "",
-                          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\MenuExt\\Add to &Tabrook]",
+                          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
+                          "Explorer\\MenuExt\\Add to &Tabrook]",
                           "@=\"/opt/mirel/add_to_TB.htm\"",
                           "\"contexts\"=dword:00000022",
                           "",
@@ -81,8 +83,10 @@ TEST_F(RegistryTest, OpenKeyNeverCreates) {
 TEST_F(RegistryTest, NamesKeepTheCaseOfTheirCreation) {
     CodePage::setActive("windows-1251");
     reg.createKey(Hive::CurrentUser, "Software\\\xcd\xee\xe2\xee\xf1\xf2\xe8");  // Новости
-    reg.writeString(Hive::CurrentUser, "SOFTWARE\\\xed\xee\xe2\xee\xf1\xf2\xe8", "Value", "1");  // новости
-    reg.writeString(Hive::CurrentUser, "software\\\xcd\xce\xc2\xce\xd1\xd2\xc8", "VALUE", "2");  // НОВОСТИ
+    reg.writeString(Hive::CurrentUser, "SOFTWARE\\\xed\xee\xe2\xee\xf1\xf2\xe8", "Value",
+                    "1");  // новости
+    reg.writeString(Hive::CurrentUser, "software\\\xcd\xce\xc2\xce\xd1\xd2\xc8", "VALUE",
+                    "2");  // НОВОСТИ
 
     const std::string text = test::readBytes(path);
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\Новости]\r\n\"Value\"=\"2\"\r\n"),
@@ -94,7 +98,8 @@ TEST_F(RegistryTest, NamesKeepTheCaseOfTheirCreation) {
 
 TEST_F(RegistryTest, TextIsUtf8InTheFileAndCodePageBytesOutside) {
     CodePage::setActive("windows-1251");
-    reg.writeString(Hive::CurrentUser, "K", "Favorites", "/home/\xc8\xe7\xe1\xf0\xe0\xed\xed\xee\xe5");
+    reg.writeString(Hive::CurrentUser, "K", "Favorites",
+                    "/home/\xc8\xe7\xe1\xf0\xe0\xed\xed\xee\xe5");
     EXPECT_NE(test::readBytes(path).find("\"Favorites\"=\"/home/Избранное\""), std::string::npos);
     EXPECT_EQ(reg.readString(Hive::CurrentUser, "K", "Favorites"),
               "/home/\xc8\xe7\xe1\xf0\xe0\xed\xed\xee\xe5");
@@ -104,7 +109,8 @@ TEST_F(RegistryTest, APathKeepsTheFileSystemsBytesWhateverTheCodePage) {
     CodePage::setActive("windows-1251");
     const std::string path = "/home/u/Favoris \xc3\xa9 \xe6\x94\xb6\xe8\x97\x8f";
     reg.writeUtf8String(Hive::CurrentUser, "K", "Favorites", path);
-    EXPECT_NE(test::readBytes(this->path).find("\"Favorites\"=\"" + path + "\""), std::string::npos);
+    EXPECT_NE(test::readBytes(this->path).find("\"Favorites\"=\"" + path + "\""),
+              std::string::npos);
     EXPECT_EQ(reg.readUtf8String(Hive::CurrentUser, "K", "favorites"), path);
     for (const std::string bad : {"/home/\xff", "/a\nb"}) {
         try {
@@ -119,14 +125,16 @@ TEST_F(RegistryTest, APathKeepsTheFileSystemsBytesWhateverTheCodePage) {
 
 TEST_F(RegistryTest, ReadsHandWrittenFiles) {
     std::filesystem::create_directories(dir / "reg");
-    test::writeBytes(path,
-                     "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n"
-                     "\n"
-                     "; edited by hand\n"
-                     "[hkey_current_user\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders]\n"
-                     "\"Favorites\"=\"/home/u/Fav\"  \n"
-                     "\"Count\"=DWORD:A\n"
-                     "\"Favorites\"=\"/home/u/Later\"\n");
+    test::writeBytes(
+        path,
+        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n"
+        "\n"
+        "; edited by hand\n"
+        "[hkey_current_user\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell "
+        "Folders]\n"
+        "\"Favorites\"=\"/home/u/Fav\"  \n"
+        "\"Count\"=DWORD:A\n"
+        "\"Favorites\"=\"/home/u/Later\"\n");
     const char* key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
     EXPECT_EQ(reg.readString(Hive::CurrentUser, key, "Favorites"), "/home/u/Later");
     EXPECT_EQ(reg.readDword(Hive::CurrentUser, key, "count"), 10u);
@@ -172,10 +180,12 @@ TEST_F(RegistryTest, RefusesWhatTheFileCannotHoldWithTheWindowsTexts) {
         std::function<void()> call;
         const char* message;
     } cases[] = {
-        {"empty key part", [&] { reg.createKey(Hive::CurrentUser, "A\\\\B"); }, "Failed to create key A\\\\B"},
+        {"empty key part", [&] { reg.createKey(Hive::CurrentUser, "A\\\\B"); },
+         "Failed to create key A\\\\B"},
         {"line break in key", [&] { reg.writeString(Hive::CurrentUser, "A\nB", "v", "x"); },
          "Failed to create key A\nB"},
-        {"line break in value", [&] { reg.writeString(Hive::CurrentUser, "A", "Tabrook", "x\r\ny"); },
+        {"line break in value",
+         [&] { reg.writeString(Hive::CurrentUser, "A", "Tabrook", "x\r\ny"); },
          "Failed to set data for 'Tabrook'"},
         {"line break in name", [&] { reg.writeDword(Hive::CurrentUser, "A", "a\nb", 1); },
          "Failed to set data for 'a\nb'"},
@@ -256,11 +266,11 @@ TEST(RegistryBroken, IsReportedAndNeverOverwritten) {
             }
         }
         EXPECT_EQ(test::readBytes(path), c.text) << c.what;
-        EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"registry.reg", "xdg-config", "xdg-data"}))
+        EXPECT_EQ(test::listNames(dir.path()),
+                  (std::vector<std::string>{"registry.reg", "xdg-config", "xdg-data"}))
             << c.what;
     }
 }
-
 
 // A key path is at most 512 names deep, each of at most 255 characters. A file with a
 // deeper or longer key is refused like any damaged store and never rewritten; a very
@@ -293,8 +303,9 @@ TEST_F(RegistryTest, KeysKeepToTheRegistrysLimits) {
     std::filesystem::create_directories(dir / "reg");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.substr(0, 40) + "... (" + std::to_string(c.key.size()) + " bytes)");
-        const std::string file = test::crlf({"Windows Registry Editor Version 5.00", "",
-                                             "[HKEY_CURRENT_USER\\" + c.fileKey + "]", "\"v\"=\"1\""});
+        const std::string file =
+            test::crlf({"Windows Registry Editor Version 5.00", "",
+                        "[HKEY_CURRENT_USER\\" + c.fileKey + "]", "\"v\"=\"1\""});
         test::writeBytes(path, file);
         if (c.fits) {
             EXPECT_EQ(reg.readString(Hive::CurrentUser, c.key, "v"), "1");
@@ -304,7 +315,8 @@ TEST_F(RegistryTest, KeysKeepToTheRegistrysLimits) {
                 (void)reg.openKey(Hive::CurrentUser, "Other");
                 ADD_FAILURE() << "the store was read";
             } catch (const Error& e) {
-                EXPECT_NE(std::string(e.what()).find("is damaged at line 3"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("is damaged at line 3"), std::string::npos)
+                    << e.what();
             }
             EXPECT_THROW(reg.writeString(Hive::CurrentUser, "Other", "v", "2"), Error);
             EXPECT_EQ(test::readBytes(path), file);

@@ -56,7 +56,8 @@ ChildResult inChild(const std::function<std::string()>& body) {
     ChildResult r;
     char buf[4096];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) r.problems.append(buf, static_cast<std::size_t>(n));
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        r.problems.append(buf, static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -173,8 +174,8 @@ TEST(ReplaceFailure, RefusedTargets) {
     ASSERT_EQ(mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
 
     Problems p;
-    for (const char* name : {"readonly.tex", "folder.tex", "missing/x.tex", "link-to-readonly", "trailing/",
-                             "pipe.htm"})
+    for (const char* name : {"readonly.tex", "folder.tex", "missing/x.tex", "link-to-readonly",
+                             "trailing/", "pipe.htm"})
         expectRefused(p, dir.path(), dir / name, "new\r\n", name);
     EXPECT_EQ(p.text, "");
     EXPECT_TRUE(directoryExists(dir / "folder.tex"));
@@ -213,7 +214,9 @@ TEST(ReplaceFailure, ConcurrentWritersDoNotMix) {
     }
     std::string got = test::readBytes(path);
     bool whole = false;
-    for (int w = 0; w < 4; ++w) whole = whole || got == pattern(20000 + w, static_cast<char>('a' + w));
+    for (int w = 0; w < 4; ++w)
+        whole = whole || got == pattern(20000 + w, static_cast<char>('a' + w));
     EXPECT_TRUE(whole) << "the file holds a mix, " << got.size() << " bytes";
-    EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"main.tex", "xdg-config", "xdg-data"}));
+    EXPECT_EQ(test::listNames(dir.path()),
+              (std::vector<std::string>{"main.tex", "xdg-config", "xdg-data"}));
 }

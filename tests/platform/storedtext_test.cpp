@@ -71,10 +71,12 @@ TEST(StoredText, APathIsStoredInACodePageFileOnlyWhenItComesBackUnchanged) {
     const CodePage cp1251("windows-1251");
     const CodePage utf8("UTF-8");
     EXPECT_EQ(storablePath("/home/u/out/", "the settings file", cp1251), "/home/u/out/");
-    EXPECT_EQ(storablePath("/home/u/\xd0\x98\xd0\xb7/", "the settings file", cp1251), "/home/u/\xc8\xe7/");
-    EXPECT_EQ(storablePath("/home/u/out \xc3\xa9/", "the settings file", utf8), "/home/u/out \xc3\xa9/");
-    for (const std::string path : {"/home/u/out \xc3\xa9/", "/home/u/\xe6\x94\xb6\xe8\x97\x8f",
-                                   "/home/u/not-utf8-\xff/"}) {
+    EXPECT_EQ(storablePath("/home/u/\xd0\x98\xd0\xb7/", "the settings file", cp1251),
+              "/home/u/\xc8\xe7/");
+    EXPECT_EQ(storablePath("/home/u/out \xc3\xa9/", "the settings file", utf8),
+              "/home/u/out \xc3\xa9/");
+    for (const std::string path :
+         {"/home/u/out \xc3\xa9/", "/home/u/\xe6\x94\xb6\xe8\x97\x8f", "/home/u/not-utf8-\xff/"}) {
         try {
             storablePath(path, "the settings file", cp1251);
             ADD_FAILURE() << path << " was taken";

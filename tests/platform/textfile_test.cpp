@@ -36,7 +36,8 @@ TEST(SplitLines, LineEndRules) {
         // The same lines as views into the text; the NUL is told.
         V views;
         const bool whole = forEachLineView(c.text, [&](std::string_view l) {
-            EXPECT_TRUE(l.empty() || (l.data() >= c.text.data() && l.data() + l.size() <= c.text.data() + c.text.size()));
+            EXPECT_TRUE(l.empty() || (l.data() >= c.text.data() &&
+                                      l.data() + l.size() <= c.text.data() + c.text.size()));
             views.emplace_back(l);
         });
         EXPECT_EQ(views, c.want) << testing::PrintToString(c.text);
@@ -54,7 +55,8 @@ TEST(TextFile, WriteThenReadRoundTrip) {
 
     // Lines across the writer's buffer, one longer than it.
     std::vector<std::string> many;
-    for (int i = 0; i < 3000; ++i) many.push_back("http://example.com/" + std::to_string(i) + "|Title|");
+    for (int i = 0; i < 3000; ++i)
+        many.push_back("http://example.com/" + std::to_string(i) + "|Title|");
     many.insert(many.begin() + 1500, std::string(200000, 'x'));
     writeLines(path, many);
     EXPECT_EQ(test::readBytes(path), test::crlf(many));
@@ -86,7 +88,8 @@ TEST(TextFile, ReplaceKeepsPermissionBitsAndLeavesNoTemporary) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(test::readBytes(path), "new");
-    EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"a.css", "xdg-config", "xdg-data"}));
+    EXPECT_EQ(test::listNames(dir.path()),
+              (std::vector<std::string>{"a.css", "xdg-config", "xdg-data"}));
 }
 
 TEST(TextFile, StreamedReplaceThatFailsMidwayKeepsTheOldFileAndNoTemporary) {
@@ -101,7 +104,8 @@ TEST(TextFile, StreamedReplaceThatFailsMidwayKeepsTheOldFileAndNoTemporary) {
                                       }),
                  std::bad_alloc);
     EXPECT_EQ(test::readBytes(path), "old page");
-    EXPECT_EQ(test::listNames(dir.path()), (std::vector<std::string>{"links.htm", "xdg-config", "xdg-data"}));
+    EXPECT_EQ(test::listNames(dir.path()),
+              (std::vector<std::string>{"links.htm", "xdg-config", "xdg-data"}));
 }
 
 TEST(TextFile, NewFileGetsUmaskMode) {
@@ -138,9 +142,11 @@ TEST(TextFile, ReadLinesAgreesWithSplitAcrossBufferEdges) {
     std::string path = dir / "edges.tex";
     for (std::size_t at : {65534u, 65535u, 65536u, 65537u}) {
         for (const char* eol : {"\r\n", "\n\r", "\r", "\n"}) {
-            std::string text = std::string(at, 'a') + eol + "b" + eol + std::string(200000, 'c') + "\r\nd";
+            std::string text =
+                std::string(at, 'a') + eol + "b" + eol + std::string(200000, 'c') + "\r\nd";
             test::writeBytes(path, text);
-            EXPECT_EQ(readLines(path), splitLines(text)) << at << " " << testing::PrintToString(eol);
+            EXPECT_EQ(readLines(path), splitLines(text))
+                << at << " " << testing::PrintToString(eol);
         }
         // A NUL in a later piece ends the text there.
         std::string text = std::string(at, 'a') + "\r\nb" + std::string(1, '\0') + "c\r\nd\r\n";

@@ -111,7 +111,8 @@ std::string preparePageCase(const std::string& caseFolder, const std::string& fo
 
 std::vector<std::string> pageCases() {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(MIREL_TEST_DATA) + "/page"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(MIREL_TEST_DATA) + "/page"))
         if (e.is_directory()) out.push_back(e.path().filename());
     std::sort(out.begin(), out.end());
     return out;

@@ -71,14 +71,16 @@ TEST_F(About, EachTickGivesEveryLetterAnInstalledFontOfSize20To24) {
         }
     }
     // Not stuck on one size.
-    EXPECT_NE(std::count(sizes.begin(), sizes.end(), sizes.front()), static_cast<long>(sizes.size()));
+    EXPECT_NE(std::count(sizes.begin(), sizes.end(), sizes.front()),
+              static_cast<long>(sizes.size()));
 }
 
 void click(QWidget* w, bool twice) {
     const QPointF at(2, 2);
     auto send = [&](QEvent::Type t) {
         QMouseEvent e(t, at, w->mapToGlobal(at), Qt::LeftButton,
-                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                      t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
         QCoreApplication::sendEvent(w, &e);
     };
     send(QEvent::MouseButtonPress);
@@ -98,7 +100,8 @@ TEST_F(About, TheLinkLabelsOpenMailAndHomePageOncePerClick) {
         EXPECT_EQ(opened, (std::vector<QUrl>{mailFromAboutUrl(), homePageUrl()})) << twice;
     }
     EXPECT_EQ(mailFromAboutUrl().path(), "tabrook@mirel.example.org");
-    EXPECT_EQ(QUrlQuery(mailFromAboutUrl()).queryItemValue("Subject", QUrl::FullyDecoded), "\"tabrook\"");
+    EXPECT_EQ(QUrlQuery(mailFromAboutUrl()).queryItemValue("Subject", QUrl::FullyDecoded),
+              "\"tabrook\"");
     box.hide();
 }
 

@@ -269,8 +269,8 @@ TEST_F(StartInTheWorker, ReportsAFailureOnceAndShowsTheSectionAgain) {
     w.pageFileField()->setText(QString::fromStdString(dir / "no-folder/links.htm"));
     rows().setCell(1, 1, "not taken back");
     startAndWait(w);
-    EXPECT_EQ(prompter.errors(),
-              std::vector<QString>{QString::fromStdString("Cannot create file " + (dir / "no-folder/links.htm"))});
+    EXPECT_EQ(prompter.errors(), std::vector<QString>{QString::fromStdString(
+                                     "Cannot create file " + (dir / "no-folder/links.htm"))});
     EXPECT_EQ(rows().cell(1, 1), "u0");
 }
 

@@ -1,8 +1,8 @@
 // Links from outside the window's editing commands: the clipboard, the add-to-section
 // dialog, deleting an address everywhere, the start page and the context-menu keys.
 #include <QLineEdit>
-#include <filesystem>
 #include <QListWidget>
+#include <filesystem>
 
 #include "platform/error.h"
 #include "ui/browsercommands.h"
@@ -30,8 +30,8 @@ DialogAction chooseSection(int row, std::function<void(TfrAddToRazd&)> edit = {}
 struct Browser : WindowTest {
     std::string page = dir / "links.htm";
     void SetUp() override {
-        writeFile("main.tex", {"[News]", "http://a/|A", "", "[Empty]", "", "[Tools]",
-                               "http://t/|T|tool"});
+        writeFile("main.tex",
+                  {"[News]", "http://a/|A", "", "[Empty]", "", "[Tools]", "http://t/|T|tool"});
         writeFile("mirel.ini", {"[Main]", "File=" + page});
     }
     std::vector<std::string> savedCatalogue() { return lines(fileText("main.tex")); }
@@ -62,7 +62,8 @@ TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
     Window& w = start();
     desktop.clipboard = GetParam().clipboard;
     QString offered;
-    prompter.dialogs.push_back(pressCancel([&](QDialog& d) { offered = addDialog(d).adr()->text(); }));
+    prompter.dialogs.push_back(
+        pressCancel([&](QDialog& d) { offered = addDialog(d).adr()->text(); }));
     w.click("btClip");
     if (GetParam().offered) {
         EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frAddToRazd"});
@@ -74,12 +75,11 @@ TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
     EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|A"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FromClipboard,
-    ::testing::Values(ClipCase{"", false}, ClipCase{"www.example.org", false},
-                      ClipCase{"http:/x", false}, ClipCase{"x://y", true},
-                      ClipCase{"  see http://b/ here ", true},
-                      ClipCase{"http://b/\nsecond line", true}));
+INSTANTIATE_TEST_SUITE_P(Cases, FromClipboard,
+                         ::testing::Values(ClipCase{"", false}, ClipCase{"www.example.org", false},
+                                           ClipCase{"http:/x", false}, ClipCase{"x://y", true},
+                                           ClipCase{"  see http://b/ here ", true},
+                                           ClipCase{"http://b/\nsecond line", true}));
 
 TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
     Window& w = start();
@@ -100,11 +100,12 @@ TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
     EXPECT_EQ(listed, (QStringList{"News", "Empty", "Tools"}));
     EXPECT_EQ(preselected, 0) << "the window's selected section";
     EXPECT_EQ(w.selectedSection(), 2);
-    EXPECT_EQ(links(2), (std::vector<std::string>{"http://t/|T|tool", "http://new/|New one|typed"}));
+    EXPECT_EQ(links(2),
+              (std::vector<std::string>{"http://t/|T|tool", "http://new/|New one|typed"}));
     EXPECT_EQ(rows().row(2), (GridRows::Row{"http://new/", "New one", "typed"}));
-    EXPECT_EQ(savedCatalogue(), (std::vector<std::string>{"[News]", "http://a/|A", "", "[Empty]", "",
-                                                          "[Tools]", "http://t/|T|tool",
-                                                          "http://new/|New one|typed", ""}));
+    EXPECT_EQ(savedCatalogue(),
+              (std::vector<std::string>{"[News]", "http://a/|A", "", "[Empty]", "", "[Tools]",
+                                        "http://t/|T|tool", "http://new/|New one|typed", ""}));
     EXPECT_FALSE(exists(page)) << "adding from the clipboard writes no page";
 }
 
@@ -137,9 +138,8 @@ TEST_F(Browser, CancelOrNoSectionChosenChangesNothing) {
     // Nothing selected in the window: the dialog opens with nothing chosen.
     w.selectSection(-1);
     bool noneChosen = false;
-    prompter.dialogs.push_back(pressOk([&](QDialog& d) {
-        noneChosen = addDialog(d).razdel()->selectedItems().isEmpty();
-    }));
+    prompter.dialogs.push_back(pressOk(
+        [&](QDialog& d) { noneChosen = addDialog(d).razdel()->selectedItems().isEmpty(); }));
     w.click("btClip");
     EXPECT_TRUE(noneChosen);
     EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|A"});
@@ -168,8 +168,8 @@ TEST_F(Browser, DelLinkAsksForEachOccurrenceAndDeletesTheConfirmedOnes) {
     const QString news = "Delete \n\rhttp://x/\n\rfrom News";
     const QString tools = "Delete \n\rhttp://x/\n\rfrom Tools";
     EXPECT_EQ(prompter.texts("confirm"), (std::vector<QString>{news, news, tools, tools}));
-    EXPECT_EQ(savedCatalogue(), (std::vector<std::string>{"[News]", "HTTP://X/|1", "http://x|3", "",
-                                                          "[Tools]", ""}));
+    EXPECT_EQ(savedCatalogue(),
+              (std::vector<std::string>{"[News]", "HTTP://X/|1", "http://x|3", "", "[Tools]", ""}));
     EXPECT_TRUE(exists(page));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(prompter.errors().empty());
@@ -212,8 +212,9 @@ TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
         std::string path;
         std::string url;
     };
-    for (const Case& c : {Case{"/home/u/links.htm", "file:///home/u/links.htm"},
-                          Case{"/home/u/my links/\xd0\xb4.htm", "file:///home/u/my%20links/%D0%B4.htm"}}) {
+    for (const Case& c :
+         {Case{"/home/u/links.htm", "file:///home/u/links.htm"},
+          Case{"/home/u/my links/\xd0\xb4.htm", "file:///home/u/my%20links/%D0%B4.htm"}}) {
         w.pageFileField()->setText(QString::fromStdString(c.path));
         w.click("mnSetStart");
         EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), c.url);
@@ -235,7 +236,8 @@ TEST_F(Browser, AnUnwritableRegistryIsReportedAndTheWindowStillOpens) {
     std::filesystem::create_directories(registry.path());  // a folder where the file goes
     Window& w = start();
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(prompter.errors()[0].startsWith("Failed to create key")) << prompter.errors()[0].toStdString();
+    EXPECT_TRUE(prompter.errors()[0].startsWith("Failed to create key"))
+        << prompter.errors()[0].toStdString();
     EXPECT_EQ(w.main->count(), 3);
 }
 
@@ -250,7 +252,8 @@ TEST_F(Browser, HelpMenuAndAboutButton) {
     ASSERT_EQ(desktop.opened.size(), 3u);
     EXPECT_EQ(desktop.opened[0], QUrl::fromLocalFile(QString::fromStdString(dir / "help.html")));
     EXPECT_EQ(desktop.opened[1].toString(), "https://mirel.example.org/");
-    EXPECT_TRUE(desktop.opened[2].toString().startsWith("mailto:tabrook@mirel.example.org?Subject=Tabrook"));
+    EXPECT_TRUE(desktop.opened[2].toString().startsWith(
+        "mailto:tabrook@mirel.example.org?Subject=Tabrook"));
     EXPECT_EQ(w.find<QWidget>("btAbout")->toolTip(), "About");
 }
 

@@ -13,12 +13,12 @@ namespace {
 
 struct SwitchCase {
     const char* what;
-    const char* name;          // typed into the catalogue field
+    const char* name;  // typed into the catalogue field
     bool mainWritable;
-    std::deque<int> choices;   // answers to "Save it elsewhere?"
-    std::deque<QString> files; // Save As answers, relative to the test folder
-    const char* inUse;         // the catalogue file afterwards
-    const char* editsIn;       // the file that holds the edit afterwards, or nullptr
+    std::deque<int> choices;    // answers to "Save it elsewhere?"
+    std::deque<QString> files;  // Save As answers, relative to the test folder
+    const char* inUse;          // the catalogue file afterwards
+    const char* editsIn;        // the file that holds the edit afterwards, or nullptr
 };
 void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.what; }
 
@@ -78,9 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"to an existing file", "other.tex", true, {}, {}, "other.tex", "main.tex"},
         SwitchCase{"to a name without a file", "none.tex", true, {}, {}, "main.tex", "main.tex"},
         SwitchCase{"save fails, cancel", "other.tex", false, {2}, {}, "main.tex", nullptr},
-        SwitchCase{"save fails, switch without saving", "other.tex", false, {1}, {}, "other.tex",
-                   nullptr},
-        SwitchCase{"save fails, save as", "other.tex", false, {0}, {"rescued.tex"}, "other.tex",
+        SwitchCase{
+            "save fails, switch without saving", "other.tex", false, {1}, {}, "other.tex", nullptr},
+        SwitchCase{"save fails, save as",
+                   "other.tex",
+                   false,
+                   {0},
+                   {"rescued.tex"},
+                   "other.tex",
                    "rescued.tex"}));
 
 TEST_F(WindowTest, CancellingTheSwitchPutsTheNameInUseBack) {

@@ -76,14 +76,16 @@ TEST_P(Typed, IsStoredWithoutLossAndShownAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Typed,
     ::testing::Values(
-        TypedCase{"cell", kCafe, "http://a/|" + kCafeStored + "|desc", "http://a/|" + kCafe + "|desc", kCafe},
+        TypedCase{"cell", kCafe, "http://a/|" + kCafeStored + "|desc",
+                  "http://a/|" + kCafe + "|desc", kCafe},
         TypedCase{"text", "http://a/|" + kCafe + "|desc", "http://a/|" + kCafeStored + "|desc",
                   "http://a/|" + kCafe + "|desc", kCafe},
         // A "|" in a cell is part of the title; the description stays the third field.
-        TypedCase{"cell", "Work|Home", "http://a/|Work&#124;Home|desc", "http://a/|Work&#124;Home|desc",
-                  "Work|Home"},
+        TypedCase{"cell", "Work|Home", "http://a/|Work&#124;Home|desc",
+                  "http://a/|Work&#124;Home|desc", "Work|Home"},
         // In the text view "|" separates fields, as it always did.
-        TypedCase{"text", "http://a/|Work|Home", "http://a/|Work|Home", "http://a/|Work|Home", "Work"},
+        TypedCase{"text", "http://a/|Work|Home", "http://a/|Work|Home", "http://a/|Work|Home",
+                  "Work"},
         // Typed as it stands: the code page holds "A", so this is no reference of ours.
         TypedCase{"cell", "&#65;", "http://a/|&#65;|desc", "http://a/|&#65;|desc", "&#65;"}));
 
@@ -129,7 +131,8 @@ TEST_P(FavoritesPath, IsStoredAsChosenAndUsedAsIs) {
     const std::vector<QString> items = listItems();
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(std::set<QString>(items.begin() + 1, items.end()),
-              (std::set<QString>{QString::fromUtf8(GetParam().c_str()), QString::fromUtf8("S\xc3\xa9ries")}));
+              (std::set<QString>{QString::fromUtf8(GetParam().c_str()),
+                                 QString::fromUtf8("S\xc3\xa9ries")}));
 
     prompter.clear();
     w.click("Export");
@@ -179,7 +182,9 @@ struct SavePathCase {
     const char* codePage;  // [Main] CodePage, empty: windows-1251
     bool stored;           // the settings file can hold the folder
 };
-void PrintTo(const SavePathCase& c, std::ostream* os) { *os << (*c.codePage ? c.codePage : "windows-1251"); }
+void PrintTo(const SavePathCase& c, std::ostream* os) {
+    *os << (*c.codePage ? c.codePage : "windows-1251");
+}
 
 class SavePath : public WindowTest, public ::testing::WithParamInterface<SavePathCase> {};
 
@@ -224,7 +229,8 @@ TEST_F(WindowTest, APageFileTheSettingsFileCannotHoldIsRefusedOnSave) {
     w.zag->setText(kCafe);
     w.click("btSave");
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(prompter.errors()[0].startsWith("The path " + pathToQ(dir / "\xe6\x94\xb6/links.htm")))
+    EXPECT_TRUE(
+        prompter.errors()[0].startsWith("The path " + pathToQ(dir / "\xe6\x94\xb6/links.htm")))
         << prompter.errors()[0].toStdString();
     EXPECT_EQ(fileText("mirel.ini"), ini);
 

@@ -14,7 +14,6 @@ struct NameCase {
 };
 void PrintTo(const NameCase& c, std::ostream* os) { *os << shownAs(c.name.toStdString()); }
 
-
 class NameCheck : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(NameCheck, RefusesEachBadCharacterOnce) {
@@ -30,18 +29,17 @@ TEST_P(NameCheck, RefusesEachBadCharacterOnce) {
     EXPECT_EQ(dlg.name(), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NameCheck,
-    ::testing::Values(NameCase{"News", 0}, NameCase{"News|blue", 0}, NameCase{" News ", 0},
-                      NameCase{"", 0}, NameCase{"Новости", 0}, NameCase{"a.b", 1},
-                      NameCase{"a/b:c", 2}, NameCase{"tab\there", 1},
-                      NameCase{"\"*./\\:<>?", 9}, NameCase{"x\x01y\x1f", 2}));
+INSTANTIATE_TEST_SUITE_P(Names, NameCheck,
+                         ::testing::Values(NameCase{"News", 0}, NameCase{"News|blue", 0},
+                                           NameCase{" News ", 0}, NameCase{"", 0},
+                                           NameCase{"Новости", 0}, NameCase{"a.b", 1},
+                                           NameCase{"a/b:c", 2}, NameCase{"tab\there", 1},
+                                           NameCase{"\"*./\\:<>?", 9}, NameCase{"x\x01y\x1f", 2}));
 
 struct AddressCase {
     QString typed, stored;
 };
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString()); }
-
 
 class AddressCompletion : public ::testing::TestWithParam<AddressCase> {};
 
@@ -54,12 +52,13 @@ TEST_P(AddressCompletion, PutsHttpInFrontWhenNoSchemeSeparator) {
     EXPECT_EQ(dlg.title(), " title ");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, AddressCompletion,
-    ::testing::Values(AddressCase{"ftp://host", "ftp://host"}, AddressCase{"www", "http://www"},
-                      AddressCase{"mailto:someone", "http://mailto:someone"},
-                      AddressCase{"", "http://"}, AddressCase{" x ", "http:// x "},
-                      AddressCase{"odd ://inside", "odd ://inside"}));
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressCompletion,
+                         ::testing::Values(AddressCase{"ftp://host", "ftp://host"},
+                                           AddressCase{"www", "http://www"},
+                                           AddressCase{"mailto:someone", "http://mailto:someone"},
+                                           AddressCase{"", "http://"},
+                                           AddressCase{" x ", "http:// x "},
+                                           AddressCase{"odd ://inside", "odd ://inside"}));
 
 TEST(EntryDialogs, StartWithTheirDesignTexts) {
     ScriptedPrompter prompter;

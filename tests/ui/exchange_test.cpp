@@ -26,13 +26,12 @@ protected:
         shortcut(dir / "Fav/Root.url", "http://root/");
         shortcut(dir / "Fav/News/B.url", "http://b/");
     }
-    void storeFavorites() {
-        setFavoritesFolder(registry, dir / "Fav");
-    }
+    void storeFavorites() { setFavoritesFolder(registry, dir / "Fav"); }
     // Everything the user saw, in order, as "kind:text".
     std::vector<QString> seen() const {
         std::vector<QString> out;
-        for (const auto& s : prompter.shown) out.push_back(QString::fromStdString(s.kind) + ":" + s.text);
+        for (const auto& s : prompter.shown)
+            out.push_back(QString::fromStdString(s.kind) + ":" + s.text);
         return out;
     }
 };
@@ -70,7 +69,8 @@ TEST_F(ExchangeCommands, CancellingTheFolderDialogDoesNothing) {
     window->click("Export");
     EXPECT_EQ(prompter.texts("folder").size(), 2u);
     EXPECT_TRUE(prompter.texts("message").empty());
-    EXPECT_EQ(registry.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue), std::nullopt);
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kShellFoldersKey, kFavoritesValue),
+              std::nullopt);
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"News", "Root.url"}));
@@ -82,7 +82,8 @@ TEST_F(ExchangeCommands, AnUnreadableShortcutShowsItsErrorAndWritesNothing) {
     start();
     const std::string before = fileText("main.tex");
     window->click("Import");
-    EXPECT_EQ(seen(), (std::vector<QString>{"error:Cannot open file " + pathToQ(dir / "Fav/News/Broken.url")}));
+    EXPECT_EQ(seen(), (std::vector<QString>{"error:Cannot open file " +
+                                            pathToQ(dir / "Fav/News/Broken.url")}));
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), (Lines{"News|news", "Main"}));
     EXPECT_EQ(listItems(), (std::vector<QString>{"News", "Main"}));
@@ -98,21 +99,23 @@ TEST_F(ExchangeCommands, AStoreThatCannotBeReadIsReportedAndKept) {
     window->click("Import");
     window->click("Export");
     ASSERT_EQ(prompter.errors().size(), 2u);
-    EXPECT_TRUE(prompter.errors()[0].contains(pathToQ(registry.path()))) << prompter.errors()[0].toStdString();
+    EXPECT_TRUE(prompter.errors()[0].contains(pathToQ(registry.path())))
+        << prompter.errors()[0].toStdString();
     EXPECT_TRUE(prompter.texts("folder").empty());
     EXPECT_EQ(readBytes(registry.path()), "not a registry file\r\n");
 }
 
 TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
     storeFavorites();
-    writeFile("main.tex", {"[Fav|ie]", "http://root2/|Second", "[Links]", "http://l/|Home page|described",
-                           "http://x/|../escape"});
+    writeFile("main.tex", {"[Fav|ie]", "http://root2/|Second", "[Links]",
+                           "http://l/|Home page|described", "http://x/|../escape"});
     start();
     window->click("Export");
     EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"Links", "News", "Root.url", "Second.url"}));
     EXPECT_EQ(listNames(dir / "Fav/Links"), Lines{"Home page.url"});
-    EXPECT_EQ(readBytes(dir / "Fav/Links/Home page.url"), crlf({"[InternetShortcut]", "Url=http://l/"}));
+    EXPECT_EQ(readBytes(dir / "Fav/Links/Home page.url"),
+              crlf({"[InternetShortcut]", "Url=http://l/"}));
 }
 
 TEST_F(ExchangeCommands, SectionExportWritesTheSelectedSection) {
@@ -159,7 +162,8 @@ TEST_F(ExchangeCommands, WholeExportStoresSavePathAndTheDialogsStartThere) {
 }
 
 TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
-    writeFile("in.tex", {"ignored", "[news|NEWS]", "HTTP://A/|a", "http://new/|New", "[Extra|x]", "http://e/|E"});
+    writeFile("in.tex", {"ignored", "[news|NEWS]", "HTTP://A/|a", "http://new/|New", "[Extra|x]",
+                         "http://e/|E"});
     start();
     prompter.files.push_back(pathToQ(dir / "in.tex"));
     window->click("ImportText");
@@ -174,8 +178,9 @@ TEST_F(ExchangeCommands, TextImportMergesSavesAndReloads) {
     const std::string before = fileText("main.tex");
     prompter.files.push_back(pathToQ(dir / "missing.tex"));
     window->click("ImportText");
-    EXPECT_EQ(seen(), (std::vector<QString>{"open:" + pathToQ(dir / "in.tex"),
-                                            "error:Cannot open file " + pathToQ(dir / "missing.tex")}));
+    EXPECT_EQ(seen(),
+              (std::vector<QString>{"open:" + pathToQ(dir / "in.tex"),
+                                    "error:Cannot open file " + pathToQ(dir / "missing.tex")}));
     EXPECT_EQ(fileText("main.tex"), before);
 }
 
@@ -186,7 +191,8 @@ TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
     window->click("sohoBitBtn1");
     EXPECT_EQ(prompter.texts("message"),
               std::vector<QString>{"Done\n\rImport file " + pathToQ(dir / "my.tex")});
-    EXPECT_EQ(fileText("my.tex"), crlf({"[News|news]", "http://a/|A", "", "[Main|td]", "http://m/|Home", ""}));
+    EXPECT_EQ(fileText("my.tex"),
+              crlf({"[News|news]", "http://a/|A", "", "[Main|td]", "http://m/|Home", ""}));
 
     // A page without the table: the list-index error and nothing written.
     prompter.clear();

@@ -13,7 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string shortcutBytes(const std::string& url) { return crlf({"[InternetShortcut]", "Url=" + url}); }
+std::string shortcutBytes(const std::string& url) {
+    return crlf({"[InternetShortcut]", "Url=" + url});
+}
 
 QPushButton* cancelButton(QProgressDialog& d) { return d.findChild<QPushButton*>(); }
 
@@ -25,7 +27,8 @@ protected:
         for (int s = 0; s < 2; ++s) {
             lines.push_back("[S" + std::to_string(s) + "]");
             for (int k = 0; k < 10; ++k)
-                lines.push_back("http://new/" + std::to_string(s) + "/" + std::to_string(k) + "|L" + std::to_string(k));
+                lines.push_back("http://new/" + std::to_string(s) + "/" + std::to_string(k) + "|L" +
+                                std::to_string(k));
         }
         writeFile("main.tex", lines);
         fs::create_directories(dir / "Fav/S0");
@@ -71,7 +74,8 @@ TEST_F(FavoritesProgress, ExportShowsAModalDialogAndTheWindowGoesOnPainting) {
     QTimer::singleShot(0, [&timerRan] { timerRan = true; });
     window->click("Export");
 
-    EXPECT_EQ(prompter.progressLabels, std::vector<QString>{"Exporting to the Favorites folder..."});
+    EXPECT_EQ(prompter.progressLabels,
+              std::vector<QString>{"Exporting to the Favorites folder..."});
     EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});
     EXPECT_GT(paints, 0) << "the window did not paint during the export";
     ASSERT_FALSE(steps.empty());
@@ -90,10 +94,12 @@ TEST_F(FavoritesProgress, CancelDuringTheExportSaysHowFarItGotAndLeavesTheRestOl
     };
     window->click("Export");
 
-    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Export cancelled: 7 of 20 links written."});
+    EXPECT_EQ(prompter.texts("message"),
+              std::vector<QString>{"Export cancelled: 7 of 20 links written."});
     EXPECT_TRUE(prompter.errors().empty());
     Lines written = listNames(dir / "Fav/S0");
-    EXPECT_EQ(written, (Lines{"L0.url", "L1.url", "L2.url", "L3.url", "L4.url", "L5.url", "L6.url", "L9.url"}));
+    EXPECT_EQ(written, (Lines{"L0.url", "L1.url", "L2.url", "L3.url", "L4.url", "L5.url", "L6.url",
+                              "L9.url"}));
     EXPECT_EQ(readBytes(dir / "Fav/S0/L6.url"), shortcutBytes("http://new/0/6"));
     EXPECT_EQ(readBytes(dir / "Fav/S0/L9.url"), shortcutBytes("http://old/"));  // not reached: old
     EXPECT_FALSE(exists(dir / "Fav/S1"));
@@ -109,7 +115,9 @@ TEST_F(FavoritesProgress, CancelDuringTheExportSaysHowFarItGotAndLeavesTheRestOl
 }
 
 TEST_F(FavoritesProgress, CancelDuringTheImportChangesNothing) {
-    for (int k = 0; k < 6; ++k) writeBytes(dir / ("Fav/S0/More" + std::to_string(k) + ".url"), shortcutBytes("http://more/"));
+    for (int k = 0; k < 6; ++k)
+        writeBytes(dir / ("Fav/S0/More" + std::to_string(k) + ".url"),
+                   shortcutBytes("http://more/"));
     start();
     const std::string before = fileText("main.tex");
     const Lines entriesBefore = entries();
@@ -118,7 +126,8 @@ TEST_F(FavoritesProgress, CancelDuringTheImportChangesNothing) {
     };
     window->click("Import");
     EXPECT_EQ(prompter.progressLabels, std::vector<QString>{"Importing the Favorites folder..."});
-    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Import cancelled: nothing was changed."});
+    EXPECT_EQ(prompter.texts("message"),
+              std::vector<QString>{"Import cancelled: nothing was changed."});
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_EQ(entries(), entriesBefore);
 

@@ -19,8 +19,10 @@ struct KeyCase {
     std::string shownKind;  // empty: nothing shown
     QString shownText;
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << shownAs(std::string(c.control) + " " + QKeySequence(c.key | c.mods).toString().toStdString()); }
-
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << shownAs(std::string(c.control) + " " +
+                   QKeySequence(c.key | c.mods).toString().toStdString());
+}
 
 class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -46,15 +48,15 @@ TEST_P(Keys, RunTheCommandOfTheFocusedControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Keys,
-    ::testing::Values(
-        KeyCase{"main", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить раздел"},
-        KeyCase{"grid", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить описание ?"},
-        KeyCase{"main", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewRazdel"},
-        KeyCase{"main", Qt::Key_Insert, Qt::ShiftModifier, "dialog", "frNewRazdel"},
-        KeyCase{"grid", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewAddr"},
-        KeyCase{"grid", Qt::Key_Insert, Qt::ShiftModifier, "", ""},
-        KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
-        KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
+    ::testing::Values(KeyCase{"main", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить раздел"},
+                      KeyCase{"grid", Qt::Key_Delete, Qt::NoModifier, "confirm",
+                              "Удалить описание ?"},
+                      KeyCase{"main", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewRazdel"},
+                      KeyCase{"main", Qt::Key_Insert, Qt::ShiftModifier, "dialog", "frNewRazdel"},
+                      KeyCase{"grid", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewAddr"},
+                      KeyCase{"grid", Qt::Key_Insert, Qt::ShiftModifier, "", ""},
+                      KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
+                      KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
 
 struct EnterCase {
     const char* control;
@@ -107,9 +109,7 @@ TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
 }  // namespace mirel::test
 
 namespace mirel::test {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 }  // namespace mirel::test
 
 namespace mirel::test {

@@ -10,7 +10,8 @@ namespace mirel::test {
 namespace {
 
 DialogAction typeLink(const QString& address, const QString& title, const QString& desc) {
-    return pressOk([=](QDialog& d) { static_cast<TfrNewAddr&>(d).setFields(address, title, desc); });
+    return pressOk(
+        [=](QDialog& d) { static_cast<TfrNewAddr&>(d).setFields(address, title, desc); });
 }
 
 using Links = WindowTest;
@@ -73,8 +74,9 @@ struct MoveCase {
     std::vector<std::string> linksAfter;
     int selectedAfter;
 };
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << shownAs(std::to_string(c.row) + (c.delta < 0 ? " up" : " down")); }
-
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << shownAs(std::to_string(c.row) + (c.delta < 0 ? " up" : " down"));
+}
 
 class MoveLink : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -80,7 +80,8 @@ public:
         dialog->setObjectName(QStringLiteral("frColor"));
         dialogLabel->setObjectName(QStringLiteral("Label1"));
         auto* lay = new QVBoxLayout(this);
-        for (QWidget* w : std::initializer_list<QWidget*>{label, button, tool, check, field, spin, tabs, lines})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{label, button, tool, check, field, spin, tabs, lines})
             lay->addWidget(w);
     }
 };
@@ -96,7 +97,8 @@ protected:
     void pass(const std::vector<std::string>& paths, const std::vector<std::string>& lines) {
         const CodePage cp("windows-1251");
         std::vector<std::string> bytes;
-        for (const std::string& l : lines) bytes.push_back(cp.fromUtf16(QString::fromStdString(l).toStdU16String()));
+        for (const std::string& l : lines)
+            bytes.push_back(cp.fromUtf16(QString::fromStdString(l).toStdU16String()));
         writeBytes(dir / "t.lng", crlf(bytes));
         lang.setLanguageFile(dir / "t.lng");
         lang.setProperties(paths);
@@ -115,7 +117,8 @@ TEST_F(QtTranslation, CaptionsAndHintsReachTheirWidgetsAndActions) {
           "Form1.MainMenu1.mnStart.Caption=&Старт~F2",
           "Form1.RxPopupMenu2.btExport.Caption=Экспорт", "Form1.btExport.Hint=В файл"});
     EXPECT_EQ(w.label->text(), QStringLiteral("Избранное"));
-    EXPECT_EQ(w.dialogLabel->text(), QStringLiteral("Color")) << "the dialog's label is not the window's";
+    EXPECT_EQ(w.dialogLabel->text(), QStringLiteral("Color"))
+        << "the dialog's label is not the window's";
     EXPECT_EQ(w.button->text(), QStringLiteral("&Импорт"));
     EXPECT_EQ(w.tool->toolTip(), QStringLiteral("Новый"));
     EXPECT_EQ(w.check->text(), QStringLiteral("Подтверждать удаление"));

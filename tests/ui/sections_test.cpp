@@ -24,8 +24,9 @@ struct NewSectionCase {
     int selected;
     std::vector<QString> items;
 };
-void PrintTo(const NewSectionCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString() + " into " + c.file[0]); }
-
+void PrintTo(const NewSectionCase& c, std::ostream* os) {
+    *os << shownAs(c.typed.toStdString() + " into " + c.file[0]);
+}
 
 class NewSection : public WindowTest, public ::testing::WithParamInterface<NewSectionCase> {};
 
@@ -92,8 +93,9 @@ struct DeleteCase {
     std::vector<std::string> entries;
     int selectedAfter;
 };
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << shownAs(std::to_string(c.selected) + (c.answer ? " yes" : " no")); }
-
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+    *os << shownAs(std::to_string(c.selected) + (c.answer ? " yes" : " no"));
+}
 
 class DeleteSection : public WindowTest, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -108,7 +110,8 @@ TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
     EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить раздел"});
     EXPECT_EQ(entries(), GetParam().entries);
     EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
-    const std::string shown = w.document().catalogue().at(std::size_t(w.selectedSection())).links[0];
+    const std::string shown =
+        w.document().catalogue().at(std::size_t(w.selectedSection())).links[0];
     EXPECT_EQ(rows().cell(1, 1).toStdString() + "|" + rows().cell(1, 2).toStdString(), shown);
 }
 
@@ -183,8 +186,10 @@ struct RenameCase {
     std::string entryAfter;
     QString itemAfter;
 };
-void PrintTo(const RenameCase& c, std::ostream* os) { *os << shownAs(c.entry + " -> " + (c.answer ? c.answer->toStdString() : std::string("(cancel)"))); }
-
+void PrintTo(const RenameCase& c, std::ostream* os) {
+    *os << shownAs(c.entry + " -> " +
+                   (c.answer ? c.answer->toStdString() : std::string("(cancel)")));
+}
 
 class Rename : public WindowTest, public ::testing::WithParamInterface<RenameCase> {};
 

@@ -32,11 +32,13 @@ TEST_F(WindowTest, StartWritesThePageFromTheFieldsAsTheyStand) {
     const std::string page = fileText("links.htm");
     EXPECT_TRUE(hasLine(page, "td.news {color:red}"));
     EXPECT_TRUE(hasLine(page, "<h1 class=\"h1\">My links</h1>"));
-    EXPECT_TRUE(hasLine(page, "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank "
-                              "href=a.htm title=\"First site\">Alpha</a><br></td>"))
+    EXPECT_TRUE(hasLine(page,
+                        "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank "
+                        "href=a.htm title=\"First site\">Alpha</a><br></td>"))
         << page;
-    EXPECT_TRUE(hasLine(page, "<td class=\"td\"><h2 class=\"h2\">Misc</h2><a target=_blank "
-                              "href=c.htm>Gamma</a><br></td>"));
+    EXPECT_TRUE(hasLine(page,
+                        "<td class=\"td\"><h2 class=\"h2\">Misc</h2><a target=_blank "
+                        "href=c.htm>Gamma</a><br></td>"));
 }
 
 TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
@@ -48,7 +50,8 @@ TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     w.pageFileField()->setText(QString::fromStdString(dir / "missing/links.htm"));
     w.click("btStart");
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_EQ(prompter.errors()[0].toStdString(), "Cannot create file " + dir / "missing/links.htm");
+    EXPECT_EQ(prompter.errors()[0].toStdString(),
+              "Cannot create file " + dir / "missing/links.htm");
     EXPECT_EQ(rows().cell(1, 2), "2");
     EXPECT_EQ(w.selectedSection(), 1);
 
@@ -80,8 +83,9 @@ TEST_F(WindowTest, FirstSessionLeavesCatalogueSettingsStyleSheetAndPage) {
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "File", ""), dir / "links.htm");
     EXPECT_EQ(fileText("main.css"), "");
     const std::string page = fileText("links.htm");
-    EXPECT_TRUE(hasLine(page, "<td class=\"td\"><h2 class=\"h2\">News</h2><a  href=></a><br><a  "
-                              "href=http://example.org>Example</a><br></td>"))
+    EXPECT_TRUE(hasLine(page,
+                        "<td class=\"td\"><h2 class=\"h2\">News</h2><a  href=></a><br><a  "
+                        "href=http://example.org>Example</a><br></td>"))
         << page;
 }
 
@@ -107,7 +111,8 @@ TEST_F(WindowTest, TheStatusBarSaysWhichCatalogueIsInUseAndWhatStartDid) {
     w.pageFileField()->setText(pathToQ(dir / "no-folder/links.htm"));
     w.click("btStart");
     EXPECT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(status->currentMessage().startsWith("Cannot create file ")) << status->currentMessage().toStdString();
+    EXPECT_TRUE(status->currentMessage().startsWith("Cannot create file "))
+        << status->currentMessage().toStdString();
 }
 
 }  // namespace

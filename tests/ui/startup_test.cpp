@@ -70,9 +70,11 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
     const Profile ini(dir / "mirel.ini");
     const std::pair<const char*, std::string> keys[] = {
-        {"Tex", "main.tex"}, {"Title", "My links"},   {"Language", "english.lng"},
-        {"Col", "3"},        {"File", defaultPageFile()}, {"CSS", "main.css"},
-        {"Foot", "Made %DATE%"}, {"Target", "_top"},  {"ConfirmDel", "0"}};
+        {"Tex", "main.tex"},         {"Title", "My links"},
+        {"Language", "english.lng"}, {"Col", "3"},
+        {"File", defaultPageFile()}, {"CSS", "main.css"},
+        {"Foot", "Made %DATE%"},     {"Target", "_top"},
+        {"ConfirmDel", "0"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
@@ -101,7 +103,8 @@ TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndCanStayOpen) {
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file ")) << prompter.errors()[0].toStdString();
+    EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file "))
+        << prompter.errors()[0].toStdString();
     ASSERT_EQ(prompter.texts("choose").size(), 1u);
     EXPECT_EQ(prompter.texts("choose")[0],
               "The catalogue could not be saved: " + prompter.errors()[0] +
@@ -136,7 +139,8 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     w.document().catalogue().setLinks(0, {"typed|2"});
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.choices = c.choices;
-    for (const QString& f : c.files) prompter.files.push_back(f.isEmpty() ? f : pathToQ(dir / f.toStdString()));
+    for (const QString& f : c.files)
+        prompter.files.push_back(f.isEmpty() ? f : pathToQ(dir / f.toStdString()));
     EXPECT_EQ(w.close(), c.closes);
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1"}));  // never written over
@@ -150,14 +154,17 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, UnsavedClose,
-    ::testing::Values(
-        UnsavedCloseCase{"cancel", {2}, {}, false, nullptr},
-        UnsavedCloseCase{"escape", {-1}, {}, false, nullptr},
-        UnsavedCloseCase{"close without saving", {1}, {}, true, nullptr},
-        UnsavedCloseCase{"save as", {0}, {"rescued.tex"}, true, "rescued.tex"},
-        UnsavedCloseCase{"save as, dialog cancelled", {0}, {""}, false, nullptr},
-        // A Save As that fails asks again.
-        UnsavedCloseCase{"save as into no folder, then elsewhere", {0, 0}, {"none/x.tex", "y.tex"}, true, "y.tex"}));
+    ::testing::Values(UnsavedCloseCase{"cancel", {2}, {}, false, nullptr},
+                      UnsavedCloseCase{"escape", {-1}, {}, false, nullptr},
+                      UnsavedCloseCase{"close without saving", {1}, {}, true, nullptr},
+                      UnsavedCloseCase{"save as", {0}, {"rescued.tex"}, true, "rescued.tex"},
+                      UnsavedCloseCase{"save as, dialog cancelled", {0}, {""}, false, nullptr},
+                      // A Save As that fails asks again.
+                      UnsavedCloseCase{"save as into no folder, then elsewhere",
+                                       {0, 0},
+                                       {"none/x.tex", "y.tex"},
+                                       true,
+                                       "y.tex"}));
 
 TEST_F(StartUp, SettingsThatCannotBeWrittenAskBeforeClosing) {
     Window& w = start();
@@ -330,7 +337,8 @@ TEST_F(StartUp, ACatalogueCutAtANulIsReportedOnceAndKeptAsTheBackup) {
     writeBytes(dir / "main.tex", original);
     Window& w = start();
     ASSERT_EQ(prompter.texts("message").size(), 1u);
-    EXPECT_TRUE(prompter.texts("message")[0].contains("NUL")) << prompter.texts("message")[0].toStdString();
+    EXPECT_TRUE(prompter.texts("message")[0].contains("NUL"))
+        << prompter.texts("message")[0].toStdString();
     EXPECT_EQ(entries(), std::vector<std::string>{"A"});
     w.click("sohoBitBtn3");  // save
     w.click("btRefresh");    // and read it again: no second notice

@@ -16,12 +16,13 @@ namespace {
 
 struct ColourCase {
     QString line;
-    int column;                 // caret position in the second line
+    int column;                     // caret position in the second line
     std::optional<QColor> opensOn;  // none: no dialog
-    QString after;              // the line after choosing blue
+    QString after;                  // the line after choosing blue
 };
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << shownAs(c.line.toStdString() + " @" + std::to_string(c.column)); }
-
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << shownAs(c.line.toStdString() + " @" + std::to_string(c.column));
+}
 
 class ColourAtCaret : public WindowTest, public ::testing::WithParamInterface<ColourCase> {};
 

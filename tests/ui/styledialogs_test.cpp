@@ -16,10 +16,10 @@
 namespace mirel::test {
 namespace {
 
-const char* const kTextFields[] = {"ff", "fs", "fw", "fz", "va", "ta", "tt", "ls", "color",
-                                   "bgcolor", "bgimage", "width", "height", "b1", "b2", "b3",
-                                   "b4", "b11", "b21", "b31", "b41", "bs", "m1", "m2", "m3",
-                                   "m4", "p1", "p2", "p3", "p4"};
+const char* const kTextFields[] = {
+    "ff",      "fs",    "fw",     "fz", "va", "ta", "tt", "ls",  "color", "bgcolor",
+    "bgimage", "width", "height", "b1", "b2", "b3", "b4", "b11", "b21",   "b31",
+    "b41",     "bs",    "m1",     "m2", "m3", "m4", "p1", "p2",  "p3",    "p4"};
 
 // Types a text into the named field of any kind.
 void type(QDialog& d, const char* name, const QString& text) {
@@ -49,10 +49,10 @@ TEST_F(EditStyle, EveryFieldFeedsItsOwnProperty) {
     dialog.findChild<QCheckBox*>("c2")->setChecked(true);
     dialog.findChild<QCheckBox*>("c4")->setChecked(true);
     const StyleFields f = dialog.fields();
-    const std::string got[] = {f.ff, f.fs, f.fw, f.fz, f.va, f.ta, f.tt, f.ls, f.color,
-                               f.bgcolor, f.bgimage, f.width, f.height, f.b1, f.b2, f.b3,
-                               f.b4, f.b11, f.b21, f.b31, f.b41, f.bs, f.m1, f.m2, f.m3,
-                               f.m4, f.p1, f.p2, f.p3, f.p4};
+    const std::string got[] = {f.ff,    f.fs,      f.fw,      f.fz,    f.va,     f.ta, f.tt, f.ls,
+                               f.color, f.bgcolor, f.bgimage, f.width, f.height, f.b1, f.b2, f.b3,
+                               f.b4,    f.b11,     f.b21,     f.b31,   f.b41,    f.bs, f.m1, f.m2,
+                               f.m3,    f.m4,      f.p1,      f.p2,    f.p3,     f.p4};
     for (std::size_t i = 0; i < std::size(kTextFields); ++i) EXPECT_EQ(got[i], kTextFields[i]);
     EXPECT_EQ(f.fz1, 12);
     EXPECT_EQ(f.decoration, (std::array<bool, 5>{false, true, false, true, false}));

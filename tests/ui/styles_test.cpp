@@ -98,7 +98,8 @@ TEST_F(IndividualStyle, OkGivesTheSectionItsStyleAndKeepsTheSelection) {
     // Held in memory until the catalogue is next saved.
     EXPECT_EQ(fileText("main.tex"), crlf(file));
     w.click("sohoBitBtn3");
-    EXPECT_EQ(fileText("main.tex"), crlf({"[News|old|extra]", "a|b", "", "[Home|big news]", "h|i", ""}));
+    EXPECT_EQ(fileText("main.tex"),
+              crlf({"[News|old|extra]", "a|b", "", "[Home|big news]", "h|i", ""}));
 
     // The first section: its style shown, a further field dropped, an empty style kept
     // as "News|".
@@ -115,9 +116,8 @@ TEST_F(IndividualStyle, OkGivesTheSectionItsStyleAndKeepsTheSelection) {
 
 TEST_F(IndividualStyle, CancelChangesNothing) {
     Window& w = startOnSecond();
-    prompter.dialogs.push_back(pressCancel([](QDialog& d) {
-        static_cast<TfrStyle&>(d).edit()->setText(QStringLiteral("x"));
-    }));
+    prompter.dialogs.push_back(pressCancel(
+        [](QDialog& d) { static_cast<TfrStyle&>(d).edit()->setText(QStringLiteral("x")); }));
     w.click("btStyle");
     EXPECT_EQ(entries(), (std::vector<std::string>{"News|old|extra", "Home"}));
     EXPECT_EQ(w.selectedSection(), 1);

@@ -11,9 +11,9 @@ namespace {
 
 struct TabCase {
     const char* what;
-    const char* control;   // focused first
-    int row, column;       // the grid's current cell (-1: none)
-    bool editing;          // a cell editor is open, with "typed" in it
+    const char* control;  // focused first
+    int row, column;      // the grid's current cell (-1: none)
+    bool editing;         // a cell editor is open, with "typed" in it
     int key;
     Qt::KeyboardModifiers mods;
     bool leaves;
@@ -54,7 +54,8 @@ TEST_P(TabOut, LeavesAtTheEndsOrWithCtrl) {
         EXPECT_TRUE(within());
     }
     if (c.editing && c.leaves) {
-        EXPECT_EQ(links(0).at(static_cast<std::size_t>(c.row)), c.row == 1 ? "b|2|typed" : "typed|1|x");
+        EXPECT_EQ(links(0).at(static_cast<std::size_t>(c.row)),
+                  c.row == 1 ? "b|2|typed" : "typed|1|x");
     }
 }
 
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         TabCase{"Tab on another cell moves on in the grid", "grid", 0, 2, false, Qt::Key_Tab, kNone,
                 false},
         TabCase{"Shift+Tab on the first cell", "grid", 0, 0, false, Qt::Key_Backtab, kShift, true},
-        TabCase{"Shift+Tab in a cell editor on the first cell", "grid", 0, 0, true,
-                Qt::Key_Backtab, kShift, true},
+        TabCase{"Shift+Tab in a cell editor on the first cell", "grid", 0, 0, true, Qt::Key_Backtab,
+                kShift, true},
         TabCase{"Shift+Tab on another cell moves back in the grid", "grid", 1, 0, false,
                 Qt::Key_Backtab, kShift, false},
         TabCase{"Ctrl+Tab on a middle cell", "grid", 0, 1, false, Qt::Key_Tab, kCtrl, true},
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The named control a focused widget belongs to (an editable box focuses its line).
 QString controlName(const QWidget* w) {
     for (; w; w = w->parentWidget())
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) return w->objectName();
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
+            return w->objectName();
     return {};
 }
 
@@ -96,7 +98,7 @@ TEST_F(WindowTest, TabWalksTheConfigPageTopToBottom) {
     Window& w = startActive();
     w.page->setCurrentWidget(w.find<QWidget>("TabSheet1"));
     focus(w.zag);
-    const std::vector<QString> order = {"zag",      "col", "name",       "target", "foot",
+    const std::vector<QString> order = {"zag",      "col",  "name",       "target", "foot",
                                         "combocss", "Lang", "ConfirmDel", "tex",    "Memo1"};
     std::vector<QString> forward = {controlName(QApplication::focusWidget())};
     for (std::size_t i = 1; i < order.size(); ++i) {

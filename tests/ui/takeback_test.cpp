@@ -36,7 +36,8 @@ TEST_P(StartTakesBack, WritesWhatIsTypedAndKeepsTheRow) {
         case Typed::CellEditorOpen:
         case Typed::CellEdited: {
             w.editCell(1, 1);
-            ASSERT_TRUE(waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+            ASSERT_TRUE(
+                waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
             auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             editor->setText("typing");
             if (c.typed == Typed::CellEdited) {
@@ -56,10 +57,18 @@ TEST_P(StartTakesBack, WritesWhatIsTypedAndKeepsTheRow) {
     ASSERT_FALSE(exists(dir / "links.htm"));
 
     switch (c.by) {
-        case StartBy::F2: pressKey(Qt::Key_F2); break;
-        case StartBy::Button: w.click("btStart"); break;
-        case StartBy::Menu: w.click("mnStart"); break;
-        case StartBy::Enter: pressKey(Qt::Key_Return, Qt::NoModifier, "\r"); break;
+        case StartBy::F2:
+            pressKey(Qt::Key_F2);
+            break;
+        case StartBy::Button:
+            w.click("btStart");
+            break;
+        case StartBy::Menu:
+            w.click("mnStart");
+            break;
+        case StartBy::Enter:
+            pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+            break;
     }
     ASSERT_TRUE(waitFor([this] { return exists(dir / "links.htm"); }));
     EXPECT_TRUE(prompter.errors().empty());

@@ -51,9 +51,7 @@ protected:
         return tabs->tabText(tabs->indexOf(w));
     }
     QString hint(const char* name) { return window->find<QWidget>(name)->toolTip(); }
-    QString gridCaption(int column) {
-        return window->gridHeader(column);
-    }
+    QString gridCaption(int column) { return window->gridHeader(column); }
 
     // The paths that reach a text property of the window, with what they reach.
     static std::vector<Reached> reachable(QtComponents& c) {
@@ -191,8 +189,7 @@ TEST_F(Translation, TheDialogsOfTheWindowAreNotTranslated) {
     // is not the window's "Label1".
     EXPECT_EQ(QtComponents::object(components.findComponent("sohoBitBtn1")),
               w.find<QObject>("sohoBitBtn1"));
-    EXPECT_EQ(QtComponents::object(components.findComponent("Label1")),
-              w.find<QObject>("Label1"));
+    EXPECT_EQ(QtComponents::object(components.findComponent("Label1")), w.find<QObject>("Label1"));
     EXPECT_FALSE(components.findComponent("edit"));
 }
 

@@ -29,7 +29,8 @@ TEST(Tray, MenuInItsOrderAndEachItemSaysWhatWasAsked) {
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
                         QSystemTrayIcon::DoubleClick, QSystemTrayIcon::MiddleClick})
         emit tray.icon()->activated(reason);
-    EXPECT_EQ(asked, (QStringList{"show", "show", "show"})) << "the right button only opens the menu";
+    EXPECT_EQ(asked, (QStringList{"show", "show", "show"}))
+        << "the right button only opens the menu";
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ inline void pressKey(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
 class ScriptedPrompter : public Prompter {
 public:
     struct Shown {
-        std::string kind;  // error, message, confirm, choose, input, open, save, folder, colour, dialog
+        std::string
+            kind;  // error, message, confirm, choose, input, open, save, folder, colour, dialog
         QString text;
     };
 
@@ -206,24 +207,14 @@ inline void focus(QWidget* w) {
 class Window {
 public:
     explicit Window(TForm1& form)
-        : form_(form),
-          main(find<QListWidget>("main")),
-          grid(find<QTableView>("grid")),
-          text(find<QPlainTextEdit>("text")),
-          Memo1(find<QPlainTextEdit>("Memo1")),
-          zag(find<QLineEdit>("zag")),
-          foot(find<QLineEdit>("foot")),
-          col(find<QSpinBox>("col")),
-          target(find<QComboBox>("target")),
-          combocss(find<QComboBox>("combocss")),
-          Lang(find<QComboBox>("Lang")),
-          tex(find<QComboBox>("tex")),
-          ConfirmDel(find<QCheckBox>("ConfirmDel")),
-          page(find<QTabWidget>("page")),
-          pg1(find<QTabWidget>("pg1")),
-          tbLink(find<QWidget>("tbLink")),
-          tbGrid(find<QWidget>("tbGrid")),
-          tbText(find<QWidget>("tbText")) {}
+        : form_(form), main(find<QListWidget>("main")), grid(find<QTableView>("grid")),
+          text(find<QPlainTextEdit>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
+          zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
+          target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
+          Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
+          ConfirmDel(find<QCheckBox>("ConfirmDel")), page(find<QTabWidget>("page")),
+          pg1(find<QTabWidget>("pg1")), tbLink(find<QWidget>("tbLink")),
+          tbGrid(find<QWidget>("tbGrid")), tbText(find<QWidget>("tbText")) {}
 
     TForm1& form() { return form_; }
 
@@ -381,7 +372,8 @@ protected:
     }
     std::vector<QString> listItems() {
         std::vector<QString> out;
-        for (int i = 0; i < window->main->count(); ++i) out.push_back(window->main->item(i)->text());
+        for (int i = 0; i < window->main->count(); ++i)
+            out.push_back(window->main->item(i)->text());
         return out;
     }
 };

@@ -20,7 +20,6 @@ struct ShowCase {
 };
 void PrintTo(const ShowCase& c, std::ostream* os) { *os << shownAs(c.line); }
 
-
 class ShowLine : public WindowTest, public ::testing::WithParamInterface<ShowCase> {};
 
 TEST_P(ShowLine, SplitsByTheFieldRule) {
@@ -31,15 +30,12 @@ TEST_P(ShowLine, SplitsByTheFieldRule) {
     EXPECT_EQ(w.shownText().toStdString(), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShowLine,
-                         ::testing::Values(ShowCase{"a|b|c", {"a", "b", "c"}},
-                                           ShowCase{"a||c", {"a", "c", ""}},
-                                           ShowCase{"|b|c", {"b", "c", ""}},
-                                           ShowCase{"a|b|c|d", {"a", "b", "c"}},
-                                           ShowCase{"x", {"x", "", ""}},
-                                           ShowCase{" a | b ", {" a ", " b ", ""}},
-                                           ShowCase{"|", {"", "", ""}},
-                                           ShowCase{" | ", {"", "", ""}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowLine,
+    ::testing::Values(ShowCase{"a|b|c", {"a", "b", "c"}}, ShowCase{"a||c", {"a", "c", ""}},
+                      ShowCase{"|b|c", {"b", "c", ""}}, ShowCase{"a|b|c|d", {"a", "b", "c"}},
+                      ShowCase{"x", {"x", "", ""}}, ShowCase{" a | b ", {" a ", " b ", ""}},
+                      ShowCase{"|", {"", "", ""}}, ShowCase{" | ", {"", "", ""}}));
 
 struct TakeBackCase {
     GridRows::Row cells;
@@ -48,7 +44,6 @@ struct TakeBackCase {
 void PrintTo(const TakeBackCase& c, std::ostream* os) {
     *os << shownAs((c.cells[0] + "," + c.cells[1] + "," + c.cells[2]).toStdString());
 }
-
 
 class TakeBackRow : public WindowTest, public ::testing::WithParamInterface<TakeBackCase> {};
 
@@ -87,18 +82,14 @@ TEST_P(UntouchedTakeBack, GivesEachLineAsItsCellsJoin) {
     EXPECT_EQ(links(0), (std::vector<std::string>{"n|1", GetParam().back, "m|2|d"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UntouchedTakeBack,
-                         ::testing::Values(UntouchedCase{"a|b", "a|b"},
-                                           UntouchedCase{"a|b|c", "a|b|c"},
-                                           UntouchedCase{"a|b|", "a|b"},
-                                           UntouchedCase{"a|b| \t", "a|b"},
-                                           UntouchedCase{"a||c", "a|c"},
-                                           UntouchedCase{"|a|b", "a|b"},
-                                           UntouchedCase{"x", "x|"},
-                                           UntouchedCase{"x|", "x|"},
-                                           UntouchedCase{"a|b|c|d", "a|b|c"},
-                                           UntouchedCase{" a |b", " a |b"},
-                                           UntouchedCase{"|", "|"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UntouchedTakeBack,
+    ::testing::Values(UntouchedCase{"a|b", "a|b"}, UntouchedCase{"a|b|c", "a|b|c"},
+                      UntouchedCase{"a|b|", "a|b"}, UntouchedCase{"a|b| \t", "a|b"},
+                      UntouchedCase{"a||c", "a|c"}, UntouchedCase{"|a|b", "a|b"},
+                      UntouchedCase{"x", "x|"}, UntouchedCase{"x|", "x|"},
+                      UntouchedCase{"a|b|c|d", "a|b|c"}, UntouchedCase{" a |b", " a |b"},
+                      UntouchedCase{"|", "|"}));
 
 TEST_F(WindowTest, ShowingASectionWithFewerLinksLeavesNoCellOfTheEarlierOne) {
     writeFile("main.tex", {"[A]", "a|1|x", "b|2|y", "[B]", "|"});
@@ -116,7 +107,6 @@ struct TextCase {
 };
 void PrintTo(const TextCase& c, std::ostream* os) { *os << shownAs(c.typed.toStdString()); }
 
-
 class TextView : public WindowTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextView, LeavingStoresTheNonBlankLinesAsTyped) {
@@ -130,13 +120,17 @@ TEST_P(TextView, LeavingStoresTheNonBlankLinesAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextView,
-    ::testing::Values(TextCase{"x", {"x"}, {"x|"}},
-                      TextCase{"", {}, {"|"}},
+    ::testing::Values(TextCase{"x", {"x"}, {"x|"}}, TextCase{"", {}, {"|"}},
                       TextCase{"a|b|c|d", {"a|b|c|d"}, {"a|b|c"}},
                       TextCase{"a||c\n   \n\tb|t\n", {"a||c", "\tb|t"}, {"a|c", "\tb|t"}},
                       TextCase{" p | q ", {" p | q "}, {" p | q "}},
                       // A no-break space (0xA0 in the code page) is no plain space.
-                      TextCase{QString::fromUtf8("a|b\xc2\xa0" "c"), {"a|b\xa0" "c"}, {"a|b\xa0" "c"}}));
+                      TextCase{QString::fromUtf8("a|b\xc2\xa0"
+                                                 "c"),
+                               {"a|b\xa0"
+                                "c"},
+                               {"a|b\xa0"
+                                "c"}}));
 
 // --- leaving the views with real focus changes ------------------------------------
 

@@ -16,7 +16,7 @@ struct WiredCase {
     const char* control;
     // What the user is shown first, as "kind:text" (prefix match); empty: nothing.
     QString shown;
-    Check after;  // what the command changed, when it shows nothing
+    Check after;      // what the command changed, when it shows nothing
     int section = 1;  // the section shown
     int row = 1;      // the grid row selected
 };
@@ -55,10 +55,12 @@ TEST_P(Wiring, TheControlRunsItsCommand) {
     w.click(c.control);
 
     if (c.shown.isEmpty()) {
-        EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].kind << ":" << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown.empty())
+            << prompter.shown[0].kind << ":" << prompter.shown[0].text.toStdString();
     } else {
         ASSERT_FALSE(prompter.shown.empty());
-        const QString first = QString::fromStdString(prompter.shown[0].kind) + ":" + prompter.shown[0].text;
+        const QString first =
+            QString::fromStdString(prompter.shown[0].kind) + ":" + prompter.shown[0].text;
         EXPECT_TRUE(first.startsWith(c.shown)) << first.toStdString();
     }
     if (c.after) c.after(*this);
@@ -74,13 +76,21 @@ const Check configSaved = [](Wiring& t) {
     EXPECT_EQ(Profile(t.path("mirel.ini")).readString("Main", "File", ""), t.page());
 };
 const Check closed = [](Wiring& t) { EXPECT_FALSE(t.w().isVisible()); };
-const Check styleSheetSaved = [](Wiring& t) { EXPECT_EQ(t.fileText("main.css"), "td {color:#FF0000}\r\n"); };
+const Check styleSheetSaved = [](Wiring& t) {
+    EXPECT_EQ(t.fileText("main.css"), "td {color:#FF0000}\r\n");
+};
 const Check catalogueSaved = [](Wiring& t) {
     EXPECT_EQ(t.fileText("main.tex"), crlf({"[A]", "a|1", "b|2", "", "[B]", "c|3", ""}));
 };
-const Check movedUp = [](Wiring& t) { EXPECT_EQ(t.entries(), (std::vector<std::string>{"B", "A"})); };
-const Check rowsSwapped = [](Wiring& t) { EXPECT_EQ(t.links(0), (std::vector<std::string>{"b|2", "a|1"})); };
-const Check gridTakenBack = [](Wiring& t) { EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"}); };
+const Check movedUp = [](Wiring& t) {
+    EXPECT_EQ(t.entries(), (std::vector<std::string>{"B", "A"}));
+};
+const Check rowsSwapped = [](Wiring& t) {
+    EXPECT_EQ(t.links(0), (std::vector<std::string>{"b|2", "a|1"}));
+};
+const Check gridTakenBack = [](Wiring& t) {
+    EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"});
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, Wiring,
@@ -95,10 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         WiredCase{"Color1", "colour:#ff0000", {}},
         // section list bar and context menu
         WiredCase{"btNew1", "dialog:frNewRazdel", {}}, WiredCase{"btNew", "dialog:frNewRazdel", {}},
-        WiredCase{"btDel1", "confirm:Удалить раздел", {}}, WiredCase{"btDel", "confirm:Удалить раздел", {}},
-        WiredCase{"btUp1", "", movedUp}, WiredCase{"btDown1", "", movedUp, 0},
-        WiredCase{"sohoBitBtn3", "", catalogueSaved}, WiredCase{"btSave1", "", catalogueSaved},
-        WiredCase{"btExport", "save:", {}}, WiredCase{"btRename", "input:Input", {}},
+        WiredCase{"btDel1", "confirm:Удалить раздел", {}},
+        WiredCase{"btDel", "confirm:Удалить раздел", {}}, WiredCase{"btUp1", "", movedUp},
+        WiredCase{"btDown1", "", movedUp, 0}, WiredCase{"sohoBitBtn3", "", catalogueSaved},
+        WiredCase{"btSave1", "", catalogueSaved}, WiredCase{"btExport", "save:", {}},
+        WiredCase{"btRename", "input:Input", {}},
         WiredCase{"btRefresh", "", [](Wiring& t) { EXPECT_EQ(t.w().selectedSection(), 0); }},
         // link bar and the grid's context menu
         WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},

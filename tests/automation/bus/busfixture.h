@@ -16,7 +16,9 @@
 
 namespace mirel::test {
 
-inline std::string serverPath() { return std::string(MIREL_BINARY_DIR) + "/tests/mirel-test-server"; }
+inline std::string serverPath() {
+    return std::string(MIREL_BINARY_DIR) + "/tests/mirel-test-server";
+}
 
 // A GVariant text string, quoted again for the shell.
 inline std::string gvString(const std::string& s) {
@@ -37,7 +39,8 @@ inline std::string gvString(const std::string& s) {
 
 inline std::string gdbusCommand(const std::string& method, const std::string& args) {
     return "timeout 20 gdbus call --session --dest mirel.MirelApp --object-path /MirelApp"
-           " --method mirel.IMirelApp." + method + " " + args + " 2>&1";
+           " --method mirel.IMirelApp." +
+           method + " " + args + " 2>&1";
 }
 
 // gdbus's output: "()" on success, the error otherwise.

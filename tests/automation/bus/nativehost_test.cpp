@@ -28,8 +28,8 @@ struct NativeHost : BusTest {
     std::vector<std::string> send(const std::string& input, int* status = nullptr) {
         writeBytes(dir / "in", input);
         std::string out;
-        const int rc = run("timeout 20 '" + std::string(MIREL_BINARY_DIR) + "/mirel-native-host' < '" +
-                               (dir / "in") + "' 2>/dev/null",
+        const int rc = run("timeout 20 '" + std::string(MIREL_BINARY_DIR) +
+                               "/mirel-native-host' < '" + (dir / "in") + "' 2>/dev/null",
                            &out);
         if (status) *status = rc;
         return replies(out);
@@ -39,18 +39,18 @@ struct NativeHost : BusTest {
 TEST_F(NativeHost, RelaysToTheProgramAndPassesTheAnswerBack) {
     auto server = startServer();
     int status = -1;
-    EXPECT_EQ(send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
-                       frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
-                   &status),
-              (std::vector<std::string>{
-                  R"({"ok":true})",
-                  R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
-                  R"({"error":"Malformed message: illegal value","ok":false})"}));
+    EXPECT_EQ(
+        send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
+                 frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
+             &status),
+        (std::vector<std::string>{
+            R"({"ok":true})", R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
+            R"({"error":"Malformed message: illegal value","ok":false})"}));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log(), (std::vector<std::string>{"ready", "raise", "add begin http://a/ | A &#233; | ",
-                                               "add end http://a/", "start",
-                                               "del begin http://unwritable/",
-                                               "del end http://unwritable/", "start"}));
+    EXPECT_EQ(log(),
+              (std::vector<std::string>{
+                  "ready", "raise", "add begin http://a/ | A &#233; | ", "add end http://a/",
+                  "start", "del begin http://unwritable/", "del end http://unwritable/", "start"}));
 }
 
 TEST_F(NativeHost, BrokenFramesReachNobody) {

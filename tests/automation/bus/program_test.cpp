@@ -94,7 +94,9 @@ TEST_F(Program, CommandLineJobsThatWriteTheCatalogueWaitForTheWindowToClose) {
     EXPECT_NE(out.find("The window is open on the program folder"), std::string::npos) << out;
     EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[News]", "http://a/|A", ""}));
     // A job that only reads still runs.
-    EXPECT_EQ(run("timeout 30 '" + exe + "' -export-text '" + (dir / "out.tex") + "' 2>&1", &out), 0) << out;
+    EXPECT_EQ(run("timeout 30 '" + exe + "' -export-text '" + (dir / "out.tex") + "' 2>&1", &out),
+              0)
+        << out;
     program.reset();
     EXPECT_EQ(run(job, &out), 0) << out;
     EXPECT_NE(readBytes(dir / "main.tex").find("http://b/|B"), std::string::npos);
@@ -133,13 +135,16 @@ TEST_F(Program, ACallWithNoProgramRunningStartsItThroughActivation) {
     std::string out;
     ASSERT_EQ(run("'" + exe + "' -regserver 2>&1", &out), 0) << out;
     const std::string config = dir / "bus.conf";
-    writeBytes(config,
-               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
-               "<servicedir>" + dir.path() + "xdg-data/dbus-1/services</servicedir>\n"
-               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    writeBytes(
+        config,
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+        "<servicedir>" +
+            dir.path() +
+            "xdg-data/dbus-1/services</servicedir>\n"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
     std::string call = gdbusCommand("DelLink", gvString("http://missing/"));
     call.resize(call.size() - std::string(" 2>&1").size());
     EXPECT_EQ(run("timeout 40 dbus-run-session --config-file='" + config + "' -- " + call + " 2>'" +

@@ -54,8 +54,8 @@ TEST_F(Registration, RegserverWritesEveryEntryAndExits) {
         EXPECT_EQ(runServer(sw, &out), 0) << sw;
         EXPECT_EQ(out, "") << sw;
         EXPECT_EQ(readBytes(store), expectedStore(serverPath())) << sw;
-        EXPECT_EQ(readBytes(service), "[D-BUS Service]\nName=mirel.MirelApp\nExec=" + serverPath() +
-                                          " -Embedding\n");
+        EXPECT_EQ(readBytes(service),
+                  "[D-BUS Service]\nName=mirel.MirelApp\nExec=" + serverPath() + " -Embedding\n");
     }
     EXPECT_TRUE(log().empty()) << "no server ran";
 }
@@ -94,23 +94,26 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     fs::copy_file(serverPath(), exe);
     std::string out;
     ASSERT_EQ(run("'" + exe + "' -regserver 2>&1", &out), 0) << out;
-    EXPECT_EQ(readBytes(service),
-              "[D-BUS Service]\nName=mirel.MirelApp\nExec=\"" + dir.path() +
-                  R"(my \\$prog \\"dir\\"/mirel-test-server" -Embedding)" "\n");
+    EXPECT_EQ(readBytes(service), "[D-BUS Service]\nName=mirel.MirelApp\nExec=\"" + dir.path() +
+                                      R"(my \\$prog \\"dir\\"/mirel-test-server" -Embedding)"
+                                      "\n");
 
     const std::string config = dir / "bus.conf";
-    writeBytes(config,
-               "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
-               "<servicedir>" + dir.path() + "xdg-data/dbus-1/services</servicedir>\n"
-               "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    writeBytes(
+        config,
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+        "<servicedir>" +
+            dir.path() +
+            "xdg-data/dbus-1/services</servicedir>\n"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
     // The bus's own notices go to standard error; gdbus answers on standard output.
     std::string call = gdbusCommand("DelLink", gvString("http://x/"));
     call.resize(call.size() - std::string(" 2>&1").size());
-    EXPECT_EQ(run("timeout 30 dbus-run-session --config-file='" + config + "' -- " + call +
-                      " 2>'" + (dir / "bus.err") + "'",
+    EXPECT_EQ(run("timeout 30 dbus-run-session --config-file='" + config + "' -- " + call + " 2>'" +
+                      (dir / "bus.err") + "'",
                   &out),
               0)
         << readBytes(dir / "bus.err");

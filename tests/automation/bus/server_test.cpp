@@ -28,12 +28,14 @@ TEST_F(BusTest, DelLinkNeitherRaisesNorAddsAndWritesThePage) {
 // Text arrives as UTF-8 and is stored in the code page (windows-1251 here).
 TEST_F(BusTest, TextIsConvertedToTheCodePageWithoutLoss) {
     auto server = startServer();
-    EXPECT_EQ(call("AddLink", gvString("http://x/\xd0\xbd") + " " +
-                                  gvString("\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8 "
-                                           "caf\xc3\xa9 a|b\nc \xf0\x9f\x98\x80")),
-              "()\n");
-    EXPECT_EQ(log().at(2),
-              "add begin http://x/\xed | \xcd\xee\xe2\xee\xf1\xf2\xe8 caf&#233; a&#124;b c &#128512; | ");
+    EXPECT_EQ(
+        call("AddLink", gvString("http://x/\xd0\xbd") + " " +
+                            gvString("\xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8 "
+                                     "caf\xc3\xa9 a|b\nc \xf0\x9f\x98\x80")),
+        "()\n");
+    EXPECT_EQ(
+        log().at(2),
+        "add begin http://x/\xed | \xcd\xee\xe2\xee\xf1\xf2\xe8 caf&#233; a&#124;b c &#128512; | ");
 }
 
 TEST_F(BusTest, AFailureComesBackAsTheErrorText) {
@@ -52,20 +54,18 @@ TEST_F(BusTest, AFailureComesBackAsTheErrorText) {
 TEST_F(BusTest, WrongArgumentsAreRefusedAndChangeNothing) {
     auto server = startServer();
     const char* cases[] = {
-        "AddLink int32:42 int32:43",
-        "AddLink string:http://a/",
-        "AddLink string:a int32:1",
-        "AddLink string:a string:b string:c",
-        "DelLink boolean:true",
-        "DelLink",
-        "DelLink string:a string:b",
-        "Nope string:a",
+        "AddLink int32:42 int32:43", "AddLink string:http://a/",
+        "AddLink string:a int32:1",  "AddLink string:a string:b string:c",
+        "DelLink boolean:true",      "DelLink",
+        "DelLink string:a string:b", "Nope string:a",
     };
     for (const char* c : cases) {
         std::string out;
-        const int status = run("timeout 20 dbus-send --session --print-reply --dest=mirel.MirelApp "
-                               "/MirelApp mirel.IMirelApp." + std::string(c) + " 2>&1",
-                               &out);
+        const int status =
+            run("timeout 20 dbus-send --session --print-reply --dest=mirel.MirelApp "
+                "/MirelApp mirel.IMirelApp." +
+                    std::string(c) + " 2>&1",
+                &out);
         EXPECT_NE(status, 0) << c << ": " << out;
         EXPECT_NE(out.find("org.freedesktop.DBus.Error.UnknownMethod"), std::string::npos) << out;
     }
@@ -83,9 +83,9 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     run(both, &out);
     EXPECT_EQ(out, "()\n");
     EXPECT_EQ(readBytes(dir / "first"), "()\n");
-    EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://slow/ | t | ", "add end http://slow/",
-                            "start", "del begin http://second/", "del end http://second/",
-                            "start"}));
+    EXPECT_EQ(log(),
+              (Lines{"ready", "raise", "add begin http://slow/ | t | ", "add end http://slow/",
+                     "start", "del begin http://second/", "del end http://second/", "start"}));
 }
 
 // A call that arrives while the window shows a dialog of its own waits for it to close
@@ -95,8 +95,8 @@ TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
     auto server = startServer();
     unsetenv("MIREL_TEST_BUSY_MS");
     EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
-    EXPECT_EQ(log(), (Lines{"ready", "own dialog closed", "del begin http://x/", "del end http://x/",
-                            "start"}));
+    EXPECT_EQ(log(), (Lines{"ready", "own dialog closed", "del begin http://x/",
+                            "del end http://x/", "start"}));
 }
 
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
@@ -107,7 +107,8 @@ TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
     auto server = startServer({"-Embedding"});
     {
         // A client that keeps its connection holds the server.
-        QDBusConnection holder = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
+        QDBusConnection holder =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
         QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
                                                         "mirel.IMirelApp", "DelLink");
         m << QStringLiteral("http://held/");

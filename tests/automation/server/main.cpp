@@ -10,8 +10,8 @@
 // page that cannot be written does.
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
         log("another instance");
         return 0;
     }
-    QObject::connect(&instance, &mirel::SingleInstance::raiseRequested, [] { log("raise request"); });
+    QObject::connect(&instance, &mirel::SingleInstance::raiseRequested,
+                     [] { log("raise request"); });
 
     ScriptedWindow window;
     mirel::AutomationServer server(window, mode, bus);
