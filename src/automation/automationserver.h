@@ -39,6 +39,8 @@ public:
     // Clients that still hold the server (for the question on closing).
     int liveClients() const { return static_cast<int>(clients_.size()); }
     bool isBusy() const { return running_ || !queue_.empty(); }
+    // Calls that have arrived and wait behind the running one or the window's dialog.
+    int waitingCalls() const { return static_cast<int>(queue_.size()); }
 
 signals:
     // Automation mode: the last client has gone and no call is waiting.

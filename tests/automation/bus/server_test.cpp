@@ -75,13 +75,13 @@ TEST_F(BusTest, WrongArgumentsAreRefusedAndChangeNothing) {
 // The second call waits for the first one's dialog instead of running inside it.
 TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     auto server = startServer();
-    std::string out;
-    const std::string both =
-        "{ " + gdbusCommand("AddLink", gvString("http://slow/") + " " + gvString("t")) + "; } > '" +
-        (dir / "first") + "' & sleep 0.3; " + gdbusCommand("DelLink", gvString("http://second/")) +
-        "; wait";
-    run(both, &out);
-    EXPECT_EQ(out, "()\n");
+    Process first({"/bin/sh", "-c",
+                   gdbusCommand("AddLink", gvString("http://slow/") + " " + gvString("t")) +
+                       " > '" + (dir / "first") + "'"});
+    ASSERT_TRUE(waitForLine(logPath, "add begin http://slow/ | t | "));
+    // The first call's dialog stays open until this one waits behind it.
+    EXPECT_EQ(call("DelLink", gvString("http://second/")), "()\n");
+    EXPECT_EQ(first.wait(20s), 0);
     EXPECT_EQ(readBytes(dir / "first"), "()\n");
     EXPECT_EQ(log(),
               (Lines{"ready", "raise", "add begin http://slow/ | t | ", "add end http://slow/",
@@ -91,12 +91,12 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
 // A call that arrives while the window shows a dialog of its own waits for it to close
 // instead of opening its own on top.
 TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
-    setenv("MIREL_TEST_BUSY_MS", "1500", 1);
+    setenv("MIREL_TEST_BUSY", "1", 1);
     auto server = startServer();
-    unsetenv("MIREL_TEST_BUSY_MS");
+    unsetenv("MIREL_TEST_BUSY");
     EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
-    EXPECT_EQ(log(), (Lines{"ready", "own dialog closed", "del begin http://x/",
-                            "del end http://x/", "start"}));
+    EXPECT_EQ(log(), (Lines{"ready", "a call waits for the own dialog", "own dialog closed",
+                            "del begin http://x/", "del end http://x/", "start"}));
 }
 
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {

@@ -3,14 +3,14 @@
 //
 // MIREL_TEST_LOG         file the window's log lines are appended to (code-page bytes)
 // MIREL_TEST_MAX_SECONDS the process ends with status 3 after this long, whatever happens
-// MIREL_TEST_BUSY_MS     the window has a dialog of its own open for this long after start
+// MIREL_TEST_BUSY        the window has a dialog of its own open after start; it closes
+//                        once a call has been told to wait for it
 //
-// Scripted answers: an address containing "slow" keeps its dialog open for a second
-// (the event loop runs meanwhile); "unwritable" makes the following Start fail as a
-// page that cannot be written does.
+// Scripted answers: an address containing "slow" keeps its dialog open (the event loop
+// runs meanwhile) until another call waits behind it; "unwritable" makes the following
+// Start fail as a page that cannot be written does.
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
@@ -36,17 +36,18 @@ void log(const std::string& line) {
 
 class ScriptedWindow : public mirel::AutomationTarget {
 public:
-    ScriptedWindow() {
-        if (const char* ms = std::getenv("MIREL_TEST_BUSY_MS")) busyMs_ = std::atoi(ms);
-        clock_.start();
-    }
+    ScriptedWindow() : ownDialog_(std::getenv("MIREL_TEST_BUSY") != nullptr) {}
+    void setServer(const mirel::AutomationServer* server) { server_ = server; }
     bool isBusy() const override {
-        const bool busy = clock_.elapsed() < busyMs_;
-        if (!busy && busyMs_ > 0 && !busyLogged_) {
-            busyLogged_ = true;
-            log("own dialog closed");
+        if (!ownDialog_) return false;
+        if (!callTurnedAway_) {
+            callTurnedAway_ = true;
+            log("a call waits for the own dialog");
+            return true;
         }
-        return busy;
+        ownDialog_ = false;
+        log("own dialog closed");
+        return false;
     }
     void restoreAndRaise() override { log("raise"); }
     void addLink(const std::string& address, const std::string& title,
@@ -71,15 +72,19 @@ public:
 private:
     void dialog(const std::string& address) {
         failStart_ = address.find("unwritable") != std::string::npos;
-        if (address.find("slow") == std::string::npos) return;
+        if (address.find("slow") == std::string::npos || !server_) return;
         QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (server_->waitingCalls() > 0) loop.quit();
+        });
+        poll.start(10);
         loop.exec();
     }
     bool failStart_ = false;
-    QElapsedTimer clock_;
-    qint64 busyMs_ = 0;
-    mutable bool busyLogged_ = false;
+    const mirel::AutomationServer* server_ = nullptr;
+    mutable bool ownDialog_;
+    mutable bool callTurnedAway_ = false;
 };
 
 }  // namespace
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
 
     ScriptedWindow window;
     mirel::AutomationServer server(window, mode, bus);
+    window.setServer(&server);
     QString why;
     if (!server.publish(&why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
