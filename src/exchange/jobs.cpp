@@ -20,8 +20,7 @@ namespace mirel {
 namespace {
 
 const CodePage& applyCodePage(const Settings& settings) {
-    const std::string name = settings.readCodePage();
-    CodePage::setActive(name.empty() ? "windows-1251" : name);
+    settings.applyCodePage();
     return CodePage::active();
 }
 
