@@ -75,7 +75,7 @@ void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
 }
 
 void ExchangeJobs::importText(const std::string& file) {
-    importExchangeLines(readLines(file), doc_);
+    importExchangeLines(readImportLines(file), doc_);
     doc_.SaveMain();
 }
 
