@@ -1,5 +1,7 @@
 #include "platform/outsidetext.h"
 
+#include <cstdint>
+
 namespace mirel {
 
 namespace {
@@ -12,6 +14,17 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 // What a browser drops anywhere in an address.
 bool isTabOrLineBreak(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// "&#124;" or "&#N;" for a character beyond ASCII, as stored text holds them: a
+// browser reads neither as part of a scheme, nor drops it as a blank.
+bool isStoredReference(std::string_view s, std::size_t at) {
+    std::size_t i = at + 2;
+    if (s.compare(at, 2, "&#") != 0 || i >= s.size() || s[i] < '1' || s[i] > '9') return false;
+    std::uint32_t value = 0;
+    for (; i < s.size() && i - at < 9 && isDigit(s[i]); ++i)
+        value = value * 10 + static_cast<std::uint32_t>(s[i] - '0');
+    return i < s.size() && s[i] == ';' && (value == '|' || (value >= 0x80 && value <= 0x10FFFF));
+}
 
 // The address as a browser reads it: ends trimmed, tabs and line breaks gone.
 std::string cleanAddress(std::string_view a) {
@@ -92,7 +105,8 @@ std::string outsideAddress(std::string_view stored) {
             out += '%';
             out += kHex[u >> 4];
             out += kHex[u & 0xF];
-        } else if (c == '&' && inScheme && a.compare(i, 5, "&amp;") != 0) {
+        } else if (c == '&' && inScheme && a.compare(i, 5, "&amp;") != 0 &&
+                   !isStoredReference(a, i)) {
             out += "&amp;";
         } else {
             out += c;

@@ -43,8 +43,10 @@ std::string storedFromOutside(std::u16string_view text, TextUnit unit,
 // - space, the other control characters, DEL, '"', "<", ">" and "`" become %XX, as a
 //   browser sends them anyway, so the address can neither end its attribute nor
 //   become markup;
-// - a "&" before the first ":", "/", "?" or "#" becomes "&amp;" (unless it is one
-//   already), so no character reference there can spell a scheme in the page.
+// - a "&" before the first ":", "/", "?" or "#" becomes "&amp;", so no character
+//   reference there can spell a scheme in the page; "&amp;" itself stays, and so do
+//   "&#124;" and "&#N;" of a character beyond ASCII, which stored text holds for "|"
+//   and for characters its code page lacks, and which no scheme can contain.
 // Any other "&" stays, so a query keeps working in the window. Applied twice it
 // changes nothing more.
 std::string outsideAddress(std::string_view stored);

@@ -79,6 +79,12 @@ TEST(OutsideText, AnAddressIsMadeFitForThePage) {
         {"&#106;avascript&#58;alert(1)", "&amp;#106;avascript&#58;alert(1)"},
         {"java&Tab;script:alert(1)", "java&amp;Tab;script:alert(1)"},
         {"&amp;x", "&amp;x"},
+        // What stored text holds for "|" and for characters beyond the code page stays.
+        {"a&#124;b/c&#233;.htm", "a&#124;b/c&#233;.htm"},
+        {"&#0106;avascript:x", "&amp;#0106;avascript:x"},
+        {"&#00124;x", "&amp;#00124;x"},
+        {"&#1114112;x", "&amp;#1114112;x"},
+        {"&#97;x", "&amp;#97;x"},
         {"http://x/&#106;&lt;", "http://x/&#106;&lt;"},
         {"http://\xcd\xee\xe2\xee\xf1\xf2\xe8.example/",
          "http://\xcd\xee\xe2\xee\xf1\xf2\xe8.example/"},
