@@ -96,8 +96,11 @@ TEST(CommandLineStart, AJobPrintsNothingOrItsErrorWithStatus) {
 TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {
     ProgramFolder p;
     std::string out;
-    EXPECT_EQ(test::run("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + p.exe +
-                            "' 2>&1",
+    // A start registers the program for activation before it looks for a display: in a
+    // folder of its own, so that no bus test running beside it can start this program.
+    EXPECT_EQ(test::run("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                        "XDG_DATA_HOME='" +
+                            p.dir / "data" + "' '" + p.exe + "' 2>&1",
                         &out),
               1);
     EXPECT_NE(out.find("mirel -start"), std::string::npos) << out;
