@@ -100,8 +100,10 @@ void AutomationServer::execute(const Call& call) {
     QDBusMessage reply;
     try {
         if (call.add) {
+            // Refused before the window comes up: nothing for the user to answer.
+            const std::string address = outsideAddressFromBus(call.link);
             target_.restoreAndRaise();
-            target_.addLink(fieldFromBus(call.link), fieldFromBus(call.text), std::string());
+            target_.addLink(address, outsideFieldFromBus(call.text), std::string());
         } else {
             target_.delLink(fieldFromBus(call.link));
         }

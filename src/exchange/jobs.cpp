@@ -20,8 +20,7 @@ namespace mirel {
 namespace {
 
 const CodePage& applyCodePage(const Settings& settings) {
-    const std::string name = settings.readCodePage();
-    CodePage::setActive(name.empty() ? "windows-1251" : name);
+    settings.applyCodePage();
     return CodePage::active();
 }
 
@@ -78,7 +77,7 @@ void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
 }
 
 void ExchangeJobs::importText(const std::string& file) {
-    importExchangeLines(readLines(file), doc_);
+    importExchangeLines(readImportLines(file), doc_);
     doc_.SaveMain();
 }
 

@@ -37,7 +37,8 @@ struct Request {
 };
 
 // {"action":"add","link":...,"text":...} or {"action":"del","link":...}; "text" may be
-// left out. Anything else gives the reason it was refused.
+// left out. Anything else gives the reason it was refused, and so does a NUL anywhere
+// in the message (a byte, or "\u0000" in any key or string).
 std::variant<Request, QString> parseRequest(const QByteArray& payload);
 
 // {"ok":true} and {"ok":false,"error":text}.

@@ -12,8 +12,8 @@
 
 namespace mirel {
 
-// "<tag class="cls">content</tag>"; the class part only when cls is not empty, the
-// closing tag only when `close`.
+// "<tag class="cls">content</tag>"; the class part only when cls is not empty (a '"'
+// in it written as "&quot;"), the closing tag only when `close`.
 std::string GetResTag(std::string_view tag, std::string_view cls, std::string_view content,
                       bool close);
 
@@ -44,6 +44,9 @@ struct PageInput {
 // The catalogue part of a page input: sections, section list items and style names.
 PageInput pageInputFor(const CatalogueDocument& doc);
 
+// Stored text goes into the page unchanged, so markup typed on purpose stays markup,
+// except that no value ends its double-quoted attribute early: a '"' in a description
+// (title="...") or a style name (class="...") is written as "&quot;".
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.
 // `afterCell`, when given, runs after every section cell and every few anchors inside

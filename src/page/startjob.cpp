@@ -14,8 +14,7 @@ namespace mirel {
 
 void runStart(const std::string& folder) {
     Settings settings(resolveInFolder(folder, kSettingsFileName));
-    const std::string codePage = settings.readCodePage();
-    if (!codePage.empty()) CodePage::setActive(codePage);
+    settings.applyCodePage();
     const MainSettings m = settings.readMain();
     const CodePage& cp = CodePage::active();
     const std::vector<std::string> head = settings.readHeadLines(cp.name());

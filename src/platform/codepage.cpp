@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/asciiproof.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -91,6 +92,7 @@ std::u16string fold(std::u16string_view s) {
 
 struct CodePage::Impl {
     std::string name;
+    std::string openedAs;  // the name the converter was opened by
     bool isDefault = false;
     Converter cnv;
     mutable std::mutex lock;  // a converter keeps state between calls
@@ -107,6 +109,9 @@ struct CodePage::Impl {
 
     Converter strict;    // stops at bytes that do not decode, for folding
     Converter escaping;  // writes "&#N;" for characters it cannot hold
+
+    std::once_flag asciiChecked;
+    std::string asciiFault;  // why ASCII is not kept apart; empty when it is
 
     void buildTable();
     bool decodeStrict(std::string_view bytes, std::u16string& out) const;
@@ -189,6 +194,7 @@ void CodePage::Impl::buildTable() {
 
 CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     impl_->cnv = openConverter(name);
+    impl_->openedAs = name;
     UErrorCode err = U_ZERO_ERROR;
     const char* internal = ucnv_getName(impl_->cnv.get(), &err);
     const char* standard = nullptr;
@@ -330,6 +336,12 @@ bool CodePage::canHold(char32_t c) const {
     return U_SUCCESS(err);
 }
 
+bool CodePage::keepsAsciiApart() const {
+    std::call_once(impl_->asciiChecked,
+                   [this] { impl_->asciiFault = detail::whyAsciiIsNotApart(impl_->openedAs); });
+    return impl_->asciiFault.empty();
+}
+
 std::string CodePage::foldKey(std::string_view bytes) const {
     const Impl& d = *impl_;
     if (d.hasTable) {
@@ -392,7 +404,12 @@ const CodePage& CodePage::active() {
 
 void CodePage::setActive(const std::string& name) {
     std::lock_guard<std::mutex> guard(activeLock);
-    activePage.store(cached(name));  // throws before storing for an unknown name
+    const CodePage* page = cached(name);  // throws before storing for an unknown name
+    if (!page->keepsAsciiApart())
+        throw Error("The code page " + name + " cannot be used: " + page->impl_->asciiFault +
+                    ", so \"|\", \"[\" and \"]\" would not always split fields. Use a "
+                    "single-byte code page, UTF-8 or an EUC code page");
+    activePage.store(page);
 }
 
 }  // namespace mirel

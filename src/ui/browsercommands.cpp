@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "catalogue/document.h"
+#include "platform/outsidetext.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
@@ -155,7 +156,10 @@ void BrowserCommands::FromClipClick() {
     guarded(prompter_, [this] {
         const QString text = desktop_.clipboardText();
         if (text.isEmpty() || !text.contains(QLatin1String("://"))) return;
-        addLink(text, QString(), QString());
+        // Whatever put it there, the address goes into the dialog fit for the page.
+        const std::u16string address(reinterpret_cast<const char16_t*>(text.utf16()),
+                                     static_cast<std::size_t>(text.size()));
+        addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
     });
 }
 

@@ -180,11 +180,21 @@ TEST(Page, CellsAndAnchors) {
          {"S", {"a|   |\t\t"}},
          "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>a</a><br></td>"},
-        {"markup, ampersands and quotes go in unchanged",
-         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\""}},
+        {"markup, ampersands and quotes go in unchanged, but a quote never ends the title",
+         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\" &amp;"}},
          "",
-         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 title=\"d \"q\"\">"
-         "<b>\"T\"</b></a><br></td>"},
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 "
+         "title=\"d &quot;q&quot; &amp;\"><b>\"T\"</b></a><br></td>"},
+        {"a description cannot add an attribute",
+         {"S", {"a|t|Nice page\" onmouseover=\"alert(5)"}},
+         "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a "
+         "title=\"Nice page&quot; onmouseover=&quot;alert(5)\">t</a><br></td>"},
+        {"nor can a style name",
+         {"S|x\" onclick=\"alert(1)", {"a|t"}},
+         "",
+         "<td class=\"x&quot; onclick=&quot;alert(1)\"><h2 class=\"x&quot; "
+         "onclick=&quot;alert(1)h2\">S</h2><a  href=a>t</a><br></td>"},
         {"address with a space stays unquoted",
          {"S", {"a b.htm|t"}},
          "",
