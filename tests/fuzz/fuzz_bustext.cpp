@@ -1,7 +1,7 @@
 // Text on the bus, under each code page the settings may name: a field from the bus
-// never splits a line, and shown again and stored again it is the same bytes; stored
-// text that the code page reads cleanly comes back the same through the window and
-// the bus; shown text is what was sent, line breaks as spaces.
+// never splits a line, and the window shows what was sent (line breaks as spaces);
+// shown by the window and stored again, from the window or from the bus, it is the
+// same bytes, and so is any stored text that the code page reads cleanly.
 #include <QString>
 #include <string_view>
 
@@ -9,14 +9,11 @@
 #include "fuzzutil.h"
 #include "platform/codepage.h"
 #include "platform/storedtext.h"
+#include "ui/uitext.h"
 
 using namespace mirel;
 
 namespace {
-
-QString toQString(const std::u16string& u) {
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
-}
 
 bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n' || c == 0x2028 || c == 0x2029; }
 
@@ -30,9 +27,10 @@ bool wellFormed(const QString& s) {
     return true;
 }
 
-// The window's view of a stored field, sent back over the bus.
-std::string throughTheWindow(const std::string& stored, const CodePage& cp) {
-    return fieldFromBus(toQString(shownFromStored(stored, TextUnit::Field, cp)));
+// A stored field as the window shows it, stored again by the window and by the bus.
+bool comesBack(const std::string& stored) {
+    const QString shown = fieldToQ(stored);
+    return fieldFromQ(shown) == stored && fieldFromBus(shown) == stored;
 }
 
 }  // namespace
@@ -51,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const std::string stored = fieldFromBus(sent);
         FUZZ_CHECK(stored.find_first_of("|\r\n") == std::string::npos);
-        FUZZ_CHECK(throughTheWindow(stored, cp) == stored);
+        FUZZ_CHECK(comesBack(stored));
         if (wellFormed(sent) && !sent.contains(QLatin1String("&#"))) {
             QString expected = sent;
             for (QChar& c : expected)
                 if (isLineBreak(c.unicode())) c = u' ';
-            FUZZ_CHECK(toQString(shownFromStored(stored, TextUnit::Field, cp)) == expected);
+            FUZZ_CHECK(fieldToQ(stored) == expected);
         }
 
         // Bytes from a file: where the code page reads them cleanly and they hold one
@@ -64,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::u16string read = cp.toUtf16(bytes);
         bool oneField = cp.fromUtf16(read) == bytes;
         for (const char16_t c : read) oneField = oneField && !isLineBreak(c) && c != u'|';
-        if (oneField) FUZZ_CHECK(throughTheWindow(std::string(bytes), cp) == bytes);
+        if (oneField) FUZZ_CHECK(comesBack(std::string(bytes)));
 
         (void)messageToBus(std::string(bytes));
     }
