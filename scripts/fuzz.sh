@@ -20,7 +20,7 @@ else
   [ $# -eq 2 ] || usage
   targets=$1 seconds=$2
   if ! grep -qx "$1" <<<"$all"; then
-    echo "no fuzz target $1 (targets: $(tr '\n' ' ' <<<"$all"))" >&2
+    echo "no fuzz target $1 (targets: $(paste -sd ' ' <<<"$all"))" >&2
     exit 2
   fi
 fi
