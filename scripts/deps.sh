@@ -3,7 +3,8 @@
 # scripts/deps.sh fuzz: also clang with libFuzzer's runtime, for scripts/fuzz.sh.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
-      libbenchmark-dev dbus dbus-x11 xvfb xauth util-linux locales nodejs dpkg-dev file gzip)
+      libbenchmark-dev clang-format dbus dbus-x11 xvfb xauth xdotool util-linux locales nodejs
+      dpkg-dev file gzip)
 if [ "${1:-}" = fuzz ]; then
   pkgs+=(clang libclang-rt-14-dev)
 fi

@@ -43,8 +43,10 @@ for t in $targets; do bins+=("fuzz_$t"); done
 # Two targets fuzzed at once share the build folder: one build at a time.
 (
   flock 9
+  # MIREL_WERROR=ON (as CI sets it) turns clang's warnings into errors too.
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+    -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF -DMIREL_WERROR="${MIREL_WERROR:-OFF}" \
+    "${launcher[@]}" >/dev/null
   cmake --build "$dir" -j"$(nproc)" --target "${bins[@]}"
 ) 9>"$dir/.build-lock"
 
