@@ -31,7 +31,7 @@ TEST(StoredText, NothingTypedIsLostAndEveryStoredTextComesBackByteForByte) {
          "&#128104;&#8205;&#128105; &#10084;&#65039; a&#8293;b"},
         {"windows-1251", u"\U000e0041\u00ad", TextUnit::Field, "&#917569;\xad"},
         {"KOI8-R", u"Ж\u00ad\u2060", TextUnit::Field, "\xf6&#173;&#8288;"},
-        {"UTF-8", u"a\u200db", TextUnit::Field, "a\xe2\x80\x8d" "b"},
+        {"UTF-8", u"a\u200d z", TextUnit::Field, "a\xe2\x80\x8d z"},
     };
     for (const auto& c : cases) {
         const CodePage cp(c.codePage);
