@@ -44,7 +44,8 @@ QString messageToBus(const std::string& message) {
     const QString s = QString::fromUtf8(b);
     if (s.toUtf8() == b) return s;
     const std::u16string u = CodePage::active().toUtf16(message);
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+    // Not QString::fromUtf16, which takes a leading U+FEFF or U+FFFE for a byte order mark.
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
 }  // namespace mirel

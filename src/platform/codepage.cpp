@@ -11,6 +11,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 
 #include "platform/asciiproof.h"
 #include "platform/error.h"
@@ -300,6 +301,26 @@ std::string CodePage::fromUtf16(std::u16string_view text) const {
 
 std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
     if (text.empty()) return {};
+    // ICU drops a default-ignorable character that the code page cannot hold (a
+    // joiner, a variation selector) instead of escaping it: those become references
+    // here first.
+    std::u16string referenced;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (c < 0xAD || !u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+            canHold(static_cast<char32_t>(c))) {
+            if (changed) referenced.append(text.substr(at, i - at));
+            continue;
+        }
+        if (!changed) referenced.assign(text.substr(0, at));
+        changed = true;
+        for (const char ch : "&#" + std::to_string(c) + ";")
+            referenced += static_cast<char16_t>(ch);
+    }
+    if (changed) text = referenced;
     std::lock_guard<std::mutex> guard(impl_->lock);
     // A reference is at most 10 bytes ("&#1114111;") for up to two UTF-16 units.
     std::string out(
@@ -332,8 +353,10 @@ bool CodePage::canHold(char32_t c) const {
     ucnv_resetFromUnicode(impl_->strict.get());
     char out[8];
     UErrorCode err = U_ZERO_ERROR;
-    ucnv_fromUChars(impl_->strict.get(), out, sizeof out, u, len, &err);
-    return U_SUCCESS(err);
+    // ICU writes nothing, without an error, for a default-ignorable character the
+    // code page has no mapping for.
+    const int32_t n = ucnv_fromUChars(impl_->strict.get(), out, sizeof out, u, len, &err);
+    return U_SUCCESS(err) && n > 0;
 }
 
 bool CodePage::keepsAsciiApart() const {
