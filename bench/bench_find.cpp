@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,18 +64,26 @@ struct ProgramFolder {
     }
 };
 
-// Runs a program with its standard output into /dev/null; its exit status.
-int runQuiet(const std::vector<std::string>& args) {
+// Runs a program with its standard output into a file (not /dev/null, where grep stops
+// at the first match as if asked only whether there is one); its exit status. `cpu`
+// gets the processor time it used (user and system): on a machine shared with other
+// work the wall clock also counts the time it waited for a processor.
+int runQuiet(const std::vector<std::string>& args, double* cpu = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    static const std::string out = mirel::bench::benchDir("find") + "out.txt";
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     int status = -1;
+    struct rusage ru {};
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, &status, 0);
+        wait4(pid, &status, 0, &ru);
+    if (cpu)
+        *cpu += static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
     posix_spawn_file_actions_destroy(&actions);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -82,20 +91,32 @@ int runQuiet(const std::vector<std::string>& args) {
 void BM_FindCommandMillion(benchmark::State& state, const char* text) {
     static ProgramFolder folder(mirel::bench::benchDir("find") + "folder/");
     const std::string catalogue = folder.dir + "main.tex";
-    double ours = 0, grep = 0;
+    double ours = 0, grep = 0, oursCpu = 0, grepCpu = 0;
     for (auto _ : state) {
         int status = -1;
-        ours += seconds([&] { status = runQuiet({folder.dir + "mirel", "-find", text}); });
+        ours += seconds([&] {
+            status = runQuiet({folder.dir + "mirel", "-find", text}, &oursCpu);
+        });
         if (status != 0 && status != 2) {
             state.SkipWithError("mirel -find failed");
             return;
         }
-        grep += seconds([&] { runQuiet({"grep", "-F", "-i", "-c", text, catalogue}); });
+        int grepStatus = -1;
+        grep += seconds([&] {
+            grepStatus = runQuiet({"grep", "-F", "-i", "-c", text, catalogue}, &grepCpu);
+        });
+        if (grepStatus != 0 && grepStatus != 1) {
+            state.SkipWithError(("grep failed: " + std::to_string(grepStatus)).c_str());
+            return;
+        }
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / n * 1e3;
     state.counters["grep_ms"] = grep / n * 1e3;
+    state.counters["ours_cpu_ms"] = oursCpu / n * 1e3;
+    state.counters["grep_cpu_ms"] = grepCpu / n * 1e3;
     state.counters["ratio_to_grep"] = ours / grep;
+    state.counters["cpu_ratio_to_grep"] = oursCpu / grepCpu;
     state.counters["ratio_limit"] = 3;
 }
 BENCHMARK_CAPTURE(BM_FindCommandMillion, one_link, "page 765432")

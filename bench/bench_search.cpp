@@ -5,6 +5,7 @@
 // is reported too.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -69,23 +70,37 @@ std::size_t plainScan(const std::string& needle) {
     return hits;
 }
 
+// The thread's own processor time: on a machine shared with other work the wall
+// clock also counts the time the thread waited for a processor.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_SearchMillion(benchmark::State& state, const char* utf8) {
     const std::string needle = mirel::storedFromUtf8(utf8, mirel::TextUnit::Field);
     mirel::LinkSearchIndex& idx = index();
     const mirel::LinkNeedle folded(needle, idx.folder());
-    double ours = 0, plain = 0;
+    double ours = 0, plain = 0, oursCpu = 0, plainCpu = 0;
     std::size_t found = 0, plainFound = 0;
     for (auto _ : state) {
         std::vector<mirel::LinkHit> hits;
+        double c = cpuSeconds();
         ours += seconds([&] { idx.search(folded, hits); });
+        oursCpu += cpuSeconds() - c;
         found = hits.size();
+        c = cpuSeconds();
         plain += seconds([&] { plainFound = plainScan(needle); });
+        plainCpu += cpuSeconds() - c;
         benchmark::DoNotOptimize(plainFound);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = ours / n * 1e3;
     state.counters["plain_ms"] = plain / n * 1e3;
-    state.counters["ratio_to_plain"] = ours / plain;
+    state.counters["ours_cpu_ms"] = oursCpu / n * 1e3;
+    state.counters["plain_cpu_ms"] = plainCpu / n * 1e3;
+    state.counters["ratio_to_plain"] = oursCpu / plainCpu;
     state.counters["time_limit_ms"] = 50;
     state.counters["found"] = static_cast<double>(found);
 }
@@ -113,11 +128,15 @@ BENCHMARK_CAPTURE(BM_SearchMillion, nowhere, "absent text")
 // Building the index: once per change of the catalogue, before the first key is
 // answered (the window starts it when the field gets the focus).
 void BM_SearchIndexMillion(benchmark::State& state) {
+    double cpu = 0;
     for (auto _ : state) {
+        const double c = cpuSeconds();
         mirel::LinkSearchIndex fresh;
         fresh.update(catalogue());
         benchmark::DoNotOptimize(&fresh);
+        cpu += cpuSeconds() - c;
     }
+    state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_SearchIndexMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace mirel {
@@ -112,14 +113,19 @@ std::size_t FoldedFinder::find(std::string_view text, std::size_t from) const {
     if (m == 0 || from >= n || n - from < m) return std::string_view::npos;
     const auto* t = reinterpret_cast<const unsigned char*>(text.data());
     if (m == 1) {
-        // The first of the bytes that fold to it (memchr is far quicker than a loop).
-        std::size_t best = std::string_view::npos;
-        for (char v : variants_) {
-            const std::size_t end = best == std::string_view::npos ? n : best;
-            if (const void* hit = std::memchr(t + from, static_cast<unsigned char>(v), end - from))
-                best = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - t);
+        // The first of the bytes that fold to it (memchr is far quicker than a loop),
+        // a block at a time: a byte that is not there is not looked for to the end of
+        // the text at every call.
+        constexpr std::size_t kBlock = 4096;
+        for (std::size_t at = from; at < n; at += kBlock) {
+            const std::size_t end = std::min(n, at + kBlock);
+            std::size_t best = end;
+            for (char v : variants_)
+                if (const void* hit = std::memchr(t + at, static_cast<unsigned char>(v), best - at))
+                    best = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - t);
+            if (best < end) return best;
         }
-        return best;
+        return std::string_view::npos;
     }
     const char last = needle_[m - 1];
     for (std::size_t pos = from; pos + m <= n;) {
