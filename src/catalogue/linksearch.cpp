@@ -122,12 +122,15 @@ bool LinkSearchIndex::search(const LinkNeedle& needle, std::vector<LinkHit>& out
             const std::size_t at = findFolded(text, key, from);
             if (at == std::string_view::npos) break;
             // The line holding the hit; hits come in order, so the search goes on from
-            // the last one.
-            k = static_cast<std::size_t>(
-                    std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
-                                     p.starts.end(), at) -
-                    p.starts.begin()) -
-                1;
+            // the last one. With many hits it is mostly one of the next few lines.
+            const std::size_t near = std::min(k + 8, p.starts.size() - 1);
+            while (k < near && p.starts[k + 1] <= at) ++k;
+            if (p.starts[k + 1] <= at)
+                k = static_cast<std::size_t>(
+                        std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
+                                         p.starts.end(), at) -
+                        p.starts.begin()) -
+                    1;
             const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
             if (inFirstFields(text.substr(b, e - b), at - b)) out.push_back({s, k});
             from = p.starts[k + 1];
