@@ -37,7 +37,7 @@ const std::vector<std::pair<const char*, const char*>>& findMessages() {
         {"DuplicatesCaption", "Duplicate addresses"},
         {"DuplicatesGroup", "Group"},
         {"DuplicatesNone", "No address is kept more than once."},
-        {"DuplicatesSummary", "%1 addresses are kept more than once (%2 copies)."},
+        {"DuplicatesSummary", "Addresses kept more than once: %1 (%2 copies)."},
         {"ChangedMeanwhile", "%1 of the chosen links changed meanwhile and were left as they are."},
     };
     return texts;

@@ -90,6 +90,16 @@ LinkListDialog::LinkListDialog(QWidget* parent, const char* name, const QString&
 
 LinkListDialog::~LinkListDialog() = default;
 
+void LinkListDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Columns as wide as what they hold, so an address can be read; a long one takes
+    // at most a third of the list and the last column has the rest.
+    table_->resizeColumnsToContents();
+    const int most = std::max(120, table_->viewport()->width() / 3);
+    for (int c = 0; c + 1 < table_->horizontalHeader()->count(); ++c)
+        if (table_->columnWidth(c) > most) table_->setColumnWidth(c, most);
+}
+
 void LinkListDialog::setSummary(const QString& text) { summary_->setText(text); }
 QString LinkListDialog::summary() const { return summary_->text(); }
 

@@ -41,6 +41,9 @@ public:
     QPushButton* addButton(const char* name, const QString& caption, std::function<void()> action);
     QTableView* table() const { return table_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLabel* summary_;
     QTableView* table_;
