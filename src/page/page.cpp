@@ -179,6 +179,8 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     line(out, "</style>");
     line(out, "</head>");
     line(out, GetResTag("body", "body", "", false));
+    if (in.search)
+        for (const std::string& l : pageSearchLines()) line(out, l);
     std::string_view title = spaceTrim(in.title);
     if (!title.empty()) line(out, GetResTag("h1", "h1", ExpandDateTime(title), true));
     line(out, GetResTag("table", "table", "", false));
@@ -209,6 +211,33 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     std::string foot = ExpandDateTime(spaceTrim(in.foot));
     if (!foot.empty()) line(out, "<p class=\"foot\">" + foot + "</p>");
     line(out, "</table></body></html>");
+}
+
+const std::vector<std::string>& pageSearchLines() {
+    static const std::vector<std::string> lines = {
+        "<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
+        "oninput=\"mirelFilter(this.value)\"></div>",
+        "<script>",
+        "function mirelFilter(q) {",
+        "  q = q.toLowerCase();",
+        "  var cells = document.querySelectorAll('table.table td');",
+        "  for (var i = 0; i < cells.length; i++) {",
+        "    var links = cells[i].getElementsByTagName('a'), shown = 0;",
+        "    for (var j = 0; j < links.length; j++) {",
+        "      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
+        "+",
+        "          (a.getAttribute('title') || '')).toLowerCase().indexOf(q) >= 0;",
+        "      a.style.display = on ? '' : 'none';",
+        "      var br = a.nextSibling;",
+        "      if (br && br.nodeName == 'BR') br.style.display = on ? '' : 'none';",
+        "      if (on) shown++;",
+        "    }",
+        "    cells[i].style.display = q && !shown ? 'none' : '';",
+        "  }",
+        "}",
+        "</script>",
+    };
+    return lines;
 }
 
 PageInput pageInputFor(const CatalogueDocument& doc) {

@@ -37,12 +37,20 @@ struct PageInput {
     const std::vector<std::string>* css = nullptr;  // style sheet lines
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
+    // A search field at the top of the page that filters the links as the user types
+    // ([Main] PageSearch=1); without it the page has none of its lines.
+    bool search = false;
     // Files the page may never replace (see pageguard.h); writePage refuses them.
     std::vector<GuardedFile> guarded;
 };
 
 // The catalogue part of a page input: sections, section list items and style names.
 PageInput pageInputFor(const CatalogueDocument& doc);
+
+// The lines of the page's search field: a field, and a small script that hides the
+// links whose text, address and description do not hold what is typed (without
+// regard to case) and the section cells left without a link. ASCII only.
+const std::vector<std::string>& pageSearchLines();
 
 // Stored text goes into the page unchanged, so markup typed on purpose stays markup,
 // except that no value ends its double-quoted attribute early: a '"' in a description

@@ -44,6 +44,7 @@ void runStart(const std::string& folder) {
     in.foot = m.foot;
     in.target = m.target;
     in.col = m.col;
+    in.search = settings.readBool("Main", "PageSearch", false);
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
     writePage(in, cp.toFileName(m.file));

@@ -114,10 +114,11 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
 
 TEST_F(Translator, ThePathsOfTheMainWindow) {
     const auto& paths = mainWindowPaths();
-    ASSERT_EQ(paths.size(), 72u);
+    ASSERT_EQ(paths.size(), 77u);
     EXPECT_EQ(paths.front(), "Form1.SohoLabel1.Caption");
     EXPECT_EQ(paths[70], "Form1.SohoLabel7.Caption");
-    EXPECT_EQ(paths.back(), "Form1.ConfirmDel.Caption");
+    EXPECT_EQ(paths[71], "Form1.ConfirmDel.Caption");
+    EXPECT_EQ(paths.back(), "Form1.btCheckCancel.Caption");
 }
 
 TEST_F(Translator, APathWithoutAPointAddressesTheApplication) {

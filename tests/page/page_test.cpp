@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <regex>
 
@@ -92,6 +93,21 @@ TEST(Page, WorkedExampleByteForByte) {
     buildPageBytes(f.in, bytes);
     EXPECT_EQ(bytes.substr(0, 2), "\r\n");
     EXPECT_EQ(bytes.substr(bytes.size() - 24), "</table></body></html>\r\n");
+}
+
+TEST(Page, TheSearchFieldComesRightAfterTheBodyAndChangesNothingElse) {
+    PageFixture f({{"News", {"a.htm|Alpha"}}, {"Misc", {}}});
+    f.in.title = "Links";
+    const Lines plain = f.build();
+    f.in.search = true;
+    Lines searched = f.build();
+    const auto body = std::find(searched.begin(), searched.end(), "<body class=\"body\">");
+    ASSERT_NE(body, searched.end());
+    const Lines& field = pageSearchLines();
+    ASSERT_GT(static_cast<std::size_t>(searched.end() - body), field.size());
+    EXPECT_TRUE(std::equal(field.begin(), field.end(), body + 1));
+    searched.erase(body + 1, body + 1 + static_cast<std::ptrdiff_t>(field.size()));
+    EXPECT_EQ(searched, plain);
 }
 
 TEST(Page, GetResTag) {
