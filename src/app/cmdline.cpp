@@ -31,6 +31,7 @@ constexpr JobSwitch kJobs[] = {
     {"DEL-LINK", Job::DelLink, 1, 1, "-del-link URL"},
     {"IMPORT-BOOKMARKS", Job::ImportBookmarks, 1, 1, "-import-bookmarks FILE"},
     {"EXPORT-BOOKMARKS", Job::ExportBookmarks, 1, 1, "-export-bookmarks FILE"},
+    {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -130,6 +131,7 @@ bool writesCatalogue(Job job) {
         case Job::AddLink:
         case Job::DelLink:
         case Job::ImportBookmarks:
+        case Job::ImportBrowser:
             return true;
         default:
             return false;
@@ -184,6 +186,9 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             case Job::ExportBookmarks:
                 jobs.exportBookmarks(op.at(0));
                 break;
+            case Job::ImportBrowser:
+                jobs.importBrowser(optional());
+                break;
             default:
                 break;
         }
@@ -211,8 +216,13 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -del-link URL       delete every link with this address, without asking\n"
         "  -import-bookmarks FILE  merge a browser bookmark file (bookmarks.html)\n"
         "  -export-bookmarks FILE  write the catalogue as a browser bookmark file\n"
-        "  -regserver          register the program on the session bus (mirel.MirelApp) so\n"
-        "                      that the browser can start it, then exit\n"
+        "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
+        "                      Google Chrome profile (read only; the browser may be running);\n"
+        "                      without a folder, the one profile found\n"
+        "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
+        "                      the address on the clipboard\n"
+        "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"
+        "                      starts for the browser, then exit\n"
         "  -unregserver        remove that registration, then exit\n"
         "  -embedding          (also -automation) started for a program that calls it on\n"
         "                      the bus: it ends when the last such program has gone\n"

@@ -22,6 +22,7 @@ enum class Job {
     DelLink,
     ImportBookmarks,
     ExportBookmarks,
+    ImportBrowser,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
