@@ -25,10 +25,10 @@ const std::string kChromium = R"({"roots": {
   "synced": {"name": "Mobile bookmarks", "type": "folder", "children": []}}})";
 
 // A portable copy of the program with a catalogue, and a home folder for the browsers.
-struct Setup {
+struct UserHome {
     test::TempDir dir;
     std::string home = dir / "home";
-    Setup() {
+    UserHome() {
         fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
         test::writeBytes(dir / "main.tex", test::crlf({"[Mine]", "x|X", ""}));
         fs::create_directories(home);
@@ -65,18 +65,18 @@ struct Setup {
 TEST(ImportBrowser, EachFixtureImportsOnceAndTwiceAddsNothing) {
     struct Case {
         const char* what;
-        std::function<std::string(Setup&)> make;  // the argument
-        std::string holds;                        // in the catalogue afterwards
+        std::function<std::string(UserHome&)> make;  // the argument
+        std::string holds;                           // in the catalogue afterwards
     };
     const Case cases[] = {
-        {"a Firefox profile named", [](Setup& s) { return "'" + s.firefox("a.default") + "'"; },
+        {"a Firefox profile named", [](UserHome& s) { return "'" + s.firefox("a.default") + "'"; },
          "[Reading / Novels]\r\nhttps://books.example.net/tolstoy|\xc2\xee\xe9\xed\xe0 \xe8 "
          "\xec\xe8\xf0\r\n"},
-        {"a Chromium profile named", [](Setup& s) { return "'" + s.chromium("Default") + "'"; },
+        {"a Chromium profile named", [](UserHome& s) { return "'" + s.chromium("Default") + "'"; },
          "[Bookmarks bar / \xd0\xe0\xe1\xee\xf2\xe0 / "
          "Docs]\r\nhttps://docs.example.net/|Manual\r\n"},
         {"the one profile found",
-         [](Setup& s) {
+         [](UserHome& s) {
              s.firefox("a.default");
              s.profilesIni({"a.default"});
              return std::string();
@@ -85,7 +85,7 @@ TEST(ImportBrowser, EachFixtureImportsOnceAndTwiceAddsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Setup s;
+        UserHome s;
         const std::string arg = c.make(s);
         std::string out;
         EXPECT_EQ(s.run(arg, &out), 0) << out;
@@ -101,15 +101,15 @@ TEST(ImportBrowser, EachFixtureImportsOnceAndTwiceAddsNothing) {
 TEST(ImportBrowser, WhatCannotBeImportedIsSaidAndChangesNothing) {
     struct Case {
         const char* what;
-        std::function<std::string(Setup&)> make;  // the argument
-        std::string says;                         // the start of the message; @ the home
+        std::function<std::string(UserHome&)> make;  // the argument
+        std::string says;                            // the start of the message; @ the home
     };
     const Case cases[] = {
-        {"no profile anywhere", [](Setup&) { return std::string(); },
+        {"no profile anywhere", [](UserHome&) { return std::string(); },
          "No browser profile found in @/.mozilla/firefox, @/.config/chromium or "
          "@/.config/google-chrome; name one: mirel -import-browser PROFILE_FOLDER\n"},
         {"several profiles",
-         [](Setup& s) {
+         [](UserHome& s) {
              s.firefox("a.default");
              s.profilesIni({"a.default"});
              s.chromium("Default");
@@ -118,10 +118,10 @@ TEST(ImportBrowser, WhatCannotBeImportedIsSaidAndChangesNothing) {
          "Several browser profiles found; name one: mirel -import-browser PROFILE_FOLDER\n"
          "  @/.mozilla/firefox/a.default  (Firefox: a.default)\n"
          "  @/.config/chromium/Default  (Chromium: Default (default))\n"},
-        {"a folder without a profile", [](Setup& s) { return "'" + s.home + "'"; },
+        {"a folder without a profile", [](UserHome& s) { return "'" + s.home + "'"; },
          "@ is no browser profile folder"},
         {"a broken profile",
-         [](Setup& s) {
+         [](UserHome& s) {
              const std::string f = s.chromium("Default");
              test::writeBytes(f + "/Bookmarks", "{\"roots\": [");
              return "'" + f + "'";
@@ -130,7 +130,7 @@ TEST(ImportBrowser, WhatCannotBeImportedIsSaidAndChangesNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Setup s;
+        UserHome s;
         const std::string arg = c.make(s);
         const std::string before = s.catalogue();
         std::string out;
