@@ -76,6 +76,8 @@ const std::vector<std::string>& mainWindowPaths() {
         "frColor.Label1.Caption",
         "Form1.SohoLabel7.Caption",
         "Form1.ConfirmDel.Caption",
+        // Controls the window gained since.
+        "Form1.ImportBrowser.Caption",
     };
     return paths;
 }
