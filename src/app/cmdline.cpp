@@ -34,6 +34,7 @@ constexpr JobSwitch kJobs[] = {
     {"FIND", Job::Find, 1, 1, "-find TEXT"},
     {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
     {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
+    {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -134,6 +135,7 @@ bool writesCatalogue(Job job) {
         case Job::AddLink:
         case Job::DelLink:
         case Job::ImportBookmarks:
+        case Job::ImportBrowser:
             return true;
         default:
             return false;
@@ -188,6 +190,9 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             case Job::ExportBookmarks:
                 jobs.exportBookmarks(op.at(0));
                 break;
+            case Job::ImportBrowser:
+                jobs.importBrowser(optional());
+                break;
             default:
                 break;
         }
@@ -223,8 +228,13 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -check-links [-section NAME]  ask the web for every http and https address\n"
         "                      and print the failed and moved ones: section, address,\n"
         "                      status, new address; exit 0 all fine, 2 some not\n"
-        "  -regserver          register the program on the session bus (mirel.MirelApp) so\n"
-        "                      that the browser can start it, then exit\n"
+        "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
+        "                      Google Chrome profile (read only; the browser may be running);\n"
+        "                      without a folder, the one profile found\n"
+        "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
+        "                      the address on the clipboard\n"
+        "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"
+        "                      starts for the browser, then exit\n"
         "  -unregserver        remove that registration, then exit\n"
         "  -embedding          (also -automation) started for a program that calls it on\n"
         "                      the bus: it ends when the last such program has gone\n"

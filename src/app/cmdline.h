@@ -26,6 +26,7 @@ enum class Job {
     Find,
     FindDuplicates,
     CheckLinks,
+    ImportBrowser,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's

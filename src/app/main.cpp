@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     try {
         mirel::RegistryStore store;
         std::string error;
-        if (auto status = mirel::updateRegistration(mode, store, exe, &error)) {
+        const mirel::Layout layout =
+            folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
+        if (auto status = mirel::updateRegistration(mode, store, exe, &error, layout)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
             return *status;
         }
@@ -85,5 +87,7 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, folder.folder, exe);
+    return mirel::runProgram(
+        argc, argv, mode, folder.folder, exe,
+        folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable, cmd.fromClipboard);
 }

@@ -25,6 +25,10 @@ std::string outsideFieldFromBus(const QString& text) {
     return storedFromOutside(utf16(text), TextUnit::Field);
 }
 
+std::string outsideAddressToDelete(const QString& address) {
+    return storedFromOutsideAddress(utf16(address));
+}
+
 std::string outsideAddressFromBus(const QString& address) {
     std::string stored = storedFromOutsideAddress(utf16(address));
     if (runsCode(stored)) {

@@ -17,6 +17,9 @@ std::string outsideFieldFromBus(const QString& text);
 // (outsideAddress). Throws Error when it runs code in the page (runsCode): only the
 // user may add such a link, by typing it in the window.
 std::string outsideAddressFromBus(const QString& address);
+// An address another program asks to delete, stored as an add from outside stores it,
+// so it finds the link that add made. Never refused: deleting runs nothing.
+std::string outsideAddressToDelete(const QString& address);
 
 // An error's message for the caller: paths are in UTF-8 already, stored text is in
 // the code page.

@@ -81,6 +81,8 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnFindDuplicates.Caption",
         "Form1.RxPopupMenu2.btCheckLinks.Caption",
         "Form1.btCheckCancel.Caption",
+        // Controls the window gained since.
+        "Form1.ImportBrowser.Caption",
     };
     return paths;
 }

@@ -106,6 +106,11 @@ std::variant<Request, QString> parseRequest(const QByteArray& payload) {
 
 QByteArray okReply() { return QByteArrayLiteral("{\"ok\":true}"); }
 
+QByteArray okReply(const char* key, unsigned count) {
+    QJsonObject o{{QLatin1String("ok"), true}, {QLatin1String(key), static_cast<qint64>(count)}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
 QByteArray errorReply(const QString& text) {
     // The browser refuses replies over the limit; an error text never needs that much.
     QJsonObject o{{QLatin1String("ok"), false}, {QLatin1String("error"), text.left(4096)}};

@@ -43,6 +43,8 @@ std::variant<Request, QString> parseRequest(const QByteArray& payload);
 
 // {"ok":true} and {"ok":false,"error":text}.
 QByteArray okReply();
+// {"ok":true,<key>:count}: how many links the program added or deleted.
+QByteArray okReply(const char* key, unsigned count);
 QByteArray errorReply(const QString& text);
 
 }  // namespace mirel::nmhost

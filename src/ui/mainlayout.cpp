@@ -354,6 +354,7 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     u.sohoBitBtn1 = button("sohoBitBtn1", QStringLiteral("Import from html"));
     u.ImportBookmarks = button("ImportBookmarks", QStringLiteral("Import"));
     u.ExportBookmarks = button("ExportBookmarks", QStringLiteral("Export"));
+    u.ImportBrowser = button("ImportBrowser", QStringLiteral("Import from browser"));
 
     auto* lay = new QGridLayout(w);
     lay->addWidget(label(w, "Label1", QStringLiteral("IE Explorer")), 0, 0, 1, 2);
@@ -366,7 +367,8 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     lay->addWidget(label(w, "Label3", QStringLiteral("Browser bookmarks file")), 5, 0, 1, 2);
     lay->addWidget(u.ImportBookmarks, 6, 0);
     lay->addWidget(u.ExportBookmarks, 6, 1);
-    lay->setRowStretch(7, 1);
+    lay->addWidget(u.ImportBrowser, 7, 0, 1, 2);
+    lay->setRowStretch(8, 1);
     lay->setColumnStretch(2, 1);
     return w;
 }

@@ -68,7 +68,8 @@ struct MainWidgets {
     FindWidgets find;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr, *ExportText = nullptr,
-                *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr;
+                *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr,
+                *ImportBrowser = nullptr;
 };
 
 // Creates every control of the window, its menus, toolbar, pages and status bar.

@@ -19,6 +19,7 @@
 #include "platform/progfolder.h"
 #include "ui/aboutbox.h"
 #include "ui/browsercommands.h"
+#include "ui/browserimport.h"
 #include "ui/catalogueswitch.h"
 #include "ui/closing.h"
 #include "ui/commandguard.h"
@@ -193,6 +194,9 @@ void TForm1::connectCommands() {
     click(ui_.sohoBitBtn1, exchange, &ExchangeCommands::sohoBitBtn1Click);
     click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
     click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
+    // Owned by the window as its child.
+    auto* browserImport = new BrowserImportCommands(*views_, prompter_, language_, *this, this);
+    click(ui_.ImportBrowser, browserImport, &BrowserImportCommands::ImportBrowserClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
 
     // The status bar says which catalogue is in use and what Start did.

@@ -151,6 +151,26 @@ TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
     EXPECT_FALSE(exists(page)) << "adding from the clipboard writes no page";
 }
 
+// Several copies of the program may run, each on a catalogue of its own; the caller
+// hears whether the link was stored, and how many were deleted.
+TEST_F(Browser, TheAddDialogNamesItsCatalogueAndTheCallerHearsWhatWasDone) {
+    start();
+    QString caption;
+    prompter.dialogs.push_back(pressCancel([&](QDialog& d) { caption = d.windowTitle(); }));
+    EXPECT_FALSE(form->browser().AddLink("http://x/", "X", ""));
+    EXPECT_EQ(caption, QStringLiteral("Добавить в раздел: ") + pathToQ(dir / "main.tex"));
+    prompter.dialogs.push_back(chooseSection(-1));
+    EXPECT_FALSE(form->browser().AddLink("http://x/", "X", ""));
+    prompter.dialogs.push_back(chooseSection(0));
+    EXPECT_TRUE(form->browser().AddLink("http://x/", "X", ""));
+    prompter.dialogs.push_back(chooseSection(2));
+    EXPECT_TRUE(form->browser().AddLink("HTTP://X/", "X", ""));
+    prompter.confirms = {true, false, true};
+    EXPECT_EQ(form->browser().DelLink("http://x/"), 1);
+    prompter.confirms = {false};
+    EXPECT_EQ(form->browser().DelLink("http://x/"), 0);
+}
+
 TEST_F(Browser, AddToASectionWithoutLinksKeepsItsEmptyRowInFront) {
     Window& w = start();
     desktop.clipboard = "http://e/";

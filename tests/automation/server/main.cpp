@@ -6,13 +6,16 @@
 // MIREL_TEST_BUSY_MS     the window has a dialog of its own open for this long after start
 //
 // Scripted answers: an address containing "slow" keeps its dialog open for a second
-// (the event loop runs meanwhile); "unwritable" makes the following Start fail as a
-// page that cannot be written does.
+// (the event loop runs meanwhile), "hold" until the file named by MIREL_TEST_RELEASE
+// exists; "unwritable" makes the following Start fail as a page that cannot be
+// written does; "cancel" is an add the user cancels; a delete takes away as many
+// links as the address has "x" characters.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -49,16 +52,19 @@ public:
         return busy;
     }
     void restoreAndRaise() override { log("raise"); }
-    void addLink(const std::string& address, const std::string& title,
+    void bringBlockingToFront() override { log("front"); }
+    bool addLink(const std::string& address, const std::string& title,
                  const std::string& description) override {
         log("add begin " + address + " | " + title + " | " + description);
         dialog(address);
         log("add end " + address);
+        return address.find("cancel") == std::string::npos;
     }
-    void delLink(const std::string& address) override {
+    int delLink(const std::string& address) override {
         log("del begin " + address);
         dialog(address);
         log("del end " + address);
+        return static_cast<int>(std::count(address.begin(), address.end(), 'x'));
     }
     void start() override {
         log("start");
@@ -71,10 +77,19 @@ public:
 private:
     void dialog(const std::string& address) {
         failStart_ = address.find("unwritable") != std::string::npos;
-        if (address.find("slow") == std::string::npos) return;
         QEventLoop loop;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (address.find("slow") != std::string::npos) {
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            loop.exec();
+        } else if (address.find("hold") != std::string::npos) {
+            const char* release = std::getenv("MIREL_TEST_RELEASE");
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (release && std::ifstream(release)) loop.quit();
+            });
+            poll.start(20);
+            loop.exec();
+        }
     }
     bool failStart_ = false;
     QElapsedTimer clock_;
@@ -102,7 +117,10 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     mirel::SingleInstance instance(folder, bus);
-    if (instance.claim() == mirel::SingleInstance::Claim::RaisedOther) {
+    const auto request = mode == mirel::StartMode::Normal
+                             ? mirel::SingleInstance::Request::UserStart
+                             : mirel::SingleInstance::Request::Raise;
+    if (instance.claim(request) == mirel::SingleInstance::Claim::RaisedOther) {
         log("another instance");
         return 0;
     }
@@ -116,6 +134,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
+    QObject::connect(&instance, &mirel::SingleInstance::userStarted, &server, [&server] {
+        log("user start");
+        server.userStarted();
+    });
     QObject::connect(&server, &mirel::AutomationServer::lastClientGone, [&] {
         log("quit");
         app.quit();
