@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# scripts/deps.sh fuzz: also clang with libFuzzer's runtime, for scripts/fuzz.sh.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
-      libbenchmark-dev clang-format dbus dbus-x11 xvfb xauth xdotool util-linux locales nodejs
-      dpkg-dev file gzip)
+      libbenchmark-dev libsqlite3-dev nlohmann-json3-dev clang-format dbus dbus-x11 xvfb xauth
+      xdotool util-linux locales nodejs dpkg-dev file gzip python3 lintian)
+if [ "${1:-}" = fuzz ]; then
+  pkgs+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,5 +1,5 @@
 // The script of add_to_TB.htm and del_from_TB.htm inside the extension: fills the form
-// from the address (?link=&text=&error=) and sends it when the button is pressed.
+// from the address (?link=&text=&error=&note=) and sends it when the button is pressed.
 "use strict";
 
 (function () {
@@ -11,18 +11,38 @@
   const link = document.getElementById("link");
   const text = document.getElementById("text");
   const status = document.getElementById("status");
+  // "error" in red; "done" and "note" are no errors.
+  const show = (message, kind) => {
+    status.textContent = message;
+    status.className = kind;
+  };
   link.value = q.get("link") ?? "";
   if (text) text.value = q.get("text") ?? "";
-  status.textContent = q.get("error") ?? "";
+  if (q.get("error")) show(q.get("error"), "error");
+  else if (q.get("note")) show(q.get("note"), "note");
+  if (text && q.get("note")) text.focus();
+
+  // What the program did, as its answer says.
+  function outcome(reply) {
+    if (text) {
+      if (reply.added === 0) return ["Not added: the dialog was cancelled in Tabrook.", "note"];
+      if (reply.added > 0) return ["Added to Tabrook.", "done"];
+    } else {
+      if (reply.deleted === 0) return ["Nothing was deleted.", "note"];
+      if (reply.deleted === 1) return ["Deleted from Tabrook.", "done"];
+      if (reply.deleted > 1) return ["Deleted from Tabrook " + reply.deleted + " times.", "done"];
+    }
+    return ["Sent to Tabrook.", "done"];
+  }
+
   form.addEventListener("submit", async (event) => {
     event.preventDefault();
-    status.textContent = "Sending...";
+    show("Sending...", "note");
     try {
-      if (text) await Tabrook.addLink(link.value, text.value);
-      else await Tabrook.delLink(link.value);
-      status.textContent = "Done.";
+      const reply = text ? await Tabrook.addLink(link.value, text.value) : await Tabrook.delLink(link.value);
+      show(...outcome(reply ?? {}));
     } catch (e) {
-      status.textContent = e.message;
+      show(e.message, "error");
     }
   });
 })();

@@ -9,7 +9,8 @@
     return root.browser ?? root.chrome;
   }
 
-  // Resolves when the program has done the request; rejects with its error text.
+  // Resolves with the program's answer ({ ok: true, added: 0 or 1 } or
+  // { ok: true, deleted: n }) when it has done the request; rejects with its error text.
   async function request(message) {
     let reply;
     try {
@@ -19,6 +20,7 @@
     }
     if (!reply || reply.ok !== true)
       throw new Error(reply && typeof reply.error === "string" ? reply.error : "No answer from Tabrook");
+    return reply;
   }
 
   const Tabrook = {
@@ -29,11 +31,13 @@
     delLink(link) {
       return request({ action: "del", link: String(link) });
     },
-    // The page that shows a request again (to retry it, or to show why it failed).
-    pageUrl(action, link, text, error) {
+    // The page that shows a request again: to retry it after `error`, or to complete
+    // it as `note` says.
+    pageUrl(action, link, text, error, note) {
       const q = new URLSearchParams({ link: link ?? "" });
       if (action === "add") q.set("text", text ?? "");
       if (error) q.set("error", error);
+      if (note) q.set("note", note);
       const page = action === "add" ? "add_to_TB.htm" : "del_from_TB.htm";
       return api().runtime.getURL(page) + "?" + q.toString();
     },

@@ -31,6 +31,10 @@ constexpr JobSwitch kJobs[] = {
     {"DEL-LINK", Job::DelLink, 1, 1, "-del-link URL"},
     {"IMPORT-BOOKMARKS", Job::ImportBookmarks, 1, 1, "-import-bookmarks FILE"},
     {"EXPORT-BOOKMARKS", Job::ExportBookmarks, 1, 1, "-export-bookmarks FILE"},
+    {"FIND", Job::Find, 1, 1, "-find TEXT"},
+    {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
+    {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
+    {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -114,7 +118,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         else if (name == "ADD-FROM-CLIPBOARD")
             c.fromClipboard = true;
     }
-    if (hasSection && c.job != Job::AddLink) fail("-section NAME goes with -add-link");
+    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks)
+        fail("-section NAME goes with -add-link or -check-links");
     if (c.job == Job::AddLink && !hasSection)
         fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
     // A job takes no other arguments; the window passes them on to Qt.
@@ -130,6 +135,7 @@ bool writesCatalogue(Job job) {
         case Job::AddLink:
         case Job::DelLink:
         case Job::ImportBookmarks:
+        case Job::ImportBrowser:
             return true;
         default:
             return false;
@@ -184,6 +190,9 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             case Job::ExportBookmarks:
                 jobs.exportBookmarks(op.at(0));
                 break;
+            case Job::ImportBrowser:
+                jobs.importBrowser(optional());
+                break;
             default:
                 break;
         }
@@ -211,14 +220,27 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -del-link URL       delete every link with this address, without asking\n"
         "  -import-bookmarks FILE  merge a browser bookmark file (bookmarks.html)\n"
         "  -export-bookmarks FILE  write the catalogue as a browser bookmark file\n"
-        "  -regserver          register the program on the session bus (mirel.MirelApp) so\n"
-        "                      that the browser can start it, then exit\n"
+        "  -find TEXT          print every link whose address, title or description holds\n"
+        "                      TEXT (any letter case): section, address, title and\n"
+        "                      description, tab-separated; exit 0 found, 2 none found\n"
+        "  -find-duplicates    print every address kept more than once, one line per copy:\n"
+        "                      group, section, address, title; exit 0 none, 2 some\n"
+        "  -check-links [-section NAME]  ask the web for every http and https address\n"
+        "                      and print the failed and moved ones: section, address,\n"
+        "                      status, new address; exit 0 all fine, 2 some not\n"
+        "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
+        "                      Google Chrome profile (read only; the browser may be running);\n"
+        "                      without a folder, the one profile found\n"
+        "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
+        "                      the address on the clipboard\n"
+        "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"
+        "                      starts for the browser, then exit\n"
         "  -unregserver        remove that registration, then exit\n"
         "  -embedding          (also -automation) started for a program that calls it on\n"
         "                      the bus: it ends when the last such program has gone\n"
         "  -help               show this text\n"
-        "A command prints nothing and exits with status 0 when it succeeds; otherwise it\n"
-        "prints the error on standard error and exits with status 1. Switches may start\n"
+        "Any other command prints nothing and exits with status 0 when it succeeds. Every\n"
+        "command prints its error on standard error and exits with status 1. Switches may start\n"
         "with \"-\" or \"/\" and are read in any letter case. While the window is open on\n"
         "the program folder, commands that change the catalogue are refused.\n\n";
     s += "Program folder: " + folder.folder + "\n";

@@ -22,6 +22,11 @@ enum class Job {
     DelLink,
     ImportBookmarks,
     ExportBookmarks,
+    // Questions about the catalogue, answered on standard output (querycmds.h).
+    Find,
+    FindDuplicates,
+    CheckLinks,
+    ImportBrowser,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
@@ -36,7 +41,7 @@ struct CommandLine {
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link
+    std::string section;  // -section NAME, for -add-link and -check-links
     std::string error;    // what is wrong with the command line; empty when fine
 };
 

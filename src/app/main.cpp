@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "app/cmdline.h"
 #include "app/instance.h"
 #include "app/program.h"
+#include "app/querycmds.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
 #include "platform/progfolder.h"
@@ -47,7 +50,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cmd.job != mirel::Job::None) {
-        const int status = mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
+        const int status =
+            mirel::isQueryJob(cmd.job)
+                ? mirel::runQueryJob(cmd, folder.folder, std::cout, std::cerr, isatty(2) == 1)
+                : mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
         // A catalogue still in memory is left to the process's end, not freed line by line.
         std::fflush(nullptr);
         std::_Exit(status);
@@ -60,7 +66,9 @@ int main(int argc, char** argv) {
     try {
         mirel::RegistryStore store;
         std::string error;
-        if (auto status = mirel::updateRegistration(mode, store, exe, &error)) {
+        const mirel::Layout layout =
+            folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
+        if (auto status = mirel::updateRegistration(mode, store, exe, &error, layout)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
             return *status;
         }
@@ -79,5 +87,7 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, folder.folder, exe);
+    return mirel::runProgram(
+        argc, argv, mode, folder.folder, exe,
+        folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable, cmd.fromClipboard);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,24 +79,34 @@ bool saveAtSessionEnd(TForm1& form) {
 }  // namespace
 
 int runProgram(int& argc, char** argv, StartMode mode, const std::string& programFolder,
-               const std::string& executable) {
+               const std::string& executable, Layout layout, bool fromClipboard) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
     QDBusConnection bus = QDBusConnection::sessionBus();
 
     // Two programs on one catalogue would overwrite each other's edits at their close.
     SingleInstance instance(programFolder, bus);
-    if (instance.claim() == SingleInstance::Claim::RaisedOther) return 0;
+    using Request = SingleInstance::Request;
+    const Request request = fromClipboard               ? Request::AddFromClipboard
+                            : mode == StartMode::Normal ? Request::UserStart
+                                                        : Request::Raise;
+    if (instance.claim(request) == SingleInstance::Claim::RaisedOther) return 0;
 
     QtPrompter prompter;
     QtDesktop desktop;
     RegistryStore registry;
-    const std::string host = folderOf(executable) + "mirel-native-host";
+    std::function<void()> writeHostManifests;
+    if (layout == Layout::Portable) {
+        const std::string host = folderOf(executable) + "mirel-native-host";
+        writeHostManifests = [host] { writeNativeHostManifests(host, homeFolder()); };
+    }
     std::unique_ptr<TForm1> form =
-        createWindows(programFolder, prompter, desktop, registry,
-                      [host] { writeNativeHostManifests(host, homeFolder()); });
+        createWindows(programFolder, prompter, desktop, registry, std::move(writeHostManifests));
     QObject::connect(&instance, &SingleInstance::raiseRequested, &form->hooks(),
                      &WindowHooks::ApplicationRestore);
+    // After the later start has its answer: the dialog runs its own loop.
+    QObject::connect(&instance, &SingleInstance::addFromClipboardRequested, &form->browser(),
+                     &BrowserCommands::FromClipClick, Qt::QueuedConnection);
 
     WindowTarget target(*form);
     AutomationServer server(target, mode, bus);
@@ -109,8 +120,11 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     // the catalogue. (quit() would close the windows first.)
     QObject::connect(&server, &AutomationServer::lastClientGone, &app,
                      [] { QCoreApplication::exit(0); });
-    form->setCloseQuestion([&server, &prompter, mode] {
-        if (mode != StartMode::Automation || server.liveClients() == 0) return true;
+    // The user started the program while it served a client: it stays.
+    QObject::connect(&instance, &SingleInstance::userStarted, &server,
+                     &AutomationServer::userStarted);
+    form->setCloseQuestion([&server, &prompter] {
+        if (server.mode() != StartMode::Automation || server.liveClients() == 0) return true;
         return prompter.confirmDefaultNo(kClientsQuestion);
     });
 
@@ -140,6 +154,9 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
         app.installEventFilter(probe.get());
     }
     form->show();
+    if (fromClipboard)
+        QMetaObject::invokeMethod(&form->browser(), &BrowserCommands::FromClipClick,
+                                  Qt::QueuedConnection);
     return app.exec();
 }
 

@@ -11,12 +11,14 @@ namespace mirel {
 
 void WindowTarget::restoreAndRaise() { form_.hooks().ApplicationRestore(); }
 
-void WindowTarget::addLink(const std::string& address, const std::string& title,
+bool WindowTarget::addLink(const std::string& address, const std::string& title,
                            const std::string& description) {
-    form_.browser().AddLink(address, title, description);
+    return form_.browser().AddLink(address, title, description);
 }
 
-void WindowTarget::delLink(const std::string& address) { form_.browser().DelLink(address); }
+int WindowTarget::delLink(const std::string& address) { return form_.browser().DelLink(address); }
+
+void WindowTarget::bringBlockingToFront() { form_.hooks().bringModalToFront(); }
 
 void WindowTarget::start() { form_.pageCommands().Start(); }
 

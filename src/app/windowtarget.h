@@ -12,11 +12,12 @@ public:
     explicit WindowTarget(TForm1& form) : form_(form) {}
 
     void restoreAndRaise() override;
-    void addLink(const std::string& address, const std::string& title,
+    bool addLink(const std::string& address, const std::string& title,
                  const std::string& description) override;
-    void delLink(const std::string& address) override;
+    int delLink(const std::string& address) override;
     void start() override;
     bool isBusy() const override;
+    void bringBlockingToFront() override;
 
 private:
     TForm1& form_;

@@ -62,6 +62,18 @@ void AutomationServer::DelLink(const QString& link) {
     enqueue({message(), false, link, QString()});
 }
 
+uint AutomationServer::AddLinkCounted(const QString& link, const QString& text) {
+    enqueue({message(), true, link, text, true});
+    return 0;
+}
+
+uint AutomationServer::DelLinkCounted(const QString& link) {
+    enqueue({message(), false, link, QString(), true});
+    return 0;
+}
+
+void AutomationServer::userStarted() { mode_ = StartMode::Normal; }
+
 void AutomationServer::enqueue(Call call) {
     setDelayedReply(true);
     // Only the user who runs the program may change its catalogue.
@@ -74,6 +86,9 @@ void AutomationServer::enqueue(Call call) {
     const QString client = call.message.service();
     queue_.push_back(std::move(call));
     holdClient(client);
+    // Behind another call's dialog, or the window's own: the user is shown what the
+    // call waits for instead of nothing at all.
+    if (running_ || queue_.size() > 1 || target_.isBusy()) target_.bringBlockingToFront();
     if (!running_)
         QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
 }
@@ -85,11 +100,15 @@ void AutomationServer::runNext() {
         QTimer::singleShot(kBusyRetryMs, this, &AutomationServer::runNext);
         return;
     }
-    running_ = true;
     const Call call = std::move(queue_.front());
     queue_.pop_front();
-    execute(call);
-    running_ = false;
+    // A client that gave up waiting has left the bus; its dialog would only surprise
+    // the user (the browser has reported the failure already).
+    if (!call.message.isReplyRequired() || clientOnBus(call.message.service())) {
+        running_ = true;
+        execute(call);
+        running_ = false;
+    }
     if (!queue_.empty())
         QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
     else
@@ -99,19 +118,28 @@ void AutomationServer::runNext() {
 void AutomationServer::execute(const Call& call) {
     QDBusMessage reply;
     try {
+        uint count = 0;
         if (call.add) {
+            // Refused before the window comes up: nothing for the user to answer.
+            const std::string address = outsideAddressFromBus(call.link);
             target_.restoreAndRaise();
-            target_.addLink(fieldFromBus(call.link), fieldFromBus(call.text), std::string());
+            count = target_.addLink(address, outsideFieldFromBus(call.text), std::string()) ? 1 : 0;
         } else {
-            target_.delLink(fieldFromBus(call.link));
+            count = static_cast<uint>(target_.delLink(outsideAddressToDelete(call.link)));
         }
         target_.start();
         reply = call.message.createReply();
+        if (call.counted) reply << count;
     } catch (const std::exception& e) {
         reply =
             call.message.createErrorReply(QString::fromLatin1(kErrorName), messageToBus(e.what()));
     }
     bus_.send(reply);
+}
+
+bool AutomationServer::clientOnBus(const QString& client) const {
+    const auto reply = bus_.interface()->isServiceRegistered(client);
+    return !reply.isValid() || reply.value();
 }
 
 void AutomationServer::holdClient(const QString& client) {

@@ -10,16 +10,21 @@ public:
     virtual ~AutomationTarget() = default;
     // Show the window restored and bring it to the front.
     virtual void restoreAndRaise() = 0;
-    // The user picks a section for the link; the catalogue file is written.
-    virtual void addLink(const std::string& address, const std::string& title,
+    // The user picks a section for the link; the catalogue file is written. False when
+    // the user cancelled and nothing was added.
+    virtual bool addLink(const std::string& address, const std::string& title,
                          const std::string& description) = 0;
     // Every occurrence the user confirms is deleted; page and catalogue are written.
-    virtual void delLink(const std::string& address) = 0;
+    // Returns how many were deleted.
+    virtual int delLink(const std::string& address) = 0;
     // Write the page (the Start command).
     virtual void start() = 0;
     // A dialog or box of the window's own is open: a call waits until it is closed,
     // instead of opening its dialog on top of it.
     virtual bool isBusy() const { return false; }
+    // A call has to wait: the dialog or box it waits for comes to the front, so the
+    // user sees what holds it up.
+    virtual void bringBlockingToFront() {}
 };
 
 }  // namespace mirel

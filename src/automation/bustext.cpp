@@ -3,14 +3,44 @@
 #include <QByteArray>
 
 #include "platform/codepage.h"
+#include "platform/error.h"
+#include "platform/outsidetext.h"
 #include "platform/storedtext.h"
 
 namespace mirel {
 
+namespace {
+
+std::u16string_view utf16(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+}  // namespace
+
 std::string fieldFromBus(const QString& text) {
-    return storedFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                               static_cast<std::size_t>(text.size())),
-                           TextUnit::Field);
+    return storedFromUtf16(utf16(text), TextUnit::Field);
+}
+
+std::string outsideFieldFromBus(const QString& text) {
+    return storedFromOutside(utf16(text), TextUnit::Field);
+}
+
+std::string outsideAddressToDelete(const QString& address) {
+    return storedFromOutsideAddress(utf16(address));
+}
+
+std::string outsideAddressFromBus(const QString& address) {
+    std::string stored = storedFromOutsideAddress(utf16(address));
+    if (runsCode(stored)) {
+        // A data: address can be a whole document: the message names its start only.
+        constexpr std::size_t kShown = 60;
+        const std::string shown =
+            stored.size() > kShown ? stored.substr(0, kShown) + "..." : stored;
+        throw Error("Refused: the address " + shown +
+                    " would run code in the start page. Such a link can only be typed in "
+                    "Tabrook's own window.");
+    }
+    return stored;
 }
 
 QString messageToBus(const std::string& message) {
@@ -18,7 +48,8 @@ QString messageToBus(const std::string& message) {
     const QString s = QString::fromUtf8(b);
     if (s.toUtf8() == b) return s;
     const std::u16string u = CodePage::active().toUtf16(message);
-    return QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+    // Not QString::fromUtf16, which takes a leading U+FEFF or U+FFFE for a byte order mark.
+    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
 }
 
 }  // namespace mirel

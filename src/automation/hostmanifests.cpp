@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "automation/hostmanifest_templates.h"
+#include "platform/error.h"
 #include "platform/textfile.h"
 
 namespace mirel {
@@ -46,30 +47,59 @@ std::string chromiumHostManifest(const std::string& hostExecutable) {
     return fill(templates::kChromiumHostManifest, hostExecutable);
 }
 
-std::vector<std::string> writeNativeHostManifests(const std::string& hostExecutable,
-                                                  const std::string& homeFolder) {
+namespace {
+
+// The per-user manifest paths of Firefox, Chromium and Google Chrome.
+std::vector<std::string> perUserManifests(const std::string& homeFolder) {
     std::string home = homeFolder;
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     const std::string file = std::string("/") + kNativeHostName + ".json";
+    return {home + "/.mozilla/native-messaging-hosts" + file,
+            home + "/.config/chromium/NativeMessagingHosts" + file,
+            home + "/.config/google-chrome/NativeMessagingHosts" + file};
+}
+
+}  // namespace
+
+std::vector<std::string> writeNativeHostManifests(const std::string& hostExecutable,
+                                                  const std::string& homeFolder) {
+    const std::vector<std::string> paths = perUserManifests(homeFolder);
     const std::string chromium = chromiumHostManifest(hostExecutable);
     const struct {
-        std::string folder;
+        std::string path;
         std::string text;
     } targets[] = {
-        {home + "/.mozilla/native-messaging-hosts", firefoxHostManifest(hostExecutable)},
-        {home + "/.config/chromium/NativeMessagingHosts", chromium},
-        {home + "/.config/google-chrome/NativeMessagingHosts", chromium},
+        {paths[0], firefoxHostManifest(hostExecutable)},
+        {paths[1], chromium},
+        {paths[2], chromium},
     };
     std::vector<std::string> written;
     for (const auto& t : targets) {
-        const std::string path = t.folder + file;
+        const std::string& path = t.path;
         std::error_code ec;
         if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
-        std::filesystem::create_directories(t.folder, ec);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         replaceFile(path, t.text);
         written.push_back(path);
     }
     return written;
+}
+
+std::vector<std::string> removeNativeHostManifests(const std::string& homeFolder) {
+    std::vector<std::string> removed;
+    for (const std::string& path : perUserManifests(homeFolder)) {
+        if (!fileExists(path)) continue;
+        std::string text;
+        try {
+            text = readFileBytes(path);
+        } catch (const Error&) {
+            continue;
+        }
+        if (text.find(std::string("\"") + kNativeHostName + "\"") == std::string::npos) continue;
+        if (!removeFile(path)) throw Error("Cannot remove file " + path);
+        removed.push_back(path);
+    }
+    return removed;
 }
 
 }  // namespace mirel

@@ -19,4 +19,9 @@ std::string chromiumHostManifest(const std::string& hostExecutable);
 std::vector<std::string> writeNativeHostManifests(const std::string& hostExecutable,
                                                   const std::string& home);
 
+// Removes our manifests (those that name mirel.native_host) from the per-user folders
+// under `home`; other files stay. Returns the paths removed. Throws Error "Cannot
+// remove file ..." on the first one that cannot be removed.
+std::vector<std::string> removeNativeHostManifests(const std::string& home);
+
 }  // namespace mirel

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "automation/hostmanifests.h"
 #include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
@@ -64,14 +65,16 @@ std::string localServerValue(const std::string& executable) {
     return executable.find(' ') == std::string::npos ? executable : "\"" + executable + "\"";
 }
 
-void registerServer(RegistryStore& store, const std::string& executable) {
+void registerServer(RegistryStore& store, const std::string& executable, bool activationFile) {
     try {
         // The bus's activation file stands where the type library was registered.
-        const std::string file = activationFilePath();
-        const std::string text = activationFileText(executable);
-        std::error_code ec;
-        std::filesystem::create_directories(folderOf(file), ec);
-        replaceFile(file, text);
+        if (activationFile) {
+            const std::string file = activationFilePath();
+            const std::string text = activationFileText(executable);
+            std::error_code ec;
+            std::filesystem::create_directories(folderOf(file), ec);
+            replaceFile(file, text);
+        }
 
         const Hive h = Hive::ClassesRoot;
         store.writeString(h, kClassKey, "", kClassDescription);
@@ -97,12 +100,22 @@ void unregisterServer(RegistryStore& store) {
 }
 
 std::optional<int> updateRegistration(StartMode mode, RegistryStore& store,
-                                      const std::string& executable, std::string* error) {
+                                      const std::string& executable, std::string* error,
+                                      Layout layout) {
     try {
-        if (mode == StartMode::Unregister)
+        if (mode == StartMode::Unregister) {
             unregisterServer(store);
-        else
-            registerServer(store, executable);
+        } else {
+            registerServer(store, executable, layout == Layout::Portable);
+            // Chosen to answer the browser: what a portable copy put in front of the
+            // system-wide files goes.
+            if (layout == Layout::Installed && mode == StartMode::Register) {
+                const std::string file = activationFilePath();
+                if (fileExists(file) && !removeFile(file))
+                    throw Error("Cannot remove file " + file);
+                removeNativeHostManifests(homeFolder());
+            }
+        }
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return 1;

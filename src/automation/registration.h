@@ -28,9 +28,18 @@ std::string activationFileText(const std::string& executable);
 // space.
 std::string localServerValue(const std::string& executable);
 
-// Writes every key, in order, and the activation file (where the type library was
-// registered). Any failure throws "Error creating system registry entry".
-void registerServer(RegistryStore& store, const std::string& executable);
+// Where the program runs from. A portable copy (a build folder, a copied folder) writes
+// the per-user activation file at every start and the browsers' host manifests when
+// missing. The installed program leaves both to the package's system-wide files, which
+// `apt purge` removes again; its -regserver removes the per-user ones, so that the
+// system-wide files (the installed program) answer the browser again.
+enum class Layout { Portable, Installed };
+
+// Writes every key, in order, and (with `activationFile`) the activation file, where
+// the type library was registered. Any failure throws "Error creating system registry
+// entry".
+void registerServer(RegistryStore& store, const std::string& executable,
+                    bool activationFile = true);
 // Removes the activation file and then the keys, in order; missing ones are skipped.
 void unregisterServer(RegistryStore& store);
 
@@ -39,6 +48,7 @@ void unregisterServer(RegistryStore& store);
 // unregister modes, or a failure, whose message goes to `error`), nothing when it goes
 // on.
 std::optional<int> updateRegistration(StartMode mode, RegistryStore& store,
-                                      const std::string& executable, std::string* error);
+                                      const std::string& executable, std::string* error,
+                                      Layout layout = Layout::Portable);
 
 }  // namespace mirel

@@ -34,7 +34,7 @@ QString SingleInstance::busNameFor(const std::string& programFolder) {
     return QStringLiteral("mirel.Instance.f") + QString::fromLatin1(hash);
 }
 
-SingleInstance::Claim SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim(Request request) {
     if (!bus_.isConnected()) return Claim::NoBus;
     // The object first, so a raise request that follows the name is never missed.
     bus_.registerObject(kPath, this, QDBusConnection::ExportScriptableSlots);
@@ -50,11 +50,30 @@ SingleInstance::Claim SingleInstance::claim() {
         return Claim::First;
     }
     bus_.unregisterObject(kPath);
-    bus_.call(QDBusMessage::createMethodCall(name_, kPath, kInterface, QStringLiteral("Raise")),
-              QDBus::Block, 5000);
+    const QString method = request == Request::UserStart ? QStringLiteral("UserStart")
+                           : request == Request::AddFromClipboard
+                               ? QStringLiteral("AddFromClipboard")
+                               : QStringLiteral("Raise");
+    const QDBusMessage answer = bus_.call(
+        QDBusMessage::createMethodCall(name_, kPath, kInterface, method), QDBus::Block, 5000);
+    // A running program of an earlier version knows only Raise.
+    if (answer.type() == QDBusMessage::ErrorMessage && method != QLatin1String("Raise"))
+        bus_.call(QDBusMessage::createMethodCall(name_, kPath, kInterface, QStringLiteral("Raise")),
+                  QDBus::Block, 5000);
     return Claim::RaisedOther;
 }
 
 void SingleInstance::Raise() { emit raiseRequested(); }
+
+void SingleInstance::UserStart() {
+    emit userStarted();
+    emit raiseRequested();
+}
+
+void SingleInstance::AddFromClipboard() {
+    emit userStarted();
+    emit raiseRequested();
+    emit addFromClipboardRequested();
+}
 
 }  // namespace mirel

@@ -87,6 +87,12 @@ void Catalogue::setLinks(std::size_t i, std::vector<std::string> links) {
     sections_.at(i).links = std::move(links);
 }
 
+void Catalogue::restoreSections(std::vector<Section> sections) {
+    linesGo(kAllSections);
+    dropIndex();
+    sections_ = std::move(sections);
+}
+
 std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::string>& lines) {
     return mergeLines(entry, lines);
 }

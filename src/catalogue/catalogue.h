@@ -79,6 +79,9 @@ public:
     void swap(std::size_t i, std::size_t j);
     void setEntry(std::size_t i, std::string entry);
     void setLinks(std::size_t i, std::vector<std::string> links);
+    // Puts back an earlier copy of sections() (an import refused part way). The copy
+    // shares every section's lines, so keeping it costs an entry text per section.
+    void restoreSections(std::vector<Section> sections);
 
     // The section merge: finds the first section whose entry text equals `entry`
     // without regard to case (active code page); none: appends a new section with a

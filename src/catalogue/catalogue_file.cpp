@@ -87,8 +87,12 @@ void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
 }
 
 CatalogueText readCatalogueText(const std::string& path) {
+    return parseCatalogueText(readFileBytes(path));
+}
+
+CatalogueText parseCatalogueText(std::string bytes) {
     CatalogueText text;
-    text.bytes = readFileBytes(path);
+    text.bytes = std::move(bytes);
     // Room for lines of 32 bytes on average; only what is filled is ever touched.
     text.lines.reserve(text.bytes.size() / 32 + 16);
     TextBuilder builder(text);

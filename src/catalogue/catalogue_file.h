@@ -89,6 +89,8 @@ struct CatalogueText {
 };
 // The file at `path` by the same grammar as readCatalogue. Throws Error.
 CatalogueText readCatalogueText(const std::string& path);
+// The same for the bytes of a catalogue file.
+CatalogueText parseCatalogueText(std::string bytes);
 
 // Writes the default catalogue to `path` when no file is there.
 void ensureCatalogueFile(const std::string& path);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/codepage.h"
+#include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
@@ -99,6 +101,15 @@ MainSettings Settings::readMain() const {
 }
 
 std::string Settings::readCodePage() const { return readString(kMain, "CodePage", ""); }
+
+void Settings::applyCodePage() const {
+    const std::string name = readCodePage();
+    try {
+        CodePage::setActive(name.empty() ? "windows-1251" : name);
+    } catch (const Error& e) {
+        throw Error("[Main] CodePage=" + name + " in " + path() + ": " + e.what());
+    }
+}
 
 std::vector<std::string> Settings::readHeadLines(const std::string& charset) const {
     // One read of the file: a key lookup per item would read it twice per item.

@@ -57,6 +57,11 @@ public:
     MainSettings readMain() const;
     // [Main] CodePage (never written); empty when missing.
     std::string readCodePage() const;
+    // Makes [Main] CodePage (windows-1251 when empty) the active code page. Throws
+    // Error naming the setting and this file when ICU knows no such code page or it
+    // does not keep ASCII apart (CodePage::keepsAsciiApart); the active code page is
+    // then unchanged.
+    void applyCodePage() const;
     // [Meta] Count/ItemN; the single default line when that gives none.
     std::vector<std::string> readHeadLines(const std::string& charset = "windows-1251") const;
     // [ColWidth] Col1, then Col2, with defaults from the grid width.

@@ -94,10 +94,17 @@ std::string_view withoutLineEnd(std::string_view t) {
     return t;
 }
 
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t kMB = std::size_t{1} << 20;
+    return bytes % kMB == 0 ? std::to_string(bytes / kMB) + " MB"
+                            : std::to_string(bytes) + " bytes";
+}
+
 class Parser {
 public:
-    Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink)
-        : s_(s), text_(text), sink_(sink) {}
+    Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink,
+           const std::string& path, const BookmarkLimits& limits)
+        : s_(s), text_(text), sink_(sink), path_(path), limits_(limits) {}
 
     void run(std::size_t p) {
         const std::size_t n = s_.size();
@@ -208,6 +215,12 @@ private:
         std::string_view style;
         if (attribute(attrs, kStyleAttribute, style) && !style.empty())
             level.entry += "|" + text_.toStored(style);
+        if (level.entry.size() > limits_.entry)
+            throw Error("Cannot import " + path_ + ": a folder there makes a section name of " +
+                        std::to_string(level.entry.size()) + " bytes, more than the " +
+                        std::to_string(limits_.entry) +
+                        " one import may make. Nothing was imported.");
+        made(level.entry.size());
         sink_(level.entry, {});
         pending_ = std::move(level);
         hasPending_ = true;
@@ -251,7 +264,7 @@ private:
         lastLine_ = nullptr;
         std::string_view href;
         if (!attribute(attrs, "HREF", href)) return;
-        std::string address = text_.toStored(href);
+        std::string address = text_.addressToStored(href);
         if (spaceTrim(address).empty()) return;
         Level& level = current();
         if (level.top && !topMade_) {
@@ -261,6 +274,7 @@ private:
         std::string line = std::move(address);
         line += '|';
         line += text_.toStored(withoutLineEnd(textFrom(end)));
+        made(line.size());
         level.lines.push_back(std::move(line));
         lastLine_ = &level.lines.back();
     }
@@ -268,7 +282,10 @@ private:
     void description(std::size_t end) {
         if (!lastLine_) return;  // a folder's description, or a second one
         std::string d = text_.toStored(withoutLineEnd(textFrom(end)));
-        if (!blankTrim(d).empty()) *lastLine_ += "|" + d;
+        if (!blankTrim(d).empty()) {
+            made(d.size() + 1);
+            *lastLine_ += "|" + d;
+        }
         lastLine_ = nullptr;
     }
 
@@ -286,9 +303,22 @@ private:
         text_.setSourceCharset(cs.substr(0, cs.find_first_of("; \t\"'")));
     }
 
+    // Counts what the file makes; refuses it once that is more than one import may.
+    void made(std::size_t bytes) {
+        made_ += bytes;
+        if (made_ > limits_.total)
+            throw Error("Cannot import " + path_ + ": it makes more than " +
+                        sizeText(limits_.total) +
+                        " of sections and links, more than one import may add. Nothing was "
+                        "imported.");
+    }
+
     std::string_view s_;
     BookmarkText& text_;
     const BookmarkSink& sink_;
+    const std::string& path_;
+    const BookmarkLimits& limits_;
+    std::size_t made_ = 0;
     std::vector<Level> stack_;
     Level outside_{std::string(), std::string(), true, {}};  // links outside every list
     Level pending_;
@@ -332,7 +362,7 @@ void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
             if (address.empty()) address = field(l, 1), title = field(l, 2), desc = field(l, 3);
             if (address.empty()) continue;  // a blank line or a lone bar is no link
             out += "        <DT><A HREF=\"";
-            out += text.toHtml(address);
+            out += text.addressToHtml(address);
             out += "\">";
             out += text.toHtml(title);
             out += "</A>\r\n";
@@ -346,23 +376,38 @@ void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
 
 }  // namespace
 
-void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink) {
+void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink,
+                    const BookmarkLimits& limits) {
     std::size_t p = 0;
     if (startsWith(bytes, "\xEF\xBB\xBF")) p = 3;
     while (p < bytes.size() && isSpace(bytes[p])) ++p;
     if (!startsWithNoCase(bytes.substr(p), kDoctype))
         throw Error(path + " is not a browser bookmark file");
     BookmarkText text(CodePage::active());
-    Parser(bytes, text, sink).run(p + kDoctype.size());
+    Parser(bytes, text, sink, path, limits).run(p + kDoctype.size());
 }
 
-void importBookmarks(const std::string& path, CatalogueDocument& doc) {
-    const std::string bytes = readFileBytes(path);
+void importBookmarks(const std::string& path, CatalogueDocument& doc,
+                     const BookmarkLimits& limits) {
+    const std::string bytes = readImportBytes(path);
     // Past the check of its first line the parser accepts anything, so folders are
-    // merged as they end and only the open ones' links are ever held.
-    parseBookmarks(bytes, path, [&doc](std::string_view entry, std::vector<std::string>&& lines) {
-        doc.merge(entry, std::move(lines));
-    });
+    // merged as they end and only the open ones' links are ever held. A file refused
+    // part way leaves the catalogue as it was: the copy shares every section's lines,
+    // so it costs an entry text per section, and a section the import changes gets
+    // lines of its own then.
+    Catalogue& cat = doc.catalogue();
+    std::vector<Section> before = cat.sections();
+    try {
+        parseBookmarks(
+            bytes, path,
+            [&doc](std::string_view entry, std::vector<std::string>&& lines) {
+                doc.merge(entry, std::move(lines));
+            },
+            limits);
+    } catch (...) {
+        cat.restoreSections(std::move(before));
+        throw;
+    }
     doc.RazdelToMain();
 }
 

@@ -13,6 +13,7 @@
 // Export: one folder per section in catalogue order (its individual style name kept in
 // the folder's MIREL_STYLE attribute, so it comes back), one link per line with a
 // description as <DD>. Exported and imported again, a catalogue does not change.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ class CatalogueDocument;
 // The section that takes the links at the top of a file.
 inline constexpr const char* kTopBookmarksSection = "Bookmarks";
 
+// What one import may make, so that a small hostile file cannot make a huge
+// catalogue (a long folder name is carried by the path of every folder inside it):
+// a section's entry text (its folder path, and style) of at most `entry` bytes, and
+// at most `total` bytes of entry texts and link lines in all. A browser's own files
+// stay far below both.
+struct BookmarkLimits {
+    std::size_t entry = 4096;
+    std::size_t total = std::size_t{128} << 20;
+};
+
 // Receives a folder's section where the folder starts (no lines), then its links in
 // one or more batches; the same entry text may come more than once.
 using BookmarkSink = std::function<void(std::string_view entry, std::vector<std::string>&& lines)>;
@@ -34,12 +45,16 @@ using BookmarkSink = std::function<void(std::string_view entry, std::vector<std:
 // separators, comments and attributes of any size. Throws Error
 // "<path> is not a browser bookmark file", before the sink hears anything, when the
 // text does not start with the bookmark file's DOCTYPE (after a byte order mark and
-// white space).
-void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink);
+// white space), and an Error saying which limit, as soon as the file makes more than
+// `limits` allow (the sink may have heard part of it by then).
+void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink,
+                    const BookmarkLimits& limits = {});
 
-// Reads the file and merges its folders into the catalogue, then rebuilds the lists.
-// Nothing is merged when the file cannot be read or is no bookmark file.
-void importBookmarks(const std::string& path, CatalogueDocument& doc);
+// Reads the file (a regular file only: readImportBytes) and merges its folders into
+// the catalogue, then rebuilds the lists. Nothing is merged when the file cannot be
+// read, is no bookmark file or makes more than `limits` allow.
+void importBookmarks(const std::string& path, CatalogueDocument& doc,
+                     const BookmarkLimits& limits = {});
 
 // The bookmark file of the catalogue, in UTF-8 with CR LF line ends.
 std::string formatBookmarks(const Catalogue& cat);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/codepage.h"
+#include "platform/outsidetext.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
 
@@ -138,15 +139,18 @@ void BookmarkText::setSourceCharset(std::string_view name) {
     }
 }
 
-std::string BookmarkText::store(std::u16string_view text, bool decodeEntities) const {
+std::u16string BookmarkText::decode(std::u16string_view text, Kind kind) const {
     std::u16string out;
     out.reserve(text.size() + 8);
-    auto put = [&out](char32_t c) {
-        if (c < 0x20 || c == 0x2028 || c == 0x2029)
+    auto put = [&out, kind](char32_t c) {
+        // An address keeps its controls for storedFromOutsideAddress, which drops or
+        // encodes them as a browser would.
+        if (kind != Kind::Address && (c < 0x20 || c == 0x2028 || c == 0x2029))
             out.push_back(u' ');
         else
             appendUtf16(out, c);
     };
+    const bool decodeEntities = kind != Kind::Plain;
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
         std::size_t n = 0;
@@ -159,39 +163,61 @@ std::string BookmarkText::store(std::u16string_view text, bool decodeEntities) c
             put(c >= 0xD800 && c <= 0xDFFF ? kReplacement : c);
         }
     }
-    return storedFromUtf16(out, TextUnit::Field, stored_);
+    return out;
+}
+
+std::u16string BookmarkText::sourceText(std::string_view html) const {
+    if (source_) return source_->toUtf16(html);
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(html.data(), static_cast<int32_t>(html.size())));
+    return std::u16string(reinterpret_cast<const char16_t*>(u.getBuffer()),
+                          static_cast<std::size_t>(u.length()));
 }
 
 std::string BookmarkText::toStored(std::string_view html) const {
-    // Most titles and nearly all addresses are plain ASCII: no conversion needed.
+    // Most titles are plain ASCII: no conversion needed.
+    if (asciiSafe_ && std::all_of(html.begin(), html.end(), [](char c) {
+            return isPlainAscii(static_cast<unsigned char>(c)) && c != '&' && c != '|' &&
+                   c != '<' && c != '>' && c != '"';
+        }))
+        return std::string(html);
+    return storedFromOutside(decode(sourceText(html), Kind::Outside), TextUnit::Field, stored_);
+}
+
+std::string BookmarkText::addressToStored(std::string_view html) const {
+    // Nearly all addresses are plain ASCII that needs nothing but the check.
     if (asciiSafe_ && std::all_of(html.begin(), html.end(), [](char c) {
             return isPlainAscii(static_cast<unsigned char>(c)) && c != '&' && c != '|';
         }))
-        return std::string(html);
-    if (source_) return store(source_->toUtf16(html), true);
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(html.data(), static_cast<int32_t>(html.size())));
-    return store(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),
-                                     static_cast<std::size_t>(u.length())),
-                 true);
+        return outsideAddress(html);
+    return storedFromOutsideAddress(decode(sourceText(html), Kind::Address), stored_);
 }
 
 std::string BookmarkText::plainToStored(std::string_view utf8) const {
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
-    return store(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),
-                                     static_cast<std::size_t>(u.length())),
-                 false);
+    return storedFromUtf16(
+        decode(std::u16string_view(reinterpret_cast<const char16_t*>(u.getBuffer()),
+                                   static_cast<std::size_t>(u.length())),
+               Kind::Plain),
+        TextUnit::Field, stored_);
 }
 
-std::string BookmarkText::toHtml(std::string_view stored) const {
+std::string BookmarkText::toHtml(std::string_view stored) const { return html(stored, true); }
+
+std::string BookmarkText::addressToHtml(std::string_view stored) const {
+    return html(stored, false);
+}
+
+std::string BookmarkText::html(std::string_view stored, bool outside) const {
     if (asciiSafe_ && std::all_of(stored.begin(), stored.end(), [](char c) {
             return isPlainAscii(static_cast<unsigned char>(c)) && c != '&' && c != '<' &&
                    c != '>' && c != '"';
         }))
         return std::string(stored);
     // Only a reference the import would have written becomes a character.
-    const std::u16string text = shownFromStored(stored, TextUnit::Field, stored_);
+    std::u16string text = shownFromStored(stored, TextUnit::Field, stored_);
+    if (outside) text = unescapeOutsideUnicode(text);
     std::string out;
     out.reserve(text.size() + 16);
     auto put = [&out](char32_t c) {

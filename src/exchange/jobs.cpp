@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "exchange/bookmarks.h"
+#include "exchange/browserprofiles.h"
 #include "exchange/favorites.h"
 #include "exchange/htmltext.h"
 #include "exchange/pageimport.h"
@@ -20,8 +21,7 @@ namespace mirel {
 namespace {
 
 const CodePage& applyCodePage(const Settings& settings) {
-    const std::string name = settings.readCodePage();
-    CodePage::setActive(name.empty() ? "windows-1251" : name);
+    settings.applyCodePage();
     return CodePage::active();
 }
 
@@ -78,7 +78,7 @@ void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
 }
 
 void ExchangeJobs::importText(const std::string& file) {
-    importExchangeLines(readLines(file), doc_);
+    importExchangeLines(readImportLines(file), doc_);
     doc_.SaveMain();
 }
 
@@ -130,5 +130,31 @@ void ExchangeJobs::importBookmarks(const std::string& file) {
 }
 
 void ExchangeJobs::exportBookmarks(const std::string& file) { mirel::exportBookmarks(file, doc_); }
+
+void ExchangeJobs::importBrowser(const std::optional<std::string>& profileFolder) {
+    BrowserProfile profile;
+    if (profileFolder) {
+        profile = profileInFolder(absolute(*profileFolder));
+    } else {
+        const BrowserHomes homes = BrowserHomes::current();
+        const std::vector<BrowserProfile> found = findBrowserProfiles(homes);
+        if (found.empty())
+            throw Error("No browser profile found in " + homes.home + "/.mozilla/firefox, " +
+                        homes.config + "/chromium or " + homes.config +
+                        "/google-chrome; name one: mirel -import-browser PROFILE_FOLDER");
+        if (found.size() > 1) {
+            std::string list;
+            for (const BrowserProfile& p : found)
+                list += "\n  " + p.folder + "  (" + describeProfile(p) + ")";
+            throw Error(
+                "Several browser profiles found; name one: mirel -import-browser "
+                "PROFILE_FOLDER" +
+                list);
+        }
+        profile = found.front();
+    }
+    importBrowserProfile(profile, doc_);
+    doc_.SaveMain();
+}
 
 }  // namespace mirel

@@ -40,6 +40,9 @@ public:
     void delLink(const std::string& address);
     void importBookmarks(const std::string& file);
     void exportBookmarks(const std::string& file);
+    // A browser profile folder (Firefox, Chromium, Google Chrome); none given: the one
+    // profile the user has, and an error listing them when there are several.
+    void importBrowser(const std::optional<std::string>& profileFolder);
 
     const CatalogueDocument& document() const { return doc_; }
 

@@ -80,7 +80,7 @@ std::string exchangeNameFor(const std::string& pagePath) {
 }
 
 std::string importPage(const std::string& pagePath) {
-    std::vector<std::string> lines = pageToExchange(readLines(pagePath));
+    std::vector<std::string> lines = pageToExchange(readImportLines(pagePath));
     std::string target = exchangeNameFor(pagePath);
     writeLines(target, lines);
     return target;

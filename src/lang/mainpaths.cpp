@@ -76,6 +76,13 @@ const std::vector<std::string>& mainWindowPaths() {
         "frColor.Label1.Caption",
         "Form1.SohoLabel7.Caption",
         "Form1.ConfirmDel.Caption",
+        "Form1.SearchField.placeholderText",
+        "Form1.MainMenu1.mnCheckLinks.Caption",
+        "Form1.MainMenu1.mnFindDuplicates.Caption",
+        "Form1.RxPopupMenu2.btCheckLinks.Caption",
+        "Form1.btCheckCancel.Caption",
+        // Controls the window gained since.
+        "Form1.ImportBrowser.Caption",
     };
     return paths;
 }

@@ -1,8 +1,10 @@
 #include "nmhost/framing.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cstring>
 
 namespace mirel::nmhost {
@@ -53,13 +55,37 @@ QByteArray encodeFrame(const QByteArray& json) {
     return out + json;
 }
 
+namespace {
+
+// Whether any key or string anywhere in the value holds U+0000.
+bool holdsNul(const QJsonValue& v) {
+    if (v.isString()) return v.toString().contains(QChar(0));
+    if (v.isArray()) {
+        const QJsonArray a = v.toArray();
+        return std::any_of(a.begin(), a.end(), [](const QJsonValue& e) { return holdsNul(e); });
+    }
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (it.key().contains(QChar(0)) || holdsNul(it.value())) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::variant<Request, QString> parseRequest(const QByteArray& payload) {
+    // A string cut at a NUL on the way to the bus would name another link ("a\0b"
+    // deleting "a"): such a message is refused whole.
+    if (payload.contains('\0')) return QStringLiteral("Malformed message: it holds a NUL byte");
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(payload, &err);
     if (err.error != QJsonParseError::NoError)
         return QStringLiteral("Malformed message: ") + err.errorString();
     if (!doc.isObject()) return QStringLiteral("Malformed message: not an object");
     const QJsonObject o = doc.object();
+    if (holdsNul(o))
+        return QStringLiteral("Malformed message: a string in it holds a NUL character");
     Request r;
     const QJsonValue action = o.value(QLatin1String("action"));
     if (action == QLatin1String("add"))
@@ -79,6 +105,11 @@ std::variant<Request, QString> parseRequest(const QByteArray& payload) {
 }
 
 QByteArray okReply() { return QByteArrayLiteral("{\"ok\":true}"); }
+
+QByteArray okReply(const char* key, unsigned count) {
+    QJsonObject o{{QLatin1String("ok"), true}, {QLatin1String(key), static_cast<qint64>(count)}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 QByteArray errorReply(const QString& text) {
     // The browser refuses replies over the limit; an error text never needs that much.

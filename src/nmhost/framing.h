@@ -37,11 +37,14 @@ struct Request {
 };
 
 // {"action":"add","link":...,"text":...} or {"action":"del","link":...}; "text" may be
-// left out. Anything else gives the reason it was refused.
+// left out. Anything else gives the reason it was refused, and so does a NUL anywhere
+// in the message (a byte, or "\u0000" in any key or string).
 std::variant<Request, QString> parseRequest(const QByteArray& payload);
 
 // {"ok":true} and {"ok":false,"error":text}.
 QByteArray okReply();
+// {"ok":true,<key>:count}: how many links the program added or deleted.
+QByteArray okReply(const char* key, unsigned count);
 QByteArray errorReply(const QString& text);
 
 }  // namespace mirel::nmhost

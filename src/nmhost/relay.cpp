@@ -6,21 +6,46 @@
 
 namespace mirel::nmhost {
 
-QString relay(const Request& request, const QDBusConnection& bus, int timeoutMs) {
+namespace {
+
+QString waited(int ms) {
+    if (ms >= 120000) return QStringLiteral("%1 minutes").arg(ms / 60000);
+    const int s = (ms + 999) / 1000;
+    return s == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(s);
+}
+
+}  // namespace
+
+Outcome relay(const Request& request, const QDBusConnection& bus, int timeoutMs) {
     if (!bus.isConnected()) return QStringLiteral("No session bus");
+    // The counted calls say whether the user stored the link or cancelled.
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kServiceName), QString::fromLatin1(kObjectPath),
         QString::fromLatin1(kInterfaceName),
-        request.action == Request::Add ? QStringLiteral("AddLink") : QStringLiteral("DelLink"));
+        request.action == Request::Add ? QStringLiteral("AddLinkCounted")
+                                       : QStringLiteral("DelLinkCounted"));
     call << request.link;
     if (request.action == Request::Add) call << request.text;
     const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage) return reply.errorMessage();
-    return QString();
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        const QString name = reply.errorName();
+        if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+            name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+            return QStringLiteral(
+                       "Tabrook did not answer within %1. Its window may be waiting for you "
+                       "behind other windows: finish or cancel its dialog there (a link you "
+                       "confirm there is added), then try again here if you need to.")
+                .arg(waited(timeoutMs));
+        return reply.errorMessage();
+    }
+    Outcome outcome;
+    const QList<QVariant> args = reply.arguments();
+    if (!args.isEmpty()) outcome.count = args.first().toUInt();
+    return outcome;
 }
 
 int serve(const ReadFn& read, const WriteFn& write,
-          const std::function<QString(const Request&)>& handle) {
+          const std::function<Outcome(const Request&)>& handle) {
     for (;;) {
         const Frame f = readFrame(read);
         switch (f.status) {
@@ -40,8 +65,15 @@ int serve(const ReadFn& read, const WriteFn& write,
             write(encodeFrame(errorReply(*why)));
             continue;
         }
-        const QString error = handle(std::get<Request>(parsed));
-        write(encodeFrame(error.isEmpty() ? okReply() : errorReply(error)));
+        const Request& request = std::get<Request>(parsed);
+        const Outcome outcome = handle(request);
+        if (!outcome.error.isEmpty())
+            write(encodeFrame(errorReply(outcome.error)));
+        else if (outcome.count)
+            write(encodeFrame(
+                okReply(request.action == Request::Add ? "added" : "deleted", *outcome.count)));
+        else
+            write(encodeFrame(okReply()));
     }
 }
 

@@ -3,14 +3,29 @@
 // it is not running.
 #include <QDBusConnection>
 #include <QString>
+#include <optional>
 
 #include "nmhost/framing.h"
 
 namespace mirel::nmhost {
 
-// Waits for the answer (the user may keep the program's dialog open a long time).
-// Empty on success, otherwise the error's text.
-QString relay(const Request& request, const QDBusConnection& bus, int timeoutMs = 3600 * 1000);
+// What became of a request: the error's text, or (empty) how many links the program
+// added or deleted, when it says.
+struct Outcome {
+    QString error;
+    std::optional<unsigned> count;
+    // An error's text is the outcome of a failure.
+    Outcome(QString e = QString()) : error(std::move(e)) {}
+};
+
+// How long the host waits for the program: the user answers its dialog meanwhile, but
+// a browser never waits for ever (a dialog hidden behind the browser once kept dozens
+// of hosts waiting for an hour each).
+inline constexpr int kRelayTimeoutMs = 5 * 60 * 1000;
+
+// Waits for the answer, at most `timeoutMs`; past that the outcome says that the
+// program did not answer and why that may be.
+Outcome relay(const Request& request, const QDBusConnection& bus, int timeoutMs = kRelayTimeoutMs);
 
 // Reads frames until the input ends and answers each one. A malformed message is
 // answered with an error and skipped; a truncated or oversized frame is answered with
@@ -18,6 +33,6 @@ QString relay(const Request& request, const QDBusConnection& bus, int timeoutMs 
 // exit status.
 using WriteFn = std::function<void(const QByteArray& frame)>;
 int serve(const ReadFn& read, const WriteFn& write,
-          const std::function<QString(const Request&)>& handle);
+          const std::function<Outcome(const Request&)>& handle);
 
 }  // namespace mirel::nmhost

@@ -12,6 +12,21 @@
 
 namespace mirel {
 
+namespace {
+
+// A value inside a double-quoted attribute: a '"' in it would end the attribute and
+// let the rest of the text add attributes of its own, so it goes in as "&quot;".
+void appendQuotedValue(std::string& out, std::string_view value) {
+    for (std::size_t q; (q = value.find('"')) != std::string_view::npos;) {
+        out += value.substr(0, q);
+        out += "&quot;";
+        value.remove_prefix(q + 1);
+    }
+    out += value;
+}
+
+}  // namespace
+
 std::string GetResTag(std::string_view tag, std::string_view cls, std::string_view content,
                       bool close) {
     std::string s;
@@ -20,7 +35,7 @@ std::string GetResTag(std::string_view tag, std::string_view cls, std::string_vi
     s += tag;
     if (!cls.empty()) {
         s += " class=\"";
-        s += cls;
+        appendQuotedValue(s, cls);
         s += '"';
     }
     s += '>';
@@ -107,7 +122,7 @@ void appendAnchor(std::string& out, std::string_view targetAttr, std::string_vie
     out += address;
     if (!description.empty()) {
         out += " title=\"";
-        out += description;
+        appendQuotedValue(out, description);
         out += '"';
     }
     out += '>';
@@ -123,9 +138,9 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
     style = spaceTrim(style);
     // GetResTag's layout, written in place: a page has one cell per section.
     out += "<td class=\"";
-    out += style.empty() ? std::string_view("td") : style;
+    appendQuotedValue(out, style.empty() ? std::string_view("td") : style);
     out += "\"><h2 class=\"";
-    out += style;
+    appendQuotedValue(out, style);
     out += "h2\">";
     out += name;
     out += "</h2>";
@@ -164,6 +179,8 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     line(out, "</style>");
     line(out, "</head>");
     line(out, GetResTag("body", "body", "", false));
+    if (in.search)
+        for (const std::string& l : pageSearchLines()) line(out, l);
     std::string_view title = spaceTrim(in.title);
     if (!title.empty()) line(out, GetResTag("h1", "h1", ExpandDateTime(title), true));
     line(out, GetResTag("table", "table", "", false));
@@ -194,6 +211,33 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     std::string foot = ExpandDateTime(spaceTrim(in.foot));
     if (!foot.empty()) line(out, "<p class=\"foot\">" + foot + "</p>");
     line(out, "</table></body></html>");
+}
+
+const std::vector<std::string>& pageSearchLines() {
+    static const std::vector<std::string> lines = {
+        "<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
+        "oninput=\"mirelFilter(this.value)\"></div>",
+        "<script>",
+        "function mirelFilter(q) {",
+        "  q = q.toLowerCase();",
+        "  var cells = document.querySelectorAll('table.table td');",
+        "  for (var i = 0; i < cells.length; i++) {",
+        "    var links = cells[i].getElementsByTagName('a'), shown = 0;",
+        "    for (var j = 0; j < links.length; j++) {",
+        "      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
+        "+",
+        "          (a.getAttribute('title') || '')).toLowerCase().indexOf(q) >= 0;",
+        "      a.style.display = on ? '' : 'none';",
+        "      var br = a.nextSibling;",
+        "      if (br && br.nodeName == 'BR') br.style.display = on ? '' : 'none';",
+        "      if (on) shown++;",
+        "    }",
+        "    cells[i].style.display = q && !shown ? 'none' : '';",
+        "  }",
+        "}",
+        "</script>",
+    };
+    return lines;
 }
 
 PageInput pageInputFor(const CatalogueDocument& doc) {

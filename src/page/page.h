@@ -12,8 +12,8 @@
 
 namespace mirel {
 
-// "<tag class="cls">content</tag>"; the class part only when cls is not empty, the
-// closing tag only when `close`.
+// "<tag class="cls">content</tag>"; the class part only when cls is not empty (a '"'
+// in it written as "&quot;"), the closing tag only when `close`.
 std::string GetResTag(std::string_view tag, std::string_view cls, std::string_view content,
                       bool close);
 
@@ -37,6 +37,9 @@ struct PageInput {
     const std::vector<std::string>* css = nullptr;  // style sheet lines
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
+    // A search field at the top of the page that filters the links as the user types
+    // ([Main] PageSearch=1); without it the page has none of its lines.
+    bool search = false;
     // Files the page may never replace (see pageguard.h); writePage refuses them.
     std::vector<GuardedFile> guarded;
 };
@@ -44,6 +47,14 @@ struct PageInput {
 // The catalogue part of a page input: sections, section list items and style names.
 PageInput pageInputFor(const CatalogueDocument& doc);
 
+// The lines of the page's search field: a field, and a small script that hides the
+// links whose text, address and description do not hold what is typed (without
+// regard to case) and the section cells left without a link. ASCII only.
+const std::vector<std::string>& pageSearchLines();
+
+// Stored text goes into the page unchanged, so markup typed on purpose stays markup,
+// except that no value ends its double-quoted attribute early: a '"' in a description
+// (title="...") or a style name (class="...") is written as "&quot;".
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.
 // `afterCell`, when given, runs after every section cell and every few anchors inside

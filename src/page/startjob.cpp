@@ -14,8 +14,7 @@ namespace mirel {
 
 void runStart(const std::string& folder) {
     Settings settings(resolveInFolder(folder, kSettingsFileName));
-    const std::string codePage = settings.readCodePage();
-    if (!codePage.empty()) CodePage::setActive(codePage);
+    settings.applyCodePage();
     const MainSettings m = settings.readMain();
     const CodePage& cp = CodePage::active();
     const std::vector<std::string> head = settings.readHeadLines(cp.name());
@@ -45,6 +44,7 @@ void runStart(const std::string& folder) {
     in.foot = m.foot;
     in.target = m.target;
     in.col = m.col;
+    in.search = settings.readBool("Main", "PageSearch", false);
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
     writePage(in, cp.toFileName(m.file));

@@ -11,7 +11,9 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 
+#include "platform/asciiproof.h"
 #include "platform/error.h"
 #include "platform/text.h"
 
@@ -91,6 +93,7 @@ std::u16string fold(std::u16string_view s) {
 
 struct CodePage::Impl {
     std::string name;
+    std::string openedAs;  // the name the converter was opened by
     bool isDefault = false;
     Converter cnv;
     mutable std::mutex lock;  // a converter keeps state between calls
@@ -107,6 +110,9 @@ struct CodePage::Impl {
 
     Converter strict;    // stops at bytes that do not decode, for folding
     Converter escaping;  // writes "&#N;" for characters it cannot hold
+
+    std::once_flag asciiChecked;
+    std::string asciiFault;  // why ASCII is not kept apart; empty when it is
 
     void buildTable();
     bool decodeStrict(std::string_view bytes, std::u16string& out) const;
@@ -189,6 +195,7 @@ void CodePage::Impl::buildTable() {
 
 CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
     impl_->cnv = openConverter(name);
+    impl_->openedAs = name;
     UErrorCode err = U_ZERO_ERROR;
     const char* internal = ucnv_getName(impl_->cnv.get(), &err);
     const char* standard = nullptr;
@@ -294,6 +301,26 @@ std::string CodePage::fromUtf16(std::u16string_view text) const {
 
 std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
     if (text.empty()) return {};
+    // ICU drops a default-ignorable character that the code page cannot hold (a
+    // joiner, a variation selector) instead of escaping it: those become references
+    // here first.
+    std::u16string referenced;
+    bool changed = false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        if (c < 0xAD || !u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ||
+            canHold(static_cast<char32_t>(c))) {
+            if (changed) referenced.append(text.substr(at, i - at));
+            continue;
+        }
+        if (!changed) referenced.assign(text.substr(0, at));
+        changed = true;
+        for (const char ch : "&#" + std::to_string(c) + ";")
+            referenced += static_cast<char16_t>(ch);
+    }
+    if (changed) text = referenced;
     std::lock_guard<std::mutex> guard(impl_->lock);
     // A reference is at most 10 bytes ("&#1114111;") for up to two UTF-16 units.
     std::string out(
@@ -326,8 +353,16 @@ bool CodePage::canHold(char32_t c) const {
     ucnv_resetFromUnicode(impl_->strict.get());
     char out[8];
     UErrorCode err = U_ZERO_ERROR;
-    ucnv_fromUChars(impl_->strict.get(), out, sizeof out, u, len, &err);
-    return U_SUCCESS(err);
+    // ICU writes nothing, without an error, for a default-ignorable character the
+    // code page has no mapping for.
+    const int32_t n = ucnv_fromUChars(impl_->strict.get(), out, sizeof out, u, len, &err);
+    return U_SUCCESS(err) && n > 0;
+}
+
+bool CodePage::keepsAsciiApart() const {
+    std::call_once(impl_->asciiChecked,
+                   [this] { impl_->asciiFault = detail::whyAsciiIsNotApart(impl_->openedAs); });
+    return impl_->asciiFault.empty();
 }
 
 std::string CodePage::foldKey(std::string_view bytes) const {
@@ -392,7 +427,12 @@ const CodePage& CodePage::active() {
 
 void CodePage::setActive(const std::string& name) {
     std::lock_guard<std::mutex> guard(activeLock);
-    activePage.store(cached(name));  // throws before storing for an unknown name
+    const CodePage* page = cached(name);  // throws before storing for an unknown name
+    if (!page->keepsAsciiApart())
+        throw Error("The code page " + name + " cannot be used: " + page->impl_->asciiFault +
+                    ", so \"|\", \"[\" and \"]\" would not always split fields. Use a "
+                    "single-byte code page, UTF-8 or an EUC code page");
+    activePage.store(page);
 }
 
 }  // namespace mirel

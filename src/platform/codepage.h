@@ -29,6 +29,14 @@ public:
     // Whether the code page holds the character (no one-way fallback counts).
     bool canHold(char32_t c) const;
 
+    // Whether every byte below 0x80 is that ASCII character and never part of a
+    // longer sequence, so "|", "[", "]", line ends and markup characters always mean
+    // themselves in stored bytes. Proven from the converter itself: each such byte
+    // alone decodes to its character; every character it holds is one byte or bytes
+    // of 0x80 and above only; and no byte of 0x80 and above takes an ASCII byte after
+    // it into its character. Worked out once per object.
+    bool keepsAsciiApart() const;
+
     // File names and paths are stored as code-page text but the file system speaks
     // UTF-8: convert at the point where a stored name meets the file system.
     std::string toFileName(std::string_view bytes) const;
@@ -42,7 +50,9 @@ public:
 
     // The process-wide code page (windows-1251 until set).
     static const CodePage& active();
-    // Throws Error for an unknown name; the active code page is then unchanged.
+    // Throws Error for an unknown name and for a code page that does not keep ASCII
+    // apart (see keepsAsciiApart; the message says why); the active code page is
+    // then unchanged.
     static void setActive(const std::string& name);
 
 private:

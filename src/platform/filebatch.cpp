@@ -159,9 +159,13 @@ std::size_t FileBatch::commit(const std::function<void()>& tick, std::vector<Fai
                     ::close(fd);
                 }
             }
-            for (const auto& [folder, mine] : prefixes)
-                detail::sweepStale(
-                    folder, [&mine](std::string_view p) { return mine.count(std::string(p)) > 0; });
+            // No structured binding: clang 14 cannot capture one in a lambda.
+            for (const auto& entry : prefixes) {
+                const auto& mine = entry.second;
+                detail::sweepStale(entry.first, [&mine](std::string_view p) {
+                    return mine.count(std::string(p)) > 0;
+                });
+            }
             return 0;
         },
         tick);

@@ -1,5 +1,7 @@
 #include "platform/outsidetext.h"
 
+#include <cstdint>
+
 namespace mirel {
 
 namespace {
@@ -8,7 +10,133 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// What a browser drops at either end of an address: C0 controls and space.
+bool isBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+// What a browser drops anywhere in an address.
+bool isTabOrLineBreak(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+
+// "&#124;" or "&#N;" for a character beyond ASCII, as stored text holds them: a
+// browser reads neither as part of a scheme, nor drops it as a blank.
+bool isStoredReference(std::string_view s, std::size_t at) {
+    std::size_t i = at + 2;
+    if (s.compare(at, 2, "&#") != 0 || i >= s.size() || s[i] < '1' || s[i] > '9') return false;
+    std::uint32_t value = 0;
+    for (; i < s.size() && i - at < 9 && isDigit(s[i]); ++i)
+        value = value * 10 + static_cast<std::uint32_t>(s[i] - '0');
+    return i < s.size() && s[i] == ';' && (value == '|' || (value >= 0x80 && value <= 0x10FFFF));
+}
+
+// The address as a browser reads it: ends trimmed, tabs and line breaks gone.
+std::string cleanAddress(std::string_view a) {
+    while (!a.empty() && isBlankOrControl(a.front())) a.remove_prefix(1);
+    while (!a.empty() && isBlankOrControl(a.back())) a.remove_suffix(1);
+    std::string out;
+    out.reserve(a.size());
+    for (const char c : a)
+        if (!isTabOrLineBreak(c)) out += c;
+    return out;
+}
+
 }  // namespace
+
+std::u16string escapeOutsideUnicode(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char16_t c : text) {
+        switch (c) {
+            case u'<':
+                out += u"&lt;";
+                break;
+            case u'>':
+                out += u"&gt;";
+                break;
+            case u'"':
+                out += u"&quot;";
+                break;
+            case u'&':
+                out += u"&amp;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::u16string unescapeOutsideUnicode(std::u16string_view text) {
+    static constexpr struct {
+        std::u16string_view ref;
+        char16_t c;
+    } kRefs[] = {{u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&amp;", u'&'}};
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text[i] == u'&') {
+            for (const auto& r : kRefs) {
+                if (text.substr(i, r.ref.size()) == r.ref) {
+                    out += r.c;
+                    i += r.ref.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced) out += text[i++];
+    }
+    return out;
+}
+
+std::string storedFromOutside(std::u16string_view text, TextUnit unit, const CodePage& cp) {
+    return storedFromUtf16(escapeOutsideUnicode(text), unit, cp);
+}
+
+std::string outsideAddress(std::string_view stored) {
+    const std::string a = cleanAddress(stored);
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(a.size());
+    bool inScheme = true;  // before the first ":", "/", "?" or "#"
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char c = a[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ':' || c == '/' || c == '?' || c == '#') inScheme = false;
+        if (u <= 0x20 || u == 0x7F || c == '"' || c == '<' || c == '>' || c == '`') {
+            out += '%';
+            out += kHex[u >> 4];
+            out += kHex[u & 0xF];
+        } else if (c == '&' && inScheme && a.compare(i, 5, "&amp;") != 0 &&
+                   !isStoredReference(a, i)) {
+            out += "&amp;";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string storedFromOutsideAddress(std::u16string_view address, const CodePage& cp) {
+    std::u16string kept;
+    kept.reserve(address.size());
+    for (const char16_t c : address)
+        if (c != u'\t' && c != u'\n' && c != u'\r') kept += c;
+    return outsideAddress(storedFromUtf16(kept, TextUnit::Field, cp));
+}
+
+bool runsCode(std::string_view address) {
+    const std::string a = cleanAddress(address);
+    for (const std::string_view scheme : {"javascript:", "vbscript:", "data:"}) {
+        if (a.size() < scheme.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < scheme.size() && same; ++i) {
+            char c = a[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            same = c == scheme[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
 
 bool startsCharacterReference(std::string_view text, std::size_t at) {
     if (at >= text.size() || text[at] != '&') return false;

@@ -45,6 +45,25 @@ int openForReading(const std::string& path, struct stat& st) {
     return fd;
 }
 
+// Opens without waiting (a pipe with no writer would block the open itself), then
+// refuses anything but a regular file before a byte is read.
+int openRegularForReading(const std::string& path, struct stat& st) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) throw cannotOpen(path);
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        throw cannotOpen(path);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw Error("Cannot import " + path +
+                    ": it is not a regular file (a folder, a device or a pipe), so it is not read");
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
 // read() that retries on EINTR; -1 on an error.
 ssize_t readSome(int fd, char* buf, std::size_t size) {
     for (;;) {
@@ -55,9 +74,10 @@ ssize_t readSome(int fd, char* buf, std::size_t size) {
 
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
-    struct stat st;
-    Fd f(openForReading(path, st));
+namespace {
+
+std::string readAllBytes(const std::string& path, int fd, const struct stat& st) {
+    Fd f(fd);
     // One read for a regular file; the loop also copes with files that grow or
     // report no size (pipes, /proc).
     std::string data(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536, '\0');
@@ -73,26 +93,28 @@ std::string readFileBytes(const std::string& path) {
     return data;
 }
 
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+    struct stat st;
+    const int fd = openForReading(path, st);
+    return readAllBytes(path, fd, st);
+}
+
+std::string readImportBytes(const std::string& path) {
+    struct stat st;
+    const int fd = openRegularForReading(path, st);
+    return readAllBytes(path, fd, st);
+}
+
+namespace {
+
 // Reads through one small reused buffer instead of a buffer the size of the file:
 // fresh memory for a large file costs more in page faults than the split itself.
-std::vector<std::string> readLines(const std::string& path) {
-    bool cut = false;
-    return readLines(path, cut);
-}
-
-std::vector<std::string> readLines(const std::string& path, bool& cutAtNul) {
-    std::vector<std::string> lines;
-    readLines(
-        path, cutAtNul, [&lines](std::string&& l) { lines.push_back(std::move(l)); },
-        [&lines](std::size_t expected) { lines.reserve(expected); });
-    return lines;
-}
-
-void readLines(const std::string& path, bool& cutAtNul,
-               const std::function<void(std::string&&)>& each,
-               const std::function<void(std::size_t)>& expect) {
-    struct stat st;
-    Fd f(openForReading(path, st));
+void readLinesFrom(const std::string& path, int fd, const struct stat& st, bool& cutAtNul,
+                   const std::function<void(std::string&&)>& each,
+                   const std::function<void(std::size_t)>& expect) {
+    Fd f(fd);
     constexpr std::size_t kChunk = 64 * 1024;
     std::unique_ptr<char[]> buf(new char[kChunk]);
 
@@ -118,6 +140,43 @@ void readLines(const std::string& path, bool& cutAtNul,
     }
     splitter.finish();
     cutAtNul = splitter.cut();
+}
+
+std::vector<std::string> collectLines(const std::string& path, int fd, const struct stat& st,
+                                      bool& cutAtNul) {
+    std::vector<std::string> lines;
+    readLinesFrom(
+        path, fd, st, cutAtNul, [&lines](std::string&& l) { lines.push_back(std::move(l)); },
+        [&lines](std::size_t expected) { lines.reserve(expected); });
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> readLines(const std::string& path) {
+    bool cut = false;
+    return readLines(path, cut);
+}
+
+std::vector<std::string> readLines(const std::string& path, bool& cutAtNul) {
+    struct stat st;
+    const int fd = openForReading(path, st);
+    return collectLines(path, fd, st, cutAtNul);
+}
+
+std::vector<std::string> readImportLines(const std::string& path) {
+    struct stat st;
+    const int fd = openRegularForReading(path, st);
+    bool cut = false;
+    return collectLines(path, fd, st, cut);
+}
+
+void readLines(const std::string& path, bool& cutAtNul,
+               const std::function<void(std::string&&)>& each,
+               const std::function<void(std::size_t)>& expect) {
+    struct stat st;
+    const int fd = openForReading(path, st);
+    readLinesFrom(path, fd, st, cutAtNul, each, expect);
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {

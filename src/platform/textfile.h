@@ -22,6 +22,12 @@ std::vector<std::string> readLines(const std::string& path, bool& cutAtNul);
 void readLines(const std::string& path, bool& cutAtNul,
                const std::function<void(std::string&&)>& each,
                const std::function<void(std::size_t)>& expect = {});
+// readFileBytes and readLines for an import: only a regular file is read. A folder,
+// a device or a pipe (which could block for good or never end) is refused at once,
+// before a byte is read, with Error "Cannot import <path>: it is not a regular file
+// ..."; a missing file is "Cannot open file <path>".
+std::string readImportBytes(const std::string& path);
+std::vector<std::string> readImportLines(const std::string& path);
 // The lines of `text` (the rules of splitLines) handed to `each` in order as views
 // into it; false when a NUL byte ended the text before its end.
 bool forEachLineView(std::string_view text, const std::function<void(std::string_view)>& each);

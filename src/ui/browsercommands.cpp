@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "catalogue/document.h"
+#include "platform/outsidetext.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
@@ -63,12 +64,12 @@ void BrowserCommands::registerMenuExtensions() {
     if (writeHostManifests_) guarded(prompter_, writeHostManifests_);
 }
 
-void BrowserCommands::AddLink(const std::string& address, const std::string& title,
+bool BrowserCommands::AddLink(const std::string& address, const std::string& title,
                               const std::string& description) {
-    addLink(fieldToQ(address), fieldToQ(title), fieldToQ(description));
+    return addLink(fieldToQ(address), fieldToQ(title), fieldToQ(description));
 }
 
-void BrowserCommands::addLink(const QString& address, const QString& title,
+bool BrowserCommands::addLink(const QString& address, const QString& title,
                               const QString& description) {
     BusyFlag busy(busy_);
     // What is typed in a link view belongs to the section shown before the dialog
@@ -86,10 +87,13 @@ void BrowserCommands::addLink(const QString& address, const QString& title,
     dialog.adr()->setText(address);
     dialog.opis()->setText(title);
     dialog.rem()->setText(description);
+    // Several copies of the program may run, each with a catalogue of its own: the
+    // caption says which one the link goes to.
+    dialog.setCatalogue(pathToQ(views_.document().filePath()));
 
-    if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+    if (prompter_.runModal(dialog) != QDialog::Accepted) return false;
     const int chosen = dialog.selectedSection();
-    if (chosen < 0 || chosen >= views_.sectionCount()) return;
+    if (chosen < 0 || chosen >= views_.sectionCount()) return false;
 
     views_.selectSection(chosen);
     views_.LoadRazdel(-1);
@@ -98,13 +102,15 @@ void BrowserCommands::addLink(const QString& address, const QString& title,
     rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
     views_.SaveRazdel();
     views_.SaveMain();
+    return true;
 }
 
-void BrowserCommands::DelLink(const std::string& address) {
+int BrowserCommands::DelLink(const std::string& address) {
     BusyFlag busy(busy_);
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     const std::string wanted = asciiUpper(address);
+    int deleted = 0;
     for (std::size_t s = 0; s < cat.size(); ++s) {
         const QString question = QStringLiteral("Delete \n\r") + fieldToQ(address) +
                                  QStringLiteral("\n\rfrom ") + fieldToQ(cat.at(s).name());
@@ -114,6 +120,7 @@ void BrowserCommands::DelLink(const std::string& address) {
             if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirm(question)) {
                 links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
+                ++deleted;
             } else {
                 ++i;
             }
@@ -147,6 +154,7 @@ void BrowserCommands::DelLink(const std::string& address) {
         throw;
     }
     if (shown) window_.show();
+    return deleted;
 }
 
 void BrowserCommands::FromClipClick() {
@@ -155,7 +163,10 @@ void BrowserCommands::FromClipClick() {
     guarded(prompter_, [this] {
         const QString text = desktop_.clipboardText();
         if (text.isEmpty() || !text.contains(QLatin1String("://"))) return;
-        addLink(text, QString(), QString());
+        // Whatever put it there, the address goes into the dialog fit for the page.
+        const std::u16string address(reinterpret_cast<const char16_t*>(text.utf16()),
+                                     static_cast<std::size_t>(text.size()));
+        addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
     });
 }
 

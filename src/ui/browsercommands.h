@@ -40,12 +40,14 @@ public:
     void registerMenuExtensions();
 
     // The user picks a section in the add-to-section dialog; the link becomes that
-    // section's last link and the catalogue file is written. Code-page text. Throws.
-    void AddLink(const std::string& address, const std::string& title,
+    // section's last link and the catalogue file is written. Code-page text. False
+    // when the user cancelled or chose no section. Throws.
+    bool AddLink(const std::string& address, const std::string& title,
                  const std::string& description);
     // Every occurrence of the address (ASCII letters folded), each after the user
-    // confirms it; then the page and the catalogue file are written. Throws.
-    void DelLink(const std::string& address);
+    // confirms it; then the page and the catalogue file are written. Returns how many
+    // were deleted. Throws.
+    int DelLink(const std::string& address);
     // The browser's start page = the page file as a file URL. Throws.
     void SetIEStartPage(const std::string& pagePath);
 
@@ -57,7 +59,7 @@ public slots:
     void mnSetStartClick();
 
 private:
-    void addLink(const QString& address, const QString& title, const QString& description);
+    bool addLink(const QString& address, const QString& title, const QString& description);
 
     std::string folder_;
     QWidget& window_;

@@ -206,6 +206,10 @@ void TfrAddToRazd::showEvent(QShowEvent* e) {
     centreOnScreen(this);
 }
 
+void TfrAddToRazd::setCatalogue(const QString& path) {
+    setWindowTitle(QStringLiteral("Добавить в раздел: ") + path);
+}
+
 int TfrAddToRazd::selectedSection() const {
     const QList<QListWidgetItem*> sel = razdel_->selectedItems();
     if (sel.isEmpty()) return -1;

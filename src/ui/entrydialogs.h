@@ -72,6 +72,8 @@ public:
     QLineEdit* rem() const { return rem_; }
     // The chosen section's position, -1 for none.
     int selectedSection() const;
+    // The caption names the catalogue file the link goes to.
+    void setCatalogue(const QString& path);
 
 protected:
     void showEvent(QShowEvent* e) override;

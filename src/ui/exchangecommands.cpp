@@ -125,7 +125,7 @@ void ExchangeCommands::ImportTextClick() {
             prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.openFolder, dialogs.openFileName);
-        importExchangeLines(readLines(qToPath(chosen)), views_.document());
+        importExchangeLines(readImportLines(qToPath(chosen)), views_.document());
         storeImported();
         prompter_.message(kDone);
     });

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "ui/findwidgets.h"
 #include "ui/gridrows.h"
 #include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
@@ -246,6 +247,7 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.btRefresh->setToolTip(QStringLiteral("Refresh"));
 
     auto* left = new QVBoxLayout;
+    left->addWidget(buildSearchBox(w, u.find));
     left->addWidget(u.main, 1);
     auto* sectionBar = new QHBoxLayout;
     for (QToolButton* b : {u.btNew1, u.btDel1, u.btUp1, u.btDown1, u.sohoBitBtn3})
@@ -310,7 +312,7 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.mnSave1 = menuItem(u.RxPopupMenu1, "mnSave1", QStringLiteral("Save"));
 
     auto* right = new QVBoxLayout;
-    right->addWidget(u.pg1, 1);
+    right->addWidget(withSearchResults(u.pg1, u.find), 1);
     auto* linkBar = new QHBoxLayout;
     for (QToolButton* b :
          {u.btClip, u.btNew2, u.btDel2, u.btDown2, u.btUp2, u.sohoBitBtn2, u.btRefRazd})
@@ -352,6 +354,7 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     u.sohoBitBtn1 = button("sohoBitBtn1", QStringLiteral("Import from html"));
     u.ImportBookmarks = button("ImportBookmarks", QStringLiteral("Import"));
     u.ExportBookmarks = button("ExportBookmarks", QStringLiteral("Export"));
+    u.ImportBrowser = button("ImportBrowser", QStringLiteral("Import from browser"));
 
     auto* lay = new QGridLayout(w);
     lay->addWidget(label(w, "Label1", QStringLiteral("IE Explorer")), 0, 0, 1, 2);
@@ -364,7 +367,8 @@ QWidget* buildFavoritesPage(MainWidgets& u) {
     lay->addWidget(label(w, "Label3", QStringLiteral("Browser bookmarks file")), 5, 0, 1, 2);
     lay->addWidget(u.ImportBookmarks, 6, 0);
     lay->addWidget(u.ExportBookmarks, 6, 1);
-    lay->setRowStretch(7, 1);
+    lay->addWidget(u.ImportBrowser, 7, 0, 1, 2);
+    lay->setRowStretch(8, 1);
     lay->setColumnStretch(2, 1);
     return w;
 }
@@ -394,6 +398,8 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     u.StatusCatalogue = new QLabel(window.statusBar());
     u.StatusCatalogue->setObjectName(QStringLiteral("StatusCatalogue"));
     window.statusBar()->addPermanentWidget(u.StatusCatalogue);
+    addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
+    addCheckProgress(window.statusBar(), u.find);
     return u;
 }
 

@@ -2,6 +2,8 @@
 // The main window's controls, named as the language files address them. Built by
 // buildMainWidgets(); the window keeps them private and hands each command group
 // only the controls it works on.
+#include "ui/findwidgets.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -62,9 +64,12 @@ struct MainWidgets {
     QAction *mnEdit1 = nullptr, *mnNew1 = nullptr, *mnDel1 = nullptr, *mnSave1 = nullptr;
     // Status bar: the catalogue file in use
     QLabel* StatusCatalogue = nullptr;
+    // Search, link check and duplicates
+    FindWidgets find;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr, *ExportText = nullptr,
-                *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr;
+                *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr,
+                *ImportBrowser = nullptr;
 };
 
 // Creates every control of the window, its menus, toolbar, pages and status bar.

@@ -19,20 +19,25 @@
 #include "platform/progfolder.h"
 #include "ui/aboutbox.h"
 #include "ui/browsercommands.h"
+#include "ui/browserimport.h"
 #include "ui/catalogueswitch.h"
 #include "ui/closing.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
+#include "ui/duplicatecommands.h"
 #include "ui/exchangecommands.h"
+#include "ui/findtools.h"
 #include "ui/focusexit.h"
 #include "ui/focusrules.h"
 #include "ui/helpcommands.h"
 #include "ui/keyhandler.h"
+#include "ui/linkcheckcommands.h"
 #include "ui/linkcommands.h"
 #include "ui/linkviews.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
+#include "ui/searchcommands.h"
 #include "ui/sectioncommands.h"
 #include "ui/startup.h"
 #include "ui/stylecommands.h"
@@ -98,6 +103,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
+    find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, session_, ui_);
 }
 
 void TForm1::connectCommands() {
@@ -188,6 +194,9 @@ void TForm1::connectCommands() {
     click(ui_.sohoBitBtn1, exchange, &ExchangeCommands::sohoBitBtn1Click);
     click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
     click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
+    // Owned by the window as its child.
+    auto* browserImport = new BrowserImportCommands(*views_, prompter_, language_, *this, this);
+    click(ui_.ImportBrowser, browserImport, &BrowserImportCommands::ImportBrowserClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
 
     // The status bar says which catalogue is in use and what Start did.
@@ -197,6 +206,18 @@ void TForm1::connectCommands() {
     });
     connect(pageCommands_.get(), &PageCommands::pageFailed, statusBar(),
             [this](const QString& message) { statusBar()->showMessage(message); });
+
+    SearchCommands* search = &find_->search();
+    connect(ui_.find.SearchField, &QLineEdit::textChanged, search,
+            &SearchCommands::SearchFieldChange);
+    connect(ui_.find.SearchResults, &QAbstractItemView::doubleClicked, search,
+            &SearchCommands::SearchResultsActivate);
+    LinkCheckCommands* check = &find_->check();
+    trigger(ui_.find.mnCheckLinks, check, &LinkCheckCommands::mnCheckLinksClick);
+    trigger(ui_.find.btCheckLinks, check, &LinkCheckCommands::btCheckLinksClick);
+    click(ui_.find.btCheckCancel, check, &LinkCheckCommands::btCheckCancelClick);
+    trigger(ui_.find.mnFindDuplicates, &find_->duplicates(),
+            &DuplicateCommands::mnFindDuplicatesClick);
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
@@ -238,6 +259,9 @@ void TForm1::bindKeys() {
          [p] { p->btStartClick(); }},
     };
     // clang-format on
+    // The search's keys come first: Enter in its field or list is no Start.
+    std::vector<KeyBinding> searchKeys = find_->search().keys();
+    table.insert(table.begin(), searchKeys.begin(), searchKeys.end());
     for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
     keys_ = std::make_unique<KeyHandler>(this, std::move(table));
 }

@@ -21,6 +21,7 @@ class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
 class ExchangeCommands;
+class FindTools;
 class FocusRules;
 class HelpCommands;
 class KeyHandler;
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<WindowClose> close_;
     std::unique_ptr<FocusRules> focusRules_;
     std::unique_ptr<KeyHandler> keys_;
+    std::unique_ptr<FindTools> find_;  // search, link check, duplicates
 };
 
 }  // namespace mirel

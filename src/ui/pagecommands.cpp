@@ -26,6 +26,7 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     in.headLines = &session_.headLines;
     in.css = &css;
     config_.fillPageInput(in);
+    in.search = session_.settings && session_.settings->readBool("Main", "PageSearch", false);
     return in;
 }
 

@@ -42,9 +42,8 @@ void WindowStartUp::FormCreate() {
 }
 
 void WindowStartUp::applyCodePage() {
-    const std::string name = session_.settings->readCodePage();
     try {
-        CodePage::setActive(name.empty() ? "windows-1251" : name);
+        session_.settings->applyCodePage();
     } catch (...) {
         CodePage::setActive("windows-1251");
         throw;

@@ -16,7 +16,9 @@ namespace {
 
 QString shown(std::string_view bytes, TextUnit unit) {
     const std::u16string s = shownFromStored(bytes, unit);
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+    // Unit for unit: QString::fromUtf16 would drop a leading U+FEFF and take a leading
+    // U+FFFE to swap the bytes of all the rest.
+    return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
 }
 
 std::string stored(const QString& text, TextUnit unit) {

@@ -1,5 +1,7 @@
 #include "ui/windowhooks.h"
 
+#include <QApplication>
+
 #include <QEvent>
 #include <QMetaObject>
 #include <QWidget>
@@ -33,6 +35,15 @@ void WindowHooks::ApplicationRestore() {
     session_.inTray = false;
     window_.raise();
     window_.activateWindow();
+}
+
+void WindowHooks::bringModalToFront() {
+    ApplicationRestore();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->setWindowState(modal->windowState() & ~Qt::WindowMinimized);
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void WindowHooks::RxTrayIcon1Click() { ApplicationRestore(); }

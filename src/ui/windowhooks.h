@@ -22,6 +22,9 @@ public:
 public slots:
     void ApplicationMinimize();
     void ApplicationRestore();
+    // The window restored, and the dialog or box that is open on it (a call from the
+    // browser waits for it) in front of everything, where the user sees it.
+    void bringModalToFront();
     void RxTrayIcon1Click();
     void btShowClick();
     void btCloseClick();

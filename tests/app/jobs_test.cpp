@@ -305,7 +305,7 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
         {{"-add-link", "u", "t", "d", "extra", "-section", "Main"}, "Unexpected argument: extra"},
         {{"-del-link", "a", "b"}, "Unexpected argument: b"},
         {{"stray", "-import-bookmarks", "b.html"}, "Unexpected argument: stray"},
-        {{"-section", "Main"}, "-section NAME goes with -add-link"},
+        {{"-section", "Main"}, "-section NAME goes with -add-link or -check-links"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
     };

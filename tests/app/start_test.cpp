@@ -96,8 +96,11 @@ TEST(CommandLineStart, AJobPrintsNothingOrItsErrorWithStatus) {
 TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {
     ProgramFolder p;
     std::string out;
-    EXPECT_EQ(test::run("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" + p.exe +
-                            "' 2>&1",
+    // A start registers the program for activation before it looks for a display: in a
+    // folder of its own, so that no bus test running beside it can start this program.
+    EXPECT_EQ(test::run("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
+                        "XDG_DATA_HOME='" +
+                            p.dir / "data" + "' '" + p.exe + "' 2>&1",
                         &out),
               1);
     EXPECT_NE(out.find("mirel -start"), std::string::npos) << out;
@@ -170,17 +173,39 @@ TEST(CommandLineStart, PagePathNamingTheUsersFilesIsRefused) {
 }
 
 // Code pages the settings may name: the page is written and the program ends cleanly
-// (x11-compound-text crashed when its converters were closed).
-TEST(CommandLineStart, AnyCodePageEndsCleanly) {
-    for (const char* cp : {"x11-compound-text", "UTF-8", "ibm-866", "ISO-2022-JP"}) {
-        SCOPED_TRACE(cp);
+// (x11-compound-text crashed when its converters were closed). One in which "|", "["
+// or "]" can stand inside a character is refused with the setting named, and nothing
+// is written.
+TEST(CommandLineStart, ACodePageIsUsedOrRefusedAndTheProgramEndsCleanly) {
+    const struct {
+        const char* codePage;
+        bool used;
+    } cases[] = {
+        {"UTF-8", true},    {"windows-1252", true},  {"KOI8-R", true},
+        {"EUC-JP", true},   {"ISO-8859-5", true},    {"Shift_JIS", false},
+        {"GB18030", false}, {"ISO-2022-JP", false},  {"x11-compound-text", false},
+        {"ibm-866", false}, {"no-such-page", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
         ProgramFolder p;
         const std::string page = p.dir / "links.htm";
-        test::writeBytes(p.dir / "mirel.ini",
-                         "[Main]\r\nCodePage=" + std::string(cp) + "\r\nFile=" + page + "\r\n");
+        test::writeBytes(p.dir / "mirel.ini", "[Main]\r\nCodePage=" + std::string(c.codePage) +
+                                                  "\r\nFile=" + page + "\r\n");
         std::string out;
-        EXPECT_EQ(p.run("-start", &out), 0) << out;
-        EXPECT_NE(test::readBytes(page).find("<h2 class=\"h2\">Main</h2>"), std::string::npos);
+        if (c.used) {
+            EXPECT_EQ(p.run("-start", &out), 0) << out;
+            EXPECT_NE(test::readBytes(page).find("<h2 class=\"h2\">Main</h2>"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(p.run("-start", &out), 1);
+        EXPECT_EQ(out.rfind("[Main] CodePage=" + std::string(c.codePage) + " in " + p.dir.path() +
+                                "mirel.ini: ",
+                            0),
+                  0u)
+            << out;
+        EXPECT_FALSE(test::exists(page));
+        EXPECT_FALSE(test::exists(p.dir / "main.tex"));
     }
 }
 

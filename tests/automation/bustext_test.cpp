@@ -2,6 +2,7 @@
 
 #include "automation/bustext.h"
 #include "platform/codepage.h"
+#include "platform/error.h"
 
 namespace mirel {
 namespace {
@@ -31,6 +32,39 @@ TEST(FieldFromBus, NothingIsLostAndNoLineIsSplit) {
     for (const auto& c : cases) {
         CodePage::setActive(c.codePage);
         EXPECT_EQ(fieldFromBus(c.in), c.out) << c.codePage << " " << c.in.toStdString();
+    }
+}
+
+// What a web page sends is stored as text; an address is made fit for the page, and
+// one that would run code there is refused.
+TEST(FieldFromBus, OutsideTextIsStoredAsTextAndAddressesAreChecked) {
+    const struct {
+        QString in;
+        std::string text, address;
+    } cases[] = {
+        {QStringLiteral("<img src=x onerror=\"document.title='PWNED'\">"),
+         "&lt;img src=x onerror=&quot;document.title='PWNED'&quot;&gt;",
+         "%3Cimg%20src=x%20onerror=%22document.title='PWNED'%22%3E"},
+        {QStringLiteral("&lt;img src=x onerror=alert(1)&gt;"),
+         "&amp;lt;img src=x onerror=alert(1)&amp;gt;",
+         "&amp;lt;img%20src=x%20onerror=alert(1)&amp;gt;"},
+        {QString::fromUtf8("http://x/?a=1&b=2 caf\xc3\xa9|\n"),
+         "http://x/?a=1&amp;b=2 caf&#233;&#124; ", "http://x/?a=1&b=2%20caf&#233;&#124;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outsideFieldFromBus(c.in), c.text) << c.in.toStdString();
+        EXPECT_EQ(outsideAddressFromBus(c.in), c.address) << c.in.toStdString();
+    }
+    for (const char* code : {"javascript:alert(1)", " \tJavaScript:alert(1)", "vbscript:msgbox(1)",
+                             "data:text/html,<script>alert(1)</script>"}) {
+        try {
+            outsideAddressFromBus(QString::fromLatin1(code));
+            ADD_FAILURE() << code << " accepted";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("would run code in the start page"),
+                      std::string::npos)
+                << e.what();
+        }
     }
 }
 

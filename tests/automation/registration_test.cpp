@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "automation/hostmanifests.h"
 #include "automation/registration.h"
 #include "platform/error.h"
+#include "platform/registry.h"
+#include "support/testutil.h"
 
 namespace mirel {
 namespace {
@@ -33,6 +38,71 @@ TEST(ActivationFile, APathThatCannotBeOneLineIsRefused) {
 TEST(LocalServer, QuotedOnlyWithASpace) {
     EXPECT_EQ(localServerValue("/opt/mirel"), "/opt/mirel");
     EXPECT_EQ(localServerValue("/my dir/mirel"), "\"/my dir/mirel\"");
+}
+
+// Each start and -regserver, in both layouts: the portable copy writes the per-user
+// activation file; the installed program never does, and its -regserver takes away
+// what a portable copy put in front of the package's system-wide files.
+TEST(Registration, ThePortableCopyRegistersPerUserAndTheInstalledOneClearsThat) {
+    struct Case {
+        StartMode mode;
+        Layout layout;
+        bool activationFile;  // afterwards
+        bool manifests;       // ours, afterwards
+    };
+    const Case cases[] = {
+        {StartMode::Normal, Layout::Portable, true, true},
+        {StartMode::Register, Layout::Portable, true, true},
+        {StartMode::Normal, Layout::Installed, true, true},  // left as it was
+        {StartMode::Automation, Layout::Installed, true, true},
+        {StartMode::Register, Layout::Installed, false, false},
+        {StartMode::Unregister, Layout::Installed, false, true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;  // XDG_DATA_HOME and XDG_CONFIG_HOME inside it
+        const char* home = std::getenv("HOME");
+        const std::string savedHome = home ? home : "";
+        setenv("HOME", (dir / "home").c_str(), 1);
+        const std::string exe = "/copy/mirel";
+        RegistryStore store(dir / "registry.reg");
+        // What a portable copy wrote earlier, and a manifest of another program.
+        registerServer(store, "/old/copy/mirel");
+        writeNativeHostManifests("/old/copy/mirel-native-host", dir / "home");
+        test::writeBytes(dir / "home/.mozilla/native-messaging-hosts/other.json", "{}");
+        const std::string before = test::readBytes(activationFilePath());
+
+        std::string error;
+        const auto status = updateRegistration(c.mode, store, exe, &error, c.layout);
+        EXPECT_EQ(error, "");
+        const bool ends = c.mode == StartMode::Register || c.mode == StartMode::Unregister;
+        EXPECT_EQ(status.has_value(), ends);
+        EXPECT_EQ(test::exists(activationFilePath()), c.activationFile);
+        if (c.activationFile) {
+            EXPECT_EQ(test::readBytes(activationFilePath()),
+                      c.layout == Layout::Portable ? activationFileText(exe) : before);
+        }
+        EXPECT_EQ(test::exists(dir / "home/.config/chromium/NativeMessagingHosts/"
+                                     "mirel.native_host.json"),
+                  c.manifests);
+        EXPECT_TRUE(test::exists(dir / "home/.mozilla/native-messaging-hosts/other.json"));
+        // The keys are written in every mode but unregister.
+        EXPECT_EQ(store.openKey(Hive::ClassesRoot, "mirel.MirelApp"),
+                  c.mode != StartMode::Unregister);
+        setenv("HOME", savedHome.c_str(), 1);
+    }
+}
+
+TEST(HostManifests, OnlyOursAreRemoved) {
+    test::TempDir home;
+    const auto written = writeNativeHostManifests("/a/host", home.path());
+    ASSERT_EQ(written.size(), 3u);
+    // A file of that name that is none of ours stays.
+    test::writeBytes(written[1], "{\"name\": \"someone.else\"}");
+    EXPECT_EQ(removeNativeHostManifests(home.path()),
+              (std::vector<std::string>{written[0], written[2]}));
+    EXPECT_FALSE(test::exists(written[0]));
+    EXPECT_TRUE(test::exists(written[1]));
+    EXPECT_TRUE(removeNativeHostManifests(home.path()).empty());
 }
 
 }  // namespace

@@ -46,19 +46,27 @@ function load(flavour, reply = () => ({ ok: true }), pageText = "") {
     tabs: { create: async (t) => tabs.push(t.url) },
   };
   // Chromium reads the link's text from the page; `pageText` plays that page.
+  // A list plays the page once per attempt (its last entry for every later one).
   const scripted = [];
   if (flavour === "chromium")
     api.scripting = {
       executeScript: async (details) => {
         scripted.push(JSON.parse(JSON.stringify(details.target)));
-        if (pageText instanceof Error) throw pageText;
-        return [{ frameId: 0, result: pageText }];
+        const answer = Array.isArray(pageText) ? pageText[Math.min(scripted.length, pageText.length) - 1] : pageText;
+        if (answer instanceof Error) throw answer;
+        return [{ frameId: 0, result: answer }];
       },
     };
   const errors = [];
+  const waits = [];
   const context = vm.createContext({
     URLSearchParams,
     console: { error: (...a) => errors.push(a.join(" ")), log() {} },
+    // The extension's pauses pass at once, noted.
+    setTimeout: (f, ms) => {
+      waits.push(ms);
+      f();
+    },
   });
   const run = (file) => vm.runInContext(fs.readFileSync(path.join(EXT, file), "utf8"), context, { filename: file });
   if (flavour === "firefox") {
@@ -70,7 +78,7 @@ function load(flavour, reply = () => ({ ok: true }), pageText = "") {
   }
   run("background.js");
   const click = (info) => api.contextMenus.onClicked.fire(info, { id: 7 });
-  return { api, sent, tabs, menus, errors, click, scripted };
+  return { api, sent, tabs, menus, errors, click, scripted, waits };
 }
 
 const FLAVOURS = ["firefox", "chromium"];
@@ -93,7 +101,7 @@ test("both items exist on links and images, once however often the browser start
 
 test("an item sends the link to the native host", async () => {
   const cases = [
-    // [info, message]
+    // [info, message]; Firefox gives a link's text, empty for a link without any.
     [{ menuItemId: "mirel-add", linkUrl: "http://a/", linkText: "A site" }, { action: "add", link: "http://a/", text: "A site" }],
     [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, { action: "add", link: "http://a/", text: "chosen" }],
     [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, { action: "add", link: "http://a/", text: "" }],
@@ -102,7 +110,9 @@ test("an item sends the link to the native host", async () => {
     [{ menuItemId: "mirel-del", linkUrl: "http://a/", linkText: "A site" }, { action: "del", link: "http://a/" }],
   ];
   for (const f of FLAVOURS) {
-    for (const [info, message] of cases) {
+    for (const [given, message] of cases) {
+      // Firefox gives every link's text, Chromium none.
+      const info = f === "firefox" && given.linkUrl ? { linkText: "", ...given } : given;
       const b = load(f);
       await b.click(info);
       assert.deepEqual(b.sent, [{ host: "mirel.native_host", message }], f + " " + JSON.stringify(info));
@@ -112,19 +122,41 @@ test("an item sends the link to the native host", async () => {
 });
 
 test("Chromium reads the link's text from the page when the browser gives none", async () => {
+  const denied = new Error("Cannot access contents of the page");
   const cases = [
-    // [info, text in the page, text sent, page asked]
-    [{ menuItemId: "mirel-add", linkUrl: "http://a/", frameId: 3 }, "From the page", "From the page", [{ tabId: 7, frameIds: [3] }]],
-    [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, "From the page", "chosen", []],
-    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, new Error("Cannot access contents of the page"), "", [{ tabId: 7, frameIds: [0] }]],
-    [{ menuItemId: "mirel-add", srcUrl: "http://img/p.png" }, "unused", "", []],
+    // [info, the page's answers, text sent, times the page was asked]
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", frameId: 3 }, "From the page", "From the page", 1],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/", selectionText: "chosen" }, "From the page", "chosen", 0],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, "", "", 1],
+    [{ menuItemId: "mirel-add", srcUrl: "http://img/p.png" }, "unused", "", 0],
+    // Right after the browser starts, the click's grant of the tab comes late.
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, [denied, denied, "Late text"], "Late text", 3],
+    [{ menuItemId: "mirel-add", linkUrl: "http://a/" }, [undefined, "Late text"], "Late text", 2],
   ];
   for (const [info, pageText, text, asked] of cases) {
     const b = load("chromium", undefined, pageText);
     await b.click(info);
+    assert.equal(b.sent.length, 1, JSON.stringify(info));
     assert.equal(b.sent[0].message.text, text, JSON.stringify(info));
-    assert.deepEqual(b.scripted, asked);
+    assert.equal(b.scripted.length, asked);
+    for (const target of b.scripted) assert.deepEqual(target, { tabId: 7, frameIds: [info.frameId ?? 0] });
+    assert.deepEqual(b.tabs, []);
   }
+});
+
+test("a link whose text cannot be read is not sent without it unseen", async () => {
+  const b = load("chromium", undefined, new Error("Cannot access contents of url \"chrome://newtab/\""));
+  await b.click({ menuItemId: "mirel-add", linkUrl: "http://a/?x=1" });
+  assert.deepEqual(b.sent, []);
+  assert.equal(b.scripted.length, 5, "asked again a few times");
+  assert.ok(b.waits.length === 4 && b.waits.every((ms) => ms > 0 && ms <= 1000), String(b.waits));
+  assert.equal(b.tabs.length, 1);
+  const url = new URL(b.tabs[0]);
+  assert.equal(url.pathname, "/add_to_TB.htm");
+  assert.equal(url.searchParams.get("link"), "http://a/?x=1");
+  assert.equal(url.searchParams.get("text"), "");
+  assert.equal(url.searchParams.has("error"), false);
+  assert.match(url.searchParams.get("note"), /could not be read from the page \(Cannot access contents of url "chrome:\/\/newtab\/"\)/);
 });
 
 test("other menus' items are left alone", async () => {

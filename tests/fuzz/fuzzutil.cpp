@@ -24,6 +24,14 @@ const std::string& scratchFolder() {
     return *folder;
 }
 
+const std::vector<std::string>& storedCodePages() {
+    static const std::vector<std::string> names = {
+        "windows-1251", "UTF-8",  "windows-1252", "KOI8-R", "ISO-8859-5",
+        "ISO-8859-7",   "EUC-JP", "EUC-KR",       "GB2312",
+    };
+    return names;
+}
+
 void putFile(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

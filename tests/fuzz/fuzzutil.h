@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirel::fuzz {
 
 // A folder of this process's own, made once (on a RAM file system when there is one)
 // and left to the system's cleanup of its temporary folders.
 const std::string& scratchFolder();
+
+// Code pages the settings may name, one of each kind: the default, UTF-8, other
+// single-byte pages, and multi-byte ones whose every byte below 0x80 is that ASCII
+// character (so "|" always splits a line).
+const std::vector<std::string>& storedCodePages();
 
 // Writes `bytes` to `path`, replacing it; aborts on failure.
 void putFile(const std::string& path, std::string_view bytes);

@@ -2,7 +2,9 @@
 # Installs into a temporary prefix and runs the installed program, as root and as an
 # unprivileged user where the test may switch users: the first start makes
 # ~/.local/share/mirel with the supplied files and writes nothing beside the
-# executable; a later start keeps the user's edits.
+# executable; a later start keeps the user's edits. The browser's files lie under the
+# prefix; the installed program writes no per-user copies of them, and its -regserver
+# takes away those a portable copy wrote.
 # Usage: install_test.sh BUILD_DIR BOOKMARK_FIXTURE
 set -euo pipefail
 build=$1
@@ -17,6 +19,17 @@ cp "$fixture" "$work/bookmarks.html"
 chmod 644 "$work/bookmarks.html"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 snapshot() { (cd "$prefix" && find . -printf '%p %s %T@\n' | sort); }
+
+# The extension and the host manifests, system-wide under the prefix.
+for f in "share/chromium/extensions/mirel/manifest.json" \
+         "share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/tabrook@mirel.example.org/manifest.json" \
+         lib/mozilla/native-messaging-hosts/mirel.native_host.json \
+         etc/chromium/native-messaging-hosts/mirel.native_host.json \
+         etc/opt/chrome/native-messaging-hosts/mirel.native_host.json; do
+  [ -f "$prefix/$f" ] || fail "$f not installed"
+done
+grep -qF "\"path\": \"$prefix/bin/mirel-native-host\"" "$prefix/etc/chromium/native-messaging-hosts/mirel.native_host.json" ||
+  fail "the host manifest does not name $prefix/bin/mirel-native-host"
 before=$(snapshot)
 
 # as_user USER HOME COMMAND...: runs with a clean environment of that user's own.
@@ -54,6 +67,30 @@ check_user() {
   [ "$(cat "$data/main.css")" = "/* mine */" ] || fail "$user: main.css was overwritten"
   grep -q "Bookmarks bar / Work" "$home/links.htm" || fail "$user: the bookmarks are not on the page"
   grep -qF "/* mine */" "$home/links.htm" || fail "$user: the page lacks the user's style sheet"
+
+  # Registering writes no per-user copy of what the package holds system-wide...
+  local service=$home/.local/share/dbus-1/services/mirel.MirelApp.service
+  local manifests=("$home/.mozilla/native-messaging-hosts/mirel.native_host.json"
+                   "$home/.config/chromium/NativeMessagingHosts/mirel.native_host.json"
+                   "$home/.config/google-chrome/NativeMessagingHosts/mirel.native_host.json")
+  as_user "$user" "$home" "$exe" -regserver || fail "$user: -regserver"
+  for f in "$service" "${manifests[@]}"; do
+    [ ! -e "$f" ] || fail "$user: -regserver wrote $f"
+  done
+  # ...and takes away those of a portable copy, which came before the system-wide ones;
+  # files that are not ours stay.
+  for f in "$service" "${manifests[@]}"; do
+    mkdir -p "$(dirname "$f")"
+    echo '{"name": "mirel.native_host", "path": "/gone/mirel-native-host"}' > "$f"
+  done
+  echo "[D-BUS Service]" > "$service"
+  echo '{"name": "other.host"}' > "$(dirname "${manifests[0]}")/other.host.json"
+  chown -R "$user": "$home"
+  as_user "$user" "$home" "$exe" -regserver || fail "$user: -regserver over a portable copy's files"
+  for f in "$service" "${manifests[@]}"; do
+    [ ! -e "$f" ] || fail "$user: -regserver left $f"
+  done
+  [ -f "$(dirname "${manifests[0]}")/other.host.json" ] || fail "$user: another program's manifest went"
 
   [ "$(snapshot)" = "$before" ] || fail "$user: something was written into the installed tree"
   echo "ok: $user"

@@ -14,19 +14,52 @@ deb=$(ls "$work"/mirel_*.deb)
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies from dpkg-shlibdeps"
 mkdir "$work/root"
 dpkg-deb -x "$deb" "$work/root"
-for f in usr/bin/mirel usr/share/mirel/main.tex usr/share/man/man1/mirel.1.gz \
+chromium=usr/share/chromium/extensions/mirel
+firefox="usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/tabrook@mirel.example.org"
+for f in usr/bin/mirel usr/bin/mirel-native-host usr/share/mirel/main.tex \
+         usr/share/man/man1/mirel.1.gz usr/share/man/man1/mirel-native-host.1.gz \
+         usr/share/doc/mirel/copyright \
          usr/share/applications/org.example.mirel.desktop \
          usr/share/metainfo/org.example.mirel.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/org.example.mirel.svg \
          usr/share/icons/hicolor/16x16/apps/org.example.mirel.png \
-         usr/share/icons/hicolor/256x256/apps/org.example.mirel.png; do
+         usr/share/icons/hicolor/256x256/apps/org.example.mirel.png \
+         "$chromium"/{manifest.json,background.js,tabrook.js,page.js,add_to_TB.htm,del_from_TB.htm} \
+         "$firefox"/{manifest.json,background.js,tabrook.js,page.js,add_to_TB.htm,del_from_TB.htm}; do
   [ -f "$work/root/$f" ] || fail "$f missing from the package"
 done
 grep -qx 'Exec=/usr/bin/mirel -Embedding' "$work/root/usr/share/dbus-1/services/mirel.MirelApp.service" ||
   fail "activation file does not name /usr/bin/mirel"
 
+# Each browser gets the extension made for it: Chromium's keeps its id by its key.
+src=$(dirname "$0")/../../resources/browser
+cmp -s "$src/manifest.chromium.json" "$work/root/$chromium/manifest.json" || fail "Chromium's manifest"
+cmp -s "$src/manifest.firefox.json" "$work/root/$firefox/manifest.json" || fail "Firefox's manifest"
+# The system-wide host manifests name the installed host and only our extension.
+for m in etc/chromium/native-messaging-hosts etc/opt/chrome/native-messaging-hosts \
+         usr/lib/mozilla/native-messaging-hosts; do
+  f=$work/root/$m/mirel.native_host.json
+  [ -f "$f" ] || fail "$m/mirel.native_host.json missing from the package"
+  grep -q '"path": "/usr/bin/mirel-native-host"' "$f" || fail "$m: $(cat "$f")"
+  case $m in
+    usr/lib/mozilla/*) grep -q '"allowed_extensions": \["tabrook@mirel.example.org"\]' "$f" ;;
+    *) grep -q '"allowed_origins": \["chrome-extension://fjkicnfokkhoignjdaflebkhngcdfbki/"\]' "$f" ;;
+  esac || fail "$m allows another extension: $(cat "$f")"
+done
+# What lies in /etc is the administrator's, and a purge removes it.
+dpkg-deb -e "$deb" "$work/control"
+[ "$(sort "$work/control/conffiles")" = "$(printf '%s\n' /etc/chromium/native-messaging-hosts/mirel.native_host.json /etc/opt/chrome/native-messaging-hosts/mirel.native_host.json)" ] ||
+  fail "conffiles: $(cat "$work/control/conffiles")"
+grep -q '^License: GPL-3+' "$work/root/usr/share/doc/mirel/copyright" || fail "no licence in the copyright file"
+
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian"
+  # Pedantic, informational tags included: errors and warnings fail, and so does missing
+  # relro or bindnow. Fortified functions are checked on mirel only: the host calls none
+  # that fortify covers, so lintian notes it whatever the flags.
+  out=$(lintian --pedantic --info --display-info --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1) ||
+    fail "lintian: $out"
+  ! grep -E '^[EWI]: .*(hardening-no-(relro|bindnow|pie)|hardening-no-fortify-functions \[usr/bin/mirel\])' <<<"$out" ||
+    fail "lintian: $out"
 else echo "skipped: lintian"; fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.mirel.metainfo.xml" || fail "appstreamcli"

@@ -25,7 +25,7 @@ const std::set<std::string> kWindowControls = {
     "btRefRazd", "btSaveCss", "btStart", "btSave", "mnFile", "mnStart", "mnSave", "mnExit", "mnCss",
     "mnSaveCss", "mnSaveAsCss", "mnEdit1", "mnNew1", "mnDel1", "mnSave1", "btNew", "btDel",
     "btSave1", "btStyle", "btRename", "tbGrid", "tbText", "Import", "Export", "ImportText",
-    "ExportText", "Label1", "ConfirmDel",
+    "ExportText", "ImportBrowser", "Label1", "ConfirmDel",
     // still to come
     "btAddStyle", "btColor", "btAbout", "btHelp", "mnAbout", "mnHelp", "mnHome", "mnAutor",
     "mnAddStyle", "mnSetStart", "btAdd", "btStart1", "btShow", "btExit"};
@@ -67,9 +67,10 @@ TEST(ShippedLanguageFiles, CoverEveryPathThatReachesAControl) {
             EXPECT_FALSE(Profile(kResources + file).readString("Translations", path, "").empty())
                 << file << ": " << path;
     }
-    EXPECT_EQ(reachable, 69) << "all but TabSheet3, TabSheet4 and nnCompat";
+    EXPECT_EQ(reachable, 70) << "all but TabSheet3, TabSheet4 and nnCompat";
     for (const char* file : kFiles)
-        for (const char* key : {"URL", "Description", "Input"})
+        for (const char* key : {"URL", "Description", "Input", "ImportBrowser", "BrowserProfile",
+                                "NoBrowserProfile", "OtherFolder"})
             EXPECT_TRUE(Profile(kResources + file).hasKey("Messages", key)) << file << ": " << key;
 }
 

@@ -90,6 +90,28 @@ TEST(NativeHost, MalformedMessagesAreAnsweredAndSkipped) {
     }
 }
 
+// A NUL would cut the string on the way to the bus, so "http://site/\0anything" would
+// name http://site/: a NUL anywhere makes the message malformed, and nothing is called.
+TEST(NativeHost, ANulAnywhereIsAMalformedMessage) {
+    const QByteArray cases[] = {
+        R"({"action":"del","link":"http://site/\u0000anything"})",
+        R"({"action":"add","link":"http://nul.example/a\u0000evil","text":"t"})",
+        R"({"action":"add","link":"http://a/","text":"\u0000"})",
+        R"({"action":"del","link":"http://a/","extra":{"deep":["x\u0000"]}})",
+        R"({"action":"del","link":"http://a/","k\u0000":1})",
+        QByteArray(R"({"action":"del","link":"http://a/"})") + QByteArray(1, '\0'),
+        QByteArray(R"({"action":"del","link":"a)") + '\0' + R"(b"})",
+    };
+    for (const QByteArray& c : cases) {
+        Session s(frame(c));
+        EXPECT_EQ(s.status, 0);
+        EXPECT_TRUE(s.handled.isEmpty()) << c.toStdString();
+        ASSERT_EQ(s.replies.size(), 1);
+        EXPECT_TRUE(s.replies[0].startsWith(R"({"error":"Malformed message: )"))
+            << s.replies[0].constData();
+    }
+}
+
 TEST(NativeHost, OversizedAndTruncatedFramesEndTheSession) {
     const QByteArray big(kMaxMessage + 1, ' ');
     const QByteArray limit =

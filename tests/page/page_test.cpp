@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <regex>
 
@@ -94,6 +95,21 @@ TEST(Page, WorkedExampleByteForByte) {
     EXPECT_EQ(bytes.substr(bytes.size() - 24), "</table></body></html>\r\n");
 }
 
+TEST(Page, TheSearchFieldComesRightAfterTheBodyAndChangesNothingElse) {
+    PageFixture f({{"News", {"a.htm|Alpha"}}, {"Misc", {}}});
+    f.in.title = "Links";
+    const Lines plain = f.build();
+    f.in.search = true;
+    Lines searched = f.build();
+    const auto body = std::find(searched.begin(), searched.end(), "<body class=\"body\">");
+    ASSERT_NE(body, searched.end());
+    const Lines& field = pageSearchLines();
+    ASSERT_GT(static_cast<std::size_t>(searched.end() - body), field.size());
+    EXPECT_TRUE(std::equal(field.begin(), field.end(), body + 1));
+    searched.erase(body + 1, body + 1 + static_cast<std::ptrdiff_t>(field.size()));
+    EXPECT_EQ(searched, plain);
+}
+
 TEST(Page, GetResTag) {
     EXPECT_EQ(GetResTag("td", "news", "x", true), "<td class=\"news\">x</td>");
     EXPECT_EQ(GetResTag("table", "table", "", false), "<table class=\"table\">");
@@ -180,11 +196,21 @@ TEST(Page, CellsAndAnchors) {
          {"S", {"a|   |\t\t"}},
          "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a>a</a><br></td>"},
-        {"markup, ampersands and quotes go in unchanged",
-         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\""}},
+        {"markup, ampersands and quotes go in unchanged, but a quote never ends the title",
+         {"S", {"x.htm?a=1&b=2|<b>\"T\"</b>|d \"q\" &amp;"}},
          "",
-         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 title=\"d \"q\"\">"
-         "<b>\"T\"</b></a><br></td>"},
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=x.htm?a=1&b=2 "
+         "title=\"d &quot;q&quot; &amp;\"><b>\"T\"</b></a><br></td>"},
+        {"a description cannot add an attribute",
+         {"S", {"a|t|Nice page\" onmouseover=\"alert(5)"}},
+         "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a "
+         "title=\"Nice page&quot; onmouseover=&quot;alert(5)\">t</a><br></td>"},
+        {"nor can a style name",
+         {"S|x\" onclick=\"alert(1)", {"a|t"}},
+         "",
+         "<td class=\"x&quot; onclick=&quot;alert(1)\"><h2 class=\"x&quot; "
+         "onclick=&quot;alert(1)h2\">S</h2><a  href=a>t</a><br></td>"},
         {"address with a space stays unquoted",
          {"S", {"a b.htm|t"}},
          "",

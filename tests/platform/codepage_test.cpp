@@ -116,6 +116,43 @@ TEST(CodePage, UnknownNameIsAnError) {
     EXPECT_THROW(CodePage(""), Error);
 }
 
+// "|", "[" and "]" split stored fields byte-wise: a code page may only be used when
+// no byte below 0x80 can be anything but its ASCII character.
+TEST(CodePage, OnlyPagesThatKeepAsciiApartCanBeActive) {
+    const struct {
+        const char* name;
+        bool apart;
+    } cases[] = {
+        {"windows-1251", true}, {"windows-1250", true}, {"windows-1252", true},
+        {"windows-1257", true}, {"ISO-8859-1", true},   {"ISO-8859-5", true},
+        {"ISO-8859-15", true},  {"KOI8-R", true},       {"KOI8-U", true},
+        {"UTF-8", true},        {"EUC-JP", true},       {"EUC-KR", true},
+        {"US-ASCII", true},     {"Shift_JIS", false},   {"GBK", false},
+        {"Big5", false},        {"GB18030", false},     {"ISO-2022-JP", false},
+        {"HZ", false},          {"UTF-7", false},       {"UTF-16", false},
+        {"ibm-37", false},      {"windows-949", false}, {"x11-compound-text", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CodePage(c.name).keepsAsciiApart(), c.apart);
+        if (c.apart) {
+            EXPECT_NO_THROW(CodePage::setActive(c.name));
+            EXPECT_EQ(CodePage::active().name(), CodePage(c.name).name());
+        } else {
+            CodePage::setActive("windows-1251");
+            try {
+                CodePage::setActive(c.name);
+                ADD_FAILURE() << "accepted";
+            } catch (const Error& e) {
+                EXPECT_NE(std::string(e.what()).find("cannot be used"), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(CodePage::active().isDefault()) << "the active page stays";
+        }
+    }
+    CodePage::setActive("windows-1251");
+}
+
 TEST(CodePage, ActiveIsProcessWide) {
     EXPECT_TRUE(CodePage::active().isDefault());
     CodePage::setActive("UTF-8");

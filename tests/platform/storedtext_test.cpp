@@ -25,6 +25,13 @@ TEST(StoredText, NothingTypedIsLostAndEveryStoredTextComesBackByteForByte) {
         {"UTF-8", u"Café|€", TextUnit::Field, "Caf\xc3\xa9&#124;\xe2\x82\xac"},
         {"UTF-8", u"Café|€", TextUnit::Line, "Caf\xc3\xa9|\xe2\x82\xac"},
         {"ISO-8859-1", u"café Ж", TextUnit::Field, "caf\xe9 &#1046;"},
+        // Invisible characters (joiners, variation selectors, tags, unassigned ones
+        // of that kind) are kept like any other.
+        {"windows-1251", u"👨\u200d👩 ❤\ufe0f a\u2065b", TextUnit::Field,
+         "&#128104;&#8205;&#128105; &#10084;&#65039; a&#8293;b"},
+        {"windows-1251", u"\U000e0041\u00ad", TextUnit::Field, "&#917569;\xad"},
+        {"KOI8-R", u"Ж\u00ad\u2060", TextUnit::Field, "\xf6&#173;&#8288;"},
+        {"UTF-8", u"a\u200d z", TextUnit::Field, "a\xe2\x80\x8d z"},
     };
     for (const auto& c : cases) {
         const CodePage cp(c.codePage);

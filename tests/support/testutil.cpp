@@ -91,6 +91,25 @@ int run(const std::string& command, std::string* out) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::vector<std::string> pageMarkup(const std::string& page, const std::string& encoding) {
+    std::string out;
+    if (run("PYTHONIOENCODING=utf-8 python3 '" + std::string(MIREL_SOURCE_DIR) +
+                "/tests/support/pagemarkup.py' '" + page + "' '" + encoding + "'",
+            &out) != 0)
+        return {};
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : out) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    return lines;
+}
+
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);

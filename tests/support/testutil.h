@@ -34,6 +34,13 @@ std::string shortcutBytes(const std::string& url);
 // Runs a shell command, returns its exit status; output captured into `out` if given.
 int run(const std::string& command, std::string* out = nullptr);
 
+// What a browser's HTML tokenizer makes of the table of a written page (Python's
+// html.parser, tests/support/pagemarkup.py): "tag NAME ATTR=VALUE ..." for each
+// element and "text NAME TEXT" for each heading and link, references decoded, in
+// UTF-8. The page is in `encoding`. Empty when python3 cannot run.
+std::vector<std::string> pageMarkup(const std::string& page,
+                                    const std::string& encoding = "windows-1251");
+
 // Every occurrence of `from` replaced.
 std::string replaceAll(std::string s, const std::string& from, const std::string& to);
 // Today's date as the page writes it (the locale's short date).

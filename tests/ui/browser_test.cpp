@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/error.h"
+#include "support/outsidecases.h"
 #include "ui/browsercommands.h"
 #include "ui/entrydialogs.h"
 #include "ui/uitext.h"
@@ -53,12 +54,15 @@ struct Browser : WindowTest {
 struct ClipCase {
     QString clipboard;
     bool offered;
+    // The address the dialog offers: as a browser reads it, blanks at the ends and
+    // line breaks dropped, spaces and markup characters as %XX.
+    QString address = QString();
 };
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << shownAs(c.clipboard.toStdString()); }
 
 class FromClipboard : public Browser, public ::testing::WithParamInterface<ClipCase> {};
 
-TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
+TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorAsAnAddressAndIgnoresTheRest) {
     Window& w = start();
     desktop.clipboard = GetParam().clipboard;
     QString offered;
@@ -67,7 +71,7 @@ TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
     w.click("btClip");
     if (GetParam().offered) {
         EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frAddToRazd"});
-        EXPECT_EQ(offered, GetParam().clipboard);
+        EXPECT_EQ(offered, GetParam().address);
     } else {
         EXPECT_TRUE(prompter.shown.empty());
         prompter.dialogs.clear();
@@ -75,11 +79,49 @@ TEST_P(FromClipboard, OffersTextHoldingASchemeSeparatorWholeAndIgnoresTheRest) {
     EXPECT_EQ(links(0), std::vector<std::string>{"http://a/|A"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FromClipboard,
-                         ::testing::Values(ClipCase{"", false}, ClipCase{"www.example.org", false},
-                                           ClipCase{"http:/x", false}, ClipCase{"x://y", true},
-                                           ClipCase{"  see http://b/ here ", true},
-                                           ClipCase{"http://b/\nsecond line", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FromClipboard,
+    ::testing::Values(ClipCase{"", false}, ClipCase{"www.example.org", false},
+                      ClipCase{"http:/x", false}, ClipCase{"x://y", true, "x://y"},
+                      ClipCase{"  see http://b/ here ", true, "see%20http://b/%20here"},
+                      ClipCase{"http://b/\nsecond line", true, "http://b/second%20line"},
+                      ClipCase{"http://b/?q=<b>\"x\"&y", true, "http://b/?q=%3Cb%3E%22x%22&y"}));
+
+// Whatever put an address on the clipboard, the page made from it holds no element or
+// attribute of its own.
+TEST_F(Browser, AddressesFromTheClipboardAreOnlyAddressesOnThePage) {
+    Window& w = start();
+    std::vector<std::string> hrefs = {"http://a/"};
+    for (const OutsideAddress& a : outsideAddresses()) {
+        if (a.address.find("://") == std::string::npos) continue;
+        desktop.clipboard = QString::fromStdString(a.address);
+        prompter.dialogs.push_back(chooseSection(0));
+        w.click("btClip");
+        hrefs.push_back(a.href);
+    }
+    w.click("btStart");
+    const std::vector<std::string> markup = pageMarkup(page);
+    expectOnlyWriterMarkup(markup);
+    const std::vector<std::string> all = markupValues(markup, "attr a href ");
+    ASSERT_GE(all.size(), hrefs.size());
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + hrefs.size()), hrefs);
+}
+
+// A link from the browser arrives stored as text: the dialog shows it as stored, with
+// the references of markup characters visible (the window stores what it shows, and
+// a user may type markup on purpose), and OK keeps those very bytes.
+TEST_F(Browser, TheAddDialogShowsOutsideTextAsStoredAndKeepsIt) {
+    start();
+    QString address, title;
+    prompter.dialogs.push_back(chooseSection(0, [&](TfrAddToRazd& a) {
+        address = a.adr()->text();
+        title = a.opis()->text();
+    }));
+    form->browser().AddLink("http://x/%22%3E", "&lt;img src=x&gt; caf&#233; &#124; &amp;", "");
+    EXPECT_EQ(address, "http://x/%22%3E");
+    EXPECT_EQ(title, QString::fromUtf8("&lt;img src=x&gt; caf\xc3\xa9 | &amp;"));
+    EXPECT_EQ(links(0).back(), "http://x/%22%3E|&lt;img src=x&gt; caf&#233; &#124; &amp;");
+}
 
 TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
     Window& w = start();
@@ -107,6 +149,26 @@ TEST_F(Browser, AddToTheChosenSectionSelectsItAndWritesTheCatalogue) {
               (std::vector<std::string>{"[News]", "http://a/|A", "", "[Empty]", "", "[Tools]",
                                         "http://t/|T|tool", "http://new/|New one|typed", ""}));
     EXPECT_FALSE(exists(page)) << "adding from the clipboard writes no page";
+}
+
+// Several copies of the program may run, each on a catalogue of its own; the caller
+// hears whether the link was stored, and how many were deleted.
+TEST_F(Browser, TheAddDialogNamesItsCatalogueAndTheCallerHearsWhatWasDone) {
+    start();
+    QString caption;
+    prompter.dialogs.push_back(pressCancel([&](QDialog& d) { caption = d.windowTitle(); }));
+    EXPECT_FALSE(form->browser().AddLink("http://x/", "X", ""));
+    EXPECT_EQ(caption, QStringLiteral("Добавить в раздел: ") + pathToQ(dir / "main.tex"));
+    prompter.dialogs.push_back(chooseSection(-1));
+    EXPECT_FALSE(form->browser().AddLink("http://x/", "X", ""));
+    prompter.dialogs.push_back(chooseSection(0));
+    EXPECT_TRUE(form->browser().AddLink("http://x/", "X", ""));
+    prompter.dialogs.push_back(chooseSection(2));
+    EXPECT_TRUE(form->browser().AddLink("HTTP://X/", "X", ""));
+    prompter.confirms = {true, false, true};
+    EXPECT_EQ(form->browser().DelLink("http://x/"), 1);
+    prompter.confirms = {false};
+    EXPECT_EQ(form->browser().DelLink("http://x/"), 0);
 }
 
 TEST_F(Browser, AddToASectionWithoutLinksKeepsItsEmptyRowInFront) {

@@ -87,7 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"text", "http://a/|Work|Home", "http://a/|Work|Home", "http://a/|Work|Home",
                   "Work"},
         // Typed as it stands: the code page holds "A", so this is no reference of ours.
-        TypedCase{"cell", "&#65;", "http://a/|&#65;|desc", "http://a/|&#65;|desc", "&#65;"}));
+        TypedCase{"cell", "&#65;", "http://a/|&#65;|desc", "http://a/|&#65;|desc", "&#65;"},
+        // What looks like a byte order mark at the start is a character like any other:
+        // neither dropped nor taken to swap the bytes of the rest.
+        TypedCase{"cell", QChar(0xFEFF) + QString("Home"), "http://a/|&#65279;Home|desc",
+                  "http://a/|" + QString(QChar(0xFEFF)) + "Home|desc",
+                  QChar(0xFEFF) + QString("Home")},
+        TypedCase{"text", QChar(0xFFFE) + QString("http://a/|Home|desc"),
+                  "&#65534;http://a/|Home|desc", QChar(0xFFFE) + QString("http://a/|Home|desc"),
+                  "Home"}));
 
 TEST_F(WindowTest, ASectionNameKeepsItsCharactersAndItsPipe) {
     writeFile("main.tex", {"[News|blue]", "a|b"});

@@ -1,4 +1,5 @@
 // What the tray's requests and minimising do to the window.
+#include <QDialog>
 #include <QLineEdit>
 
 #include "platform/profile.h"
@@ -29,6 +30,27 @@ TEST_F(Hooks, WithATrayMinimisingHidesAndTheTrayBringsItBackAsItWas) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(form->isMinimized());
     EXPECT_EQ(w.zag->text(), "typed, not saved");
+}
+
+// A call from the browser waiting for a dialog brings it out from behind the browser.
+TEST_F(Hooks, TheOpenDialogComesToTheFrontOfAMinimisedWindow) {
+    Window& w = start();
+    form->hooks().setTrayAvailable(true);
+    QDialog dialog(form.get());
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    form->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));
+    QWidget browser;
+    browser.show();
+    browser.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return browser.isActiveWindow(); }));
+
+    form->hooks().bringModalToFront();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(form->isMinimized());
+    EXPECT_TRUE(waitFor([&] { return dialog.isActiveWindow(); }));
 }
 
 TEST_F(Hooks, TrayExitSetsTheExitFlagAndCloses) {

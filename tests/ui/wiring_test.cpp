@@ -28,6 +28,7 @@ public:
     using WindowTest::entries;
     using WindowTest::fileText;
     using WindowTest::links;
+    using WindowTest::prompter;
     using WindowTest::rows;
     std::string page() { return dir / "links.htm"; }
     std::string path(const char* name) { return dir / name; }
@@ -88,6 +89,12 @@ const Check movedUp = [](Wiring& t) {
 const Check rowsSwapped = [](Wiring& t) {
     EXPECT_EQ(t.links(0), (std::vector<std::string>{"b|2", "a|1"}));
 };
+// The check's list comes once every address has been looked at; "a", "b" and "c" are
+// no web addresses, so none is fetched.
+const Check checkListed = [](Wiring& t) {
+    EXPECT_TRUE(waitFor([&t] { return !t.prompter.texts("dialog").empty(); }));
+    EXPECT_EQ(t.prompter.texts("dialog"), std::vector<QString>{"frCheckResults"});
+};
 const Check gridTakenBack = [](Wiring& t) {
     EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"});
 };
@@ -100,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
         WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
         WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
-        WiredCase{"mnSaveAsCss", "save:", {}},
+        WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
+        WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
         // the style sheet editor's context menu
         WiredCase{"Color1", "colour:#ff0000", {}},
         // section list bar and context menu
@@ -109,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         WiredCase{"btDel", "confirm:Удалить раздел", {}}, WiredCase{"btUp1", "", movedUp},
         WiredCase{"btDown1", "", movedUp, 0}, WiredCase{"sohoBitBtn3", "", catalogueSaved},
         WiredCase{"btSave1", "", catalogueSaved}, WiredCase{"btExport", "save:", {}},
-        WiredCase{"btRename", "input:Input", {}},
+        WiredCase{"btRename", "input:Input", {}}, WiredCase{"btCheckLinks", "", checkListed},
         WiredCase{"btRefresh", "", [](Wiring& t) { EXPECT_EQ(t.w().selectedSection(), 0); }},
         // link bar and the grid's context menu
         WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},

@@ -121,6 +121,35 @@ inline bool waitForLine(const std::string& path, const std::string& line,
     return false;
 }
 
+// The bus reaps a program it starts on demand, so nobody would see how that program
+// ended: this has the bus start it through a shell that writes the exit status to
+// `statusFile` once it ends (a sanitizer's report makes it non-zero). Call it after
+// the program wrote its activation file.
+inline void recordExitOfActivated(const std::string& serviceFile, const std::string& statusFile) {
+    const std::string script = statusFile + ".sh";
+    writeBytes(script, "\"$@\"\necho $? >'" + statusFile + ".part'\nmv '" + statusFile +
+                           ".part' '" + statusFile + "'\n");
+    const std::string service = readBytes(serviceFile);
+    const std::size_t exec = service.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << service;
+    writeBytes(serviceFile, service.substr(0, exec + 6) + "/bin/sh '" + script + "' " +
+                                service.substr(exec + 6));
+}
+
+// The exit status recordExitOfActivated wrote, waiting for the program to end;
+// "still running" when it does not end within `limit`.
+inline std::string exitOfActivated(const std::string& statusFile,
+                                   std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!exists(statusFile)) {
+        if (std::chrono::steady_clock::now() > end) return "still running";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string status = readBytes(statusFile);
+    if (!status.empty() && status.back() == '\n') status.pop_back();
+    return status;
+}
+
 // A temporary folder with its own registry store and activation file, and the log of
 // the scripted window.
 struct BusTest : ::testing::Test {

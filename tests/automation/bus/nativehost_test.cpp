@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+
 #include "automation/bus/busfixture.h"
+#include "nmhost/relay.h"
 
 namespace mirel::test {
 namespace {
@@ -39,18 +43,52 @@ struct NativeHost : BusTest {
 TEST_F(NativeHost, RelaysToTheProgramAndPassesTheAnswerBack) {
     auto server = startServer();
     int status = -1;
-    EXPECT_EQ(
-        send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
-                 frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
-             &status),
-        (std::vector<std::string>{
-            R"({"ok":true})", R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
-            R"({"error":"Malformed message: illegal value","ok":false})"}));
+    EXPECT_EQ(send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
+                       frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
+                   &status),
+              (std::vector<std::string>{
+                  R"({"added":1,"ok":true})",
+                  R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
+                  R"({"error":"Malformed message: illegal value","ok":false})"}));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log(),
               (std::vector<std::string>{
                   "ready", "raise", "add begin http://a/ | A &#233; | ", "add end http://a/",
                   "start", "del begin http://unwritable/", "del end http://unwritable/", "start"}));
+}
+
+// The browser's page tells a Cancel (or No) from a link stored or deleted.
+TEST_F(NativeHost, TheAnswerSaysWhatTheUserLetTheProgramDo) {
+    auto server = startServer();
+    EXPECT_EQ(send(frame(R"({"action":"add","link":"http://cancel/","text":"T"})") +
+                   frame(R"({"action":"del","link":"http://none/"})") +
+                   frame(R"({"action":"del","link":"http://x/x"})")),
+              (std::vector<std::string>{R"({"added":0,"ok":true})", R"({"deleted":0,"ok":true})",
+                                        R"({"deleted":2,"ok":true})"}));
+}
+
+// The host waits for the program a bounded time and then says why there is no answer.
+TEST_F(NativeHost, AProgramThatDoesNotAnswerInTimeGetsAClearReply) {
+    const std::string release = dir / "release";
+    setenv("MIREL_TEST_RELEASE", release.c_str(), 1);
+    auto server = startServer();
+    unsetenv("MIREL_TEST_RELEASE");
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    nmhost::Request r;
+    r.action = nmhost::Request::Add;
+    r.link = QStringLiteral("http://hold/");
+    // The scripted dialog stays open until the release file exists: the wait always
+    // runs out, however fast the machine.
+    const nmhost::Outcome o = nmhost::relay(r, QDBusConnection::sessionBus(), 300);
+    writeBytes(release, "");
+    EXPECT_EQ(o.error.toStdString(),
+              "Tabrook did not answer within 1 second. Its window may be waiting for you behind "
+              "other windows: finish or cancel its dialog there (a link you confirm there is "
+              "added), then try again here if you need to.");
+    EXPECT_FALSE(o.count);
 }
 
 TEST_F(NativeHost, BrokenFramesReachNobody) {

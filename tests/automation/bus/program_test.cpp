@@ -134,6 +134,8 @@ TEST_F(Program, RegserverAndUnregserverEndBeforeAnyWindow) {
 TEST_F(Program, ACallWithNoProgramRunningStartsItThroughActivation) {
     std::string out;
     ASSERT_EQ(run("'" + exe + "' -regserver 2>&1", &out), 0) << out;
+    recordExitOfActivated(dir / "xdg-data/dbus-1/services/mirel.MirelApp.service",
+                          dir / "activated.status");
     const std::string config = dir / "bus.conf";
     writeBytes(
         config,
@@ -156,6 +158,7 @@ TEST_F(Program, ACallWithNoProgramRunningStartsItThroughActivation) {
     EXPECT_TRUE(exists(page)) << "the activated program wrote the page";
     // Its only client gone, the program ends by itself.
     EXPECT_TRUE(waitUntil([&] { return processesOf(exe).empty(); }, 10s));
+    EXPECT_EQ(exitOfActivated(dir / "activated.status"), "0");
 }
 
 }  // namespace

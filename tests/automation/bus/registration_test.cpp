@@ -97,6 +97,7 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     EXPECT_EQ(readBytes(service), "[D-BUS Service]\nName=mirel.MirelApp\nExec=\"" + dir.path() +
                                       R"(my \\$prog \\"dir\\"/mirel-test-server" -Embedding)"
                                       "\n");
+    recordExitOfActivated(service, dir / "activated.status");
 
     const std::string config = dir / "bus.conf";
     writeBytes(
@@ -122,6 +123,7 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     EXPECT_TRUE(waitForLine(logPath, "quit"));
     EXPECT_EQ(log(), (std::vector<std::string>{"ready", "del begin http://x/", "del end http://x/",
                                                "start", "quit"}));
+    EXPECT_EQ(exitOfActivated(dir / "activated.status"), "0");
 }
 
 }  // namespace

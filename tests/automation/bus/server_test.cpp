@@ -2,6 +2,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+
+#include <algorithm>
 
 #include "automation/bus/busfixture.h"
 
@@ -72,7 +75,8 @@ TEST_F(BusTest, WrongArgumentsAreRefusedAndChangeNothing) {
     EXPECT_EQ(log(), Lines{"ready"});
 }
 
-// The second call waits for the first one's dialog instead of running inside it.
+// The second call waits for the first one's dialog instead of running inside it, and
+// brings that dialog to the front, where the user sees what it waits for.
 TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     auto server = startServer();
     Process first({"/bin/sh", "-c",
@@ -83,9 +87,9 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     EXPECT_EQ(call("DelLink", gvString("http://second/")), "()\n");
     EXPECT_EQ(first.wait(20s), 0);
     EXPECT_EQ(readBytes(dir / "first"), "()\n");
-    EXPECT_EQ(log(),
-              (Lines{"ready", "raise", "add begin http://slow/ | t | ", "add end http://slow/",
-                     "start", "del begin http://second/", "del end http://second/", "start"}));
+    EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://slow/ | t | ", "front",
+                            "add end http://slow/", "start", "del begin http://second/",
+                            "del end http://second/", "start"}));
 }
 
 // A call that arrives while the window shows a dialog of its own waits for it to close
@@ -95,8 +99,60 @@ TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
     auto server = startServer();
     unsetenv("MIREL_TEST_BUSY");
     EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
-    EXPECT_EQ(log(), (Lines{"ready", "a call waits for the own dialog", "own dialog closed",
-                            "del begin http://x/", "del end http://x/", "start"}));
+    EXPECT_EQ(log(),
+              (Lines{"ready", "a call waits for the own dialog", "front", "own dialog closed",
+                     "del begin http://x/", "del end http://x/", "start"}));
+}
+
+// The counted calls answer how many links the user let the program add or delete, so
+// the browser can tell a Cancel from a stored link.
+TEST_F(BusTest, CountedCallsSayWhatTheUserLetThemDo) {
+    auto server = startServer();
+    const struct {
+        std::string method, args, answer;
+    } cases[] = {
+        {"AddLinkCounted", gvString("http://a/") + " " + gvString("A"), "(uint32 1,)\n"},
+        {"AddLinkCounted", gvString("http://cancel/") + " " + gvString("A"), "(uint32 0,)\n"},
+        {"DelLinkCounted", gvString("http://none/"), "(uint32 0,)\n"},
+        {"DelLinkCounted", gvString("http://x/xx"), "(uint32 3,)\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call(c.method, c.args), c.answer) << c.args;
+    const std::string out = call("DelLinkCounted", gvString("http://unwritable/"));
+    EXPECT_NE(out.find("Cannot create file /nonexistent/links.htm"), std::string::npos) << out;
+}
+
+// A client that gave up waiting has left the bus: its call, still waiting behind another
+// one's dialog, is dropped instead of opening a dialog nobody waits for.
+TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const std::string release = dir / "release";
+    setenv("MIREL_TEST_RELEASE", release.c_str(), 1);
+    auto server = startServer();
+    unsetenv("MIREL_TEST_RELEASE");
+    run("{ " + gdbusCommand("DelLink", gvString("http://hold/")) + "; } > '" + (dir / "first") +
+        "' 2>&1 &");
+    ASSERT_TRUE(waitForLine(logPath, "del begin http://hold/"));
+    {
+        QDBusConnection quitter =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "quitter");
+        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
+                                                        "mirel.IMirelApp", "DelLink");
+        m << QStringLiteral("http://given-up/");
+        quitter.asyncCall(m);
+        ASSERT_TRUE(waitForLine(logPath, "front")) << "the call did not arrive";
+    }
+    QDBusConnection::disconnectFromBus("quitter");
+    writeBytes(release, "");
+    // A later call runs once the queue is through.
+    EXPECT_EQ(call("DelLink", gvString("http://later/")), "()\n");
+    // (Whether the later call came while the first still ran is the machine's business.)
+    Lines l = log();
+    l.erase(std::remove(l.begin(), l.end(), "front"), l.end());
+    EXPECT_EQ(l, (Lines{"ready", "del begin http://hold/", "del end http://hold/", "start",
+                        "del begin http://later/", "del end http://later/", "start"}));
 }
 
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
@@ -136,6 +192,34 @@ TEST_F(BusTest, ASecondStartOnTheSameFolderRaisesTheFirstAndEnds) {
     EXPECT_TRUE(waitForLine(logPath, "another instance"));
     // The first one still serves.
     EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
+}
+
+// Started by the bus for a client, then by the user: the program stays when the client
+// goes, as if the user had started it first.
+TEST_F(BusTest, AUsersStartMakesAnAutomationStartANormalOne) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto server = startServer({"-Embedding"});
+    {
+        QDBusConnection holder =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
+        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
+                                                        "mirel.IMirelApp", "DelLink");
+        m << QStringLiteral("http://held/");
+        EXPECT_EQ(holder.call(m, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+        Process user({serverPath()});
+        EXPECT_EQ(user.wait(10s), 0);
+        EXPECT_TRUE(waitForLine(logPath, "user start"));
+    }
+    QDBusConnection::disconnectFromBus("holder");
+    // The bus tells the server of the holder's leaving before it passes this call on.
+    EXPECT_EQ(call("DelLink", gvString("http://after/")), "()\n");
+    EXPECT_EQ(server->wait(0ms), -2) << "it quit";
+    const Lines l = log();
+    EXPECT_EQ(std::count(l.begin(), l.end(), "quit"), 0);
+    EXPECT_EQ(l.back(), "start");
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 // MIREL_TEST_LOG         file the window's log lines are appended to (code-page bytes)
 // MIREL_TEST_MAX_SECONDS the process ends with status 3 after this long, whatever happens
 // MIREL_TEST_BUSY        the window has a dialog of its own open after start; it closes
-//                        once a call has been told to wait for it
+//                        once the server has asked twice, so a call has waited for it
 //
 // Scripted answers: an address containing "slow" keeps its dialog open (the event loop
-// runs meanwhile) until another call waits behind it; "unwritable" makes the following
-// Start fail as a page that cannot be written does.
+// runs meanwhile) until another call waits behind it, "hold" until the file named by
+// MIREL_TEST_RELEASE exists; "unwritable" makes the following Start fail as a page
+// that cannot be written does; "cancel" is an add the user cancels; a delete takes
+// away as many links as the address has "x" characters.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,26 +43,26 @@ public:
     void setServer(const mirel::AutomationServer* server) { server_ = server; }
     bool isBusy() const override {
         if (!ownDialog_) return false;
-        if (!callTurnedAway_) {
-            callTurnedAway_ = true;
-            log("a call waits for the own dialog");
-            return true;
-        }
+        if (++asked_ == 1) log("a call waits for the own dialog");
+        if (asked_ <= 2) return true;
         ownDialog_ = false;
         log("own dialog closed");
         return false;
     }
     void restoreAndRaise() override { log("raise"); }
-    void addLink(const std::string& address, const std::string& title,
+    void bringBlockingToFront() override { log("front"); }
+    bool addLink(const std::string& address, const std::string& title,
                  const std::string& description) override {
         log("add begin " + address + " | " + title + " | " + description);
         dialog(address);
         log("add end " + address);
+        return address.find("cancel") == std::string::npos;
     }
-    void delLink(const std::string& address) override {
+    int delLink(const std::string& address) override {
         log("del begin " + address);
         dialog(address);
         log("del end " + address);
+        return static_cast<int>(std::count(address.begin(), address.end(), 'x'));
     }
     void start() override {
         log("start");
@@ -72,19 +75,27 @@ public:
 private:
     void dialog(const std::string& address) {
         failStart_ = address.find("unwritable") != std::string::npos;
-        if (address.find("slow") == std::string::npos || !server_) return;
         QEventLoop loop;
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (server_->waitingCalls() > 0) loop.quit();
-        });
+        if (address.find("slow") != std::string::npos && server_) {
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (server_->waitingCalls() > 0) loop.quit();
+            });
+        } else if (address.find("hold") != std::string::npos) {
+            const char* release = std::getenv("MIREL_TEST_RELEASE");
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (release && std::ifstream(release)) loop.quit();
+            });
+        } else {
+            return;
+        }
         poll.start(10);
         loop.exec();
     }
     bool failStart_ = false;
     const mirel::AutomationServer* server_ = nullptr;
     mutable bool ownDialog_;
-    mutable bool callTurnedAway_ = false;
+    mutable int asked_ = 0;
 };
 
 }  // namespace
@@ -107,7 +118,10 @@ int main(int argc, char** argv) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     mirel::SingleInstance instance(folder, bus);
-    if (instance.claim() == mirel::SingleInstance::Claim::RaisedOther) {
+    const auto request = mode == mirel::StartMode::Normal
+                             ? mirel::SingleInstance::Request::UserStart
+                             : mirel::SingleInstance::Request::Raise;
+    if (instance.claim(request) == mirel::SingleInstance::Claim::RaisedOther) {
         log("another instance");
         return 0;
     }
@@ -122,6 +136,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 1;
     }
+    QObject::connect(&instance, &mirel::SingleInstance::userStarted, &server, [&server] {
+        log("user start");
+        server.userStarted();
+    });
     QObject::connect(&server, &mirel::AutomationServer::lastClientGone, [&] {
         log("quit");
         app.quit();

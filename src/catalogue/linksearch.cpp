@@ -1,0 +1,244 @@
+#include "catalogue/linksearch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include "platform/text.h"
+
+namespace mirel {
+
+namespace {
+
+// How many hits or lines go by between two questions whether to stop.
+constexpr std::size_t kAskEvery = 4096;
+
+bool askStop(const Cancelled& cancelled, std::size_t n) {
+    return cancelled && n % kAskEvery == 0 && cancelled();
+}
+
+}  // namespace
+
+LinkNeedle::LinkNeedle(std::string_view stored, const CaseFolder& folder) {
+    // A field holds no "|" and no line end: such a needle is in no field.
+    if (stored.find_first_of("|\r\n") != std::string_view::npos) return;
+    folded_ = folder.fold(stored);
+}
+
+bool inFirstFields(std::string_view line, std::size_t at) {
+    int field = 0;
+    bool inField = false;
+    for (std::size_t i = 0; i <= at && i < line.size(); ++i) {
+        const bool bar = line[i] == '|';
+        if (!bar && !inField) ++field;
+        inField = !bar;
+    }
+    return field >= 1 && field <= 3;
+}
+
+bool linkHolds(std::string_view line, const LinkNeedle& needle, const CaseFolder& folder) {
+    if (needle.matchesNothing()) return false;
+    thread_local std::string folded;
+    folded.clear();
+    folder.append(line, folded);
+    const std::size_t at = findFolded(folded, needle.folded());
+    return at != std::string_view::npos && inFirstFields(folded, at);
+}
+
+// One section's lines, each folded and followed by "\n".
+struct LinkSearchIndex::Part {
+    LinkLines lines;  // shared with the section: unchanged while it is the same vector
+    std::string folded;
+    std::vector<std::size_t> starts;  // each line's start in `folded`, and the end
+    bool complete = false;
+
+    bool indexes(const LinkLines& l) const { return complete && &lines.get() == &l.get(); }
+};
+
+LinkSearchIndex::LinkSearchIndex(const CodePage& cp) : folder_(cp) {}
+LinkSearchIndex::~LinkSearchIndex() = default;
+
+bool LinkSearchIndex::update(const std::vector<Section>& sections, const Cancelled& cancelled) {
+    std::unordered_map<const void*, std::size_t> old;
+    for (std::size_t i = 0; i < parts_.size(); ++i)
+        if (parts_[i].complete) old.emplace(&parts_[i].lines.get(), i);
+    std::vector<Part> fresh(sections.size());
+    std::vector<bool> reused(parts_.size(), false);
+    std::size_t lines = 0;
+    bool stopped = false;
+    for (std::size_t s = 0; s < sections.size() && !stopped; ++s) {
+        const LinkLines& links = sections[s].links;
+        auto it = old.find(&links.get());
+        if (it != old.end() && !reused[it->second] && parts_[it->second].indexes(links)) {
+            reused[it->second] = true;
+            fresh[s] = std::move(parts_[it->second]);
+            continue;
+        }
+        Part& p = fresh[s];
+        p.lines = links;
+        std::size_t bytes = 0;
+        for (const std::string& l : links) bytes += l.size() + 1;
+        p.folded.reserve(bytes);
+        p.starts.reserve(links.size() + 1);
+        for (const std::string& l : links) {
+            p.starts.push_back(p.folded.size());
+            folder_.append(l, p.folded);
+            p.folded += '\n';
+            if (askStop(cancelled, ++lines)) {
+                stopped = true;
+                break;
+            }
+        }
+        if (stopped) {
+            p = Part();
+            break;
+        }
+        p.starts.push_back(p.folded.size());
+        p.complete = true;
+    }
+    if (stopped) {
+        // What was built stays for the next update, and so does what was not reached.
+        for (std::size_t i = 0; i < parts_.size(); ++i)
+            if (!reused[i] && parts_[i].complete) fresh.push_back(std::move(parts_[i]));
+        parts_ = std::move(fresh);
+        count_ = 0;
+        return false;
+    }
+    parts_ = std::move(fresh);
+    count_ = parts_.size();
+    return true;
+}
+
+bool LinkSearchIndex::search(const LinkNeedle& needle, std::vector<LinkHit>& out,
+                             const Cancelled& cancelled) const {
+    if (needle.matchesNothing()) return true;
+    const std::string_view key = needle.folded();
+    std::size_t asked = 0;
+    for (std::size_t s = 0; s < count_; ++s) {
+        const Part& p = parts_[s];
+        const std::string_view text = p.folded;
+        std::size_t from = 0, k = 0;
+        for (;;) {
+            const std::size_t at = findFolded(text, key, from);
+            if (at == std::string_view::npos) break;
+            // The line holding the hit; hits come in order, so the search goes on from
+            // the last one. With many hits it is mostly one of the next few lines.
+            const std::size_t near = std::min(k + 8, p.starts.size() - 1);
+            while (k < near && p.starts[k + 1] <= at) ++k;
+            if (p.starts[k + 1] <= at)
+                k = static_cast<std::size_t>(
+                        std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
+                                         p.starts.end(), at) -
+                        p.starts.begin()) -
+                    1;
+            const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
+            if (inFirstFields(text.substr(b, e - b), at - b)) out.push_back({s, k});
+            from = p.starts[k + 1];
+            if (askStop(cancelled, ++asked)) return false;
+        }
+        if (cancelled && cancelled()) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The catalogue file's section headers met in order up to a point, by the rules of
+// CatalogueReader: a line starting with "[" is a header unless it is the line right
+// after a header; lines before the first header belong to no section.
+class HeaderWalk {
+public:
+    explicit HeaderWalk(std::string_view text) : t_(text) {}
+
+    // Takes in every header that starts at or before `lineStart`.
+    void upTo(std::size_t lineStart) {
+        while (scan_ <= lineStart && scan_ < t_.size()) {
+            const void* hit = std::memchr(t_.data() + scan_, '[', lineStart + 1 - scan_);
+            if (!hit) {
+                scan_ = lineStart + 1;
+                return;
+            }
+            const auto q = static_cast<std::size_t>(static_cast<const char*>(hit) - t_.data());
+            scan_ = q + 1;
+            if (q > 0 && t_[q - 1] != '\r' && t_[q - 1] != '\n') continue;  // not a line start
+            if (open_ && q == afterHeader_) continue;  // the line after a header is no header
+            open_ = true;
+            header_ = q;
+            const std::size_t e = lineEnd(q);
+            const std::string_view line = t_.substr(q, e - q);
+            entry_ = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view();
+            afterHeader_ = nextLine(e);
+        }
+    }
+    bool open() const { return open_; }
+    std::size_t header() const { return header_; }
+    std::string_view entry() const { return entry_; }
+    // An empty entry text's section is stored only when no header follows.
+    bool dropped() const {
+        if (!entry_.empty()) return false;
+        if (droppedAt_ != header_) {  // once per section
+            HeaderWalk later = *this;
+            later.upTo(t_.size() - 1);
+            droppedAt_ = header_;
+            droppedValue_ = later.header_ != header_;
+        }
+        return droppedValue_;
+    }
+
+    std::size_t lineEnd(std::size_t from) const {
+        std::size_t e = from;
+        while (e < t_.size() && t_[e] != '\r' && t_[e] != '\n') ++e;
+        return e;
+    }
+    std::size_t nextLine(std::size_t end) const {
+        if (end >= t_.size()) return t_.size();
+        return end + (t_[end] == '\r' && end + 1 < t_.size() && t_[end + 1] == '\n' ? 2 : 1);
+    }
+
+private:
+    std::string_view t_;
+    std::size_t scan_ = 0;  // where the search for "[" goes on
+    bool open_ = false;
+    std::size_t header_ = 0;
+    std::string_view entry_;
+    std::size_t afterHeader_ = 0;
+    mutable std::size_t droppedAt_ = std::string_view::npos;
+    mutable bool droppedValue_ = false;
+};
+
+}  // namespace
+
+void searchCatalogueBytes(
+    std::string_view bytes, const LinkNeedle& needle, const CaseFolder& folder,
+    const std::function<void(std::string_view entry, std::string_view line)>& each) {
+    if (needle.matchesNothing()) return;
+    if (!folder.bytewise()) {
+        const CatalogueText text = parseCatalogueText(std::string(bytes));
+        for (const CatalogueText::Section& s : text.sections)
+            for (std::string_view line : text.links(s))
+                if (linkHolds(line, needle, folder)) each(s.entry, line);
+        return;
+    }
+    // A NUL byte ends the text.
+    if (const void* nul = bytes.empty() ? nullptr : std::memchr(bytes.data(), '\0', bytes.size()))
+        bytes =
+            bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+    const FoldedFinder finder(folder, needle.folded());
+    HeaderWalk walk(bytes);
+    for (std::size_t from = 0;;) {
+        const std::size_t at = finder.find(bytes, from);
+        if (at == std::string_view::npos) return;
+        std::size_t start = at;
+        while (start > 0 && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
+        const std::size_t end = walk.lineEnd(at);
+        from = walk.nextLine(end);
+        walk.upTo(start);
+        if (!walk.open() || walk.header() == start) continue;  // no section's line, or a header
+        const std::string_view line = bytes.substr(start, end - start);
+        if (blankTrim(line).empty() || !inFirstFields(line, at - start)) continue;
+        if (walk.dropped()) continue;
+        each(walk.entry(), line);
+    }
+}
+
+}  // namespace mirel

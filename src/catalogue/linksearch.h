@@ -1,0 +1,77 @@
+#pragma once
+// Finding links by text: every link line whose address, title or description (fields
+// 1 to 3) holds the text without regard to case under the code page.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_file.h"
+#include "platform/casefold.h"
+
+namespace mirel {
+
+// A link line of the catalogue: section position, line position in it.
+struct LinkHit {
+    std::size_t section = 0, line = 0;
+    bool operator==(const LinkHit&) const = default;
+};
+
+// The text searched for, as stored bytes of one field ("|" stored as "&#124;"), folded
+// once. A needle that is empty or holds "|" or a line end matches nothing.
+class LinkNeedle {
+public:
+    LinkNeedle(std::string_view stored, const CaseFolder& folder);
+    bool matchesNothing() const { return folded_.empty(); }
+    std::string_view folded() const { return folded_; }
+
+private:
+    std::string folded_;
+};
+
+// Whether the occurrence at `at` of a folded line lies in one of its first three
+// fields (field rule; the occurrence does not start with "|").
+bool inFirstFields(std::string_view foldedLine, std::size_t at);
+
+// Whether one link line holds the needle in its address, title or description.
+bool linkHolds(std::string_view line, const LinkNeedle& needle, const CaseFolder& folder);
+
+// Is asked now and then during a long search; true stops it.
+using Cancelled = std::function<bool()>;
+
+// The folded text of every section's lines, kept between searches: a section whose
+// lines are the very ones indexed (not changed since, see LinkLines) keeps its part.
+class LinkSearchIndex {
+public:
+    explicit LinkSearchIndex(const CodePage& cp = CodePage::active());
+    ~LinkSearchIndex();
+    LinkSearchIndex(const LinkSearchIndex&) = delete;
+    LinkSearchIndex& operator=(const LinkSearchIndex&) = delete;
+
+    const CaseFolder& folder() const { return folder_; }
+    // Indexes `sections`; false when cancelled (the index is then partly old, which
+    // the next update mends).
+    bool update(const std::vector<Section>& sections, const Cancelled& cancelled = {});
+    // Every link holding the needle, in catalogue order, as of the last update;
+    // false when cancelled (`out` then holds the hits found so far).
+    bool search(const LinkNeedle& needle, std::vector<LinkHit>& out,
+                const Cancelled& cancelled = {}) const;
+
+private:
+    struct Part;
+    CaseFolder folder_;
+    std::vector<Part> parts_;
+    std::size_t count_ = 0;  // parts_[0..count_) are the sections of the last update
+};
+
+// The same search over the bytes of a catalogue file, read by the file's grammar
+// (catalogue_file.h) without building the catalogue: `each` hears every matching link
+// line with its section's entry text, in file order. For bytewise code pages the bytes
+// are searched as they are and only a hit's surroundings are read.
+void searchCatalogueBytes(
+    std::string_view bytes, const LinkNeedle& needle, const CaseFolder& folder,
+    const std::function<void(std::string_view entry, std::string_view line)>& each);
+
+}  // namespace mirel

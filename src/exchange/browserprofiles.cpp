@@ -1,0 +1,199 @@
+#include "exchange/browserprofiles.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "catalogue/document.h"
+#include "exchange/chromiumbookmarks.h"
+#include "exchange/firefoxplaces.h"
+#include "platform/codepage.h"
+#include "platform/dir.h"
+#include "platform/error.h"
+#include "platform/profile.h"
+#include "platform/progfolder.h"
+#include "platform/text.h"
+#include "platform/textfile.h"
+
+namespace mirel {
+
+namespace {
+
+constexpr const char* kPlaces = "places.sqlite";
+constexpr const char* kBookmarks = "Bookmarks";
+
+std::string withoutSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// The section names of an INI file, in file order.
+std::vector<std::string> sectionNames(const std::string& iniBytes) {
+    std::vector<std::string> names;
+    forEachLineView(iniBytes, [&names](std::string_view line) {
+        line = blankTrim(line);
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            names.emplace_back(blankTrim(line.substr(1, line.size() - 2)));
+    });
+    return names;
+}
+
+// Firefox's profiles listed in `folder`/profiles.ini, the default ones first.
+void firefoxProfiles(const std::string& folder, std::vector<BrowserProfile>& out) {
+    const Profile ini(joined(folder, "profiles.ini"));
+    std::string bytes;
+    try {
+        if (!fileExists(ini.path())) return;
+        bytes = readFileBytes(ini.path());
+    } catch (const Error&) {
+        return;
+    }
+    auto resolve = [&folder](const std::string& path, bool relative) {
+        return withoutSlash(relative && (path.empty() || path.front() != '/') ? joined(folder, path)
+                                                                              : path);
+    };
+    std::vector<std::string> installDefaults;
+    std::vector<BrowserProfile> found;
+    std::vector<bool> flagged;  // Default=1, the choice before per-install defaults
+    for (const std::string& section : sectionNames(bytes)) {
+        if (startsWith(asciiUpper(section), "INSTALL")) {
+            const std::string d = ini.readString(section, "Default", "");
+            if (!d.empty()) installDefaults.push_back(resolve(d, true));
+            continue;
+        }
+        if (!startsWith(asciiUpper(section), "PROFILE")) continue;
+        const std::string path = ini.readString(section, "Path", "");
+        if (path.empty()) continue;
+        BrowserProfile p;
+        p.kind = BrowserKind::Firefox;
+        p.browser = "Firefox";
+        p.name = ini.readString(section, "Name", "");
+        p.folder = resolve(path, ini.readString(section, "IsRelative", "1") == "1");
+        if (!fileExists(joined(p.folder, kPlaces))) continue;
+        if (std::any_of(found.begin(), found.end(),
+                        [&p](const BrowserProfile& q) { return q.folder == p.folder; }))
+            continue;
+        flagged.push_back(ini.readString(section, "Default", "0") == "1");
+        found.push_back(std::move(p));
+    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        found[i].isDefault = installDefaults.empty()
+                                 ? bool(flagged[i])
+                                 : std::find(installDefaults.begin(), installDefaults.end(),
+                                             found[i].folder) != installDefaults.end();
+    std::stable_partition(found.begin(), found.end(),
+                          [](const BrowserProfile& p) { return p.isDefault; });
+    for (BrowserProfile& p : found)
+        if (std::none_of(out.begin(), out.end(),
+                         [&p](const BrowserProfile& q) { return q.folder == p.folder; }))
+            out.push_back(std::move(p));
+}
+
+// The profile folders of Chromium or Google Chrome under `folder` that hold bookmarks.
+void chromiumProfiles(const std::string& folder, const char* browser,
+                      std::vector<BrowserProfile>& out) {
+    std::string localState;
+    try {
+        if (fileExists(joined(folder, "Local State")))
+            localState = readFileBytes(joined(folder, "Local State"));
+    } catch (const Error&) {
+        // Names are a nicety; the folders are listed all the same.
+    }
+    std::vector<BrowserProfile> found;
+    for (const DirEntry& e : listDir(folder)) {
+        const std::string path = joined(folder, e.name);
+        if (!e.isDir || !fileExists(joined(path, kBookmarks))) continue;
+        BrowserProfile p;
+        p.kind = BrowserKind::Chromium;
+        p.browser = browser;
+        p.folder = path;
+        p.name = localState.empty() ? std::string() : chromiumProfileName(localState, e.name);
+        if (p.name.empty()) p.name = e.name;
+        p.isDefault = e.name == "Default";
+        found.push_back(std::move(p));
+    }
+    std::sort(found.begin(), found.end(), [](const BrowserProfile& a, const BrowserProfile& b) {
+        if (a.isDefault != b.isDefault) return a.isDefault;
+        return fileNameOf(a.folder) < fileNameOf(b.folder);
+    });
+    for (BrowserProfile& p : found) out.push_back(std::move(p));
+}
+
+// The bytes of a regular file: a device or a pipe named where a store should be is
+// never read.
+std::string readStore(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+    return readFileBytes(path);
+}
+
+}  // namespace
+
+BrowserHomes BrowserHomes::current() {
+    const std::string home = homeFolder();
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return {home, config && config[0] == '/' ? withoutSlash(config) : home + "/.config"};
+}
+
+std::vector<BrowserProfile> findBrowserProfiles(const BrowserHomes& homes) {
+    std::vector<BrowserProfile> out;
+    firefoxProfiles(joined(homes.home, ".mozilla/firefox"), out);
+    firefoxProfiles(joined(homes.config, "mozilla/firefox"), out);
+    chromiumProfiles(joined(homes.config, "chromium"), "Chromium", out);
+    chromiumProfiles(joined(homes.config, "google-chrome"), "Google Chrome", out);
+    return out;
+}
+
+BrowserProfile profileInFolder(const std::string& folder) {
+    BrowserProfile p;
+    p.folder = withoutSlash(folder);
+    if (!directoryExists(p.folder)) throw Error("Cannot open folder " + p.folder);
+    p.name = fileNameOf(p.folder);
+    if (fileExists(joined(p.folder, kPlaces))) {
+        p.kind = BrowserKind::Firefox;
+        p.browser = "Firefox";
+        return p;
+    }
+    if (fileExists(joined(p.folder, kBookmarks))) {
+        p.kind = BrowserKind::Chromium;
+        const bool chrome = p.folder.find("/google-chrome/") != std::string::npos;
+        p.browser = chrome ? "Google Chrome" : "Chromium";
+        return p;
+    }
+    throw Error(p.folder + " is no browser profile folder: it holds neither " + kPlaces +
+                " (Firefox) nor " + kBookmarks + " (Chromium, Google Chrome)");
+}
+
+std::string describeProfile(const BrowserProfile& profile) {
+    std::string s = profile.browser.empty() ? std::string("Browser") : profile.browser;
+    s += ": ";
+    s += profile.name.empty() ? fileNameOf(profile.folder) : profile.name;
+    if (profile.isDefault) s += " (default)";
+    return s;
+}
+
+std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile) {
+    BrowserTreeBuilder builder(CodePage::active());
+    try {
+        if (profile.kind == BrowserKind::Firefox) {
+            readFirefoxPlaces(joined(profile.folder, kPlaces), builder);
+        } else {
+            const std::string file = joined(profile.folder, kBookmarks);
+            parseChromiumBookmarks(readStore(file), file, builder);
+        }
+    } catch (const Error& e) {
+        throw Error("Cannot import the browser profile " + profile.folder + ": " + e.what());
+    }
+    return builder.take();
+}
+
+void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc) {
+    mergeImported(readBrowserProfile(profile), doc);
+}
+
+}  // namespace mirel

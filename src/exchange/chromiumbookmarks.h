@@ -1,0 +1,23 @@
+#pragma once
+// Chromium's and Google Chrome's bookmarks: the JSON file "Bookmarks" of a profile,
+// read with nlohmann/json (a parser of outside input; see tests/fuzz).
+#include <string>
+#include <string_view>
+
+namespace mirel {
+
+class BrowserTreeBuilder;
+
+// The bookmark bar, the other bookmarks and the mobile (synced) ones, each a folder of
+// its own named as the file names it ("Bookmarks bar", "Other bookmarks", "Mobile
+// bookmarks" when it gives no name), with their folders and links in the browser's
+// order. Throws Error naming `path` when the text is no Chromium bookmark file: not
+// JSON, no roots, or an entry that is neither a folder nor a link.
+void parseChromiumBookmarks(std::string_view json, const std::string& path,
+                            BrowserTreeBuilder& out);
+
+// The name the browser shows for a profile folder ("Profile 1"), from the JSON of its
+// "Local State" file; empty when that does not say.
+std::string chromiumProfileName(std::string_view localState, const std::string& folderName);
+
+}  // namespace mirel

@@ -1,0 +1,22 @@
+#pragma once
+// Firefox's bookmarks, from the places.sqlite of a profile.
+//
+// The database and its write-ahead log (places.sqlite-wal) are copied into a private
+// temporary folder and read there, so a running Firefox, which keeps the database
+// locked, neither blocks the import nor sees it: nothing in the profile is ever opened
+// for writing, created or changed. The copy is taken again when Firefox changed either
+// file while it was being copied.
+#include <string>
+
+namespace mirel {
+
+class BrowserTreeBuilder;
+
+// The bookmarks menu (its links to "Bookmarks", its folders at the top, as Firefox's
+// bookmark file lays them out), then the toolbar ("Bookmarks Toolbar"), the other
+// bookmarks ("Other Bookmarks") and the mobile ones ("Mobile Bookmarks"), each folder
+// in the browser's order. Separators, `place:` queries and the tags are left out.
+// Throws Error naming `placesFile` when it cannot be copied or read.
+void readFirefoxPlaces(const std::string& placesFile, BrowserTreeBuilder& out);
+
+}  // namespace mirel

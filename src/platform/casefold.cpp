@@ -1,0 +1,143 @@
+#include "platform/casefold.h"
+
+#include <string.h>  // memmem
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace mirel {
+
+CaseFolder::CaseFolder(const CodePage& cp) : cp_(cp) {
+    // The code page's own comparison key, byte by byte: when every byte keys to one
+    // byte, the key of a text is the keys of its bytes.
+    bytewise_ = true;
+    for (int b = 0; b < 256 && bytewise_; ++b) {
+        const std::string key = cp.foldKey(std::string(1, static_cast<char>(b)));
+        if (key.size() != 1)
+            bytewise_ = false;
+        else
+            table_[static_cast<std::size_t>(b)] = key[0];
+    }
+}
+
+void CaseFolder::foldBytes(std::string_view text, char* out) const {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) out[i] = table_[in[i]];
+}
+
+void CaseFolder::append(std::string_view text, std::string& out) const {
+    if (text.empty()) return;
+    if (bytewise_) {
+        const std::size_t at = out.size();
+        out.resize(at + text.size());
+        foldBytes(text, out.data() + at);
+        return;
+    }
+    // ASCII folds alike in every accepted code page and needs no decoding.
+    bool ascii = true;
+    for (unsigned char c : text) ascii = ascii && c < 0x80;
+    if (ascii) {
+        for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        return;
+    }
+    const std::u16string u = cp_.toUtf16(text);
+    std::u16string f(u.size() + 8, u'\0');
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t n = u_strFoldCase(reinterpret_cast<UChar*>(f.data()), static_cast<int32_t>(f.size()),
+                              reinterpret_cast<const UChar*>(u.data()),
+                              static_cast<int32_t>(u.size()), U_FOLD_CASE_DEFAULT, &err);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+        f.assign(static_cast<std::size_t>(n), u'\0');
+        err = U_ZERO_ERROR;
+        n = u_strFoldCase(reinterpret_cast<UChar*>(f.data()), n,
+                          reinterpret_cast<const UChar*>(u.data()), static_cast<int32_t>(u.size()),
+                          U_FOLD_CASE_DEFAULT, &err);
+    }
+    if (U_FAILURE(err)) {
+        out.append(text);
+        return;
+    }
+    f.resize(static_cast<std::size_t>(n));
+    const std::size_t at = out.size();
+    out.resize(at + f.size() * 3);
+    int32_t written = 0;
+    err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + at, static_cast<int32_t>(f.size() * 3), &written,
+                       reinterpret_cast<const UChar*>(f.data()), static_cast<int32_t>(f.size()),
+                       0xFFFD, nullptr, &err);
+    out.resize(U_SUCCESS(err) ? at + static_cast<std::size_t>(written) : at);
+}
+
+std::string CaseFolder::fold(std::string_view text) const {
+    std::string out;
+    append(text, out);
+    return out;
+}
+
+std::size_t findFolded(std::string_view folded, std::string_view needle, std::size_t from) {
+    if (needle.empty() || from >= folded.size()) return std::string_view::npos;
+    const void* hit =
+        memmem(folded.data() + from, folded.size() - from, needle.data(), needle.size());
+    if (!hit) return std::string_view::npos;
+    return static_cast<std::size_t>(static_cast<const char*>(hit) - folded.data());
+}
+
+}  // namespace mirel
+
+namespace mirel {
+
+FoldedFinder::FoldedFinder(const CaseFolder& folder, std::string_view foldedNeedle)
+    : folder_(folder), needle_(foldedNeedle) {
+    const std::size_t m = needle_.size();
+    if (m == 1) {
+        for (int b = 0; b < 256; ++b)
+            if (folder.foldByte(static_cast<unsigned char>(b)) == needle_[0])
+                variants_ += static_cast<char>(b);
+        return;
+    }
+    // The shift for a byte is that of its folded byte.
+    std::array<std::size_t, 256> byFolded;
+    byFolded.fill(m);
+    for (std::size_t i = 0; i + 1 < m; ++i)
+        byFolded[static_cast<unsigned char>(needle_[i])] = m - 1 - i;
+    for (int b = 0; b < 256; ++b)
+        shift_[static_cast<std::size_t>(b)] =
+            byFolded[static_cast<unsigned char>(folder.foldByte(static_cast<unsigned char>(b)))];
+}
+
+std::size_t FoldedFinder::find(std::string_view text, std::size_t from) const {
+    const std::size_t m = needle_.size();
+    const std::size_t n = text.size();
+    if (m == 0 || from >= n || n - from < m) return std::string_view::npos;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    if (m == 1) {
+        // The first of the bytes that fold to it (memchr is far quicker than a loop),
+        // a block at a time: a byte that is not there is not looked for to the end of
+        // the text at every call.
+        constexpr std::size_t kBlock = 4096;
+        for (std::size_t at = from; at < n; at += kBlock) {
+            const std::size_t end = std::min(n, at + kBlock);
+            std::size_t best = end;
+            for (char v : variants_)
+                if (const void* hit = std::memchr(t + at, static_cast<unsigned char>(v), best - at))
+                    best = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - t);
+            if (best < end) return best;
+        }
+        return std::string_view::npos;
+    }
+    const char last = needle_[m - 1];
+    for (std::size_t pos = from; pos + m <= n;) {
+        const unsigned char c = t[pos + m - 1];
+        if (folder_.foldByte(c) == last) {
+            std::size_t i = m - 1;
+            while (i > 0 && folder_.foldByte(t[pos + i - 1]) == needle_[i - 1]) --i;
+            if (i == 0) return pos;
+        }
+        pos += shift_[c];
+    }
+    return std::string_view::npos;
+}
+
+}  // namespace mirel

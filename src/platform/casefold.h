@@ -1,0 +1,56 @@
+#pragma once
+// Text folded for searching without regard to case under a code page: the folded
+// form of a needle is found in the folded form of a text exactly where the needle
+// is in the text without regard to case. ASCII characters, "|" and the line ends
+// fold to themselves, so fields and lines can still be told apart in folded text.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+
+namespace mirel {
+
+class CaseFolder {
+public:
+    explicit CaseFolder(const CodePage& cp = CodePage::active());
+
+    // Single-byte code pages whose every character folds to one byte: the folded
+    // text has the same length as the text, byte for byte.
+    bool bytewise() const { return bytewise_; }
+    // Appends the folded form of `text` to `out`: code-page bytes for a bytewise code
+    // page, otherwise UTF-8 of the folded characters.
+    void append(std::string_view text, std::string& out) const;
+    std::string fold(std::string_view text) const;
+    // Bytewise only: writes text.size() folded bytes to `out`.
+    void foldBytes(std::string_view text, char* out) const;
+    // Bytewise only: the folded byte.
+    char foldByte(unsigned char c) const { return table_[c]; }
+
+private:
+    const CodePage& cp_;
+    bool bytewise_ = false;
+    std::array<char, 256> table_{};
+};
+
+// Where the folded needle first occurs in the folded text (npos for none). An empty
+// needle occurs nowhere.
+std::size_t findFolded(std::string_view folded, std::string_view needle, std::size_t from = 0);
+
+// Finds a folded needle in text as it is (bytewise code pages only), comparing folded
+// bytes: a Horspool search, which looks at about one byte in every needle length of
+// the text, so a large file is searched without a folded copy of it.
+class FoldedFinder {
+public:
+    FoldedFinder(const CaseFolder& folder, std::string_view foldedNeedle);
+    // Where the needle first occurs at or after `from`; npos for none.
+    std::size_t find(std::string_view text, std::size_t from = 0) const;
+
+private:
+    const CaseFolder& folder_;
+    std::string needle_;
+    std::array<std::size_t, 256> shift_{};  // by the text's own byte
+    std::string variants_;                  // a one-byte needle: every byte that folds to it
+};
+
+}  // namespace mirel

@@ -1,0 +1,43 @@
+#pragma once
+// "Find duplicates" in the window: the addresses kept more than once, each copy with
+// its section, from which the user opens a link or deletes the chosen copies through
+// the usual question.
+#include <QObject>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/duplicates.h"
+
+class QCheckBox;
+
+namespace mirel {
+
+class Desktop;
+class LinkListDialog;
+class LinkViews;
+class Prompter;
+class TLanguage;
+
+class DuplicateCommands : public QObject {
+    Q_OBJECT
+public:
+    DuplicateCommands(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
+                      QCheckBox* confirmDel, QObject* parent = nullptr);
+
+public slots:
+    void mnFindDuplicatesClick();
+
+private:
+    void show();
+    void remove(LinkListDialog& d);
+
+    LinkViews& views_;
+    TLanguage& language_;
+    Prompter& prompter_;
+    Desktop& desktop_;
+    QCheckBox* confirmDel_;
+    std::vector<Section> found_;  // the sections the copies were found in
+    std::vector<LinkHit> copies_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,91 @@
+// Where the search, the link check and the duplicates sit in the main window.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/findwidgets.h"
+#include "ui/searchresults.h"
+
+namespace mirel {
+
+QWidget* buildSearchBox(QWidget* parent, FindWidgets& f) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("SearchBox"));
+    f.SearchField = new QLineEdit(box);
+    f.SearchField->setObjectName(QStringLiteral("SearchField"));
+    f.SearchField->setPlaceholderText(QStringLiteral("Search links (Ctrl+F)"));
+    f.SearchField->setClearButtonEnabled(true);
+    f.SearchCount = new QLabel(box);
+    f.SearchCount->setObjectName(QStringLiteral("SearchCount"));
+    f.SearchCount->hide();
+    auto* lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    lay->addWidget(f.SearchField);
+    lay->addWidget(f.SearchCount);
+    return box;
+}
+
+QWidget* withSearchResults(QWidget* views, FindWidgets& f) {
+    auto* split = new QSplitter(Qt::Vertical, views->parentWidget());
+    split->setObjectName(QStringLiteral("SearchSplit"));
+    f.SearchResults = new QTableView(split);
+    f.SearchResults->setObjectName(QStringLiteral("SearchResults"));
+    f.SearchResults->setModel(new SearchResultModel(f.SearchResults));
+    f.SearchResults->verticalHeader()->hide();
+    // One height for every row: a million rows need no measuring.
+    f.SearchResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    f.SearchResults->horizontalHeader()->setStretchLastSection(true);
+    f.SearchResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    f.SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
+    f.SearchResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    f.SearchResults->setWordWrap(false);
+    f.SearchResults->hide();
+    split->addWidget(f.SearchResults);
+    split->addWidget(views);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    return split;
+}
+
+void addFindItems(QMenu* file, QAction* exit, QMenu* sectionMenu, FindWidgets& f) {
+    const QList<QAction*> items = file->actions();
+    const qsizetype at = items.indexOf(exit);
+    QAction* before = at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : exit;
+    auto item = [file, before](const char* name, const QString& caption) {
+        auto* a = new QAction(caption, file);
+        a->setObjectName(QLatin1String(name));
+        file->insertAction(before, a);
+        return a;
+    };
+    file->insertSeparator(before);
+    f.mnCheckLinks = item("mnCheckLinks", QStringLiteral("Check &links"));
+    f.mnFindDuplicates = item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
+    f.btCheckLinks = sectionMenu->addAction(QStringLiteral("Check &links"));
+    f.btCheckLinks->setObjectName(QStringLiteral("btCheckLinks"));
+}
+
+void addCheckProgress(QStatusBar* bar, FindWidgets& f) {
+    f.CheckProgress = new QProgressBar(bar);
+    f.CheckProgress->setObjectName(QStringLiteral("CheckProgress"));
+    f.CheckProgress->setFormat(QStringLiteral("Checking links: %v of %m"));
+    f.CheckProgress->setMaximumWidth(260);
+    f.CheckProgress->hide();
+    f.btCheckCancel = new QToolButton(bar);
+    f.btCheckCancel->setObjectName(QStringLiteral("btCheckCancel"));
+    f.btCheckCancel->setText(QStringLiteral("Cancel"));
+    f.btCheckCancel->hide();
+    bar->insertPermanentWidget(0, f.CheckProgress);
+    bar->insertPermanentWidget(1, f.btCheckCancel);
+}
+
+}  // namespace mirel

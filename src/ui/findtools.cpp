@@ -1,0 +1,21 @@
+#include "ui/findtools.h"
+
+#include "ui/duplicatecommands.h"
+#include "ui/linkcheckcommands.h"
+#include "ui/mainwidgets.h"
+#include "ui/searchcommands.h"
+
+namespace mirel {
+
+FindTools::FindTools(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
+                     WindowSession& session, const MainWidgets& u)
+    : search_(std::make_unique<SearchCommands>(views, language, prompter, u.find, u.main,
+                                               LinkPages{u.page, u.tbLink, u.pg1, u.tbGrid})),
+      check_(std::make_unique<LinkCheckCommands>(views, language, prompter, desktop, session,
+                                                 u.find, u.config.ConfirmDel)),
+      duplicates_(std::make_unique<DuplicateCommands>(views, language, prompter, desktop,
+                                                      u.config.ConfirmDel)) {}
+
+FindTools::~FindTools() = default;
+
+}  // namespace mirel
