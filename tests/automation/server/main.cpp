@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/endsignals.h"
 #include "automation/automationserver.h"
 #include "automation/automationtarget.h"
 #include "automation/registration.h"
@@ -144,6 +145,9 @@ int main(int argc, char** argv) {
         log("quit");
         app.quit();
     });
+    // Ended by the test with SIGTERM: a normal return, so the leak check at exit runs.
+    mirel::EndSignals ending;
+    QObject::connect(&ending, &mirel::EndSignals::received, [] { QCoreApplication::exit(0); });
     log("ready");
     return app.exec();
 }
