@@ -44,7 +44,8 @@ TEST_F(NativeHost, RelaysToTheProgramAndPassesTheAnswerBack) {
                  frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
              &status),
         (std::vector<std::string>{
-            R"({"ok":true})", R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
+            R"({"ok":true})",
+            R"({"error":"Cannot create file /nonexistent/links.htm: No such file or directory","ok":false})",
             R"({"error":"Malformed message: illegal value","ok":false})"}));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log(),

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,7 +65,7 @@ public:
         log("start");
         if (failStart_) {
             failStart_ = false;
-            throw mirel::cannotCreate("/nonexistent/links.htm");
+            throw mirel::cannotCreate("/nonexistent/links.htm", ENOENT);
         }
     }
 
