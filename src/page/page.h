@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
-#include "page/pageguard.h"
+#include "page/targetguard.h"
 
 namespace mirel {
 
@@ -37,7 +37,7 @@ struct PageInput {
     const std::vector<std::string>* css = nullptr;  // style sheet lines
     std::string title, foot, target;
     int col = 2;  // clamped to 1..20
-    // Files the page may never replace (see pageguard.h); writePage refuses them.
+    // Files the page may never replace (see targetguard.h); writePage refuses them.
     std::vector<GuardedFile> guarded;
 };
 
