@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/cmdline.h"
-#include "app/instance.h"
+#include "app/jobrun.h"
 #include "app/program.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, "");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const mirel::CommandLine cmd = mirel::parseCommandLine(args);
+    // Nothing is written before the whole command line is known to be right.
     if (!cmd.error.empty()) {
-        std::cerr << cmd.error << "\nmirel -help lists the commands.\n";
+        std::cerr << mirel::commandLineError(cmd) << '\n';
         return 1;
     }
     const mirel::ProgramFolderChoice folder = mirel::chooseProgramFolder(mirel::executableFolder());
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (cmd.job != mirel::Job::None) {
-        const int status = mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
+        const int status = mirel::runJob(cmd, folder.folder, std::cerr);
         // A catalogue still in memory is left to the process's end, not freed line by line.
         std::fflush(nullptr);
         std::_Exit(status);
@@ -57,6 +58,20 @@ int main(int argc, char** argv) {
     // being started); -regserver and -unregserver end here, before any window.
     const mirel::StartMode mode = mirel::detectStartMode(args);
     const std::string exe = executablePath();
+    const bool opensWindow =
+        mode != mirel::StartMode::Register && mode != mirel::StartMode::Unregister;
+
+    // Without any display Qt would abort with a terse message; say what to do instead,
+    // before anything is registered for a window that cannot open.
+    if (opensWindow && !cmd.platformGiven && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs(
+            "mirel: no display to open the window on.\n"
+            "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
+            "or write the page without a window: mirel -start\n",
+            stderr);
+        return 1;
+    }
     try {
         mirel::RegistryStore store;
         std::string error;
@@ -66,17 +81,6 @@ int main(int argc, char** argv) {
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-
-    // Without any display Qt would abort with a terse message; say what to do instead.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM")) {
-        std::fputs(
-            "mirel: no display to open the window on.\n"
-            "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
-            "or write the page without a window: mirel -start\n",
-            stderr);
         return 1;
     }
     return mirel::runProgram(argc, argv, mode, folder.folder, exe);
