@@ -87,7 +87,9 @@ void ExchangeJobs::importFavorites(const std::optional<std::string>& dir) {
 }
 
 void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
-    ExportFavorites(favoritesFolderOr(dir, "-export-favorites"), doc_);
+    const std::string folder = favoritesFolderOr(dir, "-export-favorites");
+    const ExportCount count = ExportFavorites(folder, doc_);
+    if (!count.notWritten.empty()) throw Error(notWrittenReport(count, folder));
 }
 
 void ExchangeJobs::importText(const std::string& file) {

@@ -24,7 +24,8 @@ public:
     explicit ExchangeJobs(const std::string& programFolder, bool besideWindow = false);
 
     // DIR defaults to the stored Favorites folder; none stored, or a DIR that is no
-    // folder, is an error.
+    // folder, is an error. An export that could not write every link writes what it
+    // can and then throws the list of those it could not.
     // The exports and the page import refuse a target that is one of the user's own
     // files (page/targetguard.h).
     void importFavorites(const std::optional<std::string>& dir);
