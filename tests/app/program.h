@@ -26,14 +26,23 @@ struct ProgramFolder {
     }
 };
 
-// Every regular file under `folder` with its size and a digest of its bytes (the
-// executable is among them: a failure message shows the digests, not megabytes),
-// except the lock files, whose first user creates them and whose holders stamp them.
+// Every regular file under `folder` with its size and a digest of its bytes (a failure
+// message shows the digests, not the bytes), except the lock files, whose first user
+// creates them and whose holders stamp them. The executable, tens of megabytes read
+// for every look, is known by its size and modification time instead.
 inline std::map<std::string, std::string> snapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string name = e.path().filename();
         if (!e.is_regular_file() || name == kFolderLockName || name == kTurnLockName) continue;
+        if (e.file_size() > (1u << 20)) {
+            struct stat st {};
+            ::stat(e.path().c_str(), &st);
+            files[e.path().string()] = std::to_string(st.st_size) + " bytes, changed " +
+                                       std::to_string(st.st_mtim.tv_sec) + "." +
+                                       std::to_string(st.st_mtim.tv_nsec);
+            continue;
+        }
         const std::string bytes = readBytes(e.path().string());
         files[e.path().string()] = std::to_string(bytes.size()) + " bytes, digest " +
                                    std::to_string(std::hash<std::string>{}(bytes));
