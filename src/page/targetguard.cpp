@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "catalogue/document.h"
+#include "catalogue/rescue.h"
 #include "page/stylesheet.h"
 #include "platform/dir.h"
 #include "platform/error.h"
@@ -53,6 +54,8 @@ std::vector<GuardedFile> guardedFilesFor(const CatalogueDocument& doc) {
     for (const auto& name : listStyleSheets(folder)) out.push_back({folder + name, kStyleSheet});
     for (const auto& name : listMatching(folder, "*.lng"))
         out.push_back({folder + name, "a language file"});
+    for (auto& rescue : rescueFiles(doc.filePath()))
+        out.push_back({std::move(rescue), "a kept copy of the catalogue"});
     return out;
 }
 

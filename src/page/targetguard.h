@@ -17,8 +17,9 @@ struct GuardedFile {
 };
 
 // The files of the document's program folder: its catalogue file and that file's
-// backup, the settings file, every style sheet and language file, the lock files,
-// and the browser's native host beside the program.
+// backup and the copies kept when it could not be saved, the settings file, every
+// style sheet and language file, the lock files, and the browser's native host beside
+// the program.
 std::vector<GuardedFile> guardedFilesFor(const CatalogueDocument& doc);
 
 // Throws Error "<Thing> cannot be written to <path>: that is <what>. Choose another

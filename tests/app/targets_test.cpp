@@ -22,6 +22,7 @@ TEST(Targets, EveryCommandRefusesTheUsersOwnFiles) {
     const std::string& d = p.dir.path();
     writeBytes(d + "main.tex", crlf({"[Main]", "https://a/|A", ""}));
     writeBytes(d + "main.tex.bak", "backup\r\n");
+    writeBytes(d + "main.tex.rescue2", "kept\r\n");
     writeBytes(d + "main.css", "td {color:red}\r\n");
     writeBytes(d + "other.css", "td {}\r\n");
     writeBytes(d + "english.lng", "[Translations]\r\n");
@@ -43,6 +44,7 @@ TEST(Targets, EveryCommandRefusesTheUsersOwnFiles) {
         {d + "link.htm", "the catalogue file"},
         {d + "sub/../main.tex", "the catalogue file"},
         {d + "main.tex.bak", "the catalogue's backup"},
+        {d + "Main.tex.rescue2", "a kept copy of the catalogue"},
         {d + "mirel.ini", "the settings file"},
         {d + "hard.htm", "the settings file"},
         {d + "Main.css", "a style sheet"},
