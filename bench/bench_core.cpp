@@ -92,7 +92,15 @@ void BM_SaveMain(benchmark::State& state) {
     doc.LoadRazdels();
     const std::string bytes = mirel::joinLines(mirel::formatCatalogue(doc.catalogue()));
     double ours = 0, plain = 0;
+    int round = 0;
+    const std::size_t last = doc.catalogue().size() - 1;
+    const std::string line = doc.catalogue().at(last).links.back();
     for (auto _ : state) {
+        // A save that changes nothing writes nothing: each round changes the last line,
+        // so each save compares the whole file before it writes it and keeps the backup.
+        std::vector<std::string> links = doc.catalogue().at(last).links;
+        links.back() = line + (++round % 2 ? "x" : "");
+        doc.catalogue().setLinks(last, std::move(links));
         ours += seconds([&] { doc.SaveMain(); });
         plain += seconds([&] { plainWrite(folder + "plain.tex", bytes); });
     }

@@ -1,11 +1,7 @@
 #include "app/cmdline.h"
 
-#include <optional>
-#include <ostream>
+#include <string_view>
 
-#include "exchange/jobs.h"
-#include "page/startjob.h"
-#include "platform/error.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -61,11 +57,67 @@ const JobSwitch& describe(Job job) {
     return kJobs[0];
 }
 
+// The toolkit's own options, which the window passes on to it, spelt as Qt reads
+// them: one or two dashes, the name in small letters.
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+    bool equalsForm;  // also "-name=value"
+};
+
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowicon", true, false},
+    {"qwindowtitle", true, false},
+    {"session", true, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"reverse", false, false},
+    {"widgetcount", false, false},
+};
+
+// How many arguments from args[i] on make a toolkit option: 0 when args[i] is none,
+// -1 when it is one whose value is missing.
+int toolkitOption(const std::vector<std::string>& args, std::size_t i) {
+    std::string_view a = args[i];
+    if (a.size() < 2 || a[0] != '-') return 0;
+    a.remove_prefix(a.size() > 2 && a[1] == '-' ? 2 : 1);
+    const std::size_t eq = a.find('=');
+    for (const ToolkitOption& o : kToolkitOptions) {
+        if (a.substr(0, eq) != o.name) continue;
+        if (eq != std::string_view::npos) return o.equalsForm ? 1 : 0;
+        if (!o.takesValue) return 1;
+        return i + 1 < args.size() ? 2 : -1;
+    }
+    return 0;
+}
+
+// "-x" and "/x" are switches; "/x/y" is a path.
+bool looksLikeSwitch(const std::string& a) {
+    if (a.size() < 2) return false;
+    return a[0] == '-' || (a[0] == '/' && a.find('/', 1) == std::string::npos);
+}
+
+// What is wrong with an argument that nothing takes. A toolkit option is known, just
+// not to a command.
+std::string strayArgument(const std::string& a) {
+    if (looksLikeSwitch(a) && toolkitOption({a, "value"}, 0) == 0) return "Unknown switch " + a;
+    return "Unexpected argument: " + (a.empty() ? std::string("\"\"") : a);
+}
+
 }  // namespace
+
+std::string commandLineError(const CommandLine& cmd) { return cmd.error + " (see mirel -help)"; }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine c;
-    std::vector<std::string> stray;
+    std::string toolkit;  // the first toolkit option met
     bool hasSection = false;
     auto fail = [&c](std::string message) {
         if (c.error.empty()) c.error = std::move(message);
@@ -73,134 +125,67 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string name = switchName(args[i]);
         if (name.empty() || !isKnownSwitch(name)) {
-            stray.push_back(args[i]);  // the window passes others on to Qt
+            const int n = toolkitOption(args, i);
+            if (n < 0) {
+                fail("Missing argument: " + args[i] + " VALUE");
+            } else if (n > 0) {
+                if (toolkit.empty()) toolkit = args[i];
+                const std::string_view a = args[i];
+                if (a == "-platform" || a == "--platform") c.platformGiven = true;
+                i += static_cast<std::size_t>(n - 1);
+            } else {
+                fail(strayArgument(args[i]));
+            }
+            continue;
+        }
+        const JobSwitch* j = jobSwitch(name);
+        if (!j && name != "SECTION") {
+            if (name == "HELP" || name == "?" || name == "H" || name == "-HELP")
+                c.help = true;
+            else if (name == "AUTOMATION" || name == "EMBEDDING")
+                c.automation = true;
+            else if (name == "REGSERVER")
+                c.regServer = true;
+            else if (name == "UNREGSERVER")
+                c.unregServer = true;
+            else if (name == "ADD-FROM-CLIPBOARD")
+                c.fromClipboard = true;
             continue;
         }
         // The arguments up to the next known switch belong to this one.
         std::vector<std::string> operands;
         while (i + 1 < args.size() && !isKnownSwitch(switchName(args[i + 1])))
             operands.push_back(args[++i]);
-        if (const JobSwitch* j = jobSwitch(name)) {
-            if (c.job != Job::None) {
-                fail("Only one command at a time: " + std::string(describe(c.job).usage) + " and " +
-                     j->usage);
-                continue;
-            }
-            c.job = j->job;
-            if (j->job == Job::Start) c.start = true;
-            if (operands.size() < j->minOperands)
-                fail(std::string("Missing argument: ") + j->usage);
-            if (operands.size() > j->maxOperands) {
-                fail("Unexpected argument: " + operands[j->maxOperands]);
-                operands.resize(j->maxOperands);
-            }
-            c.operands = std::move(operands);
-            continue;
-        }
-        if (name == "SECTION") {
+        if (!j) {
             hasSection = true;
             if (operands.size() != 1)
                 fail(operands.empty() ? "Missing argument: -section NAME"
-                                      : "Unexpected argument: " + operands[1]);
+                                      : strayArgument(operands[1]));
             else
                 c.section = operands[0];
             continue;
         }
-        stray.insert(stray.end(), operands.begin(), operands.end());
-        if (name == "HELP" || name == "?" || name == "H" || name == "-HELP")
-            c.help = true;
-        else if (name == "AUTOMATION" || name == "EMBEDDING")
-            c.automation = true;
-        else if (name == "REGSERVER")
-            c.regServer = true;
-        else if (name == "UNREGSERVER")
-            c.unregServer = true;
-        else if (name == "ADD-FROM-CLIPBOARD")
-            c.fromClipboard = true;
+        if (c.job != Job::None) {
+            fail("Only one command at a time: " + std::string(describe(c.job).usage) + " and " +
+                 j->usage);
+            continue;
+        }
+        c.job = j->job;
+        if (j->job == Job::Start) c.start = true;
+        if (operands.size() < j->minOperands) fail(std::string("Missing argument: ") + j->usage);
+        if (operands.size() > j->maxOperands) {
+            fail(strayArgument(operands[j->maxOperands]));
+            operands.resize(j->maxOperands);
+        }
+        c.operands = std::move(operands);
     }
     if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks)
         fail("-section NAME goes with -add-link or -check-links");
     if (c.job == Job::AddLink && !hasSection)
         fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
-    // A job takes no other arguments; the window passes them on to Qt.
-    if (c.job != Job::None && c.job != Job::Start && !stray.empty())
-        fail("Unexpected argument: " + stray.front());
+    // A command opens no window, so it takes none of the window's options.
+    if (c.job != Job::None && !toolkit.empty()) fail("Unexpected argument: " + toolkit);
     return c;
-}
-
-bool writesCatalogue(Job job) {
-    switch (job) {
-        case Job::ImportFavorites:
-        case Job::ImportText:
-        case Job::AddLink:
-        case Job::DelLink:
-        case Job::ImportBookmarks:
-        case Job::ImportBrowser:
-            return true;
-        default:
-            return false;
-    }
-}
-
-int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
-           const WindowHoldsFolder& windowHoldsFolder) {
-    try {
-        if (writesCatalogue(cmd.job) && windowHoldsFolder && windowHoldsFolder(folder))
-            throw Error("The window is open on the program folder " + folder +
-                        "; close it first, or make the change in the window");
-        const auto& op = cmd.operands;
-        auto optional = [&op]() -> std::optional<std::string> {
-            if (op.empty()) return std::nullopt;
-            return op[0];
-        };
-        if (cmd.job == Job::Start) {
-            runStart(folder);
-            return 0;
-        }
-        ExchangeJobs jobs(folder);
-        switch (cmd.job) {
-            case Job::ImportFavorites:
-                jobs.importFavorites(optional());
-                break;
-            case Job::ExportFavorites:
-                jobs.exportFavorites(optional());
-                break;
-            case Job::ImportText:
-                jobs.importText(op.at(0));
-                break;
-            case Job::ExportText:
-                jobs.exportText(op.at(0));
-                break;
-            case Job::ExportSection:
-                jobs.exportSection(op.at(0), op.at(1));
-                break;
-            case Job::ImportPage:
-                jobs.importPage(op.at(0));
-                break;
-            case Job::AddLink:
-                jobs.addLink(op.at(0), op.size() > 1 ? op[1] : std::string(),
-                             op.size() > 2 ? op[2] : std::string(), cmd.section);
-                break;
-            case Job::DelLink:
-                jobs.delLink(op.at(0));
-                break;
-            case Job::ImportBookmarks:
-                jobs.importBookmarks(op.at(0));
-                break;
-            case Job::ExportBookmarks:
-                jobs.exportBookmarks(op.at(0));
-                break;
-            case Job::ImportBrowser:
-                jobs.importBrowser(optional());
-                break;
-            default:
-                break;
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        err << e.what() << '\n';
-        return 1;
-    }
 }
 
 std::string usageText(const ProgramFolderChoice& folder) {
@@ -239,10 +224,16 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -embedding          (also -automation) started for a program that calls it on\n"
         "                      the bus: it ends when the last such program has gone\n"
         "  -help               show this text\n"
-        "Any other command prints nothing and exits with status 0 when it succeeds. Every\n"
-        "command prints its error on standard error and exits with status 1. Switches may start\n"
-        "with \"-\" or \"/\" and are read in any letter case. While the window is open on\n"
-        "the program folder, commands that change the catalogue are refused.\n\n";
+        "A command prints nothing and exits with status 0 when it succeeds; otherwise it\n"
+        "prints the error on standard error and exits with status 1. Switches may start\n"
+        "with \"-\" or \"/\" and are read in any letter case; an unknown one is an error.\n"
+        "The window also takes Qt's own options (-platform NAME, -style NAME, ...).\n"
+        "Writers of the program folder take turns: a command waits while another one\n"
+        "runs (giving up when one keeps the folder for 10 seconds). While the window is\n"
+        "open on the folder, commands that change the catalogue are refused; the others\n"
+        "read the files as the window last saved them (-export-text then leaves SavePath\n"
+        "alone). No command writes over the catalogue, its backup, the settings, a style\n"
+        "sheet, a language file or the program itself.\n\n";
     s += "Program folder: " + folder.folder + "\n";
     if (folder.installed())
         s += "  (installed: your own copy; the supplied files in " + folder.supplied +

@@ -1,6 +1,4 @@
 #pragma once
-#include <functional>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -30,7 +28,10 @@ enum class Job {
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
-// operands are the arguments that follow it up to the next known switch.
+// operands are the arguments that follow it up to the next known switch. Anything
+// else is an error ("Unknown switch -x", "Unexpected argument: x"), found before the
+// program does anything: only the window takes the toolkit's own options (-platform,
+// -style, -session, ... exactly as Qt spells them), and passes them on.
 struct CommandLine {
     bool start = false;
     bool help = false;
@@ -38,6 +39,7 @@ struct CommandLine {
     bool regServer = false;
     bool unregServer = false;
     bool fromClipboard = false;  // the desktop entry's "Add from clipboard" action
+    bool platformGiven = false;  // the toolkit's -platform option names the display
 
     Job job = Job::None;
     std::vector<std::string> operands;
@@ -45,20 +47,10 @@ struct CommandLine {
     std::string error;    // what is wrong with the command line; empty when fine
 };
 
+// How main() shows a command-line error: "<error> (see mirel -help)".
+std::string commandLineError(const CommandLine& cmd);
+
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 std::string usageText(const ProgramFolderChoice& folder);
-
-// Whether a job changes the catalogue file.
-bool writesCatalogue(Job job);
-
-// Says whether a running window holds the program folder; such a window would write
-// its own catalogue over a change made underneath it.
-using WindowHoldsFolder = std::function<bool(const std::string& folder)>;
-
-// Runs cmd.job on the program folder: returns 0, or prints the error to `err` and
-// returns 1. A job that writes the catalogue is refused while the window holds the
-// folder.
-int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
-           const WindowHoldsFolder& windowHoldsFolder);
 
 }  // namespace mirel

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/cmdline.h"
-#include "app/instance.h"
+#include "app/jobrun.h"
 #include "app/program.h"
 #include "app/querycmds.h"
 #include "automation/registration.h"
@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_TIME, "");
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const mirel::CommandLine cmd = mirel::parseCommandLine(args);
+    // Nothing is written before the whole command line is known to be right.
     if (!cmd.error.empty()) {
-        std::cerr << cmd.error << "\nmirel -help lists the commands.\n";
+        std::cerr << mirel::commandLineError(cmd) << '\n';
         return 1;
     }
     const mirel::ProgramFolderChoice folder = mirel::chooseProgramFolder(mirel::executableFolder());
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         const int status =
             mirel::isQueryJob(cmd.job)
                 ? mirel::runQueryJob(cmd, folder.folder, std::cout, std::cerr, isatty(2) == 1)
-                : mirel::runJob(cmd, folder.folder, std::cerr, mirel::windowHoldsFolder);
+                : mirel::runJob(cmd, folder.folder, std::cerr);
         // A catalogue still in memory is left to the process's end, not freed line by line.
         std::fflush(nullptr);
         std::_Exit(status);
@@ -63,11 +64,25 @@ int main(int argc, char** argv) {
     // being started); -regserver and -unregserver end here, before any window.
     const mirel::StartMode mode = mirel::detectStartMode(args);
     const std::string exe = executablePath();
+    const bool opensWindow =
+        mode != mirel::StartMode::Register && mode != mirel::StartMode::Unregister;
+
+    // Without any display Qt would abort with a terse message; say what to do instead,
+    // before anything is registered for a window that cannot open.
+    if (opensWindow && !cmd.platformGiven && !std::getenv("DISPLAY") &&
+        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fputs(
+            "mirel: no display to open the window on.\n"
+            "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
+            "or write the page without a window: mirel -start\n",
+            stderr);
+        return 1;
+    }
+    const mirel::Layout layout =
+        folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
     try {
         mirel::RegistryStore store;
         std::string error;
-        const mirel::Layout layout =
-            folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
         if (auto status = mirel::updateRegistration(mode, store, exe, &error, layout)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
             return *status;
@@ -76,18 +91,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-
-    // Without any display Qt would abort with a terse message; say what to do instead.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM")) {
-        std::fputs(
-            "mirel: no display to open the window on.\n"
-            "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
-            "or write the page without a window: mirel -start\n",
-            stderr);
-        return 1;
-    }
-    return mirel::runProgram(
-        argc, argv, mode, folder.folder, exe,
-        folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable, cmd.fromClipboard);
+    return mirel::runProgram(argc, argv, mode, folder.folder, exe, layout, cmd.fromClipboard);
 }

@@ -18,6 +18,7 @@
 #include "automation/automationserver.h"
 #include "automation/hostmanifests.h"
 #include "automation/singleinstance.h"
+#include "platform/folderlock.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "ui/app.h"
@@ -91,6 +92,16 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
                             : mode == StartMode::Normal ? Request::UserStart
                                                         : Request::Raise;
     if (instance.claim(request) == SingleInstance::Claim::RaisedOther) return 0;
+    // What keeps the files safe, bus or no bus: the window holds the folder for its
+    // whole life, so no command writes underneath it and no second window opens on it.
+    // Taken before anything is read, after the commands running now have finished.
+    FolderLock folderLock(programFolder);
+    try {
+        folderLock.holdForWindow();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mirel: %s\n", e.what());
+        return 1;
+    }
 
     QtPrompter prompter;
     QtDesktop desktop;

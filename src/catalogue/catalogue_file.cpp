@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/backup.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/progfolder.h"
@@ -121,26 +122,28 @@ std::vector<std::string> formatCatalogue(const Catalogue& cat) {
     return out;
 }
 
-void writeCatalogue(const std::string& path, const Catalogue& cat) {
+void writeCatalogueTo(FileSink& sink, const Catalogue& cat) {
     // Streamed section by section: a large catalogue never needs a copy in memory.
-    replaceFileStreaming(path, [&cat](FileSink& sink) {
-        std::string& out = sink.buffer;
-        auto line = [&out](std::string_view l) {
-            out += l;
-            out += "\r\n";
-        };
-        for (const auto& l : cat.preamble) line(l);
-        for (const auto& s : cat.sections()) {
-            out += '[';
-            out += s.entry;
-            out += "]\r\n";
-            for (const auto& l : s.links) {
-                line(l);
-                sink.drain();
-            }
-            out += "\r\n";
+    std::string& out = sink.buffer;
+    auto line = [&out](std::string_view l) {
+        out += l;
+        out += "\r\n";
+    };
+    for (const auto& l : cat.preamble) line(l);
+    for (const auto& s : cat.sections()) {
+        out += '[';
+        out += s.entry;
+        out += "]\r\n";
+        for (const auto& l : s.links) {
+            line(l);
+            sink.drain();
         }
-    });
+        out += "\r\n";
+    }
+}
+
+void writeCatalogue(const std::string& path, const Catalogue& cat) {
+    replaceFileStreaming(path, [&cat](FileSink& sink) { writeCatalogueTo(sink, cat); });
 }
 
 std::vector<std::string> defaultCatalogueLines() {
@@ -195,8 +198,16 @@ void convertFromOld(const std::string& folder) {
         }
         out.emplace_back();
     }
-    // The inputs go only once the new catalogue is safely on disk.
-    writeLines(resolveInFolder(folder, "Main.tex"), out);
+    // The inputs go only once the new catalogue is safely on disk; a catalogue it
+    // replaces is kept as its backup, as every save keeps it.
+    const std::string target = resolveInFolder(folder, "Main.tex");
+    replaceKeepingBackup(target, target + ".bak", true, [&out](FileSink& sink) {
+        for (const auto& l : out) {
+            sink.buffer += l;
+            sink.buffer += "\r\n";
+            sink.drain();
+        }
+    });
     for (const auto& p : consumed) removeFile(p);
     removeFile(mainTxt);
 }

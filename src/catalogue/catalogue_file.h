@@ -10,6 +10,8 @@
 
 namespace mirel {
 
+class FileSink;
+
 // The maintainer's home page, the only link of the default catalogue.
 inline constexpr const char* kHomePageAddress = "https://mirel.example.org/";
 
@@ -99,6 +101,8 @@ inline void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat
 }
 // For each section: "[" entry "]", its links, "" (preamble lines first).
 std::vector<std::string> formatCatalogue(const Catalogue& cat);
+// formatCatalogue's lines (CR LF after each) into a file being written.
+void writeCatalogueTo(FileSink& sink, const Catalogue& cat);
 // Writes formatCatalogue's lines (CR LF after each) as a safe replace of `path`.
 void writeCatalogue(const std::string& path, const Catalogue& cat);
 

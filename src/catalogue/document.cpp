@@ -59,12 +59,12 @@ void CatalogueDocument::SaveMain() {
                     " could not be read, so it is not written over; reload it first");
     }
     const std::string backup = path + ".bak";
-    if (!keptBackups_.count(backup) && fileExists(path)) {
-        keepCopy(path, backup);
-        // The first save after a load cut at a NUL has just kept the original.
-        if (cutFiles_.count(path)) keptBackups_.insert(backup);
-    }
-    writeCatalogue(path, cat_);
+    const bool rotate = !keptBackups_.count(backup);
+    const bool existed = fileExists(path);
+    const bool written = replaceKeepingBackup(
+        path, backup, rotate, [this](FileSink& sink) { writeCatalogueTo(sink, cat_); });
+    // The first save after a load cut at a NUL has just kept the original.
+    if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
     savedRevision_ = cat_.revision();
 }
 

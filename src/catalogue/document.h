@@ -40,9 +40,11 @@ public:
     // stay empty, the error is thrown, and SaveMain refuses to overwrite that file
     // until a load of it succeeds.
     void LoadRazdels();
-    // Writes the catalogue file. The version it replaces is kept first as
-    // backupPath() (one generation), except while that backup holds the original of
-    // a file that was cut at a NUL byte, which stays for the rest of this object's life.
+    // Writes the catalogue file. The version it replaces is kept as backupPath() (one
+    // generation), rotated only when the new catalogue is written and differs from the
+    // file: a save that changes no byte writes nothing, and a failed one leaves both
+    // files as they were. A backup that holds the original of a file cut at a NUL byte
+    // stays for the rest of this object's life.
     void SaveMain();
     // The last load stopped at a NUL byte: the lines after it are not in the
     // catalogue. The first save keeps the untouched file as backupPath().

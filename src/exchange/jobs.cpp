@@ -8,6 +8,7 @@
 #include "exchange/htmltext.h"
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
+#include "page/targetguard.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/progfolder.h"
@@ -35,20 +36,32 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-ExchangeJobs::ExchangeJobs(const std::string& programFolder)
-    : folder_(programFolder), settings_(resolveInFolder(programFolder, "mirel.ini")),
-      doc_(programFolder) {
+ExchangeJobs::ExchangeJobs(const std::string& programFolder, bool besideWindow)
+    : folder_(programFolder), besideWindow_(besideWindow),
+      settings_(resolveInFolder(programFolder, "mirel.ini")), doc_(programFolder) {
     const CodePage& cp = applyCodePage(settings_);
     doc_.setFileName(cp.toFileName(settings_.readMain().tex));
-    doc_.ConvertFromOld();
+    if (besideWindow_) {
+        // The window converted and created what it needed when it loaded; a file it
+        // has not saved yet is not there to read.
+        if (!fileExists(doc_.filePath())) throw cannotOpen(doc_.filePath());
+    } else {
+        doc_.ConvertFromOld();
+    }
     doc_.LoadRazdels();
+}
+
+void ExchangeJobs::checkTarget(const std::string& file, const char* thing) const {
+    checkWriteTarget(file, guardedFilesFor(doc_), thing);
 }
 
 std::string ExchangeJobs::stored(const std::string& utf8) const {
     return BookmarkText(CodePage::active()).plainToStored(utf8);
 }
 
-std::size_t ExchangeJobs::sectionNamed(const std::string& name) const {
+std::size_t ExchangeJobs::sectionNamed(const std::string& name, const char* usage) const {
+    if (blankTrim(name).empty())
+        throw Error(std::string("The section name is empty (") + usage + ")");
     const std::string wanted = stored(name);
     const CodePage& cp = CodePage::active();
     const auto& names = doc_.sectionNames();
@@ -57,22 +70,24 @@ std::size_t ExchangeJobs::sectionNamed(const std::string& name) const {
     throw Error("There is no section " + name);
 }
 
-std::string ExchangeJobs::favoritesFolderOr(const std::optional<std::string>& dir) const {
+std::string ExchangeJobs::favoritesFolderOr(const std::optional<std::string>& dir,
+                                            const char* command) const {
     std::string path = dir ? *dir : favoritesFolder(RegistryStore());
     if (path.empty())
-        throw Error("No Favorites folder is stored yet; name one: mirel -import-favorites DIR");
+        throw Error(std::string("No Favorites folder is stored yet; name one: mirel ") + command +
+                    " DIR");
     if (!directoryExists(path)) throw Error("Cannot open folder " + path);
     return path;
 }
 
 void ExchangeJobs::importFavorites(const std::optional<std::string>& dir) {
-    ImportFolder(favoritesFolderOr(dir), doc_);
+    ImportFolder(favoritesFolderOr(dir, "-import-favorites"), doc_);
     doc_.RazdelToMain();
     doc_.SaveMain();
 }
 
 void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
-    const std::string folder = favoritesFolderOr(dir);
+    const std::string folder = favoritesFolderOr(dir, "-export-favorites");
     const ExportCount count = ExportFavorites(folder, doc_);
     if (!count.notWritten.empty()) throw Error(notWrittenReport(count, folder));
 }
@@ -83,23 +98,40 @@ void ExchangeJobs::importText(const std::string& file) {
 }
 
 void ExchangeJobs::exportText(const std::string& file) {
+    checkTarget(file, "the exchange file");
     const std::vector<std::string> lines = exportCatalogueLines(doc_);
     // The folder is stored first, as the window does, so a failed write still keeps it.
-    settings_.writeSavePath(
-        storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
+    if (!besideWindow_)
+        settings_.writeSavePath(
+            storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
     writeLines(file, lines);
 }
 
 void ExchangeJobs::exportSection(const std::string& name, const std::string& file) {
-    const std::size_t i = sectionNamed(name);
+    const std::size_t i = sectionNamed(name, "-export-section NAME FILE");
+    checkTarget(file, "the exchange file");
     writeLines(file, exportSectionLines(doc_, static_cast<long long>(i)));
 }
 
-void ExchangeJobs::importPage(const std::string& pageFile) { mirel::importPage(pageFile); }
+void ExchangeJobs::importPage(const std::string& pageFile) {
+    const std::vector<std::string> page = readLines(pageFile);
+    std::vector<std::string> lines;
+    try {
+        lines = pageToExchange(page);
+    } catch (const Error&) {
+        // Where the page ends early is no news to the user; which file it was is.
+        throw Error(pageFile + " is not a page that Mirel wrote: its table of sections " +
+                    "cannot be read");
+    }
+    const std::string target = exchangeNameFor(pageFile);
+    checkTarget(target, "the exchange file");
+    writeLines(target, lines);
+}
 
 void ExchangeJobs::addLink(const std::string& address, const std::string& title,
                            const std::string& description, const std::string& section) {
-    const std::size_t i = sectionNamed(section);
+    if (blankTrim(address).empty()) throw Error("The address of the link is empty (-add-link URL)");
+    const std::size_t i = sectionNamed(section, "-section NAME");
     // The line the window's grid gives for the same three cells.
     std::string line = stored(address) + "|" + stored(title);
     const std::string desc = stored(description);
@@ -129,7 +161,10 @@ void ExchangeJobs::importBookmarks(const std::string& file) {
     doc_.SaveMain();
 }
 
-void ExchangeJobs::exportBookmarks(const std::string& file) { mirel::exportBookmarks(file, doc_); }
+void ExchangeJobs::exportBookmarks(const std::string& file) {
+    checkTarget(file, "the bookmark file");
+    mirel::exportBookmarks(file, doc_);
+}
 
 void ExchangeJobs::importBrowser(const std::optional<std::string>& profileFolder) {
     BrowserProfile profile;

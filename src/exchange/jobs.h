@@ -18,22 +18,28 @@ namespace mirel {
 class ExchangeJobs {
 public:
     // Reads the settings (code page, catalogue file name) and loads the catalogue.
-    explicit ExchangeJobs(const std::string& programFolder);
+    // `besideWindow`: a window holds the program folder, so nothing in it is written
+    // (no legacy conversion, no default catalogue, no SavePath); only reading
+    // commands run then.
+    explicit ExchangeJobs(const std::string& programFolder, bool besideWindow = false);
 
     // DIR defaults to the stored Favorites folder; none stored, or a DIR that is no
     // folder, is an error. An export that could not write every link writes what it
     // can and then throws the list of those it could not.
+    // The exports and the page import refuse a target that is one of the user's own
+    // files (page/targetguard.h).
     void importFavorites(const std::optional<std::string>& dir);
     void exportFavorites(const std::optional<std::string>& dir);
     void importText(const std::string& file);
-    // Also stores the file's folder as [Main] SavePath, as the window's export does.
+    // Also stores the file's folder as [Main] SavePath, as the window's export does
+    // (not beside a window, which owns the settings file while it is open).
     void exportText(const std::string& file);
     // The first section whose name equals `name` without regard to case.
     void exportSection(const std::string& name, const std::string& file);
     // Writes the exchange file beside the page (the page is not the catalogue).
     void importPage(const std::string& pageFile);
     // Appends address|title[|description] to an existing section found without regard
-    // to case.
+    // to case; a blank address is refused.
     void addLink(const std::string& address, const std::string& title,
                  const std::string& description, const std::string& section);
     // Deletes every line whose address equals `address` with ASCII letters folded.
@@ -48,10 +54,12 @@ public:
 
 private:
     std::string stored(const std::string& utf8) const;
-    std::size_t sectionNamed(const std::string& name) const;
-    std::string favoritesFolderOr(const std::optional<std::string>& dir) const;
+    std::size_t sectionNamed(const std::string& name, const char* usage) const;
+    std::string favoritesFolderOr(const std::optional<std::string>& dir, const char* command) const;
+    void checkTarget(const std::string& file, const char* thing) const;
 
     std::string folder_;
+    bool besideWindow_;
     Settings settings_;
     CatalogueDocument doc_;
 };

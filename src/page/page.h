@@ -8,7 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
-#include "page/pageguard.h"
+#include "page/targetguard.h"
 
 namespace mirel {
 
@@ -40,7 +40,7 @@ struct PageInput {
     // A search field at the top of the page that filters the links as the user types
     // ([Main] PageSearch=1); without it the page has none of its lines.
     bool search = false;
-    // Files the page may never replace (see pageguard.h); writePage refuses them.
+    // Files the page may never replace (see targetguard.h); writePage refuses them.
     std::vector<GuardedFile> guarded;
 };
 

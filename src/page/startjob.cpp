@@ -4,15 +4,16 @@
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
-#include "page/pageguard.h"
+#include "page/targetguard.h"
 #include "platform/codepage.h"
+#include "platform/error.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
 namespace mirel {
 
-void runStart(const std::string& folder) {
+void runStart(const std::string& folder, bool besideWindow) {
     Settings settings(resolveInFolder(folder, kSettingsFileName));
     settings.applyCodePage();
     const MainSettings m = settings.readMain();
@@ -28,9 +29,14 @@ void runStart(const std::string& folder) {
 
     CatalogueDocument doc(folder);
     doc.setFileName(cp.toFileName(m.tex));
-    doc.ConvertFromOld();
+    if (besideWindow) {
+        // The window converted and created what it needed when it loaded.
+        if (!fileExists(doc.filePath())) throw cannotOpen(doc.filePath());
+    } else {
+        doc.ConvertFromOld();
+        ensureCatalogueFile(doc.filePath());
+    }
     const std::string path = doc.filePath();
-    ensureCatalogueFile(path);
     // Read once for this page: the file's bytes and views into them, loaded by the
     // window's rules.
     const CatalogueText text = readCatalogueText(path);

@@ -1,6 +1,7 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace mirel {
 
@@ -12,7 +13,14 @@ public:
 };
 
 inline Error cannotOpen(const std::string& path) { return Error("Cannot open file " + path); }
-inline Error cannotCreate(const std::string& path) { return Error("Cannot create file " + path); }
+// "Cannot create file <path>: <why>", the why being the system's text for an errno
+// ("No space left on device") or the program's own reason.
+inline Error cannotCreate(const std::string& path, const std::string& why) {
+    return Error("Cannot create file " + path + ": " + why);
+}
+inline Error cannotCreate(const std::string& path, int err) {
+    return cannotCreate(path, std::generic_category().message(err));
+}
 inline Error listIndexError(long long index) {
     return Error("List index out of bounds (" + std::to_string(index) + ")");
 }

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -153,17 +154,17 @@ void Profile::writeString(const std::string& section, const std::string& key,
     // section, key or value cannot be stored.
     using namespace std::string_view_literals;
     if (hasAny(section, "\r\n\0]"sv) || hasAny(key, "\r\n\0="sv) || hasAny(value, "\r\n\0"sv))
-        throw cannotCreate(path_);
+        throw cannotCreate(path_, "the entry cannot be stored on one line");
 
     std::string data;
     if (fileExists(path_)) {
         try {
             data = readFileBytes(path_);
         } catch (const Error&) {
-            throw cannotCreate(path_);
+            throw cannotCreate(path_, "the file cannot be read");
         }
     } else if (directoryExists(path_)) {
-        throw cannotCreate(path_);
+        throw cannotCreate(path_, EISDIR);
     }
 
     const std::vector<Line> lines = splitKeepingEnds(data);

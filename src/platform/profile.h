@@ -29,7 +29,7 @@ public:
     // Creates the file and the section when needed, replaces the key's value in place
     // or appends the key at the end of its section (after its last key line); every
     // other byte stays, and new lines take the file's line ends (CR LF for a new file).
-    // The file is replaced safely. Throws Error "Cannot create file <path>", also for
+    // The file is replaced safely. Throws Error "Cannot create file <path>: <why>", also for
     // a section, key or value that cannot be stored on one line (a line break, "]" in
     // a section name, "=" in a key): the file is then left as it was.
     void writeString(const std::string& section, const std::string& key,

@@ -43,7 +43,10 @@ bool writeAll(int fd, std::string_view bytes) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (n == 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -72,14 +75,17 @@ std::string dirPart(const std::string& path) {
 Temporary openTemporary(const std::string& path, unsigned newMode) {
     Temporary t;
     t.target = path;
-    if (t.target.empty() || t.target.back() == '/' || !followLinks(t.target))
-        throw cannotCreate(path);
+    if (t.target.empty()) throw cannotCreate(path, ENOENT);
+    if (t.target.back() == '/') throw cannotCreate(path, EISDIR);
+    if (!followLinks(t.target)) throw cannotCreate(path, ELOOP);
 
     struct stat old;
     const bool hadOld = ::stat(t.target.c_str(), &old) == 0;
     // Only a regular file is replaced: renaming over a device or a pipe (a page path
     // of /dev/null, say) would put a plain file where the system expects the node.
-    if (hadOld && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))) throw cannotCreate(path);
+    if (hadOld && S_ISDIR(old.st_mode)) throw cannotCreate(path, EISDIR);
+    if (hadOld && !S_ISREG(old.st_mode)) throw cannotCreate(path, "it is not a regular file");
+    if (hadOld && !(old.st_mode & S_IWUSR)) throw cannotCreate(path, "the file is read-only");
 
     t.folder = dirPart(t.target);
     const std::string base = t.target.substr(t.folder.size());
@@ -88,7 +94,7 @@ Temporary openTemporary(const std::string& path, unsigned newMode) {
     t.prefix = "." + base.substr(0, 200) + ".";
     t.path = t.folder + t.prefix + std::to_string(::getpid()) + "-XXXXXX";
     t.fd = ::mkostemp(t.path.data(), O_CLOEXEC);
-    if (t.fd < 0) throw cannotCreate(path);
+    if (t.fd < 0) throw cannotCreate(path, errno);
 
     bool ok;
     if (hadOld) {
@@ -101,9 +107,10 @@ Temporary openTemporary(const std::string& path, unsigned newMode) {
         ok = ::fchmod(t.fd, static_cast<mode_t>(newMode)) == 0;
     }
     if (!ok) {
+        const int err = errno;
         ::close(t.fd);
         ::unlink(t.path.c_str());
-        throw cannotCreate(path);
+        throw cannotCreate(path, err);
     }
     return t;
 }

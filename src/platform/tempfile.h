@@ -22,8 +22,8 @@ struct Temporary {
 // Permission bits a newly created file gets: 0666 less the process umask.
 unsigned newFileMode();
 
-// Throws Error "Cannot create file <path>" when the target may not be replaced (a
-// read-only file, anything that is not a regular file, a link loop) or no temporary
+// Throws Error "Cannot create file <path>: <why>" when the target may not be replaced
+// (a read-only file, anything that is not a regular file, a link loop) or no temporary
 // can be made. A new file gets `newMode` (newFileMode(), read once by a batch).
 Temporary openTemporary(const std::string& path, unsigned newMode);
 

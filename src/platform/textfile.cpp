@@ -193,37 +193,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 namespace {
 
-// The safe replace; `fill` writes the new content to the temporary file's
-// descriptor and says whether every write went through.
-template <class Fill>
-void replaceWith(const std::string& path, Fill&& fill) {
-    detail::Temporary t = detail::openTemporary(path, detail::newFileMode());
-    Fd f(t.fd);
-    auto fail = [&]() -> Error {
-        if (f.fd >= 0) ::close(f.release());
-        ::unlink(t.path.c_str());
-        return cannotCreate(path);
-    };
-
-    bool filled = false;
-    try {
-        filled = fill(f.fd);
-    } catch (...) {
-        (void)fail();  // a producer that throws leaves no temporary file either
-        throw;
-    }
-    if (!filled) throw fail();
-    if (::fsync(f.fd) != 0) throw fail();
-    if (::close(f.release()) != 0) throw fail();
-    if (::rename(t.path.c_str(), t.target.c_str()) != 0) throw fail();
-
-    // The new file is in place now; syncing the folder makes the rename durable.
-    // Its failure cannot be undone, so it is not reported.
-    Fd dir(::open(t.folder.empty() ? "." : t.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd >= 0) ::fsync(dir.fd);
-    detail::sweepStale(t.folder, [&t](std::string_view prefix) { return prefix == t.prefix; });
-}
-
 // Lines go out through one small reused buffer: a copy of a large catalogue in
 // fresh memory would cost more than the writes.
 bool writeLinesTo(int fd, const std::vector<std::string>& lines) {
@@ -245,30 +214,121 @@ bool writeLinesTo(int fd, const std::vector<std::string>& lines) {
     return writeAll(fd, std::string_view(buf.get(), used));
 }
 
+// 0 when `ok`, else the errno of the call that failed.
+int errorOf(bool ok) { return ok ? 0 : (errno != 0 ? errno : EIO); }
+
 }  // namespace
 
+StagedFile::StagedFile(const std::string& path, const Fill& fill) : path_(path) {
+    stage(fill.write, false);
+}
+
+StagedFile::StagedFile(const std::string& path, const std::function<void(FileSink&)>& produce,
+                       bool compare)
+    : path_(path) {
+    stage(
+        [&](int fd) {
+            FileSink sink;
+            sink.fd_ = fd;
+            sink.oldFd_ = compare ? oldFd_ : -1;
+            sink.buffer.reserve(FileSink::kChunk + 4096);
+            produce(sink);
+            sink.flush();
+            if (compare && oldFd_ >= 0 && sink.same_) {
+                char more;
+                unchanged_ = ::read(oldFd_, &more, 1) == 0;  // the old file ends there too
+            }
+            return sink.error_;
+        },
+        compare);
+    if (oldFd_ >= 0) ::close(oldFd_);
+    oldFd_ = -1;
+}
+
+void StagedFile::stage(const std::function<int(int fd)>& fill, bool compare) {
+    detail::Temporary t = detail::openTemporary(path_, detail::newFileMode());
+    target_ = t.target;
+    folder_ = t.folder;
+    prefix_ = t.prefix;
+    temp_ = t.path;
+    Fd f(t.fd);
+    auto fail = [&](int err) -> Error {
+        if (f.fd >= 0) ::close(f.release());
+        if (oldFd_ >= 0) ::close(oldFd_);
+        oldFd_ = -1;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return cannotCreate(path_, err);
+    };
+    if (compare) oldFd_ = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+
+    int err = 0;
+    errno = 0;
+    try {
+        err = fill(f.fd);
+    } catch (...) {
+        (void)fail(0);  // a producer that throws leaves no temporary file either
+        throw;
+    }
+    if (err != 0) throw fail(err);
+    if (::fsync(f.fd) != 0) throw fail(errno);
+    if (::close(f.release()) != 0) throw fail(errno);
+}
+
+StagedFile::~StagedFile() {
+    if (oldFd_ >= 0) ::close(oldFd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void StagedFile::commit() {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        throw cannotCreate(path_, err);
+    }
+    committed_ = true;
+    // The new file is in place now; syncing the folder makes the rename durable.
+    // Its failure cannot be undone, so it is not reported.
+    Fd dir(::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0) ::fsync(dir.fd);
+    detail::sweepStale(folder_, [this](std::string_view prefix) { return prefix == prefix_; });
+}
+
 void replaceFile(const std::string& path, std::string_view bytes) {
-    replaceWith(path, [bytes](int fd) { return writeAll(fd, bytes); });
+    StagedFile(path, StagedFile::Fill{[bytes](int fd) { return errorOf(writeAll(fd, bytes)); }})
+        .commit();
 }
 
 void writeLines(const std::string& path, const std::vector<std::string>& lines) {
-    replaceWith(path, [&lines](int fd) { return writeLinesTo(fd, lines); });
+    StagedFile(path,
+               StagedFile::Fill{[&lines](int fd) { return errorOf(writeLinesTo(fd, lines)); }})
+        .commit();
+}
+
+void FileSink::compareWithOld() {
+    old_.resize(buffer.size());
+    std::size_t have = 0;
+    while (have < old_.size()) {
+        const ssize_t n = readSome(oldFd_, old_.data() + have, old_.size() - have);
+        if (n <= 0) {
+            same_ = false;  // the old file is shorter (or unreadable)
+            return;
+        }
+        have += static_cast<std::size_t>(n);
+    }
+    same_ = old_ == buffer;
 }
 
 void FileSink::flush() {
-    if (ok_ && !buffer.empty()) ok_ = writeAll(fd_, buffer);
+    if (buffer.empty()) return;
+    if (oldFd_ >= 0 && same_) compareWithOld();
+    if (error_ == 0 && !writeAll(fd_, buffer)) error_ = errorOf(false);
     buffer.clear();
 }
 
 void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce) {
-    replaceWith(path, [&produce](int fd) {
-        FileSink sink;
-        sink.fd_ = fd;
-        sink.buffer.reserve(FileSink::kChunk + 4096);
-        produce(sink);
-        sink.flush();
-        return sink.ok();
-    });
+    StagedFile(path, produce).commit();
 }
 
 void sweepStaleTemporaries(const std::string& path) {

@@ -38,11 +38,12 @@ std::string joinLines(const std::vector<std::string>& lines);
 // Replaces the file whole: a temporary file in the same folder is written, flushed,
 // fsynced and renamed over the target, then the folder is fsynced. On any failure
 // the old file keeps every byte, no temporary file is left, and Error
-// "Cannot create file <path>" is thrown. An existing read-only file (no owner write
-// bit) is refused like Windows refuses it, even for root, and so is anything that
-// is not a regular file (a folder, a device, a pipe). A symbolic link is followed:
-// the file it points to is replaced. The new file keeps the old one's permission bits
-// (and owner, where the process may set it).
+// "Cannot create file <path>: <why>" is thrown, the why being the system's reason
+// ("No space left on device") or the program's. An existing read-only file (no owner
+// write bit) is refused like Windows refuses it, even for root, and so is anything
+// that is not a regular file (a folder, a device, a pipe). A symbolic link is
+// followed: the file it points to is replaced. The new file keeps the old one's
+// permission bits (and owner, where the process may set it).
 void replaceFile(const std::string& path, std::string_view bytes);
 // replaceFile(path, joinLines(lines)).
 void writeLines(const std::string& path, const std::vector<std::string>& lines);
@@ -56,16 +57,56 @@ public:
         if (buffer.size() >= kChunk) flush();
     }
     void flush();
-    bool ok() const { return ok_; }
+    bool ok() const { return error_ == 0; }
 
 private:
-    friend void replaceFileStreaming(const std::string&, const std::function<void(FileSink&)>&);
+    friend class StagedFile;
     static constexpr std::size_t kChunk = 64 * 1024;
+    void compareWithOld();
     int fd_ = -1;
-    bool ok_ = true;
+    int error_ = 0;   // the errno of the first write that failed
+    int oldFd_ = -1;  // the file's present content, read alongside to compare
+    bool same_ = true;
+    std::string old_;  // the file's bytes matching the buffer
 };
 // The safe replace of replaceFile, with the content produced piece by piece.
 void replaceFileStreaming(const std::string& path, const std::function<void(FileSink&)>& produce);
+
+// The safe replace in two steps, for a caller that acts between them (keeping the old
+// version as a backup): once constructed, the new content is complete and synced
+// under a temporary name beside the file; commit() renames it over the file. When
+// not committed, the temporary is removed and the file stays as it was. Both steps
+// throw Error "Cannot create file <path>: <why>".
+class StagedFile {
+public:
+    // With `compare`, the file's present content is read alongside, to tell whether
+    // the new one is the same.
+    StagedFile(const std::string& path, const std::function<void(FileSink&)>& produce,
+               bool compare = false);
+    // The content written straight to the temporary file's descriptor: `fill` returns
+    // 0, or the errno of the write that failed.
+    struct Fill {
+        std::function<int(int fd)> write;
+    };
+    StagedFile(const std::string& path, const Fill& fill);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // The file that the new content replaces (symbolic links followed).
+    const std::string& target() const { return target_; }
+    // The new content is byte for byte the file's (found out only with `compare`).
+    bool unchanged() const { return unchanged_; }
+    void commit();
+
+private:
+    void stage(const std::function<int(int fd)>& fill, bool compare);
+
+    std::string path_, target_, folder_, prefix_, temp_;
+    int oldFd_ = -1;
+    bool unchanged_ = false;
+    bool committed_ = false;
+};
 
 // Removes the temporary files that writers of `path` killed before their rename left
 // (hidden names beside it that carry a process id no longer running). Every replace

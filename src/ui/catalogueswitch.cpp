@@ -29,7 +29,7 @@ bool CatalogueSwitch::saveBeforeSwitch() {
     } catch (const std::exception& e) {
         const QString message = messageToQ(e.what());
         prompter_.errorBox(message);
-        return saveElsewhere(prompter_, dialogs_, doc.catalogue(), message,
+        return saveElsewhere(prompter_, dialogs_, doc, message,
                              QStringLiteral("Switch without saving"));
     }
 }

@@ -45,7 +45,7 @@ bool WindowClose::FormClose() {
     } catch (const std::exception& e) {
         const QString message = messageToQ(e.what());
         prompter_.errorBox(message);
-        if (!saveElsewhere(prompter_, session_.exchange, views_.document().catalogue(), message,
+        if (!saveElsewhere(prompter_, session_.exchange, views_.document(), message,
                            QStringLiteral("Close without saving")))
             return false;
         leaving = true;

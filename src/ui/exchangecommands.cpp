@@ -9,6 +9,7 @@
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
+#include "page/targetguard.h"
 #include "platform/codepage.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
@@ -142,6 +143,7 @@ void ExchangeCommands::ExportTextClick() {
         // The folder is stored first, so a failed write still leaves it for next time.
         // Stored as code-page text like every other setting; a folder the settings file
         // cannot hold is refused before anything is written.
+        checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
         const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
         session_.savePath = folder;
         if (session_.settings) session_.settings->writeSavePath(folder);
@@ -161,6 +163,7 @@ void ExchangeCommands::btExportClick() {
             prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
+        checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
         writeLines(qToPath(chosen), lines);
     });
 }
@@ -168,7 +171,10 @@ void ExchangeCommands::btExportClick() {
 void ExchangeCommands::sohoBitBtn1Click() {
     guarded(prompter_, [this] {
         // The same path Start writes the page to.
-        const std::string written = importPage(config_.pagePath());
+        const std::string page = config_.pagePath();
+        checkWriteTarget(exchangeNameFor(page), guardedFilesFor(views_.document()),
+                         "the exchange file");
+        const std::string written = importPage(page);
         prompter_.message(QStringLiteral("Done\n\rImport file ") + pathToQ(written));
     });
 }
@@ -195,6 +201,7 @@ void ExchangeCommands::ExportBookmarksClick() {
                                 kBookmarksFilter, QStringLiteral("html")});
         if (chosen.isEmpty()) return;
         dialogs.saveFolder = QFileInfo(chosen).absolutePath();
+        checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the bookmark file");
         exportBookmarks(qToPath(chosen), views_.document());
         prompter_.message(kDone);
     });

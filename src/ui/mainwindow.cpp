@@ -83,7 +83,8 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
-    style_ = std::make_unique<StyleCommands>(folder_, prompter_, ui_.config.combocss, ui_.Memo1);
+    style_ =
+        std::make_unique<StyleCommands>(folder_, doc_, prompter_, ui_.config.combocss, ui_.Memo1);
     styles_ = std::make_unique<StylesCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
     windowLanguage_ =
         std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);

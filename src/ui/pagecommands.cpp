@@ -75,7 +75,9 @@ void PageCommands::SaveConfig() {
     // Before the settings were read the fields hold no stored values to save.
     if (!session_.settings) return;
     session_.settings->writeConfig(config_.values());
-    writeLines(resolveInFolder(folder_, config_.styleSheetName()), editorLines(styleEditor_));
+    const std::string css = resolveInFolder(folder_, config_.styleSheetName());
+    checkStyleSheetTarget(css, views_.document());
+    writeLines(css, editorLines(styleEditor_));
     styleEditor_->document()->setModified(false);
 }
 

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
+#include "page/targetguard.h"
 #include "ui/exchangecommands.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
@@ -10,7 +12,7 @@
 
 namespace mirel {
 
-bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catalogue& catalogue,
+bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const CatalogueDocument& doc,
                    const QString& message, const QString& goOn) {
     for (QString why = message;;) {
         const int answer = prompter.choose(
@@ -22,7 +24,9 @@ bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catal
             prompter.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return false;
         try {
-            writeCatalogue(qToPath(chosen), catalogue);
+            const std::string path = qToPath(chosen);
+            checkWriteTarget(path, guardedFilesFor(doc), "the catalogue's copy");
+            writeCatalogue(path, doc.catalogue());
             return true;
         } catch (const std::exception& e) {
             why = messageToQ(e.what());

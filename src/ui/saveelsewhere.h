@@ -5,13 +5,14 @@
 
 namespace mirel {
 
-class Catalogue;
+class CatalogueDocument;
 class Prompter;
 struct ExchangeDialogState;
 
-// Asks until the catalogue is written elsewhere or the user decides; `goOn` names the
-// button that goes on without saving ("Close without saving"). True to go on.
-bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catalogue& catalogue,
+// Asks until the document's catalogue is written elsewhere or the user decides; `goOn`
+// names the button that goes on without saving ("Close without saving"). True to go
+// on. The user's own files (page/targetguard.h) are refused as the other file.
+bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const CatalogueDocument& doc,
                    const QString& message, const QString& goOn);
 
 }  // namespace mirel

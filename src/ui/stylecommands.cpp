@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include "page/stylesheet.h"
+#include "page/targetguard.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
@@ -17,10 +18,16 @@
 
 namespace mirel {
 
-StyleCommands::StyleCommands(std::string programFolder, Prompter& prompter, QComboBox* chooser,
-                             QPlainTextEdit* editor, QObject* parent)
-    : QObject(parent), folder_(std::move(programFolder)), prompter_(prompter), chooser_(chooser),
-      editor_(editor) {}
+StyleCommands::StyleCommands(std::string programFolder, const CatalogueDocument& doc,
+                             Prompter& prompter, QComboBox* chooser, QPlainTextEdit* editor,
+                             QObject* parent)
+    : QObject(parent), folder_(std::move(programFolder)), doc_(doc), prompter_(prompter),
+      chooser_(chooser), editor_(editor) {}
+
+void StyleCommands::writeStyleSheet(const std::string& path) {
+    checkStyleSheetTarget(path, doc_);
+    writeLines(path, editorLines(editor_));
+}
 
 void StyleCommands::loadAtShow() {
     loaded_ = chooser_->currentText();
@@ -38,7 +45,7 @@ bool StyleCommands::keepUnsavedText() {
             .arg(loaded_),
         {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
     if (answer == 0) {
-        writeLines(resolveInFolder(folder_, qToPath(loaded_)), editorLines(editor_));
+        writeStyleSheet(resolveInFolder(folder_, qToPath(loaded_)));
         markSaved();
         return true;
     }
@@ -62,8 +69,7 @@ void StyleCommands::combocssChange() {
 
 void StyleCommands::mnSaveCssClick() {
     guarded(prompter_, [this] {
-        writeLines(resolveInFolder(folder_, qToPath(chooser_->currentText())),
-                   editorLines(editor_));
+        writeStyleSheet(resolveInFolder(folder_, qToPath(chooser_->currentText())));
         loaded_ = chooser_->currentText();
         markSaved();
     });
@@ -80,7 +86,7 @@ void StyleCommands::btSaveCssClick() {
         auto rereadList = [this] { setComboFileNames(chooser_, listStyleSheets(folder_)); };
         if (!chosen.isEmpty()) {
             try {
-                writeLines(qToPath(chosen), editorLines(editor_));
+                writeStyleSheet(qToPath(chosen));
             } catch (...) {
                 rereadList();
                 throw;

@@ -9,14 +9,16 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+class CatalogueDocument;
 class Prompter;
 
 class StyleCommands : public QObject {
     Q_OBJECT
 public:
-    // `chooser` names the style sheet file; `editor` holds its text.
-    StyleCommands(std::string programFolder, Prompter& prompter, QComboBox* chooser,
-                  QPlainTextEdit* editor, QObject* parent = nullptr);
+    // `chooser` names the style sheet file; `editor` holds its text. No save replaces
+    // one of the user's other files (those of `doc`'s folder, page/targetguard.h).
+    StyleCommands(std::string programFolder, const CatalogueDocument& doc, Prompter& prompter,
+                  QComboBox* chooser, QPlainTextEdit* editor, QObject* parent = nullptr);
 
     // At the window's show: the style sheet the chooser names, when it exists.
     void loadAtShow();
@@ -33,8 +35,11 @@ public slots:
 private:
     // Asks to save changed editor text before it is replaced; false to keep it.
     bool keepUnsavedText();
+    // The editor's lines to `path`, a style sheet (throws).
+    void writeStyleSheet(const std::string& path);
 
     std::string folder_;
+    const CatalogueDocument& doc_;
     Prompter& prompter_;
     QComboBox* chooser_;
     QPlainTextEdit* editor_;

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/cmdline.h"
+#include "app/jobrun.h"
+#include "platform/folderlock.h"
 #include "support/placesfixture.h"
 #include "support/testutil.h"
 
@@ -145,10 +147,10 @@ TEST(ImportBrowser, WhatCannotBeImportedIsSaidAndChangesNothing) {
 TEST(ImportBrowser, RefusedWhileTheWindowHoldsTheFolder) {
     test::TempDir dir;
     test::writeBytes(dir / "main.tex", test::crlf({"[Mine]", "x|X", ""}));
+    FolderLock window(dir.path());
+    window.holdForWindow();
     std::ostringstream err;
-    EXPECT_EQ(runJob(parseCommandLine({"-import-browser", dir / "profile"}), dir.path(), err,
-                     [](const std::string&) { return true; }),
-              1);
+    EXPECT_EQ(runJob(parseCommandLine({"-import-browser", dir / "profile"}), dir.path(), err), 1);
     EXPECT_EQ(err.str().rfind("The window is open on the program folder", 0), 0u) << err.str();
     EXPECT_EQ(parseCommandLine({"-import-browser", "a", "b"}).error, "Unexpected argument: b");
 }

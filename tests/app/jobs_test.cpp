@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "app/cmdline.h"
+#include "app/jobrun.h"
 #include "exchange/favorites.h"
+#include "platform/folderlock.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
 
@@ -150,7 +153,7 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
         {"export text to no folder",
          {"-export-text", "@no/all.tex"},
          {},
-         "Cannot create file @no/all.tex",
+         "Cannot create file @no/all.tex: No such file or directory",
          {}},
         {"export a section found in any case",
          {"-export-section", "NEWS", "@news.tex"},
@@ -177,7 +180,12 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
         {"import a page that is none",
          {"-import-page", "@links.htm"},
          [](Folder& f) { test::writeBytes(f.dir / "links.htm", "hello\r\n"); },
-         "List index out of bounds (1)",
+         "@links.htm is not a page that Mirel wrote: its table of sections cannot be read",
+         {}},
+        {"import a page whose table ends early",
+         {"-import-page", "@links.htm"},
+         [](Folder& f) { test::writeBytes(f.dir / "links.htm", "<tr>\r\n<td>\r\n"); },
+         "@links.htm is not a page that Mirel wrote: its table of sections cannot be read",
          {}},
         {"add a link",
          {"-add-link", "https://b.example/", "B | b", "Caf\xC3\xA9", "-section", "news"},
@@ -197,6 +205,31 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
          {"-add-link", "x", "-section", "Sport"},
          {},
          "There is no section Sport",
+         {}},
+        {"add a link with an empty address",
+         {"-add-link", "", "T", "-section", "Main"},
+         {},
+         "The address of the link is empty (-add-link URL)",
+         {}},
+        {"add a link with a blank address",
+         {"-add-link", " \t", "T", "-section", "Main"},
+         {},
+         "The address of the link is empty (-add-link URL)",
+         {}},
+        {"add a link to an empty section name",
+         {"-add-link", "x", "-section", ""},
+         {},
+         "The section name is empty (-section NAME)",
+         {}},
+        {"export a section of an empty name",
+         {"-export-section", "", "@s.tex"},
+         {},
+         "The section name is empty (-export-section NAME FILE)",
+         {}},
+        {"export favorites with none stored",
+         {"-export-favorites"},
+         {},
+         "No Favorites folder is stored yet; name one: mirel -export-favorites DIR",
          {}},
         {"delete a link everywhere",
          {"-del-link", "https://A.example/"},
@@ -238,7 +271,7 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
         {"export bookmarks to no folder",
          {"-export-bookmarks", "@no/b.html"},
          {},
-         "Cannot create file @no/b.html",
+         "Cannot create file @no/b.html: No such file or directory",
          {}},
     };
     for (const Case& c : cases) {
@@ -251,7 +284,7 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
         const CommandLine cmd = parseCommandLine(args);
         ASSERT_EQ(cmd.error, "");
         std::ostringstream err;
-        const int status = runJob(cmd, f.dir.path(), err, [](const std::string&) { return false; });
+        const int status = runJob(cmd, f.dir.path(), err);
         if (c.error.empty()) {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(err.str(), "");
@@ -265,13 +298,12 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
     }
 }
 
+// The window holds the folder for its life (here: its lock, taken in this process).
 TEST(CommandLineJobs, WhileTheWindowHoldsTheFolderOnlyReadingCommandsRun) {
     Folder f;
-    std::string asked;
-    auto holds = [&asked](const std::string& folder) {
-        asked = folder;
-        return true;
-    };
+    test::writeBytes(f.dir / "x.tex", crlf({"[X]", "x|X"}));
+    FolderLock window(f.dir.path());
+    window.holdForWindow();
     const Lines writing[] = {{"-add-link", "x", "-section", "Main"},
                              {"-del-link", "https://a.example/"},
                              {"-import-bookmarks", kData + "firefox.html"},
@@ -279,17 +311,46 @@ TEST(CommandLineJobs, WhileTheWindowHoldsTheFolderOnlyReadingCommandsRun) {
                              {"-import-favorites", f.dir.path()}};
     for (const Lines& args : writing) {
         std::ostringstream err;
-        EXPECT_EQ(runJob(parseCommandLine(args), f.dir.path(), err, holds), 1) << args[0];
+        EXPECT_EQ(runJob(parseCommandLine(args), f.dir.path(), err), 1) << args[0];
         EXPECT_EQ(err.str(), "The window is open on the program folder " + f.dir.path() +
                                  "; close it first, or make the change in the window\n");
-        EXPECT_EQ(asked, f.dir.path());
     }
     EXPECT_EQ(f.catalogue(), crlf(kCatalogue));
+
+    // Reading commands run on the files as the window saved them, and write nothing
+    // in the folder: not the SavePath of the export.
+    for (const Lines& args : {Lines{"-export-bookmarks", f.dir / "out/b.html"},
+                              Lines{"-export-text", f.dir / "out/all.tex"}}) {
+        fs::create_directories(f.dir / "out");
+        std::ostringstream err;
+        EXPECT_EQ(runJob(parseCommandLine(args), f.dir.path(), err), 0) << err.str();
+        EXPECT_TRUE(test::exists(args[1])) << args[0];
+    }
+    EXPECT_EQ(test::readBytes(f.dir / "out/all.tex"), crlf(kCatalogue));
+    EXPECT_FALSE(test::exists(f.dir / "mirel.ini"));
+
+    // A catalogue file that the window has not saved yet is not made up.
+    fs::remove(f.dir / "main.tex");
     std::ostringstream err;
     EXPECT_EQ(
-        runJob(parseCommandLine({"-export-bookmarks", f.dir / "b.html"}), f.dir.path(), err, holds),
-        0);
-    EXPECT_TRUE(test::exists(f.dir / "b.html"));
+        runJob(parseCommandLine({"-export-text", f.dir / "out/again.tex"}), f.dir.path(), err), 1);
+    EXPECT_EQ(err.str(), "Cannot open file " + f.dir / "main.tex" + "\n");
+    EXPECT_FALSE(test::exists(f.dir / "main.tex"));
+}
+
+// Another command that keeps the folder is waited for, but not for ever.
+TEST(CommandLineJobs, ACommandThatKeepsTheFolderIsWaitedForThenNamed) {
+    Folder f;
+    FolderLock other(f.dir.path());
+    ASSERT_TRUE(other.holdForCommand());
+    std::ostringstream err;
+    EXPECT_EQ(runJob(parseCommandLine({"-add-link", "x", "-section", "Main"}), f.dir.path(), err,
+                     std::chrono::milliseconds(200)),
+              1);
+    EXPECT_EQ(err.str(),
+              "The program folder " + f.dir.path() + " is busy: another mirel command (process " +
+                  std::to_string(::getpid()) + ") has not finished in 200 ms; try again later\n");
+    EXPECT_EQ(f.catalogue(), crlf(kCatalogue));
 }
 
 TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
@@ -305,6 +366,16 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
         {{"-add-link", "u", "t", "d", "extra", "-section", "Main"}, "Unexpected argument: extra"},
         {{"-del-link", "a", "b"}, "Unexpected argument: b"},
         {{"stray", "-import-bookmarks", "b.html"}, "Unexpected argument: stray"},
+        {{"stray"}, "Unexpected argument: stray"},
+        {{""}, "Unexpected argument: \"\""},
+        {{"-import-bookmark", "f.html"}, "Unknown switch -import-bookmark"},
+        {{"--start"}, "Unknown switch --start"},
+        {{"/STARTS"}, "Unknown switch /STARTS"},
+        {{"-start", "-x"}, "Unknown switch -x"},
+        {{"-section", "Main", "-y", "-add-link", "u"}, "Unknown switch -y"},
+        {{"-embedding", "-x"}, "Unknown switch -x"},
+        {{"-start", "-platform", "offscreen"}, "Unexpected argument: -platform"},
+        {{"-platform"}, "Missing argument: -platform VALUE"},
         {{"-section", "Main"}, "-section NAME goes with -add-link or -check-links"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
@@ -318,8 +389,14 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
     EXPECT_EQ(ok.job, Job::AddLink);
     EXPECT_EQ(ok.operands, (Lines{"/path", "-odd title-"}));
     EXPECT_EQ(ok.section, "News");
-    // Without a command, other arguments are left to the window toolkit.
-    EXPECT_EQ(parseCommandLine({"-platform", "offscreen"}).error, "");
+    // The window passes the toolkit's own options on, spelt as the toolkit reads them.
+    for (const Lines& window : {Lines{"-platform", "offscreen"}, Lines{"--style", "fusion"},
+                                Lines{"-style=fusion", "-reverse", "-embedding"},
+                                Lines{"-session", "1a2b", "-qwindowgeometry", "640x480"}})
+        EXPECT_EQ(parseCommandLine(window).error, "") << window[0];
+    EXPECT_TRUE(parseCommandLine({"-platform", "xcb"}).platformGiven);
+    EXPECT_EQ(parseCommandLine({"-PLATFORM", "xcb"}).error, "Unknown switch -PLATFORM");
+    EXPECT_EQ(commandLineError(parseCommandLine({"-x"})), "Unknown switch -x (see mirel -help)");
 }
 
 }  // namespace

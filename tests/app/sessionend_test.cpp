@@ -90,7 +90,8 @@ TEST_P(EndOfSession, KeepsTheLinkAddedInTheWindow) {
     EXPECT_EQ(test::readBytes(p.dir / "main.tex.rescue"), edited);
     EXPECT_NE(test::readBytes(p.dir / "stderr.txt")
                   .find("mirel: Cannot create file " + p.dir / "main.tex" +
-                        "; the catalogue was kept as " + p.dir / "main.tex.rescue\n"),
+                        ": the file is read-only; the catalogue was kept as " +
+                        p.dir / "main.tex.rescue\n"),
               std::string::npos)
         << test::readBytes(p.dir / "stderr.txt");
 

@@ -3,7 +3,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <map>
 
 #include "app/cmdline.h"
 #include "support/testutil.h"
@@ -53,14 +52,14 @@ TEST(CommandLineStart, FailedWriteReportsAndKeepsTheOldPage) {
     test::writeBytes(p.dir / "mirel.ini", "[Main]\r\nFile=" + missing + "\r\n");
     std::string out;
     EXPECT_EQ(p.run("-start", &out), 1);
-    EXPECT_EQ(out, "Cannot create file " + missing + "\n");
+    EXPECT_EQ(out, "Cannot create file " + missing + ": No such file or directory\n");
 
     const std::string page = p.dir / "links.htm";
     test::writeBytes(page, "old");
     ::chmod(page.c_str(), 0444);
     test::writeBytes(p.dir / "mirel.ini", "[Main]\r\nFile=" + page + "\r\n");
     EXPECT_EQ(p.run("-Start", &out), 1);
-    EXPECT_EQ(out, "Cannot create file " + page + "\n");
+    EXPECT_EQ(out, "Cannot create file " + page + ": the file is read-only\n");
     EXPECT_EQ(test::readBytes(page), "old");
 }
 
@@ -90,7 +89,7 @@ TEST(CommandLineStart, AJobPrintsNothingOrItsErrorWithStatus) {
     EXPECT_EQ(p.run("-add-link https://x.example/ -section nowhere", &out), 1);
     EXPECT_EQ(out, "There is no section nowhere\n");
     EXPECT_EQ(p.run("-import-text", &out), 1);
-    EXPECT_EQ(out, "Missing argument: -import-text FILE\nmirel -help lists the commands.\n");
+    EXPECT_EQ(out, "Missing argument: -import-text FILE (see mirel -help)\n");
 }
 
 TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {
@@ -105,6 +104,9 @@ TEST(CommandLineStart, WithoutADisplaySaysHowToRunInsteadOfCrashing) {
               1);
     EXPECT_NE(out.find("mirel -start"), std::string::npos) << out;
     EXPECT_FALSE(test::exists(p.dir / "main.tex"));
+    // Nothing is registered for a window that cannot open.
+    EXPECT_EQ(test::listNames(p.dir / "xdg-config"), std::vector<std::string>{});
+    EXPECT_EQ(test::listNames(p.dir / "xdg-data"), std::vector<std::string>{});
 }
 
 TEST(CommandLine, SwitchesTakeDashOrSlashInAnyCase) {
@@ -128,47 +130,6 @@ TEST(CommandLine, SwitchesTakeDashOrSlashInAnyCase) {
         EXPECT_EQ(cl.automation, c.automation);
         EXPECT_EQ(cl.regServer, c.reg);
         EXPECT_EQ(cl.unregServer, c.unreg);
-    }
-}
-
-// The page never replaces the user's own files, whatever File= names: the same file
-// after links and letter case is refused with a message, and nothing is written.
-TEST(CommandLineStart, PagePathNamingTheUsersFilesIsRefused) {
-    ProgramFolder p;
-    test::writeBytes(p.dir / "main.tex", test::crlf({"[Main]", "https://a/|A"}));
-    test::writeBytes(p.dir / "main.css", "td {color:red}\r\n");
-    test::writeBytes(p.dir / "other.css", "td {}\r\n");
-    test::writeBytes(p.dir / "main.tex.bak", "backup\r\n");
-    fs::create_symlink(p.dir / "main.tex", p.dir / "link.htm");
-    struct Case {
-        std::string file, what;
-    } const cases[] = {
-        {p.dir / "main.tex", "the catalogue file"},
-        {p.dir / "MAIN.TEX", "the catalogue file"},
-        {p.dir / "link.htm", "the catalogue file"},
-        {p.dir / "sub/../main.tex", "the catalogue file"},
-        {p.dir / "main.tex.bak", "the catalogue's backup"},
-        {p.dir / "mirel.ini", "the settings file"},
-        {p.dir / "Main.css", "a style sheet"},
-        {p.dir / "other.css", "a style sheet"},
-        {p.exe, "the program itself"},
-    };
-    fs::create_directory(p.dir / "sub");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        const std::string ini = "[Main]\r\nFile=" + c.file + "\r\n";
-        test::writeBytes(p.dir / "mirel.ini", ini);
-        std::map<std::string, std::string> before;
-        for (const auto& e : fs::directory_iterator(p.dir.path()))
-            if (e.is_regular_file()) before[e.path().string()] = test::readBytes(e.path().string());
-        std::string out;
-        EXPECT_EQ(p.run("-start", &out), 1);
-        EXPECT_EQ(out, "The page cannot be written to " + c.file + ": that is " + c.what +
-                           ". Choose another file name for the page\n");
-        std::map<std::string, std::string> after;
-        for (const auto& e : fs::directory_iterator(p.dir.path()))
-            if (e.is_regular_file()) after[e.path().string()] = test::readBytes(e.path().string());
-        EXPECT_EQ(after, before);
     }
 }
 

@@ -220,11 +220,41 @@ TEST(Document, CatalogueCutAtANulKeepsTheOriginalAsBackup) {
     EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
     EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[A]", "a|1", "b|2", "", "[B]", "b", ""}));
 
-    // A later session rotates again.
+    // A later session rotates again, at its first change.
     CatalogueDocument next(dir.path());
     next.LoadRazdels();
     next.SaveMain();
-    EXPECT_EQ(readBytes(dir / "main.tex.bak"), readBytes(dir / "main.tex"));
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
+    const std::string before = readBytes(dir / "main.tex");
+    next.AddToMain("C", {"c"});
+    next.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), before);
+}
+
+// A save that changes no byte writes nothing: the backup still holds the version
+// before the last real change. A file whose bytes differ (line ends) is a change.
+TEST(Document, SaveThatChangesNothingKeepsFileAndBackup) {
+    test::TempDir dir;
+    writeBytes(dir / "main.tex", crlf({"[A]", "a|1", ""}));
+    writeBytes(dir / "main.tex.bak", "the version before");
+    struct stat before;
+    ASSERT_EQ(::stat((dir / "main.tex").c_str(), &before), 0);
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.SaveMain();
+    doc.AddToMain("A", {"A|1"});  // the merge finds it there already
+    doc.SaveMain();
+    struct stat after;
+    ASSERT_EQ(::stat((dir / "main.tex").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written";
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), "the version before");
+    EXPECT_FALSE(doc.unsaved());
+
+    writeBytes(dir / "main.tex", "[A]\na|1\n");
+    doc.LoadRazdels();
+    doc.SaveMain();
+    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[A]", "a|1", ""}));
+    EXPECT_EQ(readBytes(dir / "main.tex.bak"), "[A]\na|1\n");
 }
 
 TEST(Document, BackupThatCannotBeWrittenStopsTheSave) {

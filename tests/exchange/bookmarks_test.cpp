@@ -346,12 +346,14 @@ TEST_F(Bookmarks, AFailedExportKeepsTheOldFile) {
     const std::string readOnly = dir / "old.html";
     test::writeBytes(readOnly, "old");
     ::chmod(readOnly.c_str(), 0444);
-    for (const std::string& path : {missing, readOnly}) {
+    const std::pair<std::string, std::string> cases[] = {{missing, "No such file or directory"},
+                                                         {readOnly, "the file is read-only"}};
+    for (const auto& [path, why] : cases) {
         try {
             exportBookmarks(path, doc);
             ADD_FAILURE() << path;
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": " + why);
         }
     }
     EXPECT_EQ(test::readBytes(readOnly), "old");

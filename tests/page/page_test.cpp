@@ -273,8 +273,9 @@ TEST(Page, FailedWriteReportsThePathAndKeepsTheOldPage) {
             try {
                 writePage(f.in, dir / "missing/links.htm");
             } catch (const Error& e) {
-                EXPECT_STREQ(e.what(),
-                             ("Cannot create file " + (dir / "missing/links.htm")).c_str());
+                EXPECT_STREQ(e.what(), ("Cannot create file " + (dir / "missing/links.htm") +
+                                        ": No such file or directory")
+                                           .c_str());
                 throw;
             }
         },

@@ -144,7 +144,7 @@ TEST(ProfileWrite, RefusedWriteKeepsFileAndNamesIt) {
         Profile(path).writeString("Main", "Tex", "other.tex");
         ADD_FAILURE() << "write to a read-only file succeeded";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": the file is read-only");
     }
     EXPECT_EQ(test::readBytes(path), before);
 }

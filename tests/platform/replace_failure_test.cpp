@@ -73,9 +73,10 @@ struct Problems {
     }
 };
 
-// Replacing `path` with `payload` must fail with the message and change nothing.
+// Replacing `path` with `payload` must fail with the message, saying why, and change
+// nothing.
 void expectRefused(Problems& p, const std::string& folder, const std::string& path,
-                   const std::string& payload, const std::string& label) {
+                   const std::string& payload, const std::string& label, const std::string& why) {
     const auto namesBefore = test::listNames(folder);
     const bool regular = fileExists(path);
     const std::string before = regular ? test::readBytes(path) : "";
@@ -83,7 +84,7 @@ void expectRefused(Problems& p, const std::string& folder, const std::string& pa
         replaceFile(path, payload);
         p.check(false, label + ": the write succeeded");
     } catch (const Error& e) {
-        p.check(std::string(e.what()) == "Cannot create file " + path,
+        p.check(std::string(e.what()) == "Cannot create file " + path + ": " + why,
                 label + ": message was \"" + e.what() + "\"");
     }
     p.check(test::listNames(folder) == namesBefore, label + ": the folder's names changed");
@@ -122,9 +123,10 @@ TEST(ReplaceFailure, FullFileSystem) {
         }
         close(fd);
 
-        expectRefused(p, mnt, path, "[News]\r\nhttp://a|A|\r\n", "small payload");
-        expectRefused(p, mnt, path, pattern(1 << 20, 'A'), "payload larger than any buffer");
-        expectRefused(p, mnt, mnt + "/new.tex", "x", "new file");
+        const std::string full = "No space left on device";
+        expectRefused(p, mnt, path, "[News]\r\nhttp://a|A|\r\n", "small payload", full);
+        expectRefused(p, mnt, path, pattern(1 << 20, 'A'), "payload larger than any buffer", full);
+        expectRefused(p, mnt, mnt + "/new.tex", "x", "new file", full);
 
         // With room again the same write goes through.
         unlink((mnt + "/filler").c_str());
@@ -148,8 +150,10 @@ TEST(ReplaceFailure, FileSizeLimit) {
         rlimit lim{4096, 4096};
         if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return "setrlimit failed";
         Problems p;
-        expectRefused(p, dir.path(), path, pattern(4097, 'x'), "just over the limit");
-        expectRefused(p, dir.path(), path, pattern(1 << 20, 'y'), "far over the limit");
+        expectRefused(p, dir.path(), path, pattern(4097, 'x'), "just over the limit",
+                      "File too large");
+        expectRefused(p, dir.path(), path, pattern(1 << 20, 'y'), "far over the limit",
+                      "File too large");
         try {
             writeLines(path, std::vector<std::string>(1000, "http://example.com/|Title|"));
             p.check(false, "writeLines over the limit succeeded");
@@ -174,9 +178,16 @@ TEST(ReplaceFailure, RefusedTargets) {
     ASSERT_EQ(mkfifo((dir / "pipe.htm").c_str(), 0644), 0);
 
     Problems p;
-    for (const char* name : {"readonly.tex", "folder.tex", "missing/x.tex", "link-to-readonly",
-                             "trailing/", "pipe.htm"})
-        expectRefused(p, dir.path(), dir / name, "new\r\n", name);
+    const std::pair<const char*, const char*> cases[] = {
+        {"readonly.tex", "the file is read-only"},
+        {"folder.tex", "Is a directory"},
+        {"missing/x.tex", "No such file or directory"},
+        {"link-to-readonly", "the file is read-only"},
+        {"trailing/", "Is a directory"},
+        {"pipe.htm", "it is not a regular file"},
+    };
+    for (const auto& [name, why] : cases)
+        expectRefused(p, dir.path(), dir / name, "new\r\n", name, why);
     EXPECT_EQ(p.text, "");
     EXPECT_TRUE(directoryExists(dir / "folder.tex"));
     EXPECT_EQ(test::readBytes(dir / "folder.tex/inside"), "x");

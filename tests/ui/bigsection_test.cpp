@@ -270,7 +270,8 @@ TEST_F(StartInTheWorker, ReportsAFailureOnceAndShowsTheSectionAgain) {
     rows().setCell(1, 1, "not taken back");
     startAndWait(w);
     EXPECT_EQ(prompter.errors(), std::vector<QString>{QString::fromStdString(
-                                     "Cannot create file " + (dir / "no-folder/links.htm"))});
+                                     "Cannot create file " + (dir / "no-folder/links.htm") +
+                                     ": No such file or directory")});
     EXPECT_EQ(rows().cell(1, 1), "u0");
 }
 

@@ -261,7 +261,8 @@ TEST_F(Browser, DelLinkWithAPageThatCannotBeWrittenThrowsButKeepsTheDeletion) {
         form->browser().DelLink("http://a/");
         ADD_FAILURE() << "no error";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + badPage);
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + badPage + ": No such file or directory");
     }
     EXPECT_TRUE(prompter.errors().empty()) << "the error is the caller's, not the window's";
     EXPECT_EQ(savedCatalogue()[1], "");

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "exchange/favorites.h"
@@ -228,6 +229,66 @@ TEST_F(ExchangeCommands, PageImportWritesTheExchangeFileBesideThePage) {
     window->click("sohoBitBtn1");
     EXPECT_EQ(seen(), (std::vector<QString>{"error:List index out of bounds (2)"}));
     EXPECT_FALSE(exists(dir / "bare.tex"));
+}
+
+// No dialog of the window writes over the user's own files: the file chosen (or the
+// one a command derives from the page path) is refused with a message naming what it
+// is, and nothing of the user's changes.
+TEST_F(ExchangeCommands, DialogsRefuseTheUsersOwnFiles) {
+    struct Case {
+        const char* control;
+        std::string chosen;  // the dialog's answer, or the page path for sohoBitBtn1
+        std::string refused, thing, what;
+    } const cases[] = {
+        {"ExportText", "main.tex", "main.tex", "the exchange file", "the catalogue file"},
+        {"btExport", "MAIN.TEX.BAK", "MAIN.TEX.BAK", "the exchange file", "the catalogue's backup"},
+        {"ExportBookmarks", "mirel.ini", "mirel.ini", "the bookmark file", "the settings file"},
+        {"ExportBookmarks", "english.lng", "english.lng", "the bookmark file", "a language file"},
+        {"sohoBitBtn1", "main.htm", "main.tex", "the exchange file", "the catalogue file"},
+        {"mnSaveAsCss", "Main.tex", "Main.tex", "the style sheet", "the catalogue file"},
+    };
+    writeFile("english.lng", {"[Translations]"});
+    writeFile("main.css", {"td {}"});
+    start();
+    window->close();  // the settings file is there from now on
+    window->show();
+    const std::string files[] = {"main.tex", "main.tex.bak", "mirel.ini", "english.lng",
+                                 "main.css"};
+    writeFile("main.tex.bak", {"the version before"});
+    window->selectSection(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        std::map<std::string, std::string> before;
+        for (const auto& f : files) before[f] = fileText(f);
+        prompter.clear();
+        if (std::string(c.control) == "sohoBitBtn1")
+            window->pageFileField()->setText(pathToQ(dir / c.chosen));
+        else
+            prompter.files.push_back(pathToQ(dir / c.chosen));
+        window->click(c.control);
+        std::string thing = c.thing;
+        thing[0] = 'T';
+        EXPECT_EQ(prompter.errors(),
+                  std::vector<QString>{pathToQ(thing + " cannot be written to " + dir / c.refused +
+                                               ": that is " + c.what +
+                                               ". Choose another file name for " + c.thing)});
+        std::map<std::string, std::string> after;
+        for (const auto& f : files) after[f] = fileText(f);
+        EXPECT_EQ(after, before);
+    }
+
+    // A style sheet name typed on the Config page is where Save writes the style
+    // sheet: not over the catalogue (the settings are saved before it).
+    prompter.clear();
+    const std::string catalogue = fileText("main.tex");
+    window->combocss->setEditText("MAIN.TEX");
+    window->click("btSave");
+    EXPECT_EQ(
+        prompter.errors(),
+        std::vector<QString>{pathToQ("The style sheet cannot be written to " + dir / "main.tex" +
+                                     ": that is the catalogue file. Choose another file "
+                                     "name for the style sheet")});
+    EXPECT_EQ(fileText("main.tex"), catalogue);
 }
 
 TEST_F(ExchangeCommands, BookmarkFilesComeInAndGoOutThroughTheFavoritesPage) {

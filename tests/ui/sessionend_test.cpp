@@ -91,7 +91,7 @@ TEST_F(WindowTest, ACatalogueThatCannotBeSavedGoesToARescueFileThatTheNextStartN
         w.SaveRazdel();
         return w.form().closing().saveWithoutQuestions();
     };
-    const std::string failed = "Cannot create file " + dir / "main.tex";
+    const std::string failed = "Cannot create file " + dir / "main.tex" + ": the file is read-only";
 
     // Nothing unsaved: nothing to rescue.
     EXPECT_EQ(w.form().closing().saveWithoutQuestions(), std::vector<std::string>{failed});

@@ -51,7 +51,7 @@ TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     w.click("btStart");
     ASSERT_EQ(prompter.errors().size(), 1u);
     EXPECT_EQ(prompter.errors()[0].toStdString(),
-              "Cannot create file " + dir / "missing/links.htm");
+              "Cannot create file " + dir / "missing/links.htm" + ": No such file or directory");
     EXPECT_EQ(rows().cell(1, 2), "2");
     EXPECT_EQ(w.selectedSection(), 1);
 

@@ -144,6 +144,7 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     EXPECT_EQ(w.close(), c.closes);
     EXPECT_EQ(w.isVisible(), !c.closes);
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1"}));  // never written over
+    EXPECT_FALSE(exists(dir / "main.tex.bak"));
     if (c.savedTo) {
         EXPECT_EQ(fileText(c.savedTo), crlf({"[A]", "typed|2", ""}));
     }
@@ -163,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsavedCloseCase{"save as into no folder, then elsewhere",
                                        {0, 0},
                                        {"none/x.tex", "y.tex"},
+                                       true,
+                                       "y.tex"},
+                      // The user's own files are no place for it.
+                      UnsavedCloseCase{"save as over the backup, then elsewhere",
+                                       {0, 0},
+                                       {"main.tex.bak", "y.tex"},
                                        true,
                                        "y.tex"}));
 

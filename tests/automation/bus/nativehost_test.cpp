@@ -43,13 +43,14 @@ struct NativeHost : BusTest {
 TEST_F(NativeHost, RelaysToTheProgramAndPassesTheAnswerBack) {
     auto server = startServer();
     int status = -1;
-    EXPECT_EQ(send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
-                       frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
-                   &status),
-              (std::vector<std::string>{
-                  R"({"added":1,"ok":true})",
-                  R"({"error":"Cannot create file /nonexistent/links.htm","ok":false})",
-                  R"({"error":"Malformed message: illegal value","ok":false})"}));
+    EXPECT_EQ(
+        send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
+                 frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
+             &status),
+        (std::vector<std::string>{
+            R"({"added":1,"ok":true})",
+            R"({"error":"Cannot create file /nonexistent/links.htm: No such file or directory","ok":false})",
+            R"({"error":"Malformed message: illegal value","ok":false})"}));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(log(),
               (std::vector<std::string>{

@@ -93,6 +93,9 @@ TEST_F(Program, CommandLineJobsThatWriteTheCatalogueWaitForTheWindowToClose) {
     auto program = startProgram();
     EXPECT_EQ(run(job, &out), 1);
     EXPECT_NE(out.find("The window is open on the program folder"), std::string::npos) << out;
+    // A command that cannot reach the bus (cron, ssh) is refused all the same.
+    EXPECT_EQ(run("env -u DBUS_SESSION_BUS_ADDRESS " + job, &out), 1);
+    EXPECT_NE(out.find("The window is open on the program folder"), std::string::npos) << out;
     EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[News]", "http://a/|A", ""}));
     // A job that only reads still runs.
     EXPECT_EQ(run("timeout 30 '" + exe + "' -export-text '" + (dir / "out.tex") + "' 2>&1", &out),

@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -69,7 +70,7 @@ public:
         log("start");
         if (failStart_) {
             failStart_ = false;
-            throw mirel::cannotCreate("/nonexistent/links.htm");
+            throw mirel::cannotCreate("/nonexistent/links.htm", ENOENT);
         }
     }
 
