@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
       libbenchmark-dev clang-format dbus dbus-x11 xvfb xauth xdotool util-linux locales nodejs
-      dpkg-dev file gzip)
+      dpkg-dev file gzip qt6-translations-l10n)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -15,6 +15,7 @@
 #include "ui/desktop.h"
 #include "ui/entrydialogs.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -98,6 +99,8 @@ void BrowserCommands::addLink(const QString& address, const QString& title,
     rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
     views_.SaveRazdel();
     views_.SaveMain();
+    emit said(msg(Msg::LinkAdded, dialog.adr()->text(),
+                  QStringLiteral("«") + views_.sectionText(chosen) + QStringLiteral("»")));
 }
 
 void BrowserCommands::DelLink(const std::string& address) {
@@ -105,14 +108,16 @@ void BrowserCommands::DelLink(const std::string& address) {
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     const std::string wanted = asciiUpper(address);
+    int deleted = 0;
     for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question = QStringLiteral("Delete \n\r") + fieldToQ(address) +
-                                 QStringLiteral("\n\rfrom ") + fieldToQ(cat.at(s).name());
+        const QString question =
+            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()));
         std::vector<std::string> links = cat.at(s).links;
         bool changed = false;
         for (std::size_t i = 0; i < links.size();) {
-            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirm(question)) {
+            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirmDefaultNo(question)) {
                 links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+                ++deleted;
                 changed = true;
             } else {
                 ++i;
@@ -147,6 +152,7 @@ void BrowserCommands::DelLink(const std::string& address) {
         throw;
     }
     if (shown) window_.show();
+    emit said(msg(Msg::LinksDeleted, QString::number(deleted)));
 }
 
 void BrowserCommands::FromClipClick() {
@@ -167,7 +173,10 @@ void BrowserCommands::SetIEStartPage(const std::string& pagePath) {
 }
 
 void BrowserCommands::mnSetStartClick() {
-    guarded(prompter_, [this] { SetIEStartPage(config_.pagePath()); });
+    guarded(prompter_, [this] {
+        SetIEStartPage(config_.pagePath());
+        emit said(msg(Msg::StartPageSet, pathToQ(config_.pagePath())));
+    });
 }
 
 }  // namespace mirel

@@ -10,7 +10,8 @@ class Prompter;
 struct ExchangeDialogState;
 
 // Asks until the catalogue is written elsewhere or the user decides; `goOn` names the
-// button that goes on without saving ("Close without saving"). True to go on.
+// button that goes on without saving ("Close without saving"). The question names the
+// error (`message`), so nobody shows it before. True to go on.
 bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catalogue& catalogue,
                    const QString& message, const QString& goOn);
 

@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "ui/entrydialogs.h"
+#include "ui/messages.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -23,7 +24,7 @@ TEST_P(NameCheck, RefusesEachBadCharacterOnce) {
     dlg.sohoBitBtn1Click();
     const auto messages = prompter.texts("message");
     EXPECT_EQ(int(messages.size()), GetParam().messages);
-    for (const QString& m : messages) EXPECT_EQ(m, TfrNewRazdel::kBadNameMessage);
+    for (const QString& m : messages) EXPECT_EQ(m, msg(Msg::BadSectionName));
     EXPECT_EQ(dlg.result(), GetParam().messages ? QDialog::Rejected : QDialog::Accepted);
     // The text stays for the next use, refused or not.
     EXPECT_EQ(dlg.name(), GetParam().name);

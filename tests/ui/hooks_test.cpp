@@ -21,7 +21,7 @@ TEST_F(Hooks, WithoutATrayMinimisingNeverHidesTheWindow) {
 // Back from the tray the window is as it was left: nothing is read again.
 TEST_F(Hooks, WithATrayMinimisingHidesAndTheTrayBringsItBackAsItWas) {
     Window& w = start();
-    form->hooks().setTrayAvailable(true);
+    form->hooks().setTrayPresent([] { return true; });
     w.zag->setText("typed, not saved");
     form->showMinimized();
     ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));

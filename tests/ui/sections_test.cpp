@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "ui/entrydialogs.h"
+#include "ui/messages.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -68,7 +69,7 @@ TEST_F(WindowTest, ARefusedNameAddsNothingAndComesBackInTheDialog) {
     Window& w = start();
     prompter.dialogs.push_back(typeName("a.b"));
     w.click("btNew1");
-    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{TfrNewRazdel::kBadNameMessage});
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{msg(Msg::BadSectionName)});
     EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
     QString seen;
     prompter.dialogs.push_back(
