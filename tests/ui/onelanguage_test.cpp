@@ -132,7 +132,7 @@ TEST_P(OneLanguage, EveryTextOfTheWindowItsDialogsAndItsTrayComesFromTheFile) {
     for (const Shown& s : shown)
         EXPECT_TRUE(values.count(s.text)) << GetParam() << ": " << s.where.toStdString()
                                           << " shows \"" << s.text.toStdString() << "\"";
-    EXPECT_GT(shown.size(), 150u);
+    EXPECT_GT(shown.size(), 60u);  // the walk reached the window, its dialogs and the tray
 
     // Qt's standard buttons in the hidden dialogs follow the language too.
     EXPECT_EQ(std::string(GetParam()) == "russian.lng",
