@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
@@ -87,7 +88,7 @@ void LinkViews::announceCatalogue() { emit catalogueInUse(pathToQ(doc_.filePath(
 void LinkViews::reportCutAtNul() {
     // Once per file and run: every later load of the same file says the same.
     if (doc_.cutAtNul() && reportedCuts_.insert(doc_.filePath()).second)
-        prompter_.message(messageToQ(doc_.cutAtNulNotice()));
+        prompter_.message(msg(Msg::CutAtNul, pathToQ(doc_.filePath()), pathToQ(doc_.backupPath())));
 }
 
 void LinkViews::SaveMain() { doc_.SaveMain(); }
@@ -148,10 +149,14 @@ void LinkViews::LoadRazdel(int index) {
     const Source now = current(index);
     if (!(gridSource_ == now && rows_.model().showsAsIs(s.links))) rows_.show(s.links);
     gridSource_ = now;
+    showHeaders();
+    textShows(index);
+}
+
+void LinkViews::showHeaders() {
     rows_.setHeader(1, toQ(language_.MessageText("URL")));
     rows_.setHeader(2, toQ(language_.MessageText("Description")));
-    rows_.setHeader(3, QString());
-    textShows(index);
+    rows_.setHeader(3, msg(Msg::Comment));
 }
 
 void LinkViews::textShows(int index) {
@@ -229,8 +234,7 @@ void LinkViews::SaveRazdel() {
     try {
         textShows(sel);
     } catch (const Error&) {
-        prompter_.message(QStringLiteral("Ошибка ! Раздел ") + list_->item(sel)->text() +
-                          QStringLiteral(" не может быть создан !"));
+        prompter_.message(msg(Msg::SectionNotCreated, list_->item(sel)->text()));
     }
 }
 

@@ -43,6 +43,8 @@ public:
     // -1: the selected section; else that position, the selection left as it is.
     void LoadRazdel(int index);
     void SaveRazdel();
+    // The grid's column captions in the window's language.
+    void showHeaders();
 
     // The selected section's position, -1 for none.
     int selectedSection() const;

@@ -198,6 +198,10 @@ QWidget* buildConfigPage(MainWidgets& u) {
     fields->setColumnStretch(1, 1);
 
     u.Memo1 = plainEditor(w, "Memo1");
+    // Tab is a character in a multi-line editor; the tooltip says how to leave it.
+    u.Memo1->setToolTip(QStringLiteral(
+        "The style sheet, written into the head of the page. Tab types a tab; Ctrl+Tab goes "
+        "on to the next control."));
     u.Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
     u.Color1 = new QAction(QStringLiteral("Color"), u.Memo1);
     u.Color1->setObjectName(QStringLiteral("Color1"));
@@ -283,6 +287,9 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     gridLay->setContentsMargins(0, 0, 0, 0);
     gridLay->addWidget(u.grid);
     u.text = plainEditor(u.tbText, "text");
+    u.text->setToolTip(QStringLiteral(
+        "The section's links, one a line: address|title|description. Tab types a tab; "
+        "Ctrl+Tab goes on to the next control."));
     auto* textLay = new QVBoxLayout(u.tbText);
     textLay->setContentsMargins(0, 0, 0, 0);
     textLay->addWidget(u.text);

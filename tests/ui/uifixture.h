@@ -79,6 +79,7 @@ public:
         std::string
             kind;  // error, message, confirm, choose, input, open, save, folder, colour, dialog
         QString text;
+        bool defaultNo = false;  // a question whose default button is No
     };
 
     std::deque<bool> confirms;
@@ -96,6 +97,10 @@ public:
     void message(const QString& text) override { shown.push_back({"message", text}); }
     bool confirm(const QString& text) override {
         shown.push_back({"confirm", text});
+        return take(confirms, false, "confirmation");
+    }
+    bool confirmDefaultNo(const QString& text) override {
+        shown.push_back({"confirm", text, true});
         return take(confirms, false, "confirmation");
     }
     int choose(const QString& text, const QStringList& buttons) override {
