@@ -197,7 +197,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             // An existing folder is fine; a new one is made durable with its files.
             if (::mkdir(target.c_str(), 0777) == 0) batch.syncFolder(root);
         }
-        for (const std::string& line : s.links) {
+        for (std::string_view line : s.links) {
             if (progress && !progress(done, count.links)) {
                 count.stopped = true;
                 break;

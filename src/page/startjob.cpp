@@ -32,12 +32,7 @@ void runStart(const std::string& folder) {
     doc.ConvertFromOld();
     const std::string path = doc.filePath();
     ensureCatalogueFile(path);
-    // Read once for this page: the file's bytes and views into them, loaded by the
-    // window's rules.
-    const CatalogueText text = readCatalogueText(path);
-
     PageInput in;
-    in.text = &text;
     in.guarded = guardedFilesFor(doc);
     in.headLines = &head;
     in.css = &css;
@@ -47,7 +42,9 @@ void runStart(const std::string& folder) {
     in.col = m.col;
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
-    writePage(in, cp.toFileName(m.file));
+    // One pass over the catalogue file's bytes, read by the window's rules: nothing
+    // is held but those bytes.
+    writePageOfFile(in, path, cp.toFileName(m.file));
 }
 
 }  // namespace mirel

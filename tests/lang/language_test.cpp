@@ -114,9 +114,9 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
 
 TEST_F(Translator, ThePathsOfTheMainWindow) {
     const auto& paths = mainWindowPaths();
-    ASSERT_EQ(paths.size(), 72u);
+    ASSERT_EQ(paths.size(), 79u);
     EXPECT_EQ(paths.front(), "Form1.SohoLabel1.Caption");
-    EXPECT_EQ(paths[70], "Form1.SohoLabel7.Caption");
+    EXPECT_EQ(paths[77], "Form1.SohoLabel7.Caption");
     EXPECT_EQ(paths.back(), "Form1.ConfirmDel.Caption");
 }
 
