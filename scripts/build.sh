@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 dir=${MIREL_BUILD_DIR:-build}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+# MIREL_WERROR=ON (as CI sets it) turns compiler warnings into errors.
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIREL_WERROR="${MIREL_WERROR:-OFF}" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)"

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
-      libbenchmark-dev dbus dbus-x11 xvfb xauth util-linux locales nodejs dpkg-dev file gzip)
+      libbenchmark-dev clang-format dbus dbus-x11 xvfb xauth xdotool util-linux locales nodejs
+      dpkg-dev file gzip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

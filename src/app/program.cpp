@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEvent>
+#include <QSessionManager>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/endsignals.h"
 #include "app/windowtarget.h"
 #include "automation/automationserver.h"
 #include "automation/hostmanifests.h"
@@ -17,6 +21,7 @@
 #include "platform/registry.h"
 #include "ui/app.h"
 #include "ui/browsercommands.h"
+#include "ui/closing.h"
 #include "ui/desktop.h"
 #include "ui/mainwindow.h"
 #include "ui/pagecommands.h"
@@ -62,6 +67,14 @@ void wireTray(TrayIcon& tray, TForm1& form) {
     QObject::connect(&tray, &TrayIcon::exitRequested, &form.hooks(), &WindowHooks::btCloseClick);
 }
 
+// The close steps without questions; what could not be saved goes to standard error
+// (no one may be there to answer a box). True when everything was saved.
+bool saveAtSessionEnd(TForm1& form) {
+    const std::vector<std::string> problems = form.closing().saveWithoutQuestions();
+    for (const std::string& p : problems) std::fprintf(stderr, "mirel: %s\n", p.c_str());
+    return problems.empty();
+}
+
 }  // namespace
 
 int runProgram(int& argc, char** argv, StartMode mode, const std::string& programFolder,
@@ -100,6 +113,19 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
         if (mode != StartMode::Automation || server.liveClients() == 0) return true;
         return prompter.confirmDefaultNo(kClientsQuestion);
     });
+
+    // The session ends without asking: a signal saves as Exit does and ends the process
+    // at once (a question or a command that was open goes with it); the session
+    // manager's request saves and leaves ending to the manager.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, form.get(), [&form](int) {
+        const bool saved = saveAtSessionEnd(*form);
+        std::fflush(nullptr);
+        std::_Exit(saved ? 0 : 1);
+    });
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, form.get(),
+        [&form](QSessionManager&) { saveAtSessionEnd(*form); }, Qt::DirectConnection);
 
     std::unique_ptr<TrayIcon> tray;
     if (TrayIcon::available()) {

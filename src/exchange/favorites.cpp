@@ -1,15 +1,23 @@
 #include "exchange/favorites.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unordered_map>
+
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "catalogue/document.h"
+#include "exchange/favoritenames.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/filebatch.h"
+#include "platform/outsidetext.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/storedtext.h"
@@ -23,30 +31,6 @@ namespace {
 std::string withoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-// File names are UTF-8; section names and titles are code-page text. Names cross
-// between the two here so a Cyrillic section is a readable folder. A character the
-// code page cannot hold is stored as a reference and a "|" as "&#124;" (one field);
-// a line break, which would split the catalogue line, becomes a space.
-std::string fromFileName(std::string_view name) {
-    if (isUtf8(name)) return storedFromUtf8(name, TextUnit::Field);
-    // Not UTF-8: the bytes themselves where the code page gives them back unchanged.
-    std::string out;
-    for (char c : CodePage::active().fromFileName(name)) {
-        if (c == '|')
-            out += "&#124;";
-        else
-            out += c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return out;
-}
-
-// Back to a file name: references become the characters again, but "&#124;" stays,
-// as a "|" is no Windows file name character.
-std::string toFileName(std::string_view text) {
-    if (text.find("&#") == std::string_view::npos) return CodePage::active().toFileName(text);
-    return utf8FromStored(text, TextUnit::Line);
 }
 
 std::string lastComponent(std::string_view path) {
@@ -116,6 +100,32 @@ void writeShortcut(const std::string& path, std::string_view address) {
     replaceFile(path, shortcutText(address));
 }
 
+std::string shortcutAddress(std::string_view stored) {
+    if (stored.find("&#124;") == std::string_view::npos) return std::string(stored);
+    std::string out;
+    for (std::size_t i = 0; i < stored.size();) {
+        if (stored.substr(i, 6) == "&#124;") {
+            out += '|';
+            i += 6;
+        } else {
+            out += stored[i++];
+        }
+    }
+    return out;
+}
+
+std::string storedAddress(std::string_view address) {
+    std::string out;
+    out.reserve(address.size());
+    for (char c : address) {
+        if (c == '|')
+            out += "&#124;";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string shortcutTitle(std::string_view fileName) {
     return std::string(field(fileName, 1, '.'));
 }
@@ -146,11 +156,11 @@ bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progres
         const std::string& file = files[i];
         std::string name = lastComponent(folderOf(file));
         if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
-        groups.back().lines.push_back(readShortcutUrl(file) + "|" +
-                                      fromFileName(shortcutTitle(fileNameOf(file))));
+        groups.back().lines.push_back(storedAddress(readShortcutUrl(file)) + "|" +
+                                      storedFromFavoritesName(shortcutTitle(fileNameOf(file))));
     }
     if (progress) progress(files.size(), files.size());
-    for (const Group& g : groups) doc.merge(fromFileName(g.name) + "|ie", g.lines);
+    for (const Group& g : groups) doc.merge(storedFromFavoritesName(g.name) + "|ie", g.lines);
     return true;
 }
 
@@ -171,7 +181,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
     for (const Section& s : sections) count.links += s.links.size();
 
     const std::string root = withoutTrailingSlash(favoritesPath);
-    const std::string rootName = fromFileName(lastComponent(root));
+    const std::string rootName = storedFromFavoritesName(lastComponent(root));
     // The temporaries of a batch wait on disk for one sync; a bound keeps a huge
     // catalogue from holding that many at once.
     constexpr std::size_t kBatchFiles = 50000;
@@ -181,40 +191,136 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
     auto keepPainting = [&] {
         if (progress) progress(done, count.links);
     };
+    // The links not written, by their place in the catalogue.
+    std::vector<std::pair<std::size_t, NotWritten>> missing;
+    auto notWritten = [&missing](std::size_t order, const Section& s, std::string_view line,
+                                 std::string reason, bool wholeFolder = false) {
+        missing.emplace_back(
+            order, NotWritten{std::string(s.name()), std::string(field(line, 2)),
+                              std::string(field(line, 1)), std::move(reason), wholeFolder});
+    };
+    // Every link added to the batch, and for each shortcut path the last one added: a
+    // later link of the same name replaces the file, and a file that cannot be put in
+    // place costs the link written there last.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct Added {
+        const Section* section;
+        std::string_view line;
+        std::size_t order;
+        std::size_t previous;  // the link added before it under the same path, or kNone
+    };
+    std::vector<Added> added;
+    std::unordered_map<std::string, std::size_t> lastAt;
+    auto commit = [&] {
+        std::vector<FileBatch::Failure> failed;
+        batch.commit(keepPainting, &failed);
+        for (const FileBatch::Failure& f : failed) {
+            const Added& a = added[lastAt.at(f.path)];
+            notWritten(a.order, *a.section, a.line, f.reason);
+        }
+    };
+
     for (const Section& s : sections) {
         if (count.stopped) break;
         std::string_view name = s.name();
         std::string target;
+        std::string folderError;
         if (name == rootName) {
             target = root;
         } else {
-            const std::string folder = toFileName(name);
-            if (!isWindowsFileName(folder)) {
-                done += s.links.size();
-                continue;
-            }
+            const std::string folder = favoritesFileName(name);
             target = root + "/" + folder;
-            // An existing folder is fine; a new one is made durable with its files.
-            if (::mkdir(target.c_str(), 0777) == 0) batch.syncFolder(root);
+            if (folder.empty()) {
+                folderError = "the section has no name to give its folder";
+            } else if (::mkdir(target.c_str(), 0777) == 0) {
+                // A new folder is made durable with its files.
+                batch.syncFolder(root);
+            } else if (errno != EEXIST) {
+                folderError = "Cannot create folder " + target + ": " + std::strerror(errno);
+            }
         }
+        struct stat st;
+        if (folderError.empty() && (::stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+            folderError = "Cannot create folder " + target + ": " + std::strerror(ENOTDIR);
+        if (folderError.empty() && ::access(target.c_str(), W_OK | X_OK) != 0)
+            folderError = "Cannot write into folder " + target + ": " + std::strerror(errno);
         for (std::string_view line : s.links) {
             if (progress && !progress(done, count.links)) {
                 count.stopped = true;
                 break;
             }
-            ++done;
-            std::string_view title = field(line, 2);
+            const std::size_t order = done++;
+            if (!folderError.empty()) {
+                notWritten(order, s, line, folderError, true);
+                continue;
+            }
             // An empty title gives the file ".url", which stays in the folder.
-            const std::string file = toFileName(title);
-            if (!file.empty() && !isWindowsFileName(file)) continue;
-            // A link that cannot be written does not stop the export.
-            batch.add(target + "/" + file + ".url", shortcutText(field(line, 1)));
-            if (batch.size() >= kBatchFiles) count.written += batch.commit(keepPainting);
+            const std::string path = target + "/" + favoritesFileName(field(line, 2)) + ".url";
+            std::string why;
+            if (!batch.add(path, shortcutText(shortcutAddress(field(line, 1))), &why)) {
+                notWritten(order, s, line, why);
+                continue;
+            }
+            auto [last, fresh] = lastAt.try_emplace(path, added.size());
+            added.push_back({&s, line, order, fresh ? kNone : last->second});
+            last->second = added.size() - 1;
+            if (batch.size() >= kBatchFiles) commit();
         }
     }
-    count.written += batch.commit(keepPainting);
+    commit();
+    // The same shortcut twice loses nothing; another address under the same name does.
+    for (const auto& [path, at] : lastAt) {
+        const std::string_view address = field(added[at].line, 1);
+        for (std::size_t i = added[at].previous; i != kNone; i = added[i].previous)
+            if (field(added[i].line, 1) != address)
+                notWritten(added[i].order, *added[i].section, added[i].line,
+                           "the link " + std::string(address) +
+                               " of the same name in the same folder replaced it");
+    }
+    std::stable_sort(missing.begin(), missing.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Each link named once, by the first reason found for it.
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        if (i == 0 || missing[i].first != missing[i - 1].first)
+            count.notWritten.push_back(std::move(missing[i].second));
+    count.written = done - count.notWritten.size();
     if (progress && !count.stopped) progress(count.links, count.links);
     return count;
+}
+
+std::string notWrittenReport(const ExportCount& count, const std::string& favoritesPath,
+                             std::size_t limit) {
+    const std::vector<NotWritten>& all = count.notWritten;
+    if (all.empty()) return {};
+    auto shown = [](std::string_view stored) {
+        return utf8FromStored(unescapeOutsideText(stored), TextUnit::Field);
+    };
+    std::string out = std::to_string(all.size()) + " of " + std::to_string(count.links) +
+                      (count.links == 1 ? " link was" : " links were") +
+                      " not written to the Favorites folder " + favoritesPath + ":";
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < all.size();) {
+        const NotWritten& n = all[i];
+        // A folder that could not be used costs all the links of its section at once.
+        std::size_t same = 1;
+        if (n.wholeFolder)
+            while (i + same < all.size() && all[i + same].wholeFolder &&
+                   all[i + same].section == n.section && all[i + same].reason == n.reason)
+                ++same;
+        if (lines == limit) {
+            out += "\nand " + std::to_string(all.size() - i) + " more.";
+            break;
+        }
+        ++lines;
+        out += "\nSection \"" + shown(n.section) + "\", ";
+        if (n.wholeFolder)
+            out += same == 1 ? "its link" : "all its " + std::to_string(same) + " links";
+        else
+            out += "\"" + shown(n.title) + "\" (" + shortcutAddress(n.address) + ")";
+        out += ": " + n.reason;
+        i += same;
+    }
+    return out;
 }
 
 bool ExportFavorites(const RegistryStore& reg, const CatalogueDocument& doc) {

@@ -72,7 +72,9 @@ void ExchangeJobs::importFavorites(const std::optional<std::string>& dir) {
 }
 
 void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
-    ExportFavorites(favoritesFolderOr(dir), doc_);
+    const std::string folder = favoritesFolderOr(dir);
+    const ExportCount count = ExportFavorites(folder, doc_);
+    if (!count.notWritten.empty()) throw Error(notWrittenReport(count, folder));
 }
 
 void ExchangeJobs::importText(const std::string& file) {

@@ -21,7 +21,8 @@ public:
     explicit ExchangeJobs(const std::string& programFolder);
 
     // DIR defaults to the stored Favorites folder; none stored, or a DIR that is no
-    // folder, is an error.
+    // folder, is an error. An export that could not write every link writes what it
+    // can and then throws the list of those it could not.
     void importFavorites(const std::optional<std::string>& dir);
     void exportFavorites(const std::optional<std::string>& dir);
     void importText(const std::string& file);

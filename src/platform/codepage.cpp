@@ -36,8 +36,8 @@ Converter openConverter(const std::string& name) {
 }
 
 bool isUnicode(UConverterType t) {
+    // clang-format off
     switch (t) {
-        // clang-format off
     case UCNV_UTF8: case UCNV_CESU8: case UCNV_UTF7: case UCNV_IMAP_MAILBOX:
     case UCNV_UTF16: case UCNV_UTF16_BigEndian: case UCNV_UTF16_LittleEndian:
     case UCNV_UTF32: case UCNV_UTF32_BigEndian: case UCNV_UTF32_LittleEndian:
@@ -45,8 +45,8 @@ bool isUnicode(UConverterType t) {
         return true;
     default:
         return false;
-            // clang-format on
     }
+    // clang-format on
 }
 
 // Characters the code page cannot hold become "?" in its own encoding. Not with

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <set>
 #include <unordered_map>
@@ -23,11 +25,17 @@ int openFolder(const std::string& folder) {
     return ::open(folderOrDot(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-bool fsyncPath(const std::string& path) {
+// 0, or the errno of the failure.
+int fsyncPath(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (fd < 0) return errno;
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    const int closed = ::close(fd) == 0 ? 0 : errno;
+    return synced ? synced : closed;
+}
+
+std::string failedWith(const std::string& path, int err) {
+    return "Cannot create file " + path + ": " + std::strerror(err);
 }
 
 // Runs `work` on a thread of its own and calls `tick` while it runs: a sync can take
@@ -46,21 +54,24 @@ FileBatch::FileBatch() : newMode_(detail::newFileMode()) {}
 
 FileBatch::~FileBatch() { discard(); }
 
-bool FileBatch::add(const std::string& path, std::string_view bytes) {
+bool FileBatch::add(const std::string& path, std::string_view bytes, std::string* why) {
     detail::Temporary t;
     try {
         t = detail::openTemporary(path, newMode_);
-    } catch (const Error&) {
+    } catch (const Error& e) {
+        if (why) *why = e.what();
         return false;
     }
     // No sync here: commit() syncs every temporary at once.
-    const bool written = detail::writeAll(t.fd, bytes);
-    if (::close(t.fd) != 0 || !written) {
+    int err = detail::writeAll(t.fd, bytes) ? 0 : errno;
+    if (::close(t.fd) != 0 && !err) err = errno;
+    if (err) {
         ::unlink(t.path.c_str());
+        if (why) *why = failedWith(path, err);
         return false;
     }
     staged_.push_back(
-        {std::move(t.target), std::move(t.folder), std::move(t.prefix), std::move(t.path)});
+        {path, std::move(t.target), std::move(t.folder), std::move(t.prefix), std::move(t.path)});
     return true;
 }
 
@@ -70,10 +81,11 @@ void FileBatch::syncFolder(const std::string& folder) { extraFolders_.push_back(
 // at the cost of one journal commit, where a sync per file costs one each. Where
 // syncfs fails, each temporary of that file system is synced on its own, and one that
 // cannot be stays out (removed, its file left old).
-void FileBatch::syncData(const std::function<void()>& tick) {
-    std::vector<char> durable = whileTicking(
+void FileBatch::syncData(const std::function<void()>& tick, std::vector<Failure>* failed) {
+    // Per temporary: 0, or the errno that kept it from being made durable.
+    std::vector<int> errors = whileTicking(
         [this] {
-            std::vector<char> ok(staged_.size(), 1);
+            std::vector<int> err(staged_.size(), 0);
             std::unordered_map<std::string, dev_t> devOf;
             std::unordered_map<dev_t, bool> synced;  // per file system: syncfs worked
             for (std::size_t i = 0; i < staged_.size(); ++i) {
@@ -88,29 +100,32 @@ void FileBatch::syncData(const std::function<void()>& tick) {
                     if (good && !synced.count(dev)) synced[dev] = ::syncfs(fd) == 0;
                     if (fd >= 0) ::close(fd);
                     if (!good) {
-                        ok[i] = fsyncPath(staged_[i].temp);
+                        err[i] = fsyncPath(staged_[i].temp);
                         continue;
                     }
                     known = devOf.emplace(folder, dev).first;
                 }
-                if (!synced[known->second]) ok[i] = fsyncPath(staged_[i].temp);
+                if (!synced[known->second]) err[i] = fsyncPath(staged_[i].temp);
             }
-            return ok;
+            return err;
         },
         tick);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < staged_.size(); ++i) {
-        if (!durable[i])
+        if (errors[i]) {
             ::unlink(staged_[i].temp.c_str());
-        else if (kept++ != i)
+            if (failed)
+                failed->push_back({staged_[i].path, failedWith(staged_[i].path, errors[i])});
+        } else if (kept++ != i) {
             staged_[kept - 1] = std::move(staged_[i]);
+        }
     }
     staged_.resize(kept);
 }
 
-std::size_t FileBatch::commit(const std::function<void()>& tick) {
+std::size_t FileBatch::commit(const std::function<void()>& tick, std::vector<Failure>* failed) {
     if (staged_.empty() && extraFolders_.empty()) return 0;
-    syncData(tick);
+    syncData(tick, failed);
 
     // Data first, then the names: a crash between the two finds old files only.
     std::size_t placed = 0;
@@ -122,7 +137,9 @@ std::size_t FileBatch::commit(const std::function<void()>& tick) {
             ++placed;
             folders.insert(s.folder);
         } else {
+            const int err = errno;
             ::unlink(s.temp.c_str());
+            if (failed) failed->push_back({s.path, failedWith(s.path, err)});
         }
         prefixes[s.folder].insert(s.prefix);
         if (tick && i % 256 == 255) tick();

@@ -23,28 +23,36 @@ public:
     FileBatch& operator=(const FileBatch&) = delete;
 
     // Writes the new content of `path` to its temporary. False, with the old file
-    // untouched and no temporary left, where replaceFile would refuse or fail. A path
-    // added twice ends with the later content.
-    bool add(const std::string& path, std::string_view bytes);
+    // untouched and no temporary left, where replaceFile would refuse or fail; `why`
+    // then gets the error. A path added twice ends with the later content.
+    bool add(const std::string& path, std::string_view bytes, std::string* why = nullptr);
     // Also syncs this folder at commit (a folder was created in it).
     void syncFolder(const std::string& folder);
     std::size_t size() const { return staged_.size(); }
 
+    // A file that commit() left old: the path as added, and why.
+    struct Failure {
+        std::string path;
+        std::string reason;
+    };
     // Puts every added file in place and returns how many are; a file whose data could
-    // not be made durable, or that could not be renamed, stays old. `tick` is called
-    // now and then, the long sync included, so a window can go on painting.
-    std::size_t commit(const std::function<void()>& tick = {});
+    // not be made durable, or that could not be renamed, stays old and is listed in
+    // `failed`. `tick` is called now and then, the long sync included, so a window can
+    // go on painting.
+    std::size_t commit(const std::function<void()>& tick = {},
+                       std::vector<Failure>* failed = nullptr);
     // Drops what was added: the old files stay.
     void discard();
 
 private:
     struct Staged {
+        std::string path;  // as added
         std::string target;
         std::string folder;  // ending in "/", empty for the current one
         std::string prefix;  // of the temporary's name, for the sweep
         std::string temp;
     };
-    void syncData(const std::function<void()>& tick);
+    void syncData(const std::function<void()>& tick, std::vector<Failure>* failed);
 
     unsigned newMode_;
     std::vector<Staged> staged_;

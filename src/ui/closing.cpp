@@ -4,6 +4,7 @@
 #include <QTableView>
 
 #include "catalogue/document.h"
+#include "catalogue/rescue.h"
 #include "ui/commandguard.h"
 #include "ui/linkviews.h"
 #include "ui/pagecommands.h"
@@ -61,6 +62,53 @@ bool WindowClose::FormClose() {
     session_.settings.reset();
     session_.headLines.clear();
     return true;
+}
+
+std::vector<std::string> WindowClose::saveWithoutQuestions() {
+    std::vector<std::string> problems;
+    // Nothing was loaded when the window was never shown: nothing to write.
+    if (!session_.settings) return problems;
+    CatalogueDocument& doc = views_.document();
+    try {
+        views_.takeBackFocusedView();
+    } catch (const std::exception& e) {
+        problems.emplace_back(e.what());
+    }
+    std::string failed;
+    try {
+        // A catalogue file that could not be read is never written over.
+        if (!doc.saveRefused())
+            doc.SaveMain();
+        else if (doc.unsaved())
+            failed = "The catalogue file " + doc.filePath() +
+                     " could not be read, so it is not written over";
+    } catch (const std::exception& e) {
+        failed = e.what();
+    }
+    if (!failed.empty() && doc.unsaved()) {
+        try {
+            // The same catalogue asked to be saved again (the session manager, then a
+            // signal) is already in its rescue file.
+            const std::uint64_t revision = doc.catalogue().revision();
+            if (rescuedTo_.empty() || rescuedRevision_ != revision) {
+                rescuedTo_ = writeRescue(doc.filePath(), doc.catalogue());
+                rescuedRevision_ = revision;
+            }
+            failed += "; the catalogue was kept as " + rescuedTo_;
+        } catch (const std::exception& e) {
+            failed += std::string("; nor could it be kept: ") + e.what();
+        }
+    }
+    if (!failed.empty()) problems.push_back(std::move(failed));
+    try {
+        page_.SaveConfig();
+        const QTableView* grid = views_.grid();
+        session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
+        placement_.save(window_, *session_.settings);
+    } catch (const std::exception& e) {
+        problems.emplace_back(e.what());
+    }
+    return problems;
 }
 
 void WindowClose::closeEvent(QCloseEvent* e) {

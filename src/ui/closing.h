@@ -1,7 +1,9 @@
 #pragma once
 // The window's close: the question before it and the steps that write everything back.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QCloseEvent;
 class QString;
@@ -26,6 +28,13 @@ public:
     // Asked before the close steps (clients still served); false keeps the window.
     void setCloseQuestion(std::function<bool()> question) { question_ = std::move(question); }
 
+    // The close steps without a question, for the end of the session (a signal, the
+    // session manager): the catalogue, the settings, the style sheet, the column widths
+    // and the placement are written as Exit writes them, and nothing is released. A
+    // catalogue with changes that cannot be written to its file goes to a rescue file
+    // beside it. Returns what went wrong, one message each; empty when all was saved.
+    std::vector<std::string> saveWithoutQuestions();
+
 private:
     void FormCloseQuery();
     // The close steps; false keeps the window open (nothing is released then). A
@@ -40,6 +49,9 @@ private:
     const WindowPlacement& placement_;
     Prompter& prompter_;
     std::function<bool()> question_;
+    // The rescue file last written at the end of a session, and of which catalogue.
+    std::string rescuedTo_;
+    std::uint64_t rescuedRevision_ = 0;
 };
 
 }  // namespace mirel

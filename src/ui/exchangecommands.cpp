@@ -31,6 +31,8 @@ const QString kExportFilter = QStringLiteral("Export files (*.tex)");
 const QString kExportSuffix = QStringLiteral("tex");
 const QString kBookmarksFilter = QStringLiteral("Bookmark files (*.html *.htm)");
 const QString kBookmarksName = QStringLiteral("bookmarks.html");
+// Links named one by one in a message box; the command line names every one.
+constexpr std::size_t kReportedLinks = 25;
 
 // The stored Favorites folder; when none is stored, or the stored one is not there
 // (the command would do nothing and still say "Done !"), the folder the user picks,
@@ -102,13 +104,17 @@ void ExchangeCommands::ExportClick() {
             count = ExportFavorites(*path, views_.document(), progressTo(*view));
         }
         // Each shortcut is then wholly old or wholly new; the user learns how far it got.
-        if (count.stopped) {
-            prompter_.message(QStringLiteral("Export cancelled: %1 of %2 links written.")
-                                  .arg(count.written)
-                                  .arg(count.links));
-            return;
+        QString told;
+        if (count.stopped)
+            told = QStringLiteral("Export cancelled: %1 of %2 links written.")
+                       .arg(count.written)
+                       .arg(count.links);
+        // No link is left out without a word.
+        if (!count.notWritten.empty()) {
+            if (!told.isEmpty()) told += QStringLiteral("\n\n");
+            told += messageToQ(notWrittenReport(count, *path, kReportedLinks));
         }
-        prompter_.message(kDone);
+        prompter_.message(told.isEmpty() ? kDone : told);
     });
 }
 

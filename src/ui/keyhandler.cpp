@@ -1,10 +1,25 @@
 #include "ui/keyhandler.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 
+#include "ui/textview.h"
+
 namespace mirel {
+
+bool editsText(const QWidget* focus) {
+    if (!focus) return false;
+    if (const auto* box = qobject_cast<const QComboBox*>(focus)) return box->isEditable();
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const TextView*>(focus) ||
+           qobject_cast<const QAbstractSpinBox*>(focus);
+}
 
 KeyHandler::KeyHandler(QWidget* window, std::vector<KeyBinding> bindings, QObject* parent)
     : QObject(parent), window_(window), bindings_(std::move(bindings)) {
@@ -15,10 +30,6 @@ KeyHandler::~KeyHandler() { qApp->removeEventFilter(this); }
 
 std::function<bool(const QWidget*)> KeyHandler::on(const QWidget* control) {
     return [control](const QWidget* focus) { return focus == control; };
-}
-
-std::function<bool(const QWidget*)> KeyHandler::anywhere() {
-    return [](const QWidget*) { return true; };
 }
 
 bool KeyHandler::eventFilter(QObject* watched, QEvent* e) {
@@ -37,7 +48,7 @@ bool KeyHandler::FormKeyDown(QKeyEvent* e) {
         if ((mods & b.need) != b.need || (mods & ~(b.need | b.allow))) continue;
         if (!b.where(focus)) continue;
         b.command();
-        return !b.passOn;
+        return true;
     }
     return false;
 }

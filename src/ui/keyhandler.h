@@ -15,9 +15,12 @@ struct KeyBinding {
     Qt::KeyboardModifiers need;   // pressed, all of them
     Qt::KeyboardModifiers allow;  // may be pressed as well; any other one stops the match
     std::function<bool(const QWidget* focus)> where;  // the focused control
-    std::function<void()> command;
-    bool passOn = false;  // the focused control gets the key too
+    std::function<void()> command;                    // the key is used up
 };
+
+// Whether the control takes typed text: an edit field, a text view, a spin box, an
+// editable drop-down or a grid's cell editor.
+bool editsText(const QWidget* focus);
 
 class KeyHandler : public QObject {
     Q_OBJECT
@@ -28,7 +31,6 @@ public:
 
     // A `where` for one control (or anything inside it).
     static std::function<bool(const QWidget*)> on(const QWidget* control);
-    static std::function<bool(const QWidget*)> anywhere();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

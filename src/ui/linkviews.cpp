@@ -1,5 +1,6 @@
 #include "ui/linkviews.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -95,11 +96,26 @@ void LinkViews::LoadMain() {
     }
 }
 
+QWidget* LinkViews::focusInWindow() const {
+    // The window's own focus: while another window or a dialog is active (the session
+    // ending, a modal question) the application's focus is elsewhere.
+    return grid_->window()->focusWidget();
+}
+
 void LinkViews::finishCellEdit() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* editor = focusInWindow();
+    if (!editor || editor == grid_ || !isWithin(editor, grid_)) return;
     // Giving the grid the focus makes the editor hand its text over and close; the
     // grid keeps the focus, so this is no leaving of the grid.
-    if (focus && focus != grid_ && isWithin(focus, grid_)) grid_->setFocus();
+    if (grid_->isActiveWindow()) {
+        grid_->setFocus();
+        return;
+    }
+    // A window that is not active gets no focus events: the editor's delegate hands
+    // the text over as it does when the editor loses the focus.
+    QAbstractItemDelegate* delegate = grid_->itemDelegate();
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
 }
 
 LinkViews::Source LinkViews::current(int section) const {
@@ -207,7 +223,7 @@ void LinkViews::tbTextExit() {
 }
 
 void LinkViews::takeBackFocusedView() {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = focusInWindow();
     if (isWithin(focus, grid_))
         SaveRazdel();
     else if (isWithin(focus, textPage_))

@@ -84,6 +84,8 @@ private:
     };
     Source current(int section) const;
 
+    // The control of the window that has, or last had, the focus.
+    QWidget* focusInWindow() const;
     // A cell being edited in place gets its text into the grid and closes.
     void finishCellEdit();
     // The text view's lines back into the selected section.

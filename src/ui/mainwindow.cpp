@@ -243,6 +243,7 @@ void TForm1::bindKeys() {
                  isWithin(focus, text) || qobject_cast<const QAbstractButton*>(focus) ||
                  (focus != grid && isWithin(focus, grid)) || isWithin(focus, chooser));
     };
+    auto noTextEdited = [](const QWidget* focus) { return !editsText(focus); };
     SectionCommands* s = sections_.get();
     LinkCommands* l = links_.get();
     BrowserCommands* b = browser_.get();
@@ -252,12 +253,11 @@ void TForm1::bindKeys() {
         {{Qt::Key_Delete}, none, any, KeyHandler::on(ui_.main), [s] { s->btDel1Click(); }},
         {{Qt::Key_Delete}, none, any, KeyHandler::on(grid), [l] { l->btDel2Click(); }},
         {{Qt::Key_Insert}, none, any, KeyHandler::on(ui_.main), [s] { s->btNew1Click(); }},
-        {{Qt::Key_Insert}, Qt::ShiftModifier, any, KeyHandler::on(grid), [b] { b->FromClipClick(); }},
+        // Where text is edited (a field, a text view, a cell editor) the paste keys
+        // paste at the caret; elsewhere they add the clipboard's address.
+        {{Qt::Key_Insert}, Qt::ShiftModifier, any, noTextEdited, [b] { b->FromClipClick(); }},
+        {{Qt::Key_V}, Qt::ControlModifier, none, noTextEdited, [b] { b->FromClipClick(); }},
         {{Qt::Key_Insert}, none, any, KeyHandler::on(grid), [l] { l->btNew2Click(); }},
-        {{Qt::Key_V}, Qt::ControlModifier, none, KeyHandler::on(grid), [b] { b->FromClipClick(); }},
-        // An edit field pastes the text as well.
-        {{Qt::Key_V}, Qt::ControlModifier, none, KeyHandler::anywhere(),
-         [b] { b->FromClipClick(); }, true},
         {{Qt::Key_Return, Qt::Key_Enter}, none, Qt::ShiftModifier, startsOnEnter,
          [p] { p->btStartClick(); }},
     };

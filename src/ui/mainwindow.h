@@ -67,6 +67,8 @@ public:
     BrowserCommands& browser() { return *browser_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
+    // The close steps, for the end of the session.
+    WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
     void setCloseQuestion(std::function<bool()> question);
 

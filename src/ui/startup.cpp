@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "catalogue/document.h"
+#include "catalogue/rescue.h"
 #include "page/stylesheet.h"
 #include "platform/codepage.h"
 #include "platform/dir.h"
@@ -16,6 +17,7 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
+#include "ui/prompter.h"
 #include "ui/session.h"
 #include "ui/stylecommands.h"
 #include "ui/uitext.h"
@@ -104,6 +106,16 @@ void WindowStartUp::FormShow() {
     // 15. Language: the box's text, after the settings and the catalogue.
     windowLanguage_.useFile(qToPath(f.Lang->currentText()));
     windowLanguage_.TranslateWindow();
+
+    reportRescues();
+}
+
+void WindowStartUp::reportRescues() {
+    // Said at the start of every run while they are there, once per run.
+    const std::string catalogue = views_.document().filePath();
+    const std::vector<std::string> rescues = rescueFiles(catalogue);
+    if (rescues.empty() || !toldRescues_.insert(catalogue).second) return;
+    prompter_.message(messageToQ(rescueNotice(catalogue, rescues)));
 }
 
 }  // namespace mirel

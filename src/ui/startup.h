@@ -1,6 +1,7 @@
 #pragma once
 // The window's start-up: what its creation sets up, and the show handling that reads
 // the settings, the style sheet and the catalogue into the window.
+#include <set>
 #include <string>
 
 #include "ui/mainwidgets.h"
@@ -29,6 +30,8 @@ public:
 
 private:
     void applyCodePage();
+    // A catalogue that an earlier session could not save waits in a rescue file.
+    void reportRescues();
 
     std::string folder_;
     const MainWidgets& ui_;
@@ -40,6 +43,7 @@ private:
     BrowserCommands& browser_;
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
+    std::set<std::string> toldRescues_;
 };
 
 }  // namespace mirel

@@ -36,7 +36,7 @@ struct Case {
     Lines args;                          // @ stands for the program folder
     std::function<void(Folder&)> setup;  // may be empty
     std::string error;                   // "" for success; @ as above
-    std::function<void(Folder&)> check;  // after success; may be empty
+    std::function<void(Folder&)> check;  // afterwards; may be empty
 };
 
 std::string expand(const std::string& s, const Folder& f) {
@@ -96,6 +96,23 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
          [](Folder& f) {
              EXPECT_EQ(test::readBytes(f.dir / "fav/Main/Home.url"),
                        "[InternetShortcut]\r\nUrl=https://mirel.example.org/\r\n");
+         }},
+        {"export favorites that cannot write every link",
+         {"-export-favorites", "@fav"},
+         [](Folder& f) {
+             fs::create_directory(f.dir / "fav");
+             test::writeBytes(f.dir / "main.tex",
+                              crlf({"[Rock / Pop]", "http://r/|AC/DC live", "[Links]",
+                                    "http://a/|Twice", "http://b/|Twice"}));
+         },
+         "1 of 3 links were not written to the Favorites folder @fav:\n"
+         "Section \"Links\", \"Twice\" (http://a/): the link http://b/ of the same name in the "
+         "same folder replaced it",
+         [](Folder& f) {
+             EXPECT_EQ(test::readBytes(f.dir / "fav/Rock &#47; Pop/AC&#47;DC live.url"),
+                       "[InternetShortcut]\r\nUrl=http://r/\r\n");
+             EXPECT_EQ(test::readBytes(f.dir / "fav/Links/Twice.url"),
+                       "[InternetShortcut]\r\nUrl=http://b/\r\n");
          }},
         {"export favorites to no folder",
          {"-export-favorites", "@nowhere"},
@@ -243,6 +260,7 @@ TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(err.str(), expand(c.error, f) + "\n");
             EXPECT_EQ(f.catalogue(), before);  // a failed command changes nothing
+            if (c.check) c.check(f);           // what it wrote elsewhere before saying so
         }
     }
 }

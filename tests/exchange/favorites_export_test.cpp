@@ -147,7 +147,7 @@ TEST_F(FavoritesExportRun, AStopBetweenLinksPutsTheWrittenOnesInPlaceAndTouchesN
     EXPECT_EQ(renewed, 13);
 }
 
-TEST_F(FavoritesExportRun, ProgressRunsToTheEndAndLinksThatCannotBeWrittenAreSkipped) {
+TEST_F(FavoritesExportRun, ProgressRunsToTheEndPastLinksThatCannotBeWritten) {
     doc.catalogue().append({"Links", {"http://a/|A", "http://b/|Bad?", "http://c/|C"}});
     doc.catalogue().append({"Bad/Name", {"http://d/|D"}});
     fs::create_directories(root + "/Links/C.url");  // a folder in the way
@@ -158,12 +158,16 @@ TEST_F(FavoritesExportRun, ProgressRunsToTheEndAndLinksThatCannotBeWrittenAreSki
     });
     EXPECT_FALSE(count.stopped);
     EXPECT_EQ(count.links, 4u);
-    EXPECT_EQ(count.written, 1u);
+    EXPECT_EQ(count.written, 3u);
+    ASSERT_EQ(count.notWritten.size(), 1u);
+    EXPECT_EQ(count.notWritten[0].address, "http://c/");
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), 4u);
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_EQ(files(root),
-              (std::map<std::string, std::string>{{"Links/A.url", shortcutBytes("http://a/")}}));
+    EXPECT_EQ(files(root), (std::map<std::string, std::string>{
+                               {"Links/A.url", shortcutBytes("http://a/")},
+                               {"Links/Bad&#63;.url", shortcutBytes("http://b/")},
+                               {"Bad&#47;Name/D.url", shortcutBytes("http://d/")}}));
 }
 
 TEST(FavoritesImportStop, AStopWhileSearchingOrReadingMergesNothing) {

@@ -10,6 +10,7 @@
 
 #include "catalogue/document.h"
 #include "exchange/textexchange.h"
+#include "page/page.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/registry.h"
@@ -322,6 +323,56 @@ TEST(FavoritesNames, NoCharacterIsLostAndNoPipeSplitsOnTheWayThroughTheCatalogue
     }
 }
 
+// A shortcut's name comes from outside: its markup is stored as text, which the page
+// shows and never runs; a "|" in its address stays inside the address field. The
+// export gives both back as they came.
+TEST(FavoritesOutsideText, NamesStayTextAndAddressesOneFieldThroughImportPageAndExport) {
+    CodePage::setActive("windows-1251");
+    struct Case {
+        std::string folder, file, url;  // on disk
+        std::string entry, line;        // in the catalogue
+        std::string exported;           // the shortcut that the export writes
+    } cases[] = {
+        {"Fav", "<img src=x onerror=alert(1)>", "http://x/", "Fav|ie",
+         "http://x/|&lt;img src=x onerror=alert(1)&gt;",
+         "Fav/&#60;img src=x onerror=alert(1)&#62;.url"},
+        {"Fav", "Nice page\" onmouseover=\"alert(5)", "http://y/", "Fav|ie",
+         "http://y/|Nice page&quot; onmouseover=&quot;alert(5)",
+         "Fav/Nice page&#34; onmouseover=&#34;alert(5).url"},
+        {"Tom & Jerry <live>", "Q&A", "http://q/", "Tom &amp; Jerry &lt;live&gt;|ie",
+         "http://q/|Q&amp;A", "Tom & Jerry &#60;live&#62;/Q&A.url"},
+        {"Fav", "win", "file:///C|/Windows/win.ini", "Fav|ie",
+         "file:///C&#124;/Windows/win.ini|win", "Fav/win.url"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        const std::string folder = c.folder == "Fav" ? "" : c.folder + "/";
+        shortcut(dir / ("Fav/" + folder + c.file + ".url"), c.url);
+        CatalogueDocument doc(dir.path());
+        ImportFolder(dir / "Fav", doc);
+        const auto imported = snapshot(doc);
+        EXPECT_EQ(imported,
+                  (std::map<std::string, std::multiset<std::string>>{{c.entry, {c.line}}}));
+
+        doc.RazdelToMain();
+        std::string page;
+        for (const std::string& l : buildPage(pageInputFor(doc))) page += l + "\n";
+        EXPECT_EQ(page.find("<img"), std::string::npos) << page;
+        EXPECT_EQ(page.find("onmouseover=\""), std::string::npos) << page;
+        EXPECT_EQ(page.find("<live>"), std::string::npos) << page;
+        EXPECT_NE(page.find(c.line.substr(c.line.find('|') + 1)), std::string::npos) << page;
+
+        fs::create_directories(dir / "Out");
+        EXPECT_TRUE(ExportFavorites(dir / "Out", doc).notWritten.empty());
+        EXPECT_EQ(readBytes(dir / ("Out/" + c.exported)),
+                  crlf({"[InternetShortcut]", "Url=" + c.url}));
+        CatalogueDocument back(dir.path());
+        ImportFolder(dir / "Out", back);
+        EXPECT_EQ(snapshot(back), imported);
+    }
+}
+
 class FavoritesExport : public ::testing::Test {
 protected:
     TempDir dir;
@@ -336,7 +387,11 @@ TEST_F(FavoritesExport, SectionsBecomeFoldersAndLinksShortcuts) {
                              "http://c/|Twice", "http://notitle/"}});
     doc.catalogue().append({"Fav|ie", {"http://root/|Root"}});
     doc.catalogue().append({"fav", {"http://other-case/|Other"}});
-    ExportFavorites(root, doc);
+    const ExportCount count = ExportFavorites(root, doc);
+    EXPECT_EQ(count.links, 6u);
+    EXPECT_EQ(count.written, 5u);
+    ASSERT_EQ(count.notWritten.size(), 1u);
+    EXPECT_EQ(count.notWritten[0].address, "http://b/");
 
     EXPECT_EQ(tree(root),
               (std::set<std::string>{"Links/", "Links/Home page.url", "Links/Twice.url",
@@ -348,37 +403,107 @@ TEST_F(FavoritesExport, SectionsBecomeFoldersAndLinksShortcuts) {
     EXPECT_EQ(readBytes(root + "/Root.url"), crlf({"[InternetShortcut]", "Url=http://root/"}));
 }
 
-TEST_F(FavoritesExport, NamesOutsideTheFileNameRulesWriteNothing) {
+// Names a file system cannot hold are written all the same, as names the import turns
+// back; none reaches outside the Favorites folder.
+TEST_F(FavoritesExport, NamesAreMadeSafeAndReadBackAsTheyWent) {
     struct Case {
         const char* entry;
-        const char* link;
-        std::set<std::string> tree;  // what the export may leave under the Favorites folder
+        const char* title;
+        const char* file;     // written under the Favorites folder
+        const char* entryIn;  // the section and title that the import makes of it
+        const char* titleIn;
     } cases[] = {
-        {"Links", "http://a/|../evil", {"Links/"}},
-        {"Links", "http://a/|sub/evil", {"Links/"}},
-        {"Links", "http://a/|..", {"Links/"}},
-        {"Links", "http://a/|.", {"Links/"}},
-        {"Links", "http://a/|What?", {"Links/"}},
-        {"Links", "http://a/|c:\\x", {"Links/"}},
-        {"Links", "http://a/|tab\there", {"Links/"}},
-        {"..", "http://a/|Up", {}},
-        {"../Out", "http://a/|Up", {}},
-        {"x/y", "http://a/|Deep", {}},
-        {".", "http://a/|Here", {}},
-        {"St*r", "http://a/|S", {}},
+        {"Links", "AC/DC live", "Links/AC&#47;DC live.url", "Links|ie", "AC/DC live"},
+        {"Links", "sub/../evil", "Links/sub&#47;..&#47;evil.url", "Links|ie", "sub/"},
+        {"Links", "What?", "Links/What&#63;.url", "Links|ie", "What?"},
+        {"Links", "c:\\x*", "Links/c&#58;&#92;x&#42;.url", "Links|ie", "c:\\x*"},
+        {"Links", "tab\there", "Links/tab&#9;here.url", "Links|ie", "tab\there"},
+        // Outside text stored escaped goes out as its characters.
+        {"Links", "&quot;Q&quot; &lt;beta&gt; &amp; more",
+         "Links/&#34;Q&#34; &#60;beta&#62; & more.url", "Links|ie",
+         "&quot;Q&quot; &lt;beta&gt; &amp; more"},
+        // A reference typed as text stays text.
+        {"Links", "a&#47;b", "Links/a&#38;#47;b.url", "Links|ie", "a&#47;b"},
+        {"Links", "a&#124;b", "Links/a&#124;b.url", "Links|ie", "a&#124;b"},
+        // A name never starts with a point; a title reads back up to its first point.
+        {"Links", ".hidden", "Links/&#46;hidden.url", "Links|ie", ".hidden"},
+        {"Links", "..", "Links/&#46;..url", "Links|ie", "."},
+        {"..", "Up", "&#46;./Up.url", "..|ie", "Up"},
+        {".", "Here", "&#46;/Here.url", ".|ie", "Here"},
+        {"../Out", "Up", "&#46;.&#47;Out/Up.url", "../Out|ie", "Up"},
+        {"x/y", "Deep", "x&#47;y/Deep.url", "x/y|ie", "Deep"},
+        {"St*r", "S", "St&#42;r/S.url", "St*r|ie", "S"},
+        // The bookmark import's nested folders: one folder, as the import flattens
+        // nested ones to the innermost name.
+        {"Tools / Web", "W", "Tools &#47; Web/W.url", "Tools / Web|ie", "W"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.title);
         TempDir d;
         const std::string fav = d / "Box/Fav";
         fs::create_directories(fav);
         CatalogueDocument doc(d.path());
-        doc.catalogue().append({c.entry, {c.link}});
-        ExportFavorites(fav, doc);
-        EXPECT_EQ(tree(fav), c.tree) << c.entry << " " << c.link;
-        EXPECT_EQ(test::listNames(d / "Box"), Lines{"Fav"}) << c.entry << " " << c.link;
-        EXPECT_EQ(test::listNames(d.path()), (Lines{"Box", "xdg-config", "xdg-data"}))
-            << c.entry << " " << c.link;
+        doc.catalogue().append({c.entry, {std::string("http://a/|") + c.title}});
+        const ExportCount count = ExportFavorites(fav, doc);
+        EXPECT_EQ(count.written, 1u);
+        EXPECT_TRUE(count.notWritten.empty());
+        std::set<std::string> expected{c.file};
+        if (const auto slash = std::string(c.file).find('/'); slash != std::string::npos)
+            expected.insert(std::string(c.file).substr(0, slash + 1));
+        EXPECT_EQ(tree(fav), expected);
+        EXPECT_EQ(test::listNames(d / "Box"), Lines{"Fav"});
+        EXPECT_EQ(readBytes(fav + "/" + c.file), crlf({"[InternetShortcut]", "Url=http://a/"}));
+
+        CatalogueDocument back(d.path());
+        ImportFolder(fav, back);
+        auto sections = snapshot(back);
+        sections.erase("Fav|ie");
+        EXPECT_EQ(sections, (std::map<std::string, std::multiset<std::string>>{
+                                {c.entryIn, {std::string("http://a/|") + c.titleIn}}}));
     }
+}
+
+// What cannot be written is named with its reason; the rest is written all the same.
+TEST_F(FavoritesExport, EveryLinkIsWrittenOrNamedWithItsReason) {
+    const std::string longTitle(300, 'x');
+    doc.catalogue().append({"Links",
+                            {"http://a/|Twice", "http://b/|Twice", "http://a/|Twice",
+                             "http://c/|" + longTitle, "http://d/|D"}});
+    doc.catalogue().append({"Blocked", {"http://e/|E", "http://f/|F"}});
+    doc.catalogue().append({"", {"http://g/|G"}});
+    test::writeBytes(root + "/Blocked", "a file where the folder would go");
+    const ExportCount count = ExportFavorites(root, doc);
+    EXPECT_EQ(count.links, 8u);
+    EXPECT_EQ(count.written, 3u);
+    std::vector<std::string> named;
+    for (const NotWritten& n : count.notWritten)
+        named.push_back(n.section + "|" + n.title + "|" + n.address + ": " + n.reason);
+    EXPECT_EQ(named,
+              (Lines{
+                  // The same shortcut twice loses nothing; another address under the
+                  // same name does.
+                  "Links|Twice|http://b/: the link http://a/ of the same name in the same "
+                  "folder replaced it",
+                  "Links|" + longTitle + "|http://c/: Cannot create file " + root + "/Links/" +
+                      longTitle + ".url: File name too long",
+                  "Blocked|E|http://e/: Cannot create folder " + root + "/Blocked: Not a directory",
+                  "Blocked|F|http://f/: Cannot create folder " + root + "/Blocked: Not a directory",
+                  "|G|http://g/: the section has no name to give its folder",
+              }));
+    // The last link of a name is the one in place.
+    EXPECT_EQ(readBytes(root + "/Links/Twice.url"), crlf({"[InternetShortcut]", "Url=http://a/"}));
+
+    EXPECT_EQ(notWrittenReport(count, root, 3),
+              "5 of 8 links were not written to the Favorites folder " + root +
+                  ":\nSection \"Links\", \"Twice\" (http://b/): the link http://a/ of the same "
+                  "name in the same folder replaced it\nSection \"Links\", \"" +
+                  longTitle + "\" (http://c/): Cannot create file " + root + "/Links/" + longTitle +
+                  ".url: File name too long\nSection \"Blocked\", all its 2 links: Cannot "
+                  "create folder " +
+                  root + "/Blocked: Not a directory\nand 1 more.");
+    ExportCount all;
+    all.links = 1;
+    EXPECT_EQ(notWrittenReport(all, root), "");
 }
 
 TEST_F(FavoritesExport, AnEmptyPathWritesNothing) {

@@ -119,13 +119,10 @@ TEST(PageImport, AnEarlyEndIsTheListIndexErrorAndWritesNothing) {
 }
 
 TEST(PageImport, CellsThatAreNotSectionsAreSkipped) {
-    const Lines page{"<tr>",
-                     "<td><h2>&nbsp;</h2>&nbsp;</td>",
-                     "</tr><tr>",
+    const Lines page{"<tr>", "<td><h2>&nbsp;</h2>&nbsp;</td>", "</tr><tr>",
                      "<td class=\"x\"><h2>S</h2><a href=u>T</a><br><a href=v>",  // last anchor has
                                                                                  // nothing after it
-                     "<p class=\"foot\">footer</p>",
-                     "</table></body></html>"};
+                     "<p class=\"foot\">footer</p>", "</table></body></html>"};
     EXPECT_EQ(pageToExchange(page), (Lines{"[S|x]", "u|T", ""}));
 }
 

@@ -21,7 +21,8 @@ std::string safeRelative(std::string_view name) {
     while (b <= name.size()) {
         std::size_t e = name.find('/', b);
         if (e == std::string_view::npos) e = name.size();
-        std::string part(name.substr(b, std::min<std::size_t>(e - b, 60)));
+        std::string part;
+        part.assign(name.data() + b, std::min<std::size_t>(e - b, 60));
         if (part.empty() || part == "." || part == "..") part = "x";
         if (!out.empty()) out += '/';
         out += part;

@@ -100,6 +100,26 @@ TEST(FileBatch, RefusesWhatTheSingleReplaceRefusesAndGoesOn) {
     EXPECT_EQ(hiddenNames(dir.path()), Lines{});
 }
 
+// Each file left old is named with the reason, whether the batch refused it when it
+// was added or the file system when it was put in place.
+TEST(FileBatch, SaysWhichFilesStayedOldAndWhy) {
+    TempDir dir;
+    fs::create_directories(dir / "folder.txt");
+    const std::string tooLong = dir / (std::string(300, 'x') + ".txt");
+    FileBatch batch;
+    std::string why;
+    EXPECT_FALSE(batch.add(dir / "folder.txt", "new", &why));
+    EXPECT_EQ(why.rfind("Cannot create file " + dir / "folder.txt", 0), 0u) << why;
+    EXPECT_TRUE(batch.add(tooLong, "new", &why));
+    EXPECT_TRUE(batch.add(dir / "ok.txt", "new", &why));
+    std::vector<FileBatch::Failure> failed;
+    EXPECT_EQ(batch.commit({}, &failed), 1u);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].path, tooLong);
+    EXPECT_EQ(failed[0].reason, "Cannot create file " + tooLong + ": File name too long");
+    EXPECT_EQ(hiddenNames(dir.path()), Lines{});
+}
+
 TEST(FileBatch, ALinkedFileIsReplacedWhereItLives) {
     TempDir dir;
     fs::create_directories(dir / "real");

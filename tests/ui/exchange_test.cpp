@@ -113,9 +113,36 @@ TEST_F(ExchangeCommands, ExportWritesEverySectionAsShortcutsAndSaysDone) {
     window->click("Export");
     EXPECT_EQ(seen(), (std::vector<QString>{"message:Done !"}));
     EXPECT_EQ(listNames(dir / "Fav"), (Lines{"Links", "News", "Root.url", "Second.url"}));
-    EXPECT_EQ(listNames(dir / "Fav/Links"), Lines{"Home page.url"});
+    EXPECT_EQ(listNames(dir / "Fav/Links"), (Lines{"&#46;.&#47;escape.url", "Home page.url"}));
     EXPECT_EQ(readBytes(dir / "Fav/Links/Home page.url"),
               crlf({"[InternetShortcut]", "Url=http://l/"}));
+}
+
+TEST_F(ExchangeCommands, ExportThatCannotWriteEveryLinkSaysWhichInsteadOfDone) {
+    storeFavorites();
+    // 27 titles taken twice, then a section whose folder is a file.
+    std::vector<std::string> catalogue{"[Links]"};
+    for (int i = 0; i < 27; ++i) {
+        catalogue.push_back("http://old/" + std::to_string(i) + "|T" + std::to_string(i));
+        catalogue.push_back("http://new/" + std::to_string(i) + "|T" + std::to_string(i));
+    }
+    catalogue.insert(catalogue.end(), {"[Blocked]", "http://c/|C"});
+    writeFile("main.tex", catalogue);
+    writeBytes(dir / "Fav/Blocked", "a file where the folder would go");
+    start();
+    window->click("Export");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, "message");
+    const QStringList lines = prompter.shown[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 27);
+    EXPECT_EQ(lines.front().toStdString(),
+              "28 of 55 links were not written to the Favorites folder " + dir / "Fav:");
+    EXPECT_EQ(lines[1].toStdString(),
+              "Section \"Links\", \"T0\" (http://old/0): the link http://new/0 of the same name "
+              "in the same folder replaced it");
+    EXPECT_EQ(lines.back(), "and 3 more.");
+    EXPECT_EQ(readBytes(dir / "Fav/Links/T0.url"),
+              crlf({"[InternetShortcut]", "Url=http://new/0"}));
 }
 
 TEST_F(ExchangeCommands, SectionExportWritesTheSelectedSection) {

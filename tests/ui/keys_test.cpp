@@ -1,10 +1,12 @@
 // The window's keys: what each key runs depends on the control with the focus.
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <QTextBlock>
 
 #include "platform/profile.h"
 #include "uifixture.h"
@@ -115,8 +117,8 @@ namespace {}  // namespace
 namespace mirel::test {
 namespace {
 
-// Ctrl+V anywhere and Shift+Insert in the grid offer the clipboard's address.
-TEST_F(WindowTest, PasteKeysOfferTheClipboardsAddress) {
+// Where no text is being edited, Ctrl+V and Shift+Insert offer the clipboard's address.
+TEST_F(WindowTest, PasteKeysOfferTheClipboardsAddressWhereNoTextIsEdited) {
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = startActive();
     desktop.clipboard = "http://clip/";
@@ -127,13 +129,73 @@ TEST_F(WindowTest, PasteKeysOfferTheClipboardsAddress) {
     };
     for (const Case& c : {Case{w.grid, Qt::Key_V, Qt::ControlModifier},
                           Case{w.grid, Qt::Key_Insert, Qt::ShiftModifier},
-                          Case{w.zag, Qt::Key_V, Qt::ControlModifier}}) {
+                          Case{w.main, Qt::Key_V, Qt::ControlModifier},
+                          Case{w.find<QWidget>("btNew2"), Qt::Key_V, Qt::ControlModifier},
+                          Case{w.find<QWidget>("btNew2"), Qt::Key_Insert, Qt::ShiftModifier}}) {
         prompter.clear();
         prompter.dialogs.push_back(pressCancel());
         focus(c.control);
         pressKey(c.key, c.mods);
         EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frAddToRazd"})
             << c.control->objectName().toStdString() << " " << c.key;
+    }
+}
+
+// Where text is edited, the paste keys paste the clipboard at the caret, as in any
+// editor, and open nothing.
+TEST_F(WindowTest, PasteKeysPasteAtTheCaretWhereTextIsEdited) {
+    writeFile("main.tex", {"[A]", "a|1", "b|2|x"});
+    const QString pasted = QStringLiteral("https://pasted.example/|Pasted line");
+    desktop.clipboard = "http://clip/";
+    struct Case {
+        const char* where;
+        int key;
+        Qt::KeyboardModifiers mods;
+    };
+    for (const Case& c : {Case{"text", Qt::Key_V, Qt::ControlModifier},
+                          Case{"text", Qt::Key_Insert, Qt::ShiftModifier},
+                          Case{"cell", Qt::Key_V, Qt::ControlModifier},
+                          Case{"cell", Qt::Key_Insert, Qt::ShiftModifier},
+                          Case{"zag", Qt::Key_V, Qt::ControlModifier},
+                          Case{"Memo1", Qt::Key_Insert, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(std::string(c.where) + " " + std::to_string(c.key));
+        Window& w = startActive();
+        prompter.clear();
+        QGuiApplication::clipboard()->setText(pasted);
+        const std::string where = c.where;
+        if (where == "text") {
+            // The caret at the start of the second line; the pasted line goes in front.
+            w.pg1->setCurrentWidget(w.tbText);
+            ASSERT_TRUE(waitFor([&] { return w.text->toPlainText() == "a|1\nb|2|x"; }));
+            focus(w.text);
+            w.text->moveCaret({1, 0});
+            QGuiApplication::clipboard()->setText(pasted + "\n");
+            pressKey(c.key, c.mods);
+            w.leave(w.text);
+            EXPECT_EQ(links(0), (std::vector<std::string>{"a|1", pasted.toStdString(), "b|2|x"}));
+        } else if (where == "cell") {
+            focus(w.grid);
+            w.editCell(1, 1);
+            ASSERT_TRUE(
+                waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor->setCursorPosition(1);
+            QGuiApplication::clipboard()->setText("+");
+            pressKey(c.key, c.mods);
+            EXPECT_EQ(editor->text(), "2+");
+            pressKey(Qt::Key_Return, Qt::NoModifier, "\r");
+            w.SaveRazdel();
+            EXPECT_EQ(links(0), (std::vector<std::string>{"a|1", "b|2+|x"}));
+        } else {
+            auto* field = w.find<QWidget>(c.where);
+            w.page->setCurrentWidget(w.find<QWidget>("TabSheet1"));
+            focus(field);
+            pressKey(c.key, c.mods);
+            const QString now = where == "zag" ? w.zag->text() : w.Memo1->toPlainText();
+            EXPECT_TRUE(now.contains(pasted)) << now.toStdString();
+        }
+        EXPECT_TRUE(prompter.shown.empty());
+        form.reset();
     }
 }
 

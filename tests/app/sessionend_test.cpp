@@ -1,0 +1,129 @@
+// The real program under a virtual X server, driven as a user drives it (xdotool): a
+// link added in the window and not yet saved survives the signal that ends the
+// session, and a catalogue that cannot be saved then is kept in a rescue file that
+// the next start names.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/testutil.h"
+
+namespace mirel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program folder holding a copy of the executable, as a user would install it.
+struct ProgramFolder {
+    test::TempDir dir;
+    ProgramFolder() {
+        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::writeBytes(dir / "main.tex", test::crlf({"[A]", "a|1", "", "[B]", "b|2", ""}));
+    }
+    // Runs a shell script in the folder under its own X server; every wait in it is
+    // bounded by the whole run's time limit, so a fault fails instead of hanging.
+    int underX(const std::string& script, std::string* out) const {
+        // On the X server (the tests run offscreen otherwise) and on no session bus.
+        test::writeBytes(dir / "script.sh",
+                         "set -u\ncd '" + dir.path() +
+                             "'\nexport QT_QPA_PLATFORM=xcb\nunset DBUS_SESSION_BUS_ADDRESS\n" +
+                             script);
+        return test::run("timeout -k 5 600 xvfb-run -a -s '-screen 0 1024x768x24' bash '" +
+                             dir / "script.sh" + "' 2>&1",
+                         out);
+    }
+};
+
+bool haveTools() {
+    return test::run("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+}
+
+// Starts the program, adds a link through the grid's New link dialog (taken into the
+// section, not saved), and leaves the program running as $pid.
+const std::string kStartAndAddALink = R"(
+./mirel 2>stderr.txt & pid=$!
+win=$(xdotool search --sync --onlyvisible --name '^MIREL$' | head -1)
+xdotool windowfocus --sync "$win"
+xdotool mousemove --window "$win" 500 300 click 1
+xdotool key Insert
+dialog=$(xdotool search --sync --onlyvisible --name '^Адрес$' | head -1)
+xdotool windowfocus --sync "$dialog"
+xdotool key ctrl+a
+xdotool type 'http://typed.example/'
+xdotool key Tab
+xdotool type 'Typed'
+xdotool key Return
+while xdotool search --onlyvisible --name '^Адрес$' >/dev/null; do sleep 0.1; done
+)";
+
+struct SignalCase {
+    const char* signal;
+    bool readOnly;  // main.tex cannot be written when the signal comes
+};
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.signal << (c.readOnly ? " read-only" : "");
+}
+
+class EndOfSession : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(EndOfSession, KeepsTheLinkAddedInTheWindow) {
+    if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
+    const SignalCase& c = GetParam();
+    ProgramFolder p;
+    const std::string before = test::readBytes(p.dir / "main.tex");
+    std::string out;
+    ASSERT_EQ(p.underX(kStartAndAddALink + (c.readOnly ? "chmod 0444 main.tex\n" : "") + "kill -" +
+                           c.signal + " $pid\nwait $pid\necho \"status $?\"\n",
+                       &out),
+              0)
+        << out;
+    const std::string edited =
+        test::crlf({"[A]", "a|1", "http://typed.example/|Typed", "", "[B]", "b|2", ""});
+    if (!c.readOnly) {
+        EXPECT_NE(out.find("status 0"), std::string::npos) << out;
+        EXPECT_EQ(test::readBytes(p.dir / "main.tex"), edited);
+        EXPECT_FALSE(test::exists(p.dir / "main.tex.rescue"));
+        return;
+    }
+    EXPECT_NE(out.find("status 1"), std::string::npos) << out;
+    EXPECT_EQ(test::readBytes(p.dir / "main.tex"), before);
+    EXPECT_EQ(test::readBytes(p.dir / "main.tex.rescue"), edited);
+    EXPECT_NE(test::readBytes(p.dir / "stderr.txt")
+                  .find("mirel: Cannot create file " + p.dir / "main.tex" +
+                        "; the catalogue was kept as " + p.dir / "main.tex.rescue\n"),
+              std::string::npos)
+        << test::readBytes(p.dir / "stderr.txt");
+
+    // The next start says so before anything else: a message box (smaller than the
+    // window can be) comes first, and the window once it is answered. Its text is
+    // checked where the window runs in the test process.
+    ASSERT_EQ(p.underX(R"(
+chmod 0644 main.tex
+./mirel 2>stderr.txt & pid=$!
+box=$(xdotool search --sync --onlyvisible --name '^MIREL$' | head -1)
+xdotool getwindowgeometry --shell "$box" >box.txt
+xdotool windowfocus --sync "$box"
+xdotool key Return
+until xdotool search --onlyvisible --name '^MIREL$' | grep -qvx "$box"; do sleep 0.1; done
+kill -TERM $pid
+wait $pid
+)",
+                       &out),
+              0)
+        << out;
+    const std::string box = test::readBytes(p.dir / "box.txt");
+    const auto number = [&box](const std::string& key) {
+        const std::size_t at = box.find(key + "=");
+        return at == std::string::npos ? -1 : std::stoi(box.substr(at + key.size() + 1));
+    };
+    EXPECT_GT(number("WIDTH"), 0) << box;
+    EXPECT_LT(number("WIDTH"), 640) << box;
+    EXPECT_LT(number("HEIGHT"), 480) << box;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndOfSession,
+                         ::testing::Values(SignalCase{"TERM", false}, SignalCase{"HUP", false},
+                                           SignalCase{"TERM", true}));
+
+}  // namespace
+}  // namespace mirel
