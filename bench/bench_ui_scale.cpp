@@ -322,6 +322,8 @@ void BM_LongLines(benchmark::State& state) {
     std::vector<double> startExtra, f2, focusChange, text, close;
     for (auto _ : state) {
         // Each catalogue written first: only the window's own start is timed.
+        std::filesystem::create_directories(base + "short");
+        std::filesystem::create_directories(base + "long");
         writeCatalogue(base + "short/main.tex", links);
         writeCatalogue(base + "long/main.tex", links, desc);
         Window(base + "short/", -1);  // warms fonts and caches

@@ -37,6 +37,7 @@
 #include "ui/startup.h"
 #include "ui/stylecommands.h"
 #include "ui/stylescommands.h"
+#include "ui/textmenu.h"
 #include "ui/textview.h"
 #include "ui/uitext.h"
 #include "ui/windowhooks.h"
@@ -181,28 +182,7 @@ void TForm1::connectCommands() {
         ui_.RxPopupMenu1->popup(ui_.grid->viewport()->mapToGlobal(p));
     });
 
-    // The text view's own editing, from its context menu.
-    TextView* text = ui_.text;
-    trigger(ui_.mnTextUndo, text, &TextView::undo);
-    trigger(ui_.mnTextRedo, text, &TextView::redo);
-    trigger(ui_.mnTextCut, text, &TextView::cut);
-    trigger(ui_.mnTextCopy, text, &TextView::copy);
-    trigger(ui_.mnTextPaste, text, &TextView::paste);
-    trigger(ui_.mnTextDelete, text, &TextView::eraseSelection);
-    trigger(ui_.mnTextSelectAll, text, &TextView::selectAll);
-    connect(text, &TextView::menuWanted, this, [this](const QPoint& at) {
-        const bool selected = ui_.text->hasSelection();
-        ui_.mnTextUndo->setEnabled(ui_.text->isUndoAvailable());
-        ui_.mnTextRedo->setEnabled(ui_.text->isRedoAvailable());
-        ui_.mnTextCut->setEnabled(selected);
-        ui_.mnTextCopy->setEnabled(selected);
-        ui_.mnTextDelete->setEnabled(selected);
-        ui_.TextMenu->popup(at);
-    });
-    // Greyed only while the menu is up: the items stay commands of the view.
-    connect(ui_.TextMenu, &QMenu::aboutToHide, this, [this] {
-        for (QAction* a : ui_.TextMenu->actions()) a->setEnabled(true);
-    });
+    connectTextMenu(ui_);
 
     ExchangeCommands* exchange = exchange_.get();
     click(ui_.Import, exchange, &ExchangeCommands::ImportClick);

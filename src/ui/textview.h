@@ -91,6 +91,8 @@ private:
         Start,
         End
     };
+    // Letters, digits and '_': what a word move or a double click takes together.
+    static bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
     // The key's move and whether it selects; false for a key that moves nothing.
     static bool moveOf(QKeyEvent* e, Move& move, bool& select);
     TextPos moved(Move m) const;
