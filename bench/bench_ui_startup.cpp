@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,8 +81,23 @@ struct Run {
     double peakBytes = -1;
 };
 
-// Runs the program until its first paint.
+// Runs the program until its first paint, from a helper (this program with
+// --first-paint-child) whose own memory is small: a child's peak counts the peak of
+// the process it was started from, and this one held the catalogues it wrote.
 Run runToFirstPaint(const fs::path& exe) {
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "'" + self + "' --first-paint-child '" + exe.string() + "'";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    if (std::fscanf(p, "%lf %lf", &r.seconds, &r.peakBytes) != 2) r = {};
+    if (::pclose(p) != 0) r = {};
+    return r;
+}
+
+// The helper: runs `<exe>` to its first paint, prints its seconds and peak resident
+// bytes.
+int firstPaintChild(const char* exe) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.emplace_back("MIREL_EXIT_AT_FIRST_PAINT=1");
@@ -89,19 +105,18 @@ Run runToFirstPaint(const fs::path& exe) {
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string path = exe.string();
+    std::string path = exe;
     char* argv[] = {path.data(), nullptr};
-    Run r;
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return r;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return 1;
     int status = 0;
     struct rusage ru {};
     if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return r;
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    r.peakBytes = static_cast<double>(ru.ru_maxrss) * 1024;
-    return r;
+        return 1;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%.6f %ld\n", s, ru.ru_maxrss * 1024L);
+    return 0;
 }
 
 double median(std::vector<double> v) {
@@ -202,4 +217,10 @@ BENCHMARK(BM_WindowFirstPaintManySections)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--first-paint-child") return firstPaintChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
