@@ -117,19 +117,18 @@ int BrowserCommands::DelLink(const std::string& address) {
     for (std::size_t s = 0; s < cat.size(); ++s) {
         const QString question =
             msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()));
-        std::vector<std::string> links = cat.at(s).links;
+        const LinkLines links = cat.at(s).links;
+        LinkLines::Builder kept(links);
         bool changed = false;
-        for (std::size_t i = 0; i < links.size();) {
+        for (std::size_t i = 0; i < links.size(); ++i) {
             if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirmDefaultNo(question)) {
-                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
-                ++deleted;
                 changed = true;
                 ++deleted;
             } else {
-                ++i;
+                kept.addLineOf(links, i);
             }
         }
-        if (changed) cat.setLinks(s, std::move(links));
+        if (changed) cat.setLinks(s, kept.build());
     }
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);

@@ -47,6 +47,8 @@
 #include "ui/stylescommands.h"
 #include "ui/toolicons.h"
 #include "ui/trayicon.h"
+#include "ui/textmenu.h"
+#include "ui/textview.h"
 #include "ui/uitext.h"
 #include "ui/viewlook.h"
 #include "ui/windowhooks.h"
@@ -205,6 +207,8 @@ void TForm1::connectCommands() {
     connect(ui_.grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ui_.RxPopupMenu1->popup(ui_.grid->viewport()->mapToGlobal(p));
     });
+
+    connectTextMenu(ui_);
 
     ExchangeCommands* exchange = exchange_.get();
     click(ui_.Import, exchange, &ExchangeCommands::ImportClick);

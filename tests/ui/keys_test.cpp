@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
-#include <QTextCursor>
 
 #include "platform/profile.h"
 #include "uifixture.h"
@@ -262,8 +261,7 @@ TEST_F(WindowTest, PasteKeysPasteAtTheCaretWhereTextIsEdited) {
             w.pg1->setCurrentWidget(w.tbText);
             ASSERT_TRUE(waitFor([&] { return w.text->toPlainText() == "a|1\nb|2|x"; }));
             focus(w.text);
-            QTextCursor caret(w.text->document()->findBlockByNumber(1));
-            w.text->setTextCursor(caret);
+            w.text->moveCaret({1, 0});
             QGuiApplication::clipboard()->setText(pasted + "\n");
             pressKey(c.key, c.mods);
             w.leave(w.text);

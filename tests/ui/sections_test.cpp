@@ -118,8 +118,7 @@ TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
     EXPECT_TRUE(prompter.shown.at(0).defaultNo);
     EXPECT_EQ(entries(), GetParam().entries);
     EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
-    const std::string shown =
-        w.document().catalogue().at(std::size_t(w.selectedSection())).links[0];
+    const std::string shown(w.document().catalogue().at(std::size_t(w.selectedSection())).links[0]);
     EXPECT_EQ(rows().cell(1, 1).toStdString() + "|" + rows().cell(1, 2).toStdString(), shown);
 }
 

@@ -37,6 +37,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
+#include "ui/textview.h"
 
 // Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
@@ -213,7 +214,7 @@ class Window {
 public:
     explicit Window(TForm1& form)
         : form_(form), main(find<QListWidget>("main")), grid(find<QTableView>("grid")),
-          text(find<QPlainTextEdit>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
+          text(find<TextView>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
           zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
           Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
@@ -319,7 +320,8 @@ private:
 public:
     QListWidget* main;
     QTableView* grid;
-    QPlainTextEdit *text, *Memo1;
+    TextView* text;
+    QPlainTextEdit* Memo1;
     QLineEdit *zag, *foot;
     QSpinBox* col;
     QComboBox *target, *combocss, *Lang, *tex;
@@ -367,8 +369,8 @@ protected:
     }
     std::string fileText(const std::string& name) { return readBytes(dir / name); }
     GridRows rows() { return GridRows(window->grid); }
-    const std::vector<std::string>& links(std::size_t i) {
-        return form->document().catalogue().at(i).links;
+    std::vector<std::string> links(std::size_t i) {
+        return form->document().catalogue().at(i).links.toVector();
     }
     std::vector<std::string> entries() {
         std::vector<std::string> out;
