@@ -56,13 +56,6 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.RxPopupMenu1.mnNew1.Caption",
         "Form1.RxPopupMenu1.mnDel1.Caption",
         "Form1.RxPopupMenu1.mnSave1.Caption",
-        "Form1.TextMenu.mnTextUndo.Caption",
-        "Form1.TextMenu.mnTextRedo.Caption",
-        "Form1.TextMenu.mnTextCut.Caption",
-        "Form1.TextMenu.mnTextCopy.Caption",
-        "Form1.TextMenu.mnTextPaste.Caption",
-        "Form1.TextMenu.mnTextDelete.Caption",
-        "Form1.TextMenu.mnTextSelectAll.Caption",
         "Form1.RxPopupMenu2.btNew.Caption",
         "Form1.RxPopupMenu2.btDel.Caption",
         "Form1.RxPopupMenu2.btSave1.Caption",
@@ -89,6 +82,13 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.RxPopupMenu2.btCheckLinks.Caption",
         "Form1.btCheckCancel.Caption",
         // Controls the window gained since.
+        "Form1.TextMenu.mnTextUndo.Caption",
+        "Form1.TextMenu.mnTextRedo.Caption",
+        "Form1.TextMenu.mnTextCut.Caption",
+        "Form1.TextMenu.mnTextCopy.Caption",
+        "Form1.TextMenu.mnTextPaste.Caption",
+        "Form1.TextMenu.mnTextDelete.Caption",
+        "Form1.TextMenu.mnTextSelectAll.Caption",
         "Form1.ImportBrowser.Caption",
     };
     return paths;
