@@ -80,9 +80,9 @@ std::string bookmarkFile(int links) {
 
 // The plain work: read the file, put every address into a hash set.
 std::size_t readAndHash(const std::string& path) {
-    const std::string bytes = plainRead(path);
+    const mirel::bench::PlainBytes bytes = plainRead(path);
     std::unordered_set<std::string_view> set;
-    const std::string_view s = bytes;
+    const std::string_view s = bytes.view();
     for (std::size_t at = s.find("HREF=\""); at != std::string_view::npos;
          at = s.find("HREF=\"", at)) {
         at += 6;

@@ -80,7 +80,8 @@ void BM_LoadRazdels(benchmark::State& state) {
     for (auto _ : state) {
         CatalogueDocument doc(folder);
         ours += seconds([&] { doc.LoadRazdels(); });
-        plain += seconds([&] { benchmark::DoNotOptimize(plainRead(folder + "main.tex")); });
+        plain +=
+            seconds([&] { benchmark::DoNotOptimize(plainRead(folder + "main.tex").data.get()); });
     }
     state.counters["ratio_to_plain_read"] = ours / plain;
 }
@@ -209,7 +210,7 @@ void BM_ReadHeadLines(benchmark::State& state) {
     double ours = 0, plain = 0;
     for (auto _ : state) {
         ours += seconds([&] { benchmark::DoNotOptimize(mirel::Settings(path).readHeadLines()); });
-        plain += seconds([&] { benchmark::DoNotOptimize(plainRead(path)); });
+        plain += seconds([&] { benchmark::DoNotOptimize(plainRead(path).data.get()); });
     }
     state.counters["ratio_to_plain_read"] = ours / plain;
     state.counters["ours_ms"] = ours / state.iterations() * 1e3;

@@ -83,7 +83,7 @@ void BM_FavoritesImportTwice(benchmark::State& state) {
         // The same files read twice with no parsing and no merge.
         plain += seconds([&] {
             for (int round = 0; round < 2; ++round)
-                for (const auto& p : paths) benchmark::DoNotOptimize(plainRead(p));
+                for (const auto& p : paths) benchmark::DoNotOptimize(plainRead(p).data.get());
         });
     }
     if (lines != static_cast<std::size_t>(files))
@@ -139,7 +139,8 @@ void BM_FavoritesExport(benchmark::State& state) {
     for (auto _ : state) {
         ours += seconds([&] { written = mirel::ExportFavorites(root, doc).written; });
         plain += seconds([&] {
-            for (const auto& [path, bytes] : plainFiles) mirel::bench::plainWrite(path, bytes);
+            for (const auto& [path, bytes] : plainFiles)
+                mirel::bench::plainWrite(path, bytes, false);
             const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
             ::syncfs(fd);
             ::close(fd);
@@ -188,12 +189,13 @@ void BM_TextImport(benchmark::State& state) {
         ours += seconds([&] { mirel::importExchangeLines(mirel::readLines(exchange), doc); });
         std::unordered_set<std::string> set;
         plain += seconds([&] {
-            const std::string bytes = plainRead(exchange);
+            const mirel::bench::PlainBytes file = plainRead(exchange);
+            const std::string_view bytes = file.view();
             std::size_t b = 0;
             while (b < bytes.size()) {
                 std::size_t e = bytes.find('\n', b);
                 if (e == std::string::npos) e = bytes.size();
-                set.insert(bytes.substr(b, e - b));
+                set.emplace(bytes.substr(b, e - b));
                 b = e + 1;
             }
         });

@@ -1,7 +1,9 @@
-// `mirel -start` on a catalogue of 1,000,000 links in one section, as a process of its
-// own: its time against reading the catalogue plus writing the page's bytes with one
-// fsync, and its peak memory above the same program on a one-link catalogue, against
-// the catalogue file's size. The plain loops run in the same benchmark.
+// `mirel -start` as a process of its own, on a catalogue of 1,000,000 links in one
+// section, and on catalogues of about 100 MB whose lines are 1 KB and 1 MB long: its
+// time against the floor (read(2) of the catalogue into a buffer not cleared first,
+// write(2) of the page's bytes, one fsync), and its peak memory above the same program
+// on a one-link catalogue, against the catalogue file's size. The floor runs in the
+// same benchmark, paired with each run; median and spread over the runs.
 //
 // The executable is $MIREL_EXE, else "mirel" beside the bench folder (the build
 // folder's layout); it is copied into the program folder, as a portable install has it.
@@ -11,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +23,11 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "platform/textfile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using mirel::bench::plainRead;
 using mirel::bench::seconds;
 
 fs::path mirelExecutable() {
@@ -44,18 +45,24 @@ std::string linkLine(std::mt19937& rng, int i) {
     return line;
 }
 
+// The catalogue's link lines: `kind` 0 the realistic ones above, else lines of that
+// many bytes.
 struct ProgramFolder {
     std::string dir;
-    explicit ProgramFolder(const std::string& d, int links) : dir(d) {
+    ProgramFolder(const std::string& d, int links, std::size_t lineBytes = 0) : dir(d) {
         fs::create_directories(dir);
         fs::copy_file(mirelExecutable(), dir + "mirel", fs::copy_options::overwrite_existing);
         std::ofstream(dir + "mirel.ini") << "[Main]\r\nFile=" << dir << "links.htm\r\n";
         std::mt19937 rng(5);
-        std::vector<std::string> lines{"[Big]"};
-        lines.reserve(static_cast<std::size_t>(links) + 2);
-        for (int i = 0; i < links; ++i) lines.push_back(linkLine(rng, i));
-        lines.emplace_back();
-        mirel::writeLines(dir + "main.tex", lines);
+        std::string bytes = "[Big]\r\n";
+        for (int i = 0; i < links; ++i) {
+            std::string line = linkLine(rng, i);
+            if (lineBytes > line.size()) line.append(lineBytes - line.size(), 'd');
+            bytes += line;
+            bytes += "\r\n";
+        }
+        bytes += "\r\n";
+        mirel::bench::plainWrite(dir + "main.tex", bytes, false);
     }
     ~ProgramFolder() {
         std::error_code ec;
@@ -100,55 +107,67 @@ int measureChild(const char* exe) {
     return 0;
 }
 
-// The bytes of a page written as one file with one fsync.
-void plainWriteSynced(const std::string& path, const std::string& bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    for (std::size_t at = 0; at < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + at, std::min<std::size_t>(65536, bytes.size() - at));
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_StartCommandLineMillion(benchmark::State& state) {
+// Arg 0: 1,000,000 links of about 90 bytes; arg 1: 100,000 lines of 1 KB; arg 2: 100
+// lines of 1 MB.
+void BM_StartCommandLine(benchmark::State& state) {
+    static const struct {
+        int links;
+        std::size_t lineBytes;
+        const char* label;
+    } kinds[] = {
+        {1000000, 0, "1M links"}, {100000, 1024, "1 KB lines"}, {100, 1 << 20, "1 MB lines"}};
+    const auto& kind = kinds[state.range(0)];
+    state.SetLabel(kind.label);
     const std::string base = mirel::bench::benchDir("startscale");
-    ProgramFolder big(base + "big/", 1000000);
+    ProgramFolder big(base + "big/", kind.links, kind.lineBytes);
     ProgramFolder tiny(base + "tiny/", 1);
     const double file = static_cast<double>(fs::file_size(big.catalogue()));
-    double ours = 0, plain = 0;
-    long peak = 0, empty = 0;
+    std::vector<double> ratios, oursMs, plainMs, memory;
     for (auto _ : state) {
         const Run run = runStart(big);
-        if (run.peak < 0) {
+        const Run empty = runStart(tiny);
+        if (run.peak < 0 || empty.peak < 0) {
             state.SkipWithError("mirel -start failed");
             return;
         }
-        ours += run.seconds;
-        peak = std::max(peak, run.peak);
+        double plain = 0;
         {
-            const std::string pageBytes = plainRead(big.page());
-            plain += seconds([&] {
-                std::string cat = plainRead(big.catalogue());
-                benchmark::DoNotOptimize(cat.data());
-                plainWriteSynced(base + "plain.htm", pageBytes);
+            const mirel::bench::PlainBytes page = mirel::bench::plainRead(big.page());
+            plain = seconds([&] {
+                const mirel::bench::PlainBytes cat = mirel::bench::plainRead(big.catalogue());
+                benchmark::DoNotOptimize(cat.data.get());
+                mirel::bench::plainWrite(base + "plain.htm", page.view());
             });
         }
-        empty = std::max(empty, runStart(tiny).peak);
+        ratios.push_back(run.seconds / plain);
+        oursMs.push_back(run.seconds * 1e3);
+        plainMs.push_back(plain * 1e3);
+        memory.push_back(static_cast<double>(run.peak - empty.peak) / file);
     }
-    state.counters["ratio_to_read_write_fsync"] = ours / plain;
-    state.counters["time_limit"] = 2;
-    state.counters["ours_ms"] = ours / static_cast<double>(state.iterations()) * 1e3;
-    state.counters["plain_ms"] = plain / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["ratio_median"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["time_limit"] = 1.5;
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["floor_ms"] = median(plainMs);
     state.counters["file_MB"] = file / 1e6;
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
-    state.counters["empty_MB"] = static_cast<double>(empty) / 1e6;
-    state.counters["peak_above_empty_to_file"] = static_cast<double>(peak - empty) / file;
-    state.counters["memory_limit"] = 1.5;
+    state.counters["peak_above_empty_to_file"] = median(memory);
+    state.counters["peak_above_empty_to_file_max"] =
+        *std::max_element(memory.begin(), memory.end());
+    state.counters["memory_limit"] = 1.2;
 }
-BENCHMARK(BM_StartCommandLineMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_StartCommandLine)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 // The window with large sections, in one process on the offscreen platform (unless
 // QT_QPA_PLATFORM says otherwise): showing a section of 100,000 links and Start with
-// it selected, against showing a section of 1,000 links plus writing the page; and
-// the window's memory with the big section shown, against the catalogue file's size.
-// Every figure is taken in the same run; a ratio counter sits beside its limit.
+// it selected, against the floor of the same catalogue (read(2) into a buffer not
+// cleared first, write(2) of as many bytes, one fsync); the text tab of a section of
+// 1,000,000 links, to its first screen and in memory against the section's bytes;
+// links with very long fields; and the window's memory with the big section shown,
+// against the catalogue file's size. Every figure is taken in the same run; a ratio
+// counter sits beside its limit.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,6 +36,7 @@
 #include "ui/mainwindow.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
+#include "ui/textview.h"
 
 namespace {
 
@@ -47,15 +52,21 @@ std::string linkLine(std::mt19937& rng, int i) {
     return line;
 }
 
-// Sections "Small" (1,000 links) and "Big" (`big` links), or only "Small".
-void writeCatalogue(const std::string& path, int big) {
+// Sections "Small" (1,000 links) and "Big" (`big` links), or only "Small"; a big
+// link's description is made `descBytes` long when that is given.
+void writeCatalogue(const std::string& path, int big, std::size_t descBytes = 0) {
     std::mt19937 rng(3);
     std::vector<std::string> lines{"[Small]"};
     for (int i = 0; i < 1000; ++i) lines.push_back(linkLine(rng, i));
     lines.emplace_back();
     if (big > 0) {
         lines.emplace_back("[Big]");
-        for (int i = 0; i < big; ++i) lines.push_back(linkLine(rng, i));
+        for (int i = 0; i < big; ++i) {
+            std::string l = linkLine(rng, i);
+            if (descBytes > 0)
+                l = l.substr(0, l.find('|', l.find('|') + 1)) + "|" + std::string(descBytes, 'd');
+            lines.push_back(std::move(l));
+        }
         lines.emplace_back();
     }
     mirel::writeLines(path, lines);
@@ -76,9 +87,13 @@ struct Window {
     std::unique_ptr<mirel::RegistryStore> registry;
     std::unique_ptr<mirel::TForm1> form;
 
-    explicit Window(const std::string& folder, int big) : dir(folder) {
+    bool removes = true;  // the folder goes with the window
+
+    // `big` < 0: the catalogue is there already, and the folder stays.
+    explicit Window(const std::string& folder, int big, std::size_t descBytes = 0)
+        : dir(folder), removes(big >= 0) {
         std::filesystem::create_directories(dir);
-        writeCatalogue(dir + "main.tex", big);
+        if (big >= 0) writeCatalogue(dir + "main.tex", big, descBytes);
         std::ofstream(dir + "mirel.ini") << "[Main]\r\nFile=" << dir << "links.htm\r\n";
         registry = std::make_unique<mirel::RegistryStore>(dir + "registry.reg");
         form = mirel::createWindows(dir, prompter, desktop, *registry);
@@ -89,7 +104,7 @@ struct Window {
     ~Window() {
         form->hide();
         form.reset();
-        std::filesystem::remove_all(dir);
+        if (removes) std::filesystem::remove_all(dir);
     }
     // Everything queued runs, Start's worker included, and the window is painted.
     void settle() {
@@ -172,7 +187,7 @@ void BM_WindowMemoryBigSection(benchmark::State& state) {
     state.counters["file_MB"] = fileMB;
     state.counters["above_empty_MB"] = deltaMB;
     state.counters["ratio_to_file"] = ratio;
-    state.counters["limit"] = 3;
+    state.counters["limit"] = 1.3;
 }
 BENCHMARK(BM_WindowMemoryBigSection)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -206,17 +221,19 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
         pg1->setCurrentWidget(w.find("tbGrid"));
         w.settle();
 
-        mirel::PageInput in = mirel::pageInputFor(w.form->document());
-        write += seconds([&] { mirel::writePage(in, dir + "plain.htm"); });
+        write += seconds([&] {
+            const mirel::bench::PlainBytes bytes = mirel::bench::plainRead(dir + "main.tex");
+            mirel::bench::plainWrite(dir + "plain.htm", bytes.view());
+        });
     }
     const double n = static_cast<double>(state.iterations());
-    const double base = small + write;
+    const double base = write;
     state.counters["show_1k_ms"] = small / n * 1e3;
     state.counters["show_100k_ms"] = big / n * 1e3;
     state.counters["start_100k_ms"] = start / n * 1e3;
     state.counters["start_grid_100k_ms"] = startGrid / n * 1e3;
     state.counters["start_ui_blocked_ms"] = blocked / n / 2 * 1e3;
-    state.counters["page_write_ms"] = write / n * 1e3;
+    state.counters["floor_ms"] = write / n * 1e3;
     state.counters["text_show_100k_ms"] = textShow / n * 1e3;
     state.counters["text_leave_100k_ms"] = textLeave / n * 1e3;
     state.counters["show_ratio"] = big / base;
@@ -229,6 +246,118 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
     if (w.prompter.errors) state.SkipWithError("the window reported an error");
 }
 BENCHMARK(BM_ShowAndStartBigSection)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Notes when a widget has been painted.
+class PaintProbe : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// The time from bringing up the text tab to the end of its first paint.
+double textFirstScreen(Window& w) {
+    auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
+    auto* text = w.form->findChild<mirel::TextView*>(QStringLiteral("text"));
+    PaintProbe probe;
+    text->viewport()->installEventFilter(&probe);
+    const double s = seconds([&] {
+        pg1->setCurrentWidget(w.find("tbText"));
+        while (!probe.painted) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    });
+    text->viewport()->removeEventFilter(&probe);
+    return s;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The text tab of a section of 1,000,000 links: from the click to its first screen,
+// and what the view holds beyond the window with the grid shown, against the
+// section's bytes.
+void BM_TextTabMillion(benchmark::State& state) {
+    const std::string dir = mirel::bench::benchDir("uiscale") + "text/";
+    Window w(dir, 1000000);
+    auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
+    const double bytes =
+        static_cast<double>(w.form->document().catalogue().at(1).links.byteCount());
+    std::vector<double> ms, memory;
+    for (auto _ : state) {
+        w.showSection(0);
+        w.showSection(1);
+        pg1->setCurrentWidget(w.find("tbGrid"));
+        w.settle();
+        malloc_trim(0);
+        const long before = rssBytes();
+        ms.push_back(textFirstScreen(w) * 1e3);
+        w.settle();
+        malloc_trim(0);
+        memory.push_back(static_cast<double>(rssBytes() - before) / bytes);
+        pg1->setCurrentWidget(w.find("tbGrid"));
+        w.settle();
+    }
+    state.counters["first_screen_ms"] = median(ms);
+    state.counters["first_screen_ms_max"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["first_screen_limit_ms"] = 100;
+    state.counters["view_to_section_bytes"] = median(memory);
+    state.counters["view_limit"] = 1.5;
+    if (w.prompter.errors) state.SkipWithError("the window reported an error");
+}
+BENCHMARK(BM_TextTabMillion)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Long fields: arg 0, 30 links with 1 MB descriptions; arg 1, 100 links with 100 KB
+// ones. The window's start beyond a window with short links in their place, the
+// longest freeze of Start (F2) and of a focus change, the text tab's first screen and
+// the close.
+void BM_LongLines(benchmark::State& state) {
+    const bool mega = state.range(0) == 0;
+    const int links = mega ? 30 : 100;
+    const std::size_t desc = mega ? 1 << 20 : 100 * 1024;
+    state.SetLabel(mega ? "30 x 1 MB" : "100 x 100 KB");
+    const std::string base = mirel::bench::benchDir("uiscale");
+    std::vector<double> startExtra, f2, focusChange, text, close;
+    for (auto _ : state) {
+        // Each catalogue written first: only the window's own start is timed.
+        std::filesystem::create_directories(base + "short");
+        std::filesystem::create_directories(base + "long");
+        writeCatalogue(base + "short/main.tex", links);
+        writeCatalogue(base + "long/main.tex", links, desc);
+        Window(base + "short/", -1);  // warms fonts and caches
+        const double shortStart = seconds([&] { Window(base + "short/", -1); });
+        std::unique_ptr<Window> w;
+        const double longStart = seconds([&] { w = std::make_unique<Window>(base + "long/", -1); });
+        startExtra.push_back((longStart - shortStart) * 1e3);
+        w->showSection(1);
+        double blocked = 0;
+        f2.push_back(longestFreeze([&] { w->start(blocked); }) * 1e3);
+        focusChange.push_back(longestFreeze([&] {
+                                  w->find("grid")->setFocus();
+                                  w->settle();
+                                  w->find("zag")->setFocus();
+                                  w->settle();
+                              }) *
+                              1e3);
+        text.push_back(textFirstScreen(*w) * 1e3);
+        close.push_back(seconds([&] { w->form->close(); }) * 1e3);
+        if (w->prompter.errors) state.SkipWithError("the window reported an error");
+    }
+    state.counters["start_beyond_short_ms"] = median(startExtra);
+    state.counters["f2_longest_freeze_ms"] = median(f2);
+    state.counters["focus_change_freeze_ms"] = median(focusChange);
+    state.counters["text_first_screen_ms"] = median(text);
+    state.counters["close_ms"] = median(close);
+    state.counters["freeze_limit_ms"] = 100;
+}
+BENCHMARK(BM_LongLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -1,21 +1,32 @@
 // Window start-up: from starting the real `mirel` process to the first paint of its
-// main window, on the offscreen platform unless QT_QPA_PLATFORM says otherwise. The
-// program ends itself at the first paint (MIREL_EXIT_AT_FIRST_PAINT), before any
-// close step, so nothing is written but the default catalogue of the first run.
+// main window (with the grid showing the first section), on the offscreen platform
+// unless QT_QPA_PLATFORM says otherwise. The program ends itself at the first paint
+// (MIREL_EXIT_AT_FIRST_PAINT), before any close step, so nothing is written but the
+// default catalogue of the first run. Time and peak memory are taken from outside,
+// as a user meets them.
+//
+// The large catalogues are measured beyond the empty window (a program folder with
+// the default catalogue), run for run, against the floor of the same run: read(2) of
+// the catalogue into a buffer not cleared first, write(2) of as many bytes, one fsync.
 //
 // The executable is $MIREL_EXE, else "mirel" beside the bench folder (the build
 // folder's layout). It is copied into a fresh program folder, as a new user has it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "benchutil.h"
 
 extern char** environ;
 
@@ -23,40 +34,70 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using mirel::bench::seconds;
+
 fs::path mirelExecutable() {
     if (const char* e = std::getenv("MIREL_EXE")) return e;
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
 }
 
-// A program folder holding only a copy of the executable (and, given a link count,
-// a catalogue of that many links in one section).
+std::string linkLine(int i) {
+    return "https://www.example.org/news/" + std::to_string(i) +
+           "/index.html?ref=" + std::to_string(i % 1000) + "|The news page " + std::to_string(i) +
+           (i % 3 == 0 ? "|A short description" : "");
+}
+
+// A program folder holding only a copy of the executable and, given sections and
+// links, a catalogue of that many sections sharing that many links evenly.
 struct ProgramFolder {
     fs::path dir;
     fs::path exe;
-    explicit ProgramFolder(int links = 0) {
+    explicit ProgramFolder(int sections = 0, int links = 0) {
         std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         dir = tmpl;
         exe = dir / "mirel";
         fs::copy_file(mirelExecutable(), exe);
-        if (links > 0) {
-            std::ofstream cat(dir / "main.tex", std::ios::binary);
-            cat << "[Big]\r\n";
-            for (int i = 0; i < links; ++i)
-                cat << "https://www.example.org/news/" << i << "/index.html?ref=" << i % 1000
-                    << "|The news page " << i << (i % 3 == 0 ? "|A short description" : "")
-                    << "\r\n";
-            cat << "\r\n";
+        if (sections > 0) {
+            std::string bytes;
+            const int per = links / sections;
+            for (int s = 0, i = 0; s < sections; ++s) {
+                bytes += "[Section " + std::to_string(s) + "]\r\n";
+                for (int k = 0; k < per; ++k) bytes += linkLine(i++) + "\r\n";
+                bytes += "\r\n";
+            }
+            mirel::bench::plainWrite((dir / "main.tex").string(), bytes, false);
         }
     }
     ~ProgramFolder() {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    std::string catalogue() const { return (dir / "main.tex").string(); }
 };
 
-// Runs the program until its first paint; false when it did not end cleanly.
-bool runToFirstPaint(const fs::path& exe) {
+struct Run {
+    double seconds = -1;
+    double peakBytes = -1;
+};
+
+// Runs the program until its first paint, from a helper (this program with
+// --first-paint-child) whose own memory is small: a child's peak counts the peak of
+// the process it was started from, and this one held the catalogues it wrote.
+Run runToFirstPaint(const fs::path& exe) {
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string cmd = "'" + self + "' --first-paint-child '" + exe.string() + "'";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    if (std::fscanf(p, "%lf %lf", &r.seconds, &r.peakBytes) != 2) r = {};
+    if (::pclose(p) != 0) r = {};
+    return r;
+}
+
+// The helper: runs `<exe>` to its first paint, prints its seconds and peak resident
+// bytes.
+int firstPaintChild(const char* exe) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.emplace_back("MIREL_EXIT_AT_FIRST_PAINT=1");
@@ -64,58 +105,122 @@ bool runToFirstPaint(const fs::path& exe) {
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string path = exe.string();
+    std::string path = exe;
     char* argv[] = {path.data(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return false;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return 1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    struct rusage ru {};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%.6f %ld\n", s, ru.ru_maxrss * 1024L);
+    return 0;
 }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Spread {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    void report(benchmark::State& state, const std::string& name, double scale = 1) const {
+        state.counters[name] = median(v) * scale;
+        state.counters[name + "_min"] = *std::min_element(v.begin(), v.end()) * scale;
+        state.counters[name + "_max"] = *std::max_element(v.begin(), v.end()) * scale;
+    }
+};
 
 void BM_WindowFirstPaint(benchmark::State& state) {
     ProgramFolder folder;
-    double worst = 0;
+    Spread ms;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!runToFirstPaint(folder.exe)) {
+        const Run r = runToFirstPaint(folder.exe);
+        if (r.seconds < 0) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
         }
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (s > worst) worst = s;
+        ms.add(r.seconds);
     }
-    state.counters["worst_s"] = worst;
-    state.counters["limit_s"] = 0.5;
+    ms.report(state, "first_paint_ms", 1e3);
+    state.counters["limit_ms"] = 500;
 }
 BENCHMARK(BM_WindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-// The same with a catalogue of 1,000,000 links in one section: the window must appear
-// within a second.
+// 1,000,000 links in one section, beyond the empty window, paired run for run.
 void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
-    ProgramFolder folder(1000000);
-    double worst = 0;
+    ProgramFolder empty;
+    ProgramFolder big(1, 1000000);
+    const double file = static_cast<double>(fs::file_size(big.catalogue()));
+    const std::string scratch = (big.dir / "floor.tmp").string();
+    Spread ratio, beyondMs, floorMs, memory;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!runToFirstPaint(folder.exe)) {
+        const Run e = runToFirstPaint(empty.exe);
+        const Run b = runToFirstPaint(big.exe);
+        if (e.seconds < 0 || b.seconds < 0) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
         }
-        const double s =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (s > worst) worst = s;
+        const double floor = seconds([&] {
+            const mirel::bench::PlainBytes bytes = mirel::bench::plainRead(big.catalogue());
+            mirel::bench::plainWrite(scratch, bytes.view());
+        });
+        ratio.add((b.seconds - e.seconds) / floor);
+        beyondMs.add(b.seconds - e.seconds);
+        floorMs.add(floor);
+        memory.add((b.peakBytes - e.peakBytes) / file);
     }
-    state.counters["catalogue_MB"] =
-        static_cast<double>(fs::file_size(folder.dir / "main.tex")) / 1e6;
-    state.counters["worst_s"] = worst;
-    state.counters["limit_s"] = 1.0;
+    state.counters["catalogue_MB"] = file / 1e6;
+    ratio.report(state, "beyond_empty_to_floor");
+    state.counters["time_limit"] = 2.5;
+    beyondMs.report(state, "beyond_empty_ms", 1e3);
+    floorMs.report(state, "floor_ms", 1e3);
+    memory.report(state, "peak_above_empty_to_file");
+    state.counters["memory_limit"] = 1.3;
 }
 BENCHMARK(BM_WindowFirstPaintMillionLinks)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
+    ->Iterations(7)
+    ->UseRealTime();
+
+// 100,000 sections of one link against 100,000 links in one section, each beyond the
+// empty window, paired run for run.
+void BM_WindowFirstPaintManySections(benchmark::State& state) {
+    ProgramFolder empty;
+    ProgramFolder many(100000, 100000);
+    ProgramFolder one(1, 100000);
+    Spread ratio, manyMs, oneMs;
+    for (auto _ : state) {
+        const Run e = runToFirstPaint(empty.exe);
+        const Run m = runToFirstPaint(many.exe);
+        const Run o = runToFirstPaint(one.exe);
+        if (e.seconds < 0 || m.seconds < 0 || o.seconds < 0) {
+            state.SkipWithError("mirel did not reach its first paint");
+            return;
+        }
+        ratio.add((m.seconds - e.seconds) / (o.seconds - e.seconds));
+        manyMs.add(m.seconds);
+        oneMs.add(o.seconds);
+    }
+    ratio.report(state, "sections_to_links_beyond_empty");
+    state.counters["limit"] = 1.5;
+    manyMs.report(state, "sections_100k_ms", 1e3);
+    oneMs.report(state, "links_100k_ms", 1e3);
+}
+BENCHMARK(BM_WindowFirstPaintManySections)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
     ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--first-paint-child") return firstPaintChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

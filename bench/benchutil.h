@@ -1,6 +1,9 @@
 #pragma once
-// Shared by the benchmarks: a scratch folder, a stopwatch and the plain loops that our
-// code is compared against.
+// Shared by the benchmarks: a scratch folder, a stopwatch and the plain operations that
+// our code is compared against. A floor is the operation without waste: read(2) into
+// a buffer that is not cleared first, write(2), one fsync.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace mirel::bench {
 
@@ -34,23 +39,44 @@ double seconds(F&& f) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-inline std::string plainRead(const std::string& path) {
-    std::string out;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return out;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
+// A file's bytes as the plain floor holds them: one buffer of the file's size, not
+// cleared first, filled by read(2).
+struct PlainBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+inline PlainBytes plainRead(const std::string& path) {
+    PlainBytes out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const auto want = static_cast<std::size_t>(st.st_size);
+        out.data.reset(new char[want]);
+        while (out.size < want) {
+            const ssize_t n = ::read(fd, out.data.get() + out.size, want - out.size);
+            if (n <= 0) break;
+            out.size += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
     return out;
 }
 
-inline void plainWrite(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    for (std::size_t at = 0; at < bytes.size(); at += 65536)
-        std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(65536, bytes.size() - at), f);
-    std::fclose(f);
+// `bytes` written to a new file with write(2) and, when `sync`, made durable with one
+// fsync: the least a safe replace of a file can do.
+inline void plainWrite(const std::string& path, std::string_view bytes, bool sync = true) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    if (sync) ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace mirel::bench

@@ -26,6 +26,7 @@
 #include "ui/closing.h"
 #include "ui/desktop.h"
 #include "ui/mainwindow.h"
+#include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/trayicon.h"
@@ -55,10 +56,6 @@ protected:
 private:
     QWidget* window_;
 };
-
-const QString kClientsQuestion = QStringLiteral(
-    "Programs that use this application through its automation interface are still "
-    "connected. Closing it may make them fail.\n\nClose the application all the same?");
 
 void wireTray(TrayIcon& tray, TForm1& form) {
     QObject::connect(&tray, &TrayIcon::addFromClipboardRequested, &form.browser(),
@@ -136,7 +133,7 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
                      &AutomationServer::userStarted);
     form->setCloseQuestion([&server, &prompter] {
         if (server.mode() != StartMode::Automation || server.liveClients() == 0) return true;
-        return prompter.confirmDefaultNo(kClientsQuestion);
+        return prompter.confirmDefaultNo(msg(Msg::ClientsConnected));
     });
 
     // The session ends without asking: a signal saves as Exit does and ends the process
@@ -151,13 +148,12 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
         &app, &QGuiApplication::commitDataRequest, form.get(),
         [&form](QSessionManager&) { saveAtSessionEnd(*form); }, Qt::DirectConnection);
 
-    std::unique_ptr<TrayIcon> tray;
-    if (TrayIcon::available()) {
-        tray = std::make_unique<TrayIcon>(form->windowIcon());
-        wireTray(*tray, *form);
-        tray->show();
-        form->hooks().setTrayAvailable(true);
-    }
+    // Shown even while no tray is there: a tray host that comes later gets the icon,
+    // and minimising asks whether one is there at that moment.
+    const auto tray = std::make_unique<TrayIcon>(form->windowIcon());
+    wireTray(*tray, *form);
+    tray->show();
+    form->attachTray(*tray);
 
     std::unique_ptr<FirstPaintExit> probe;
     if (qEnvironmentVariableIsSet("MIREL_EXIT_AT_FIRST_PAINT")) {

@@ -1,6 +1,5 @@
 #include "catalogue/catalogue.h"
 
-#include <atomic>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,25 +9,6 @@
 #include "platform/text.h"
 
 namespace mirel {
-
-LinkLines::LinkLines(Vector lines) : p_(std::make_shared<Vector>(std::move(lines))) {}
-
-const LinkLines::Vector& LinkLines::none() {
-    static const Vector empty;
-    return empty;
-}
-
-LinkLines::Vector& LinkLines::edit() {
-    if (!p_) {
-        p_ = std::make_shared<Vector>();
-    } else if (p_.use_count() > 1) {
-        p_ = std::make_shared<Vector>(*p_);
-    } else {
-        // The other holders are gone; whatever they read happened before they let go.
-        std::atomic_thread_fence(std::memory_order_acquire);
-    }
-    return *p_;
-}
 
 std::string_view Section::name() const { return field(entry, 1); }
 std::string_view Section::style() const { return field(entry, 2); }
@@ -49,12 +29,7 @@ void Catalogue::dropIndex() {
     ++revision_;
 }
 
-void Catalogue::linesGo(std::size_t i) {
-    if (linesHook_) linesHook_(i);
-}
-
 void Catalogue::clear() {
-    linesGo(kAllSections);
     dropIndex();
     sections_.clear();
     preamble.clear();
@@ -66,7 +41,6 @@ void Catalogue::append(Section s) {
 }
 
 void Catalogue::remove(std::size_t i) {
-    linesGo(i);
     dropIndex();
     sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
 }
@@ -81,8 +55,7 @@ void Catalogue::setEntry(std::size_t i, std::string entry) {
     sections_.at(i).entry = std::move(entry);
 }
 
-void Catalogue::setLinks(std::size_t i, std::vector<std::string> links) {
-    linesGo(i);
+void Catalogue::setLinks(std::size_t i, LinkLines links) {
     dropIndex();
     sections_.at(i).links = std::move(links);
 }
@@ -120,7 +93,6 @@ std::size_t Catalogue::mergeLines(std::string_view entry, Lines&& lines) {
         return pos;
     }
     std::size_t pos = found->second;
-    linesGo(pos);
     Section& sec = sections_[pos];
     auto [it, fresh] = index_->links.try_emplace(pos);
     auto& seen = it->second;

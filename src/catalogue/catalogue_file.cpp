@@ -1,10 +1,13 @@
 #include "catalogue/catalogue_file.h"
 
+#include <memory>
 #include <set>
 
 #include "platform/backup.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/filebytes.h"
+#include "platform/linescan.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
@@ -13,56 +16,62 @@ namespace mirel {
 
 namespace {
 
-// Sections as the window holds them: each with a vector of its own lines.
+// Sections from lines held as strings: each line moved into its section.
 class SectionBuilder {
 public:
     explicit SectionBuilder(Catalogue& cat) : cat_(cat) {}
-
-    // About how many lines the file holds: a large section gets room for the rest at
-    // once instead of growing (and moving) step by step.
-    void expect(std::size_t lines) { expected_ = lines; }
-
-    void preamble(std::string&& l) {
-        ++seen_;
-        cat_.preamble.push_back(std::move(l));
-    }
-    void link(std::string&& l) {
-        ++seen_;
-        if (links_.size() == links_.capacity() && links_.size() >= 4096 && expected_ > seen_)
-            links_.reserve(links_.size() + (expected_ - seen_) + 1);
-        links_.push_back(std::move(l));
-    }
-    void keep(std::string&& entry) {
-        // Room taken for lines that went to later sections is given back.
-        if (links_.capacity() - links_.size() > links_.size() + 4096) links_.shrink_to_fit();
-        cat_.append(Section{std::move(entry), std::move(links_)});
-        links_ = {};
-    }
-    void drop() { links_.clear(); }
+    void open(const std::string&) {}
+    void preamble(std::string&& l) { cat_.preamble.push_back(std::move(l)); }
+    void link(std::string&& l) { links_.add(std::move(l)); }
+    void keep(std::string&& entry) { cat_.append(Section{std::move(entry), links_.build()}); }
+    void drop() { links_.build(); }
 
 private:
     Catalogue& cat_;
-    std::vector<std::string> links_;  // the open section's
-    std::size_t expected_ = 0;
-    std::size_t seen_ = 0;
+    LinkLines::Builder links_;
 };
 
-// Sections as ranges of one vector of views.
-class TextBuilder {
+// Sections from lines that are views into the file's bytes: each link line stays one.
+class ViewBuilder {
 public:
-    explicit TextBuilder(CatalogueText& text) : text_(text) {}
-    void preamble(std::string_view&& l) { text_.preamble.push_back(l); }
-    void link(std::string_view&& l) { text_.lines.push_back(l); }
-    void keep(std::string_view&& entry) {
-        text_.sections.push_back({entry, first_, text_.lines.size() - first_});
-        first_ = text_.lines.size();
+    ViewBuilder(Catalogue& cat, std::shared_ptr<const FileBytes> bytes, std::size_t expected)
+        : cat_(cat), bytes_(std::move(bytes)), expected_(expected), links_(bytes_) {}
+
+    void open(std::string_view) {}
+    void preamble(std::string_view&& l) { cat_.preamble.emplace_back(l); }
+    void link(std::string_view&& l) {
+        ++seen_;
+        // A large section gets room for about the rest of the file at once instead of
+        // growing (and moving) step by step.
+        if (links_.size() == kGrowFrom && expected_ > seen_)
+            links_.reserve(kGrowFrom + (expected_ - seen_) + (expected_ - seen_) / 8 + 16);
+        links_.addView(static_cast<std::size_t>(l.data() - bytes_->data()), l.size());
     }
-    void drop() { text_.lines.resize(first_); }
+    void keep(std::string_view&& entry) {
+        cat_.append(Section{std::string(entry), links_.build()});
+    }
+    void drop() { links_.build(); }
 
 private:
-    CatalogueText& text_;
-    std::size_t first_ = 0;
+    static constexpr std::size_t kGrowFrom = 4096;
+    Catalogue& cat_;
+    std::shared_ptr<const FileBytes> bytes_;
+    std::size_t expected_;
+    std::size_t seen_ = 0;
+    LinkLines::Builder links_;
 };
+
+// About how many lines `text` holds, from the line length of its first part.
+std::size_t expectedLines(std::string_view text) {
+    const std::string_view sample = text.substr(0, 64 * 1024);
+    std::size_t ends = 0;
+    for (char c : sample) ends += c == '\n';
+    if (ends == 0)  // a file of CR line ends
+        for (char c : sample) ends += c == '\r';
+    if (ends == 0) return 0;
+    return static_cast<std::size_t>(static_cast<double>(text.size()) /
+                                    static_cast<double>(sample.size()) * static_cast<double>(ends));
+}
 
 }  // namespace
 
@@ -74,16 +83,17 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat) {
 }
 
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
-    SectionBuilder builder(cat);
-    CatalogueReader<std::string, SectionBuilder> reader(builder);
-    try {
-        readLines(
-            path, cutAtNul, [&reader](std::string&& l) { reader.line(std::move(l)); },
-            [&builder](std::size_t n) { builder.expect(n); });
-    } catch (...) {
-        cat.clear();  // a file that could not be read whole gives no catalogue
-        throw;
-    }
+    auto bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
+    const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
+    ViewBuilder builder(cat, bytes, expectedLines(text));
+    CatalogueReader<std::string_view, ViewBuilder> reader(builder);
+    const char* const end = text.data() + text.size();
+    bool afterCr = false;
+    const char* rest =
+        scanLines(text.data(), end, afterCr, [&reader](const char* b, const char* e) {
+            reader.line(std::string_view(b, static_cast<std::size_t>(e - b)));
+        });
+    if (rest < end) reader.line(std::string_view(rest, static_cast<std::size_t>(end - rest)));
     reader.finish();
 }
 

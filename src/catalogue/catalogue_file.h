@@ -1,6 +1,5 @@
 #pragma once
 // The catalogue file's layout and grammar, and the legacy two-level catalogue.
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@ inline constexpr const char* kHomePageAddress = "https://mirel.example.org/";
 
 // The catalogue file's grammar, fed one line at a time, for lines held as strings or
 // as views into the file's bytes. `Sink` hears, in file order:
+//   open(const Line& entry)  a section begins under that entry text
 //   preamble(Line&&)    a non-blank line before the first header
 //   link(Line&&)        a link line of the open section
 //   keep(Line&& entry)  the open section ends and is stored under that entry text
@@ -38,6 +38,7 @@ public:
                     sink_.keep(std::move(pending_));
             }
             pending_ = l.size() >= 2 ? Line(l.substr(1, l.size() - 2)) : Line();
+            sink_.open(pending_);
             open_ = true;
             afterHeader_ = true;
             return;
@@ -65,9 +66,10 @@ private:
 // Fills `cat` (already empty) from the lines of a catalogue file; the lines are moved
 // into their sections.
 void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat);
-// Fills `cat` (already empty) from the catalogue file at `path`, each line moved into
-// its section as it is read. Throws Error "Cannot open file <path>", leaving `cat`
-// empty. `cutAtNul` tells whether a NUL byte ended the text early.
+// Fills `cat` (already empty) from the catalogue file at `path`. The file's bytes are
+// read once and held for as long as any line views them; every link line is a view
+// into them. Throws Error "Cannot open file <path>", leaving `cat` empty. `cutAtNul`
+// tells whether a NUL byte ended the text early.
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul);
 
 // A catalogue read for one pass over it (the command line's Start): the file's bytes

@@ -354,7 +354,7 @@ void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
         out += text.toHtml(s.name());
         out += "</H3>\r\n";
         line("    ", "<DL><p>");
-        for (const std::string& l : s.links) {
+        for (std::string_view l : s.links) {
             // Fields by position where the address leads, so a link without a title
             // ("a||description") comes back as it went out.
             std::string_view address = positionalField(l, 0), title = positionalField(l, 1),

@@ -244,7 +244,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             folderError = "Cannot create folder " + target + ": " + std::strerror(ENOTDIR);
         if (folderError.empty() && ::access(target.c_str(), W_OK | X_OK) != 0)
             folderError = "Cannot write into folder " + target + ": " + std::strerror(errno);
-        for (const std::string& line : s.links) {
+        for (std::string_view line : s.links) {
             if (progress && !progress(done, count.links)) {
                 count.stopped = true;
                 break;

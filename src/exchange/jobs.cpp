@@ -136,7 +136,7 @@ void ExchangeJobs::addLink(const std::string& address, const std::string& title,
     std::string line = stored(address) + "|" + stored(title);
     const std::string desc = stored(description);
     if (!blankTrim(desc).empty()) line += "|" + desc;
-    std::vector<std::string> links = doc_.catalogue().at(i).links;
+    LinkLines links = doc_.catalogue().at(i).links;
     links.push_back(std::move(line));
     doc_.catalogue().setLinks(i, std::move(links));
     doc_.SaveMain();
@@ -146,12 +146,12 @@ void ExchangeJobs::delLink(const std::string& address) {
     const std::string wanted = asciiUpper(stored(address));
     Catalogue& cat = doc_.catalogue();
     for (std::size_t i = 0; i < cat.size(); ++i) {
-        const auto& links = cat.at(i).links;
-        std::vector<std::string> kept;
+        const LinkLines& links = cat.at(i).links;
+        LinkLines::Builder kept(links);
         kept.reserve(links.size());
-        for (const std::string& l : links)
-            if (asciiUpper(field(l, 1)) != wanted) kept.push_back(l);
-        if (kept.size() != links.size()) cat.setLinks(i, std::move(kept));
+        for (std::size_t k = 0; k < links.size(); ++k)
+            if (asciiUpper(field(links[k], 1)) != wanted) kept.addLineOf(links, k);
+        if (kept.size() != links.size()) cat.setLinks(i, kept.build());
     }
     doc_.SaveMain();
 }

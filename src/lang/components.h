@@ -32,6 +32,13 @@ public:
     // The first component owned by the window whose name equals `name` without regard
     // to case; none when there is no such component. The window does not own itself.
     virtual ComponentRef findComponent(std::string_view name) = 0;
+    // For the texts beyond the window's own paths, each name is looked up inside the one
+    // before it: first a window of the program (the main window itself, one of its
+    // dialogs, the tray) by name, then a component inside a component. None by default.
+    virtual ComponentRef findWindow(std::string_view /*name*/) { return {}; }
+    virtual ComponentRef findInside(ComponentRef /*scope*/, std::string_view /*name*/) {
+        return {};
+    }
 
     // Property names are matched without regard to case. None: no such property.
     virtual PropertyKind kind(ComponentRef c, std::string_view property) = 0;

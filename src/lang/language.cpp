@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kTranslations = "Translations";
 constexpr const char* kMessages = "Messages";
+constexpr const char* kControls = "Controls";
+constexpr const char* kLanguage = "Language";
 
 int parseInteger(const std::string& value) {
     const char* first = value.data();
@@ -85,6 +87,41 @@ void TLanguage::TranslateItem(const std::string& rawPath, const std::string& raw
             // A property of another kind is left as it is rather than set from text.
             break;
     }
+}
+
+void TLanguage::TranslateControls() {
+    if (!owner_) return;
+    std::vector<std::pair<std::string, std::string>> values = Profile(file_).readSection(kControls);
+    for (const std::string& rawPath : controlPaths_) {
+        std::string value;
+        for (const auto& [key, v] : values)
+            if (equalsAsciiNoCase(key, blankTrim(rawPath))) {
+                value = v;
+                break;
+            }
+        if (value.empty()) continue;
+        for (char& c : value)
+            if (c == '~') c = '\t';
+        const std::vector<std::string_view> names = words(rawPath, ".");
+        if (names.size() < 2) continue;
+        ComponentRef target = owner_->findWindow(blankTrim(names[0]));
+        for (std::size_t i = 1; target && i + 1 < names.size(); ++i)
+            target = owner_->findInside(target, blankTrim(names[i]));
+        const std::string property(blankTrim(names.back()));
+        // Only texts: these paths name captions, hints and titles.
+        if (target && owner_->kind(target, property) == PropertyKind::Text)
+            owner_->setText(target, property, value);
+    }
+}
+
+std::optional<std::string> TLanguage::FindMessage(const std::string& key) const {
+    const Profile file(file_);
+    if (!file.hasKey(kMessages, key)) return std::nullopt;
+    return file.readString(kMessages, key, "");
+}
+
+std::string TLanguage::Locale() const {
+    return std::string(blankTrim(Profile(file_).readString(kLanguage, "Locale", "")));
 }
 
 std::vector<std::string> TLanguage::splitItems(const std::string& value) const {

@@ -5,6 +5,7 @@
 // sections "Translations" (property path = text) and "Messages" (key = text); they
 // are only ever read, anew for every pass and every message lookup.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,18 @@ public:
     // The "Messages" value for the key; the key itself when there is none.
     std::string MessageText(const std::string& key) const;
 
+    // The texts beyond Properties, in the section "Controls" of the same file: each key
+    // is a path whose first name is a window of the program and whose every later name
+    // is a component inside the one before ("frNewRazdel.sohoLabel1.Caption"). Like
+    // Translate, a missing or empty value leaves the text as it is.
+    const std::vector<std::string>& ControlPaths() const { return controlPaths_; }
+    void setControlPaths(std::vector<std::string> paths) { controlPaths_ = std::move(paths); }
+    void TranslateControls();
+    // The "Messages" value for the key; none when the file has no such key.
+    std::optional<std::string> FindMessage(const std::string& key) const;
+    // The locale of the file's language ("ru"), [Language] Locale; empty when not given.
+    std::string Locale() const;
+
     // The items a list-of-strings property gets from `value`.
     std::vector<std::string> splitItems(const std::string& value) const;
 
@@ -61,11 +74,15 @@ private:
     ComponentHost* owner_;
     std::string file_;
     std::vector<std::string> properties_;
+    std::vector<std::string> controlPaths_;
     std::string separator_ = ",";
     bool autoTranslate_ = false;
 };
 
 // The property paths of the main window, in the order they are translated.
 const std::vector<std::string>& mainWindowPaths();
+// The paths of the section "Controls": every other text of the window, its dialogs
+// and its tray.
+const std::vector<std::string>& controlPaths();
 
 }  // namespace mirel

@@ -82,7 +82,75 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.RxPopupMenu2.btCheckLinks.Caption",
         "Form1.btCheckCancel.Caption",
         // Controls the window gained since.
+        "Form1.TextMenu.mnTextUndo.Caption",
+        "Form1.TextMenu.mnTextRedo.Caption",
+        "Form1.TextMenu.mnTextCut.Caption",
+        "Form1.TextMenu.mnTextCopy.Caption",
+        "Form1.TextMenu.mnTextPaste.Caption",
+        "Form1.TextMenu.mnTextDelete.Caption",
+        "Form1.TextMenu.mnTextSelectAll.Caption",
         "Form1.ImportBrowser.Caption",
+    };
+    return paths;
+}
+
+}  // namespace mirel
+
+namespace mirel {
+
+const std::vector<std::string>& controlPaths() {
+    static const std::vector<std::string> paths = {
+        // The main window's texts beyond its own list.
+        "Form1.LabelTex.Caption",
+        "Form1.Label2.Caption",
+        "Form1.Label3.Caption",
+        "Form1.sohoBitBtn1.Caption",
+        "Form1.ImportBookmarks.Caption",
+        "Form1.ExportBookmarks.Caption",
+        "Form1.sohoBitBtn3.Hint",
+        "Form1.sohoBitBtn2.Hint",
+        "Form1.Color1.Caption",
+        "Form1.Memo1.Hint",
+        "Form1.text.Hint",
+        // The tray icon.
+        "RxTrayIcon1.Hint",
+        // The section-name dialog.
+        "frNewRazdel.Caption",
+        "frNewRazdel.sohoLabel1.Caption",
+        // The link dialog.
+        "frNewAddr.Caption",
+        "frNewAddr.Label1.Caption",
+        "frNewAddr.Label2.Caption",
+        "frNewAddr.Label3.Caption",
+        // The add-to-section dialog.
+        "frAddToRazd.Caption",
+        "frAddToRazd.Label1.Caption",
+        "frAddToRazd.Label2.Caption",
+        "frAddToRazd.Label3.Caption",
+        "frAddToRazd.Label4.Caption",
+        "frAddToRazd.sohoBitBtn1.Caption",
+        "frAddToRazd.sohoBitBtn2.Caption",
+        // The style dialogs.
+        "frEditStyle.Caption",
+        "frStyle.Caption",
+        "frStyle.Label1.Caption",
+        "frStyle.btOK.Caption",
+        "frStyle.btCancel.Caption",
+        "frColor.Caption",
+        "frColor.Label1.Caption",
+        "frColor.sohoBitBtn1.Caption",
+        "frColor.sohoBitBtn2.Caption",
+        // The About box.
+        "frAbout.Caption",
+        "frAbout.Label1.Caption",
+        "frAbout.Label2.Caption",
+        "frAbout.Label3.Caption",
+        "frAbout.Label4.Caption",
+        "frAbout.Label5.Caption",
+        "frAbout.sohoLabel1.Caption",
+        "frAbout.sohoLabel2.Caption",
+        "frAbout.sohoLabel3.Caption",
+        "frAbout.BitBtn1.Caption",
     };
     return paths;
 }

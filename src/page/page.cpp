@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <ctime>
 
+#include "catalogue/catalogue_file.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/filebytes.h"
+#include "platform/linescan.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -130,13 +133,12 @@ void appendAnchor(std::string& out, std::string_view targetAttr, std::string_vie
     out += "</a><br>";
 }
 
-template <class Links>
-void appendCell(std::string& out, std::string_view name, std::string_view style,
-                std::string_view targetAttr, const Links& links,
-                const std::function<void()>& drain) {
+constexpr std::size_t kDrainBytes = 64 * 1024;
+
+// A section's cell up to its anchors: GetResTag's layout, written in place.
+void appendCellHead(std::string& out, std::string_view name, std::string_view style) {
     name = spaceTrim(name);
     style = spaceTrim(style);
-    // GetResTag's layout, written in place: a page has one cell per section.
     out += "<td class=\"";
     appendQuotedValue(out, style.empty() ? std::string_view("td") : style);
     out += "\"><h2 class=\"";
@@ -144,31 +146,39 @@ void appendCell(std::string& out, std::string_view name, std::string_view style,
     out += "h2\">";
     out += name;
     out += "</h2>";
+}
+
+template <class Links>
+void appendCell(std::string& out, std::string_view name, std::string_view style,
+                std::string_view targetAttr, const Links& links,
+                const std::function<void()>& drain) {
+    appendCellHead(out, name, style);
     if (links.empty()) {
         appendAnchor(out, targetAttr, "");
     } else {
-        // A cell can be as large as its section: it goes out piece by piece.
-        constexpr std::size_t kAnchorsPerDrain = 256;
-        std::size_t k = 0;
-        for (const auto& l : links) {
+        // A cell can be as large as its section: it goes out piece by piece, measured
+        // in bytes, as one anchor may be long.
+        for (std::string_view l : links) {
             appendAnchor(out, targetAttr, l);
-            if (drain && ++k % kAnchorsPerDrain == 0) drain();
+            if (drain && out.size() >= kDrainBytes) drain();
         }
     }
     out += "</td>\r\n";
 }
 
-}  // namespace
+std::size_t columns(const PageInput& in) {
+    return static_cast<std::size_t>(std::clamp(in.col, 1, 20));
+}
 
-void buildPageBytes(const PageInput& in, std::string& out, const std::function<void()>& afterCell) {
+std::string targetAttribute(const PageInput& in) {
+    return spaceTrim(in.target).empty() ? std::string() : "target=" + in.target;
+}
+
+// The page up to its first cell.
+void appendPageHead(const PageInput& in, std::string& out) {
     static const std::vector<std::string> none;
-    const auto& sections = in.sections ? *in.sections : std::vector<Section>{};
-    const auto& names = in.names ? *in.names : none;
-    const auto& styles = in.styles ? *in.styles : none;
     const auto& head = in.headLines ? *in.headLines : none;
     const auto& css = in.css ? *in.css : none;
-    const std::size_t col = static_cast<std::size_t>(std::clamp(in.col, 1, 20));
-
     line(out, "");
     line(out, "<html><head>");
     for (const auto& h : head) line(out, h);
@@ -185,24 +195,16 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     if (!title.empty()) line(out, GetResTag("h1", "h1", ExpandDateTime(title), true));
     line(out, GetResTag("table", "table", "", false));
     line(out, "<tr>");
+}
 
-    std::string targetAttr;
-    if (!spaceTrim(in.target).empty()) targetAttr = "target=" + in.target;
-    const std::size_t count = in.text ? in.text->sections.size() : sections.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (in.text) {
-            const CatalogueText::Section& s = in.text->sections[i];
-            appendCell(out, s.name(), s.style(), targetAttr, in.text->links(s), afterCell);
-        } else {
-            std::string_view name =
-                i < names.size() ? std::string_view(names[i]) : sections[i].name();
-            std::string_view style =
-                i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
-            appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
-        }
-        if ((i + 1) % col == 0) line(out, "</tr><tr>");
-        if (afterCell) afterCell();
-    }
+// After cell number `i` (from 0).
+void appendAfterCell(std::string& out, std::size_t i, std::size_t col) {
+    if ((i + 1) % col == 0) line(out, "</tr><tr>");
+}
+
+// The page after its `count` cells.
+void appendPageTail(const PageInput& in, std::size_t count, std::string& out) {
+    const std::size_t col = columns(in);
     if (count % col != 0) {
         for (std::size_t k = 0; k < col - count % col; ++k)
             line(out, "<td><h2>&nbsp;</h2>&nbsp;</td>");
@@ -211,6 +213,83 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     std::string foot = ExpandDateTime(spaceTrim(in.foot));
     if (!foot.empty()) line(out, "<p class=\"foot\">" + foot + "</p>");
     line(out, "</table></body></html>");
+}
+
+// The cells of a catalogue file, written as the file's lines are read: a cell's
+// anchors go out as its lines come, except those of a section with an empty entry
+// text, which is kept only when it is the file's last.
+class CellWriter {
+public:
+    CellWriter(FileSink& sink, std::string targetAttr, std::size_t col)
+        : out_(sink.buffer), sink_(sink), targetAttr_(std::move(targetAttr)), col_(col) {}
+
+    std::size_t cells() const { return cells_; }
+
+    void open(std::string_view entry) {
+        anchors_ = 0;
+        held_ = entry.empty();
+        if (!held_) appendCellHead(out_, field(entry, 1), field(entry, 2));
+    }
+    void preamble(std::string_view&&) {}
+    void link(std::string_view&& l) {
+        if (held_) {
+            heldLines_.push_back(l);
+            return;
+        }
+        anchor(l);
+    }
+    void keep(std::string_view&& entry) {
+        if (held_) {
+            appendCellHead(out_, field(entry, 1), field(entry, 2));
+            for (std::string_view l : heldLines_) anchor(l);
+            heldLines_.clear();
+        }
+        if (anchors_ == 0) appendAnchor(out_, targetAttr_, "");
+        out_ += "</td>\r\n";
+        appendAfterCell(out_, cells_++, col_);
+        sink_.drain();
+    }
+    void drop() { heldLines_.clear(); }
+
+private:
+    void anchor(std::string_view l) {
+        appendAnchor(out_, targetAttr_, l);
+        ++anchors_;
+        if (out_.size() >= kDrainBytes) sink_.drain();
+    }
+
+    std::string& out_;
+    FileSink& sink_;
+    const std::string targetAttr_;
+    const std::size_t col_;
+    std::size_t cells_ = 0;
+    std::size_t anchors_ = 0;
+    bool held_ = false;
+    std::vector<std::string_view> heldLines_;
+};
+
+}  // namespace
+
+void buildPageBytes(const PageInput& in, std::string& out, const std::function<void()>& afterCell) {
+    static const std::vector<std::string> none;
+    static const std::vector<Section> noSections;
+    const auto& sections = in.sections ? *in.sections : noSections;
+    const auto& names = in.names ? *in.names : none;
+    const auto& styles = in.styles ? *in.styles : none;
+    const std::size_t col = columns(in);
+    const std::string targetAttr = targetAttribute(in);
+
+    appendPageHead(in, out);
+    const std::size_t count = sections.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string_view name = i < names.size() ? std::string_view(names[i]) : sections[i].name();
+        std::string_view style =
+            i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
+        appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
+        appendAfterCell(out, i, col);
+        if (afterCell) afterCell();
+    }
+    appendPageTail(in, count, out);
 }
 
 const std::vector<std::string>& pageSearchLines() {
@@ -260,6 +339,26 @@ std::vector<std::string> buildPage(const PageInput& in) {
         start = end + 2;
     }
     return lines;
+}
+
+void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path) {
+    checkPagePath(path, in.guarded);
+    const FileBytes bytes = FileBytes::read(catalogue);
+    bool cut = false;
+    const std::string_view text = textBeforeNul(bytes.view(), cut);
+    replaceFileStreaming(path, [&](FileSink& sink) {
+        appendPageHead(in, sink.buffer);
+        CellWriter cells(sink, targetAttribute(in), columns(in));
+        CatalogueReader<std::string_view, CellWriter> reader(cells);
+        const char* const end = text.data() + text.size();
+        bool afterCr = false;
+        const char* rest = scanLines(text.data(), end, afterCr, [&](const char* b, const char* e) {
+            reader.line(std::string_view(b, static_cast<std::size_t>(e - b)));
+        });
+        if (rest < end) reader.line(std::string_view(rest, static_cast<std::size_t>(end - rest)));
+        reader.finish();
+        appendPageTail(in, cells.cells(), sink.buffer);
+    });
 }
 
 void writePage(const PageInput& in, const std::string& path) {

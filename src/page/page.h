@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "page/targetguard.h"
 
@@ -29,8 +28,6 @@ LinkFields splitLink(std::string_view line);
 
 struct PageInput {
     const std::vector<Section>* sections = nullptr;
-    // Instead of `sections` (and the two lists): a catalogue read for this page only.
-    const CatalogueText* text = nullptr;
     const std::vector<std::string>* names = nullptr;   // section list items
     const std::vector<std::string>* styles = nullptr;  // style-name list
     const std::vector<std::string>* headLines = nullptr;
@@ -57,10 +54,17 @@ const std::vector<std::string>& pageSearchLines();
 // (title="...") or a style name (class="...") is written as "&quot;".
 std::vector<std::string> buildPage(const PageInput& in);
 // Writes the bytes of the page (CR LF after every line) straight into `out`.
-// `afterCell`, when given, runs after every section cell and every few anchors inside
-// one (to drain `out`), so `out` never holds much more than a chunk.
+// `afterCell`, when given, runs after every section cell and whenever `out` holds a
+// chunk's worth (to drain `out`), so `out` never holds much more than a chunk and the
+// longest anchor.
 void buildPageBytes(const PageInput& in, std::string& out,
                     const std::function<void()>& afterCell = {});
+// Writes the page of the catalogue file at `catalogue`, read by the window's rules, to
+// `path` in one pass over the file's bytes: each cell goes out as its lines are read,
+// and nothing is held but the file's bytes. `in` gives everything but the sections.
+// Throws Error "Cannot open file <catalogue>" before anything is written, and as
+// writePage does.
+void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path);
 // Builds the page and replaces the file at `path` (used as given). Throws
 // Error "Cannot create file <path>", and writes nothing when `path` is one of
 // `in.guarded` or the program itself.

@@ -37,12 +37,7 @@ void runStart(const std::string& folder, bool besideWindow) {
         ensureCatalogueFile(doc.filePath());
     }
     const std::string path = doc.filePath();
-    // Read once for this page: the file's bytes and views into them, loaded by the
-    // window's rules.
-    const CatalogueText text = readCatalogueText(path);
-
     PageInput in;
-    in.text = &text;
     in.guarded = guardedFilesFor(doc);
     in.headLines = &head;
     in.css = &css;
@@ -53,7 +48,9 @@ void runStart(const std::string& folder, bool besideWindow) {
     in.search = settings.readBool("Main", "PageSearch", false);
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
-    writePage(in, cp.toFileName(m.file));
+    // One pass over the catalogue file's bytes, read by the window's rules: nothing
+    // is held but those bytes.
+    writePageOfFile(in, path, cp.toFileName(m.file));
 }
 
 }  // namespace mirel

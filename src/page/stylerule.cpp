@@ -93,7 +93,13 @@ std::string composeRuleBody(const StyleFields& f) {
 }
 
 Rgb colourFromCode(std::string_view code) {
-    const std::string_view digits = code.substr(code.empty() ? 0 : 1, 6);
+    std::string_view digits = code.substr(code.empty() ? 0 : 1, 6);
+    // CSS shorthand: "#3A7" is #33AA77.
+    std::string doubled;
+    if (code.size() == 4 && isHex(digits[0]) && isHex(digits[1]) && isHex(digits[2])) {
+        for (char c : digits) doubled.append(2, c);
+        digits = doubled;
+    }
     auto pair = [&](std::size_t from) {
         return from < digits.size() ? digits.substr(from, 2) : std::string_view();
     };

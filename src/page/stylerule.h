@@ -28,9 +28,10 @@ struct StyleFields {
 // "{" declarations "}" in the dialog's order; every field empty gives "{}".
 std::string composeRuleBody(const StyleFields& f);
 
-// The colour a colour field's text opens the colour dialog on. Characters 6-7, 4-5
-// and 2-3 of the text (as far as it reaches) are read as one hexadecimal number:
-// lowest byte red, then green, then blue, so "#F00" gives red 240. Throws Error
+// The colour a colour field's text opens the colour dialog on. "#" and three digits
+// is CSS shorthand ("#3A7" is #33AA77). Otherwise characters 6-7, 4-5 and 2-3 of the
+// text (as far as it reaches) are read as one hexadecimal number: lowest byte red,
+// then green, then blue, so "#12345" gives 0x12, 0x34, 5. Throws Error
 // "'$<digits>' is not a valid integer value" when there are no digits or a
 // character is no hexadecimal digit ("#", "#red"). `code` begins with "#".
 Rgb colourFromCode(std::string_view code);

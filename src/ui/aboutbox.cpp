@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "ui/dialogstart.h"
+
 namespace mirel {
 
 const QString Maintainer::kName = QStringLiteral("Mira Elstone");
@@ -71,10 +73,11 @@ void HotLabel::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 TfrAbout::TfrAbout(QWidget* parent, Opener open)
-    : QDialog(parent, Qt::Tool),
+    : QDialog(parent),
       open_(open ? std::move(open) : Opener([](const QUrl& u) { QDesktopServices::openUrl(u); })),
       timer_(new QTimer(this)) {
     setObjectName(QStringLiteral("frAbout"));
+    setDialogFlags(this, Qt::Tool);
     setWindowTitle(QStringLiteral("About"));
 
     auto* word = new QHBoxLayout;

@@ -16,6 +16,7 @@
 #include "ui/desktop.h"
 #include "ui/entrydialogs.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -102,6 +103,8 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
     rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
     views_.SaveRazdel();
     views_.SaveMain();
+    emit said(msg(Msg::LinkAdded, dialog.adr()->text(),
+                  QStringLiteral("«") + views_.sectionText(chosen) + QStringLiteral("»")));
     return true;
 }
 
@@ -112,20 +115,20 @@ int BrowserCommands::DelLink(const std::string& address) {
     const std::string wanted = asciiUpper(address);
     int deleted = 0;
     for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question = QStringLiteral("Delete \n\r") + fieldToQ(address) +
-                                 QStringLiteral("\n\rfrom ") + fieldToQ(cat.at(s).name());
-        std::vector<std::string> links = cat.at(s).links;
+        const QString question =
+            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()));
+        const LinkLines links = cat.at(s).links;
+        LinkLines::Builder kept(links);
         bool changed = false;
-        for (std::size_t i = 0; i < links.size();) {
-            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirm(question)) {
-                links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirmDefaultNo(question)) {
                 changed = true;
                 ++deleted;
             } else {
-                ++i;
+                kept.addLineOf(links, i);
             }
         }
-        if (changed) cat.setLinks(s, std::move(links));
+        if (changed) cat.setLinks(s, kept.build());
     }
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
@@ -154,6 +157,7 @@ int BrowserCommands::DelLink(const std::string& address) {
         throw;
     }
     if (shown) window_.show();
+    emit said(msg(Msg::LinksDeleted, QString::number(deleted)));
     return deleted;
 }
 
@@ -178,7 +182,10 @@ void BrowserCommands::SetIEStartPage(const std::string& pagePath) {
 }
 
 void BrowserCommands::mnSetStartClick() {
-    guarded(prompter_, [this] { SetIEStartPage(config_.pagePath()); });
+    guarded(prompter_, [this] {
+        SetIEStartPage(config_.pagePath());
+        emit said(msg(Msg::StartPageSet, pathToQ(config_.pagePath())));
+    });
 }
 
 }  // namespace mirel

@@ -54,6 +54,10 @@ public:
     // An AddLink or DelLink is under way (its dialog or a box is open).
     bool isBusy() const { return busy_; }
 
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     void FromClipClick();
     void mnSetStartClick();

@@ -4,8 +4,11 @@
 #include <exception>
 
 #include "catalogue/document.h"
+#include "platform/progfolder.h"
+#include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/saveelsewhere.h"
 #include "ui/session.h"
@@ -27,11 +30,16 @@ bool CatalogueSwitch::saveBeforeSwitch() {
         views_.SaveMain();
         return true;
     } catch (const std::exception& e) {
-        const QString message = messageToQ(e.what());
-        prompter_.errorBox(message);
-        return saveElsewhere(prompter_, dialogs_, doc, message,
-                             QStringLiteral("Switch without saving"));
+        // The question that follows names the error: it is not shown twice.
+        return saveElsewhere(prompter_, dialogs_, doc, errorText(e.what()),
+                             msg(Msg::ButtonSwitchWithoutSaving));
     }
+}
+
+bool CatalogueSwitch::newCatalogueWanted(const QString& name) {
+    if (fileExists(resolveInFolder(views_.document().folder(), qToPath(name)))) return true;
+    return prompter_.choose(msg(Msg::CreateCatalogue, name),
+                            {msg(Msg::ButtonCreate), msg(Msg::ButtonCancel)}) == 0;
 }
 
 void CatalogueSwitch::texExit() {
@@ -39,6 +47,10 @@ void CatalogueSwitch::texExit() {
         const QString name = field_->currentText();
         // Passing through the field without changing it keeps unsaved edits.
         if (name == applied_) return;
+        if (name.trimmed().isEmpty() || !newCatalogueWanted(name)) {
+            field_->setEditText(applied_);  // stays with the catalogue it has
+            return;
+        }
         // The views were left on the way here, so the catalogue holds every edit.
         if (!saveBeforeSwitch()) {
             field_->setEditText(applied_);  // stays with the catalogue it has
@@ -47,6 +59,9 @@ void CatalogueSwitch::texExit() {
         applied_ = name;
         CatalogueDocument& doc = views_.document();
         try {
+            // A name without a file is the new catalogue the user asked for.
+            if (!fileExists(resolveInFolder(doc.folder(), qToPath(name))))
+                doc.setFileName(qToPath(name));
             doc.switchFile(qToPath(name));
         } catch (...) {
             views_.fillSectionList();
@@ -63,6 +78,7 @@ void CatalogueSwitch::texExit() {
             views_.selectSection(0);
             views_.LoadRazdel(-1);
         }
+        emit said(msg(Msg::CatalogueInUse, pathToQ(doc.filePath())));
     });
 }
 

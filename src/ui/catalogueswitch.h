@@ -21,12 +21,18 @@ public:
     // The field's text now is the catalogue in use (after the show loaded it).
     void markApplied();
 
+signals:
+    // What the switch did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     void texExit();
 
 private:
     // The old catalogue's changes go to its file first; false when the user stays.
     bool saveBeforeSwitch();
+    // A name without a file makes a new catalogue only when the user says so.
+    bool newCatalogueWanted(const QString& name);
 
     LinkViews& views_;
     QComboBox* field_;

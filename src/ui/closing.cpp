@@ -7,6 +7,7 @@
 #include "catalogue/rescue.h"
 #include "ui/commandguard.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
@@ -43,10 +44,8 @@ bool WindowClose::FormClose() {
         // has asked whether to close all the same).
         if (!views_.document().saveRefused()) views_.SaveMain();
     } catch (const std::exception& e) {
-        const QString message = messageToQ(e.what());
-        prompter_.errorBox(message);
-        if (!saveElsewhere(prompter_, session_.exchange, views_.document(), message,
-                           QStringLiteral("Close without saving")))
+        if (!saveElsewhere(prompter_, session_.exchange, views_.document(), errorText(e.what()),
+                           msg(Msg::ButtonCloseWithoutSaving)))
             return false;
         leaving = true;
     }
@@ -55,13 +54,21 @@ bool WindowClose::FormClose() {
         const QTableView* grid = views_.grid();
         session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
         placement_.save(window_, *session_.settings);
+        saveSelectedSection();
     });
-    if (!rest && !leaving &&
-        !prompter_.confirm(QStringLiteral("The settings could not be saved. Close anyway?")))
-        return false;
+    if (!rest && !leaving && !prompter_.confirm(msg(Msg::SettingsNotSaved))) return false;
     session_.settings.reset();
     session_.headLines.clear();
     return true;
+}
+
+void WindowClose::saveSelectedSection() {
+    const int i = views_.selectedSection();
+    const std::vector<std::string>& names = views_.document().sectionNames();
+    WindowPlacement::saveSection(*session_.settings,
+                                 i >= 0 && static_cast<std::size_t>(i) < names.size()
+                                     ? names[static_cast<std::size_t>(i)]
+                                     : std::string());
 }
 
 std::vector<std::string> WindowClose::saveWithoutQuestions() {
@@ -105,6 +112,7 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
         const QTableView* grid = views_.grid();
         session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
         placement_.save(window_, *session_.settings);
+        saveSelectedSection();
     } catch (const std::exception& e) {
         problems.emplace_back(e.what());
     }
@@ -122,8 +130,7 @@ void WindowClose::closeEvent(QCloseEvent* e) {
     // Rather than keep the user in the window for good, offer to close without
     // writing a catalogue file that could not be read.
     if (session_.settings && doc.saveRefused() &&
-        !prompter_.confirm(toQ("The catalogue file " + doc.filePath() +
-                               " could not be read, so it cannot be saved. Close anyway?"))) {
+        !prompter_.confirm(msg(Msg::UnreadableCatalogueClose, pathToQ(doc.filePath())))) {
         e->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "page/stylerule.h"
 #include "platform/error.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
@@ -18,7 +19,8 @@ ColourField::ColourField(const char* name, QWidget* parent) : QWidget(parent) {
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("button"));
     button_->setText(QStringLiteral("..."));
-    button_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab right after its field, like any other button.
+    button_->setFocusPolicy(Qt::StrongFocus);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(2);
@@ -38,8 +40,8 @@ std::optional<QString> ColourPicker::pick(ColourField& field) {
         try {
             const Rgb c = colourFromCode(fromQ(text));
             initial = QColor(c.r, c.g, c.b);
-        } catch (const Error& e) {
-            prompter_.errorBox(messageToQ(e.what()));
+        } catch (const Error&) {
+            prompter_.errorBox(msg(Msg::NotAColour, text));
             return std::nullopt;
         }
     }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/uitext.h"
 
 namespace mirel {
 
@@ -13,7 +13,7 @@ void showError(Prompter& prompter, std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        text = messageToQ(e.what());
+        text = errorText(e.what());
     } catch (...) {
         text = QStringLiteral("Error");
     }

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/dialogstart.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
@@ -34,8 +35,7 @@ std::string textOf(const ColourField* f) { return fromQ(f->text()); }
 TfrEditStyle::TfrEditStyle(Prompter& prompter, QWidget* parent)
     : QDialog(parent), picker_(prompter) {
     setObjectName(QStringLiteral("frEditStyle"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setDialogFlags(this, Qt::Dialog);
     setWindowTitle(QStringLiteral("Edit style"));
 
     ff_ = combo("ff", list({"Arial, Helvetica, sans-serif", "Times New Roman, Times, serif",
@@ -115,7 +115,7 @@ TfrEditStyle::TfrEditStyle(Prompter& prompter, QWidget* parent)
     row(right, "border-left-width", b2_, b21_);
     row(right, "border-right-width", b3_, b31_);
     row(right, "border-bottom-width", b4_, b41_);
-    row(right, "boreder-style", bs_);
+    row(right, "border-style", bs_);
     const char* marginLabels[4] = {"margin-top", "margin-left", "margin-right", "margin-bottom"};
     const char* paddingLabels[4] = {"padding-top", "padding-left", "padding-right",
                                     "padding-bottom"};
@@ -211,6 +211,7 @@ void TfrEditStyle::FormShow() { body_.clear(); }
 void TfrEditStyle::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     FormShow();
+    startAt(this, ff_, findChild<QPushButton*>(QStringLiteral("sohoBitBtn1")));
 }
 
 }  // namespace mirel

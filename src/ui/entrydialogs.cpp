@@ -10,29 +10,27 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/dialogstart.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 
 namespace mirel {
 
 namespace {
 
-// Small fixed dialogs with a close box only.
-void setDialogFlags(QDialog* d) {
-    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowCloseButtonHint);
-}
-
 // Standard OK and Cancel; OK is the default button, Cancel answers Escape.
 QDialogButtonBox* okCancel(QDialog* d, bool standardCaptions) {
     auto* box = new QDialogButtonBox(d);
-    QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+    // Captions of their own are no standard buttons, which Qt would name anew when
+    // the language changes.
+    QPushButton* ok = standardCaptions
+                          ? box->addButton(QDialogButtonBox::Ok)
+                          : box->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* cancel =
+        standardCaptions ? box->addButton(QDialogButtonBox::Cancel)
+                         : box->addButton(QStringLiteral("&Отмена"), QDialogButtonBox::RejectRole);
     ok->setObjectName(QStringLiteral("sohoBitBtn1"));
     cancel->setObjectName(QStringLiteral("sohoBitBtn2"));
-    if (!standardCaptions) {
-        ok->setText(QStringLiteral("&OK"));
-        cancel->setText(QStringLiteral("&Отмена"));
-    }
     ok->setDefault(true);
     QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
     return box;
@@ -47,7 +45,7 @@ void centreOnScreen(QDialog* d) {
     d->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
-QPushButton* okButton(QDialog* d) {
+QPushButton* okButton(const QDialog* d) {
     return d->findChild<QPushButton*>(QStringLiteral("sohoBitBtn1"));
 }
 
@@ -62,13 +60,10 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& text = {})
 
 // --- TfrNewRazdel -------------------------------------------------------------
 
-const QString TfrNewRazdel::kBadNameMessage =
-    QStringLiteral("Неправильные символы в названии раздела!");
-
 TfrNewRazdel::TfrNewRazdel(Prompter& prompter, QWidget* parent)
     : QDialog(parent), prompter_(prompter) {
     setObjectName(QStringLiteral("frNewRazdel"));
-    setDialogFlags(this);
+    setDialogFlags(this, Qt::Dialog);
     setWindowTitle(QStringLiteral("New Line"));
     auto* label = new QLabel(QStringLiteral("Раздел"), this);
     label->setObjectName(QStringLiteral("sohoLabel1"));
@@ -95,7 +90,7 @@ void TfrNewRazdel::sohoBitBtn1Click() {
     const QString text = edit_->text();
     for (QChar c : text) {
         if (isRefused(c)) {
-            prompter_.message(kBadNameMessage);
+            prompter_.message(msg(Msg::BadSectionName));
             result = QDialog::Rejected;
         }
     }
@@ -105,7 +100,7 @@ void TfrNewRazdel::sohoBitBtn1Click() {
 void TfrNewRazdel::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
-    edit_->setFocus();
+    startAt(this, edit_, okButton(this));
     edit_->selectAll();
 }
 
@@ -113,7 +108,7 @@ void TfrNewRazdel::showEvent(QShowEvent* e) {
 
 TfrNewAddr::TfrNewAddr(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frNewAddr"));
-    setDialogFlags(this);
+    setDialogFlags(this, Qt::Dialog);
     setWindowTitle(QStringLiteral("Адрес"));
     edit_ = lineEdit(this, "edit", QStringLiteral("http://"));
     edit2_ = lineEdit(this, "edit2");
@@ -124,6 +119,7 @@ TfrNewAddr::TfrNewAddr(QWidget* parent) : QDialog(parent) {
     int r = 0;
     for (const auto& [caption, field] : rows) {
         auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QStringLiteral("Label%1").arg(r + 1));
         l->setBuddy(field);
         grid->addWidget(l, r, 0);
         grid->addWidget(field, r, 1);
@@ -161,14 +157,14 @@ void TfrNewAddr::sohoBitBtn1Click() {
 void TfrNewAddr::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
-    edit_->setFocus();
+    startAt(this, edit_, okButton(this));
 }
 
 // --- TfrAddToRazd -------------------------------------------------------------
 
 TfrAddToRazd::TfrAddToRazd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frAddToRazd"));
-    setDialogFlags(this);
+    setDialogFlags(this, Qt::Dialog);
     setWindowTitle(QStringLiteral("Добавить в раздел"));
     razdel_ = new QListWidget(this);
     razdel_->setObjectName(QStringLiteral("razdel"));
@@ -179,14 +175,17 @@ TfrAddToRazd::TfrAddToRazd(QWidget* parent) : QDialog(parent) {
 
     auto* left = new QVBoxLayout;
     auto* sectionLabel = new QLabel(QStringLiteral("Раздел"), this);
+    sectionLabel->setObjectName(QStringLiteral("Label1"));
     sectionLabel->setBuddy(razdel_);
     left->addWidget(sectionLabel);
     left->addWidget(razdel_);
     auto* right = new QVBoxLayout;
     const std::pair<const char*, QLineEdit*> rows[] = {
         {"URL", adr_}, {"Название", opis_}, {"Описание", rem_}};
+    int n = 2;
     for (const auto& [caption, field] : rows) {
         auto* l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QStringLiteral("Label%1").arg(n++));
         l->setBuddy(field);
         right->addWidget(l);
         right->addWidget(field);
@@ -204,6 +203,8 @@ TfrAddToRazd::TfrAddToRazd(QWidget* parent) : QDialog(parent) {
 void TfrAddToRazd::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
+    // The section to choose comes first; its address is usually filled in already.
+    startAt(this, razdel_, okButton(this));
 }
 
 void TfrAddToRazd::setCatalogue(const QString& path) {

@@ -20,7 +20,6 @@ public:
     void setName(const QString& text);
     QLineEdit* edit() const { return edit_; }
 
-    static const QString kBadNameMessage;
     // Characters a section name may not hold (besides codes below 32).
     static bool isRefused(QChar c);
 

@@ -18,6 +18,7 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
@@ -27,10 +28,7 @@ namespace mirel {
 
 namespace {
 
-const QString kDone = QStringLiteral("Done !");
-const QString kExportFilter = QStringLiteral("Export files (*.tex)");
 const QString kExportSuffix = QStringLiteral("tex");
-const QString kBookmarksFilter = QStringLiteral("Bookmark files (*.html *.htm)");
 const QString kBookmarksName = QStringLiteral("bookmarks.html");
 // Links named one by one in a message box; the command line names every one.
 constexpr std::size_t kReportedLinks = 25;
@@ -42,7 +40,7 @@ constexpr std::size_t kReportedLinks = 25;
 std::optional<std::string> favoritesPath(Prompter& prompter, RegistryStore& reg) {
     std::string path = favoritesFolder(reg);
     if (!path.empty() && directoryExists(path)) return path;
-    const QString chosen = prompter.folder(QStringLiteral("Favorites"), pathToQ(homeFolder()));
+    const QString chosen = prompter.folder(msg(Msg::FavoritesFolder), pathToQ(homeFolder()));
     if (chosen.isEmpty()) return std::nullopt;
     path = qToPath(chosen);
     if (!directoryExists(path)) throw Error("Cannot open folder " + path);
@@ -60,7 +58,7 @@ void remember(const QString& chosen, QString& folder, QString& fileName) {
 }  // namespace
 
 FileDialogRequest exchangeFileRequest(const QString& folder, const QString& fileName) {
-    return {QString(), QDir(folder).filePath(fileName), kExportFilter, kExportSuffix};
+    return {QString(), QDir(folder).filePath(fileName), msg(Msg::ExportFiles), kExportSuffix};
 }
 
 ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
@@ -69,10 +67,18 @@ ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, Registr
     : QObject(parent), views_(views), prompter_(prompter), registry_(registry), session_(session),
       config_(config) {}
 
-void ExchangeCommands::storeImported() {
+std::size_t ExchangeCommands::linkCount() const {
+    std::size_t n = 0;
+    for (const Section& s : views_.document().catalogue().sections()) n += s.links.size();
+    return n;
+}
+
+void ExchangeCommands::storeImported(std::size_t before) {
     views_.RazdelToMain();
     views_.SaveMain();
     views_.LoadMain();
+    const std::size_t now = linkCount();
+    emit said(msg(Msg::LinksImported, QString::number(now > before ? now - before : 0)));
 }
 
 void ExchangeCommands::ImportClick() {
@@ -80,17 +86,18 @@ void ExchangeCommands::ImportClick() {
         const auto path = favoritesPath(prompter_, registry_);
         if (!path) return;
         bool imported;
+        const std::size_t before = linkCount();
         {
-            const auto view =
-                prompter_.progress(QStringLiteral("Importing the Favorites folder..."));
+            const auto view = prompter_.progress(msg(Msg::ImportingFavorites));
             imported = ImportFolder(*path, views_.document(), progressTo(*view));
         }
         if (!imported) {
-            prompter_.message(QStringLiteral("Import cancelled: nothing was changed."));
+            prompter_.message(msg(Msg::ImportCancelled));
+            emit said(msg(Msg::ImportCancelled));
             return;
         }
-        storeImported();
-        prompter_.message(kDone);
+        storeImported(before);
+        prompter_.message(msg(Msg::Done));
     });
 }
 
@@ -100,22 +107,21 @@ void ExchangeCommands::ExportClick() {
         if (!path) return;
         ExportCount count;
         {
-            const auto view =
-                prompter_.progress(QStringLiteral("Exporting to the Favorites folder..."));
+            const auto view = prompter_.progress(msg(Msg::ExportingFavorites));
             count = ExportFavorites(*path, views_.document(), progressTo(*view));
         }
         // Each shortcut is then wholly old or wholly new; the user learns how far it got.
         QString told;
         if (count.stopped)
-            told = QStringLiteral("Export cancelled: %1 of %2 links written.")
-                       .arg(count.written)
-                       .arg(count.links);
+            told = msg(Msg::ExportCancelled, QString::number(count.written),
+                       QString::number(count.links));
         // No link is left out without a word.
         if (!count.notWritten.empty()) {
             if (!told.isEmpty()) told += QStringLiteral("\n\n");
             told += messageToQ(notWrittenReport(count, *path, kReportedLinks));
         }
-        prompter_.message(told.isEmpty() ? kDone : told);
+        prompter_.message(told.isEmpty() ? msg(Msg::Done) : told);
+        emit said(told.isEmpty() ? msg(Msg::ExportedTo, pathToQ(*path)) : told);
     });
 }
 
@@ -126,9 +132,10 @@ void ExchangeCommands::ImportTextClick() {
             prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.openFolder, dialogs.openFileName);
+        const std::size_t before = linkCount();
         importExchangeLines(readImportLines(qToPath(chosen)), views_.document());
-        storeImported();
-        prompter_.message(kDone);
+        storeImported(before);
+        prompter_.message(msg(Msg::Done));
     });
 }
 
@@ -148,7 +155,8 @@ void ExchangeCommands::ExportTextClick() {
         session_.savePath = folder;
         if (session_.settings) session_.settings->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);
-        prompter_.message(kDone);
+        prompter_.message(msg(Msg::Done));
+        emit said(msg(Msg::ExportedTo, chosen));
     });
 }
 
@@ -165,6 +173,9 @@ void ExchangeCommands::btExportClick() {
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
         writeLines(qToPath(chosen), lines);
+        emit said(msg(Msg::SectionExported,
+                      QStringLiteral("«") + views_.sectionText(index) + QStringLiteral("»"),
+                      chosen));
     });
 }
 
@@ -175,7 +186,8 @@ void ExchangeCommands::sohoBitBtn1Click() {
         checkWriteTarget(exchangeNameFor(page), guardedFilesFor(views_.document()),
                          "the exchange file");
         const std::string written = importPage(page);
-        prompter_.message(QStringLiteral("Done\n\rImport file ") + pathToQ(written));
+        prompter_.message(msg(Msg::DonePageImport, pathToQ(written)));
+        emit said(msg(Msg::PageImported, pathToQ(written)));
     });
 }
 
@@ -184,12 +196,13 @@ void ExchangeCommands::ImportBookmarksClick() {
         ExchangeDialogState& dialogs = session_.exchange;
         const QString chosen =
             prompter_.openFile({QString(), QDir(dialogs.openFolder).filePath(kBookmarksName),
-                                kBookmarksFilter, QStringLiteral("html")});
+                                msg(Msg::BookmarkFiles), QStringLiteral("html")});
         if (chosen.isEmpty()) return;
         dialogs.openFolder = QFileInfo(chosen).absolutePath();
+        const std::size_t before = linkCount();
         importBookmarks(qToPath(chosen), views_.document());
-        storeImported();
-        prompter_.message(kDone);
+        storeImported(before);
+        prompter_.message(msg(Msg::Done));
     });
 }
 
@@ -198,12 +211,13 @@ void ExchangeCommands::ExportBookmarksClick() {
         ExchangeDialogState& dialogs = session_.exchange;
         const QString chosen =
             prompter_.saveFile({QString(), QDir(dialogs.saveFolder).filePath(kBookmarksName),
-                                kBookmarksFilter, QStringLiteral("html")});
+                                msg(Msg::BookmarkFiles), QStringLiteral("html")});
         if (chosen.isEmpty()) return;
         dialogs.saveFolder = QFileInfo(chosen).absolutePath();
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the bookmark file");
         exportBookmarks(qToPath(chosen), views_.document());
-        prompter_.message(kDone);
+        prompter_.message(msg(Msg::Done));
+        emit said(msg(Msg::ExportedTo, chosen));
     });
 }
 

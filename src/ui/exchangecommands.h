@@ -22,6 +22,10 @@ public:
     ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
                      WindowSession& session, const ConfigPage& config, QObject* parent = nullptr);
 
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     void ImportClick();
     void ExportClick();
@@ -34,8 +38,10 @@ public slots:
     void ExportBookmarksClick();
 
 private:
-    // After an import: the lists anew, the file written, the catalogue shown again.
-    void storeImported();
+    // After an import: the lists anew, the file written, the catalogue shown again;
+    // says how many links came in (`before`: the count before the import).
+    void storeImported(std::size_t before);
+    std::size_t linkCount() const;
 
     LinkViews& views_;
     Prompter& prompter_;

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
+#include "ui/textview.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -32,14 +33,17 @@ bool onCell(const QTableView* grid, bool last) {
 
 bool isMultiLine(const QWidget* focus, const QWidget* window) {
     for (const QWidget* w = focus; w && w != window; w = w->parentWidget())
-        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+            qobject_cast<const TextView*>(w))
             return true;
     return false;
 }
 
 QWidget* multiLineOf(QWidget* focus, QWidget* window) {
     for (QWidget* w = focus; w && w != window; w = w->parentWidget())
-        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return w;
+        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<TextView*>(w))
+            return w;
     return focus;
 }
 

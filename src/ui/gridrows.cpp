@@ -19,7 +19,7 @@ void GridRows::setCurrent(int row, int column) {
         m_->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void GridRows::show(const std::vector<std::string>& lines) {
+void GridRows::show(const LinkLines& lines) {
     const int row = currentRow();
     const int column = std::max(0, currentColumn());
     m_->show(lines);

@@ -25,7 +25,7 @@ public:
     int count() const;
     // Shows these lines, one data row each (one empty row for none); keeps the
     // current row where it still exists.
-    void show(const std::vector<std::string>& lines);
+    void show(const LinkLines& lines);
     // No data rows.
     void clear();
     // Column c counted from 1.

@@ -9,13 +9,16 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include "ui/textview.h"
+
 namespace mirel {
 
 bool editsText(const QWidget* focus) {
     if (!focus) return false;
     if (const auto* box = qobject_cast<const QComboBox*>(focus)) return box->isEditable();
     return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QPlainTextEdit*>(focus) ||
-           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus);
+           qobject_cast<const QTextEdit*>(focus) || qobject_cast<const TextView*>(focus) ||
+           qobject_cast<const QAbstractSpinBox*>(focus);
 }
 
 KeyHandler::KeyHandler(QWidget* window, std::vector<KeyBinding> bindings, QObject* parent)

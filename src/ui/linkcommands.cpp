@@ -9,6 +9,7 @@
 #include "ui/desktop.h"
 #include "ui/entrydialogs.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
@@ -18,6 +19,11 @@ LinkCommands::LinkCommands(LinkViews& views, Prompter& prompter, Desktop& deskto
                            const EntryDialogs& dialogs, QCheckBox* confirmDel, QObject* parent)
     : QObject(parent), views_(views), prompter_(prompter), desktop_(desktop), dialogs_(dialogs),
       confirmDel_(confirmDel) {}
+
+QString LinkCommands::sectionName() const {
+    const int i = views_.selectedSection();
+    return i < 0 ? QString() : QStringLiteral("«") + views_.sectionText(i) + QStringLiteral("»");
+}
 
 void LinkCommands::btNew2Click() {
     guarded(prompter_, [this] {
@@ -30,6 +36,7 @@ void LinkCommands::btNew2Click() {
         const int r = rows.append();
         rows.setRow(r, {dialog.address(), dialog.title(), dialog.description()});
         views_.SaveRazdel();
+        emit said(msg(Msg::LinkAdded, dialog.address(), sectionName()));
     });
 }
 
@@ -45,28 +52,39 @@ void LinkCommands::mnEdit1Click() {
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
         if (spaceTrim(fromQ(dialog.address())).empty()) return;
         rows.setRow(r, {dialog.address(), dialog.title(), dialog.description()});
+        emit said(msg(Msg::LinkChanged, dialog.address()));
     });
 }
 
 void LinkCommands::btDel2Click() {
     guarded(prompter_, [this] {
         if (views_.selectedSection() < 0) return;
-        if (confirmDel_->isChecked() && !prompter_.confirm(QStringLiteral("Удалить описание ?")))
-            return;
         GridRows& rows = views_.rows();
         const int r = rows.selected();
+        // The question names the link; with no row there is nothing to name or delete.
         if (r == 0) return;
+        const QString address = rows.cell(r, 1);
+        if (confirmDel_->isChecked() && !prompter_.confirmDefaultNo(msg(Msg::DeleteLink, address)))
+            return;
         rows.remove(r);
         views_.SaveRazdel();
+        emit said(msg(Msg::LinkDeleted, address));
     });
 }
 
 void LinkCommands::moveLinkRow(int delta) {
     if (views_.selectedSection() < 0) return;
+    const int r = views_.rows().selected();
+    const QString address = r == 0 ? QString() : views_.rows().cell(r, 1);
+    if (moveLink(r, delta))
+        emit said(msg(delta < 0 ? Msg::LinkMovedUp : Msg::LinkMovedDown, address));
+}
+
+bool LinkCommands::moveLink(int r, int delta) {
+    if (views_.selectedSection() < 0) return false;
     GridRows& rows = views_.rows();
-    const int r = rows.selected();
     const int other = r + delta;
-    if (r == 0 || other < 1 || other > rows.count()) return;
+    if (r < 1 || r > rows.count() || other < 1 || other > rows.count()) return false;
     // Each row takes the other's non-empty cells, closed up to the left, as the
     // section would show them after being stored and shown again.
     auto closeUp = [](const GridRows::Row& cells) {
@@ -82,6 +100,7 @@ void LinkCommands::moveLinkRow(int delta) {
     rows.setRow(other, closeUp(a));
     rows.select(other);
     views_.SaveRazdel();
+    return true;
 }
 
 void LinkCommands::btUp2Click() {
@@ -93,11 +112,17 @@ void LinkCommands::btDown2Click() {
 }
 
 void LinkCommands::Save1Click() {
-    guarded(prompter_, [this] { views_.SaveRazdel(); });
+    guarded(prompter_, [this] {
+        views_.SaveRazdel();
+        if (views_.selectedSection() >= 0) emit said(msg(Msg::SectionTakenBack, sectionName()));
+    });
 }
 
 void LinkCommands::btRefRazdClick() {
-    guarded(prompter_, [this] { views_.LoadRazdel(-1); });
+    guarded(prompter_, [this] {
+        views_.LoadRazdel(-1);
+        if (views_.selectedSection() >= 0) emit said(msg(Msg::SectionShownAgain, sectionName()));
+    });
 }
 
 void LinkCommands::gridDblClick() {

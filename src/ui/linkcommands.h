@@ -1,6 +1,7 @@
 #pragma once
 // Commands on the links of the selected section (grid view).
 #include <QObject>
+#include <QString>
 
 class QCheckBox;
 
@@ -18,6 +19,15 @@ public:
     LinkCommands(LinkViews& views, Prompter& prompter, Desktop& desktop,
                  const EntryDialogs& dialogs, QCheckBox* confirmDel, QObject* parent = nullptr);
 
+    // Moves grid row `row` (from 1) one place up (-1) or down (+1), takes the section
+    // back and keeps the moved link selected; false when there is no place to move to.
+    // The one move that the buttons, the keys and an undo of a move share.
+    bool moveLink(int row, int delta);
+
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     void btNew2Click();
     void btDel2Click();
@@ -31,6 +41,8 @@ public slots:
 private:
     // Moves the selected grid row by one (-1 up, +1 down).
     void moveLinkRow(int delta);
+    // The selected section's name as the list shows it.
+    QString sectionName() const;
 
     LinkViews& views_;
     Prompter& prompter_;

@@ -1,5 +1,6 @@
 #include "ui/linkmodel.h"
 
+#include <QTextDocument>
 #include <algorithm>
 #include <string_view>
 
@@ -64,11 +65,9 @@ bool sameFields(const LinkFields& a, const LinkFields& b) {
 
 LinkTableModel::LinkTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void LinkTableModel::show(const std::vector<std::string>& lines) {
+void LinkTableModel::show(const LinkLines& lines) {
     beginResetModel();
-    src_ = lines.data();
-    srcCount_ = lines.size();
-    owned_ = {};
+    lines_ = lines;
     map_.clear();
     cells_.clear();
     rows_ = static_cast<int>(lines.size());
@@ -83,9 +82,7 @@ void LinkTableModel::show(const std::vector<std::string>& lines) {
 
 void LinkTableModel::clear() {
     beginResetModel();
-    src_ = nullptr;
-    srcCount_ = 0;
-    owned_ = {};
+    lines_ = {};
     map_.clear();
     cells_.clear();
     rows_ = 0;
@@ -94,25 +91,19 @@ void LinkTableModel::clear() {
     endResetModel();
 }
 
-void LinkTableModel::detach() {
-    if (!owned_.empty() || srcCount_ == 0) return;
-    owned_.assign(src_, src_ + srcCount_);
-    src_ = owned_.data();
-}
+bool LinkTableModel::reads(const LinkLines& lines) const { return lines_.sharesWith(lines); }
 
-bool LinkTableModel::reads(const std::vector<std::string>& lines) const {
-    return owned_.empty() && src_ == lines.data() && srcCount_ == lines.size();
-}
-
-bool LinkTableModel::showsAsIs(const std::vector<std::string>& lines) const {
-    const bool plainRows = map_.empty() || (srcCount_ == 0 && map_.size() == 1 && map_[0] == -1);
+bool LinkTableModel::showsAsIs(const LinkLines& lines) const {
+    const bool plainRows = map_.empty() || (lines_.empty() && map_.size() == 1 && map_[0] == -1);
     return reads(lines) && !dirty_ && cells_.empty() && plainRows &&
            rows_ == std::max(1, static_cast<int>(lines.size()));
 }
 
-const std::string* LinkTableModel::line(int r) const {
+bool LinkTableModel::line(int r, std::string_view& out) const {
     const int i = map_.empty() ? r : map_[static_cast<std::size_t>(r)];
-    return i < 0 || static_cast<std::size_t>(i) >= srcCount_ ? nullptr : src_ + i;
+    if (i < 0 || static_cast<std::size_t>(i) >= lines_.size()) return false;
+    out = lines_[static_cast<std::size_t>(i)];
+    return true;
 }
 
 void LinkTableModel::ensureMap() {
@@ -121,15 +112,32 @@ void LinkTableModel::ensureMap() {
     for (int r = 0; r < rows_; ++r) map_[static_cast<std::size_t>(r)] = r;
 }
 
-QString LinkTableModel::cell(int row, int column) const {
+QString LinkTableModel::text(int row, int column, int limit) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return {};
     auto own = cells_.find(row);
-    if (own != cells_.end()) return own->second[static_cast<std::size_t>(column)];
-    const std::string* l = line(row);
-    if (!l) return {};
-    const LinkFields f = splitLink(*l);
-    return fieldToQ(column == 0 ? f.address : column == 1 ? f.title : f.description);
+    if (own != cells_.end()) {
+        const QString& t = own->second[static_cast<std::size_t>(column)];
+        if (limit <= 0 || t.size() <= limit) return t;
+        return t.left(limit) + QChar(0x2026);
+    }
+    std::string_view l;
+    if (!line(row, l)) return {};
+    const LinkFields f = splitLink(l);
+    const std::string_view field = column == 0 ? f.address : column == 1 ? f.title : f.description;
+    // Bytes enough for the characters shown, whatever the code page.
+    const std::size_t bytes = 4 * static_cast<std::size_t>(limit);
+    if (limit <= 0 || field.size() <= bytes) {
+        QString t = fieldToQ(field);
+        if (limit > 0 && t.size() > limit) t = t.left(limit) + QChar(0x2026);
+        return t;
+    }
+    QString t = fieldToQ(field.substr(0, bytes));
+    // The cut may have split a character or a reference at the end: that part goes.
+    t.truncate(std::min<qsizetype>(limit, t.size() - 10));
+    return t + QChar(0x2026);
 }
+
+QString LinkTableModel::cell(int row, int column) const { return text(row, column, 0); }
 
 LinkTableModel::Row LinkTableModel::row(int r) const {
     Row cells;
@@ -186,26 +194,35 @@ void LinkTableModel::setHeader(int column, const QString& text) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-std::vector<std::string> LinkTableModel::takeBack() {
+LinkLines LinkTableModel::takeBack() {
     const auto& plain = plainBytes();
-    std::vector<std::string> lines(static_cast<std::size_t>(rows_));
+    LinkLines::Builder lines(lines_);
+    lines.reserve(static_cast<std::size_t>(rows_));
     keep_.clear();
+    std::string out;
     for (int r = 0; r < rows_; ++r) {
-        std::string& out = lines[static_cast<std::size_t>(r)];
+        out.clear();
         auto own = cells_.find(r);
         if (own != cells_.end()) {
             const Row& c = own->second;
             join(out, fieldFromQ(c[0]), fieldFromQ(c[1]), fieldFromQ(c[2]));
             keep_.emplace(r, c);
+            lines.add(out);
             continue;
         }
-        const std::string* l = line(r);
-        if (!l) {
-            out += '|';  // no line behind it: an empty row
+        std::string_view l;
+        if (!line(r, l)) {
+            lines.add("|");  // no line behind it: an empty row
             continue;
         }
-        const LinkFields shown = splitLink(*l);
-        if (allPlain(*l, plain)) {
+        const LinkFields shown = splitLink(l);
+        if (allPlain(l, plain)) {
+            // A line that reads as the grid writes it stays as it is.
+            if (joinsTo(l, shown)) {
+                lines.addLineOf(lines_, static_cast<std::size_t>(
+                                            map_.empty() ? r : map_[static_cast<std::size_t>(r)]));
+                continue;
+            }
             join(out, shown.address, shown.title, shown.description);
         } else {
             join(out, fieldFromQ(fieldToQ(shown.address)), fieldFromQ(fieldToQ(shown.title)),
@@ -216,22 +233,21 @@ std::vector<std::string> LinkTableModel::takeBack() {
         if (!sameFields(shown, splitLink(out)))
             keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title),
                                  fieldToQ(shown.description)});
+        lines.add(out);
     }
-    return lines;
+    return lines.build();
 }
 
-bool LinkTableModel::writesBackAsIs(const std::vector<std::string>& lines) const {
+bool LinkTableModel::writesBackAsIs(const LinkLines& lines) const {
     if (lines.empty() || !showsAsIs(lines)) return false;
     const auto& plain = plainBytes();
-    for (const std::string& l : lines)
+    for (std::string_view l : lines)
         if (!allPlain(l, plain) || !joinsTo(l, splitLink(l))) return false;
     return true;
 }
 
-void LinkTableModel::rebase(const std::vector<std::string>& lines) {
-    src_ = lines.data();
-    srcCount_ = lines.size();
-    owned_ = {};
+void LinkTableModel::rebase(const LinkLines& lines) {
+    lines_ = lines;
     map_.clear();
     if (lines.empty()) map_.assign(static_cast<std::size_t>(rows_), -1);
     cells_ = std::move(keep_);
@@ -249,8 +265,19 @@ int LinkTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant LinkTableModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return cell(index.row(), index.column());
+    switch (role) {
+        case Qt::EditRole:
+            return cell(index.row(), index.column());
+        case Qt::DisplayRole:
+            return text(index.row(), index.column(), kShownChars);
+        case Qt::ToolTipRole: {
+            // Plain text as rich text, so a long one is wrapped and markup shows as text.
+            const QString t = text(index.row(), index.column(), kTipChars);
+            return t.isEmpty() ? QVariant() : QVariant(Qt::convertFromPlainText(t));
+        }
+        default:
+            return {};
+    }
 }
 
 bool LinkTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {

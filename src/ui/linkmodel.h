@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "catalogue/linklines.h"
+
 namespace mirel {
 
 class LinkTableModel : public QAbstractTableModel {
@@ -21,20 +23,17 @@ public:
     explicit LinkTableModel(QObject* parent = nullptr);
 
     // Shows `lines`, one row per line (one empty row when there is none). The lines
-    // are read in place: they must stay as they are until the next show, rebase or
-    // detach.
-    void show(const std::vector<std::string>& lines);
+    // are shared, not copied: a change to the catalogue's copy leaves these as they are.
+    void show(const LinkLines& lines);
     // No rows at all.
     void clear();
-    // Takes a copy of the lines it reads, before their owner changes them.
-    void detach();
-    // Reads `lines` in place (not a copy of them).
-    bool reads(const std::vector<std::string>& lines) const;
+    // Reads these very lines (a copy of them, unchanged since).
+    bool reads(const LinkLines& lines) const;
     // Shows exactly `lines` as show() would, nothing edited.
-    bool showsAsIs(const std::vector<std::string>& lines) const;
+    bool showsAsIs(const LinkLines& lines) const;
     // Shows exactly `lines`, nothing edited, and each line already reads as takeBack()
     // would write it: a take-back would give these very lines. No line is copied.
-    bool writesBackAsIs(const std::vector<std::string>& lines) const;
+    bool writesBackAsIs(const LinkLines& lines) const;
     // After writesBackAsIs(): the lines read are known to be what takeBack() gives.
     void markNormalized() { normalized_ = true; }
     // A row was edited, added or removed since the last show or rebase.
@@ -53,12 +52,18 @@ public:
     void setHeader(int column, const QString& text);
 
     // One line per row: address "|" title, and "|" description when the description
-    // is not blank. Rows whose cells would show differently from the line they give
-    // are remembered for rebase().
-    std::vector<std::string> takeBack();
-    // After takeBack(): reads `lines` (as many as rows) in place, every row showing
-    // what it showed before.
-    void rebase(const std::vector<std::string>& lines);
+    // is not blank; a line that reads so already is kept as it is, not copied. Rows
+    // whose cells would show differently from the line they give are remembered for
+    // rebase().
+    LinkLines takeBack();
+    // After takeBack(): reads `lines` (as many as rows), every row showing what it
+    // showed before.
+    void rebase(const LinkLines& lines);
+
+    // What a cell shows and its tooltip: at most this many characters of its text, so
+    // a long field costs no more to paint than a short one.
+    static constexpr int kShownChars = 1000;
+    static constexpr int kTipChars = 500;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -68,14 +73,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // The line behind row r, nullptr for a row without one.
-    const std::string* line(int r) const;
+    // The line behind row r; false for a row without one.
+    bool line(int r, std::string_view& out) const;
     // Row r gets cells of its own; the structure from here on goes through map_.
     void ensureMap();
+    // The cell's text; past `limit` characters (0: none) cut and ended by an ellipsis.
+    QString text(int row, int column, int limit) const;
 
-    const std::string* src_ = nullptr;  // the lines read
-    std::size_t srcCount_ = 0;
-    std::vector<std::string> owned_;  // after detach(): the copy read
+    LinkLines lines_;  // the lines read
     // Row -> line index (-1: no line); empty while row r is line r.
     std::vector<int> map_;
     int rows_ = 0;

@@ -2,41 +2,37 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QEvent>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTableView>
-#include <QTextDocument>
 
 #include "catalogue/document.h"
 #include "lang/language.h"
 #include "platform/error.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
+#include "ui/textview.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
 LinkViews::LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-                     QListWidget* sections, QTableView* grid, QPlainTextEdit* text,
-                     QWidget* textPage, QObject* parent)
+                     QListWidget* sections, QTableView* grid, TextView* text, QWidget* textPage,
+                     QObject* parent)
     : QObject(parent), doc_(doc), language_(language), prompter_(prompter), list_(sections),
-      grid_(grid), text_(text), textPage_(textPage), rows_(grid), textFill_(text) {
-    doc_.catalogue().setLinesHook([this](std::size_t i) { linesGo(i); });
-    textPage_->installEventFilter(this);
-    connect(text_->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!filling_) textEdited_ = true;
-    });
-}
+      grid_(grid), text_(text), textPage_(textPage), rows_(grid) {}
 
-LinkViews::~LinkViews() { doc_.catalogue().setLinesHook({}); }
+LinkViews::~LinkViews() = default;
 
 void LinkViews::fillSectionList() {
     QSignalBlocker block(list_);
     list_->clear();
-    for (const std::string& n : doc_.sectionNames()) list_->addItem(fieldToQ(n));
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(doc_.sectionNames().size()));
+    for (const std::string& n : doc_.sectionNames()) names.push_back(fieldToQ(n));
+    list_->addItems(names);  // one insertion, not one per section
     list_->setCurrentRow(-1);
 }
 
@@ -87,7 +83,7 @@ void LinkViews::announceCatalogue() { emit catalogueInUse(pathToQ(doc_.filePath(
 void LinkViews::reportCutAtNul() {
     // Once per file and run: every later load of the same file says the same.
     if (doc_.cutAtNul() && reportedCuts_.insert(doc_.filePath()).second)
-        prompter_.message(messageToQ(doc_.cutAtNulNotice()));
+        prompter_.message(msg(Msg::CutAtNul, pathToQ(doc_.filePath()), pathToQ(doc_.backupPath())));
 }
 
 void LinkViews::SaveMain() { doc_.SaveMain(); }
@@ -127,13 +123,6 @@ LinkViews::Source LinkViews::current(int section) const {
     return {section, doc_.catalogue().revision()};
 }
 
-void LinkViews::linesGo(std::size_t i) {
-    if (ownChange_) return;
-    const Catalogue& cat = doc_.catalogue();
-    if (i == Catalogue::kAllSections || (i < cat.size() && rows_.model().reads(cat.at(i).links)))
-        rows_.model().detach();
-}
-
 void LinkViews::LoadRazdel(int index) {
     finishCellEdit();
     if (index == -1) {
@@ -148,56 +137,26 @@ void LinkViews::LoadRazdel(int index) {
     const Source now = current(index);
     if (!(gridSource_ == now && rows_.model().showsAsIs(s.links))) rows_.show(s.links);
     gridSource_ = now;
-    rows_.setHeader(1, toQ(language_.MessageText("URL")));
-    rows_.setHeader(2, toQ(language_.MessageText("Description")));
-    rows_.setHeader(3, QString());
+    showHeaders();
     textShows(index);
 }
 
+void LinkViews::showHeaders() {
+    rows_.setHeader(1, toQ(language_.MessageText("URL")));
+    rows_.setHeader(2, toQ(language_.MessageText("Description")));
+    rows_.setHeader(3, msg(Msg::Comment));
+}
+
 void LinkViews::textShows(int index) {
-    if (!textPending_ && !textEdited_ && textSource_ == current(index) && textWanted_ == index)
-        return;  // it holds these lines already
-    if (textFill_.running() && textWanted_ == index && fillSource_ == current(index))
-        return;  // it is being filled with them
-    textWanted_ = index;
-    textPending_ = true;
-    textEdited_ = false;
-    textSource_ = {};
-    if (textFill_.running()) {  // filling with what is no longer wanted
-        textFill_.stop();
-        filling_ = false;
-    }
-    if (textPage_->isVisible()) fillText();
-}
-
-void LinkViews::fillText() {
     const Catalogue& cat = doc_.catalogue();
-    textPending_ = false;
-    if (textWanted_ < 0 || static_cast<std::size_t>(textWanted_) >= cat.size()) return;
-    const Source source = current(textWanted_);
-    fillSource_ = source;
-    filling_ = true;
-    bool filled = false;
-    try {
-        // A large section fills while the window goes on; what happens meanwhile may
-        // start a newer fill, which then owns the view.
-        filled = textFill_.run(cat.at(static_cast<std::size_t>(textWanted_)).links);
-    } catch (...) {
-        filling_ = false;
-        throw;
-    }
-    if (!filled) return;
-    filling_ = false;
-    textEdited_ = false;
-    textSource_ = source;
-}
-
-bool LinkViews::eventFilter(QObject* watched, QEvent* event) {
-    // The text view is filled when its page comes up, unless something was typed
-    // into it meanwhile.
-    if (watched == textPage_ && event->type() == QEvent::Show && textPending_ && !textEdited_)
-        guarded(prompter_, [this] { fillText(); });
-    return QObject::eventFilter(watched, event);
+    if (index < 0 || static_cast<std::size_t>(index) >= cat.size()) return;
+    const LinkLines& lines = cat.at(static_cast<std::size_t>(index)).links;
+    // A view that holds these very lines unedited keeps its caret and scroll position.
+    if (!text_->isModified() && textSection_ == index && text_->document().reads(lines)) return;
+    // Shared, not copied, and shown as the page is painted: only lines on screen are
+    // converted and laid out.
+    text_->showLines(lines);
+    textSection_ = index;
 }
 
 void LinkViews::SaveRazdel() {
@@ -217,34 +176,23 @@ void LinkViews::SaveRazdel() {
         same = true;
     }
     if (!same) {
-        std::vector<std::string> lines = model.takeBack();
-        if (lines != cat.at(at).links) {
-            ownChange_ = true;
-            cat.setLinks(at, std::move(lines));
-            ownChange_ = false;
-        }
+        LinkLines lines = model.takeBack();
+        if (lines != cat.at(at).links) cat.setLinks(at, std::move(lines));
         model.rebase(cat.at(at).links);
         gridSource_ = current(sel);
     }
     try {
         textShows(sel);
     } catch (const Error&) {
-        prompter_.message(QStringLiteral("Ошибка ! Раздел ") + list_->item(sel)->text() +
-                          QStringLiteral(" не может быть создан !"));
+        prompter_.message(msg(Msg::SectionNotCreated, list_->item(sel)->text()));
     }
 }
 
 void LinkViews::clearLinkViews() {
     rows_.clear();
     gridSource_ = {};
-    textFill_.stop();
-    filling_ = true;
-    text_->clear();
-    filling_ = false;
-    textWanted_ = -1;
-    textSource_ = {};
-    textPending_ = false;
-    textEdited_ = false;
+    text_->showLines({});
+    textSection_ = -1;
 }
 
 void LinkViews::mainClick() {
@@ -267,13 +215,10 @@ void LinkViews::gridExit() {
 void LinkViews::takeBackText() {
     const int sel = selectedSection();
     if (sel < 0) return;
-    // A text view that was not changed (or never filled) gives nothing back.
-    if (!textEdited_) return;
-    std::vector<std::string> lines;
-    for (std::string& l : editorLines(text_))
-        if (!spaceTrim(l).empty()) lines.push_back(std::move(l));
-    textEdited_ = false;
-    doc_.catalogue().setLinks(static_cast<std::size_t>(sel), std::move(lines));
+    // A text view that was not changed gives nothing back.
+    if (!text_->isModified()) return;
+    // Lines left as they were stay the section's own, byte for byte.
+    doc_.catalogue().setLinks(static_cast<std::size_t>(sel), text_->document().stored());
     LoadRazdel(-1);
 }
 

@@ -9,10 +9,8 @@
 #include <string>
 
 #include "ui/gridrows.h"
-#include "ui/textfill.h"
 
 class QListWidget;
-class QPlainTextEdit;
 class QTableView;
 class QWidget;
 
@@ -21,13 +19,14 @@ namespace mirel {
 class CatalogueDocument;
 class TLanguage;
 class Prompter;
+class TextView;
 
 class LinkViews : public QObject {
     Q_OBJECT
 public:
     // `textPage` is the page holding the text view (leaving it takes the text back).
     LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-              QListWidget* sections, QTableView* grid, QPlainTextEdit* text, QWidget* textPage,
+              QListWidget* sections, QTableView* grid, TextView* text, QWidget* textPage,
               QObject* parent = nullptr);
     ~LinkViews() override;
 
@@ -43,6 +42,8 @@ public:
     // -1: the selected section; else that position, the selection left as it is.
     void LoadRazdel(int index);
     void SaveRazdel();
+    // The grid's column captions in the window's language.
+    void showHeaders();
 
     // The selected section's position, -1 for none.
     int selectedSection() const;
@@ -76,9 +77,6 @@ public slots:
     void gridExit();
     void tbTextExit();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // What a view was last filled from: a section at a catalogue revision.
     struct Source {
@@ -94,14 +92,8 @@ private:
     void finishCellEdit();
     // The text view's lines back into the selected section.
     void takeBackText();
-    // The text view is to show section `index`: filled now when it can be seen,
-    // else when its page is next shown.
+    // The text view is to show section `index`.
     void textShows(int index);
-    void fillText();
-
-    // The catalogue is about to change the lines of section i, which the grid may
-    // read in place.
-    void linesGo(std::size_t i);
 
     CatalogueDocument& doc_;
     TLanguage& language_;
@@ -109,19 +101,12 @@ private:
     std::set<std::string> reportedCuts_;
     QListWidget* list_;
     QTableView* grid_;
-    QPlainTextEdit* text_;
+    TextView* text_;
     QWidget* textPage_;
     GridRows rows_;
-    TextFill textFill_;
 
-    Source gridSource_;         // what the grid shows, while it shows it unchanged
-    int textWanted_ = -1;       // the section the text view is to show
-    Source textSource_;         // what the text view holds, while unedited
-    bool textPending_ = false;  // to be filled when its page is shown
-    bool textEdited_ = false;   // changed since it was filled
-    bool filling_ = false;      // the text view is being filled
-    Source fillSource_;         // what it is being filled from
-    bool ownChange_ = false;    // the grid's own take-back replaces the lines
+    Source gridSource_;     // what the grid shows, while it shows it unchanged
+    int textSection_ = -1;  // the section the text view shows
 };
 
 }  // namespace mirel

@@ -28,6 +28,7 @@
 #include "ui/gridrows.h"
 #include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
+#include "ui/textview.h"
 #include "ui/toolicons.h"
 
 namespace mirel {
@@ -198,6 +199,10 @@ QWidget* buildConfigPage(MainWidgets& u) {
     fields->setColumnStretch(1, 1);
 
     u.Memo1 = plainEditor(w, "Memo1");
+    // Tab is a character in a multi-line editor; the tooltip says how to leave it.
+    u.Memo1->setToolTip(QStringLiteral(
+        "The style sheet, written into the head of the page. Tab types a tab; Ctrl+Tab goes "
+        "on to the next control."));
     u.Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
     u.Color1 = new QAction(QStringLiteral("Color"), u.Memo1);
     u.Color1->setObjectName(QStringLiteral("Color1"));
@@ -222,6 +227,8 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.main = new QListWidget(w);
     u.main->setObjectName(QStringLiteral("main"));
     u.main->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Items of one height need no measuring, however many sections there are.
+    u.main->setUniformItemSizes(true);
     u.main->setContextMenuPolicy(Qt::CustomContextMenu);
     u.btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
                              themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
@@ -282,7 +289,11 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     auto* gridLay = new QVBoxLayout(u.tbGrid);
     gridLay->setContentsMargins(0, 0, 0, 0);
     gridLay->addWidget(u.grid);
-    u.text = plainEditor(u.tbText, "text");
+    u.text = new TextView(u.tbText);
+    u.text->setObjectName(QStringLiteral("text"));
+    u.text->setToolTip(QStringLiteral(
+        "The section's links, one a line: address|title|description. Tab types a tab; "
+        "Ctrl+Tab goes on to the next control."));
     auto* textLay = new QVBoxLayout(u.tbText);
     textLay->setContentsMargins(0, 0, 0, 0);
     textLay->addWidget(u.text);
@@ -310,6 +321,17 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.mnNew1 = menuItem(u.RxPopupMenu1, "mnNew1", QStringLiteral("New"));
     u.mnDel1 = menuItem(u.RxPopupMenu1, "mnDel1", QStringLiteral("Delete"));
     u.mnSave1 = menuItem(u.RxPopupMenu1, "mnSave1", QStringLiteral("Save"));
+    u.TextMenu = new QMenu(&window);
+    u.TextMenu->setObjectName(QStringLiteral("TextMenu"));
+    u.mnTextUndo = menuItem(u.TextMenu, "mnTextUndo", QStringLiteral("&Undo"));
+    u.mnTextRedo = menuItem(u.TextMenu, "mnTextRedo", QStringLiteral("&Redo"));
+    u.TextMenu->addSeparator();
+    u.mnTextCut = menuItem(u.TextMenu, "mnTextCut", QStringLiteral("Cu&t"));
+    u.mnTextCopy = menuItem(u.TextMenu, "mnTextCopy", QStringLiteral("&Copy"));
+    u.mnTextPaste = menuItem(u.TextMenu, "mnTextPaste", QStringLiteral("&Paste"));
+    u.mnTextDelete = menuItem(u.TextMenu, "mnTextDelete", QStringLiteral("Delete"));
+    u.TextMenu->addSeparator();
+    u.mnTextSelectAll = menuItem(u.TextMenu, "mnTextSelectAll", QStringLiteral("Select All"));
 
     auto* right = new QVBoxLayout;
     right->addWidget(withSearchResults(u.pg1, u.find), 1);

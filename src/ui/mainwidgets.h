@@ -22,6 +22,8 @@ class QWidget;
 
 namespace mirel {
 
+class TextView;
+
 // The fields of the Config page that hold the stored settings.
 struct ConfigFields {
     QLineEdit *zag = nullptr, *foot = nullptr;
@@ -57,11 +59,16 @@ struct MainWidgets {
     QTabWidget* pg1 = nullptr;
     QWidget *tbGrid = nullptr, *tbText = nullptr;
     QTableView* grid = nullptr;
-    QPlainTextEdit* text = nullptr;
+    TextView* text = nullptr;
     QToolButton *btClip = nullptr, *btNew2 = nullptr, *btDel2 = nullptr, *btDown2 = nullptr,
                 *btUp2 = nullptr, *sohoBitBtn2 = nullptr, *btRefRazd = nullptr;
     QMenu* RxPopupMenu1 = nullptr;
     QAction *mnEdit1 = nullptr, *mnNew1 = nullptr, *mnDel1 = nullptr, *mnSave1 = nullptr;
+    // the text view's context menu
+    QMenu* TextMenu = nullptr;
+    QAction *mnTextUndo = nullptr, *mnTextRedo = nullptr, *mnTextCut = nullptr,
+            *mnTextCopy = nullptr, *mnTextPaste = nullptr, *mnTextDelete = nullptr,
+            *mnTextSelectAll = nullptr;
     // Status bar: the catalogue file in use
     QLabel* StatusCatalogue = nullptr;
     // Search, link check and duplicates

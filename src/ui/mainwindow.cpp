@@ -30,19 +30,27 @@
 #include "ui/focusexit.h"
 #include "ui/focusrules.h"
 #include "ui/helpcommands.h"
+#include "ui/keyboardpaths.h"
 #include "ui/keyhandler.h"
 #include "ui/linkcheckcommands.h"
 #include "ui/linkcommands.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/searchcommands.h"
 #include "ui/sectioncommands.h"
 #include "ui/startup.h"
+#include "ui/statusline.h"
 #include "ui/stylecommands.h"
 #include "ui/stylescommands.h"
+#include "ui/toolicons.h"
+#include "ui/trayicon.h"
+#include "ui/textmenu.h"
+#include "ui/textview.h"
 #include "ui/uitext.h"
+#include "ui/viewlook.h"
 #include "ui/windowhooks.h"
 #include "ui/windowlanguage.h"
 
@@ -53,9 +61,15 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("MIREL"));
+    setWindowIcon(programIcon());
     setMinimumSize(640, 480);
+    // The toolbar's menu would offer only a nameless switch to hide it.
+    setContextMenuPolicy(Qt::PreventContextMenu);
     prompter_.setParentWindow(this);
+    setMessageLanguage(&language_);
     ui_ = buildMainWidgets(*this);
+    status_ = new StatusLine(*this);
+    setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
     connectCommands();
     bindKeys();
@@ -65,6 +79,13 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
 
 TForm1::~TForm1() {
     if (prompter_.parentWindow() == this) prompter_.setParentWindow(nullptr);
+    setMessageLanguage(nullptr);
+}
+
+void TForm1::attachTray(TrayIcon& tray) {
+    windowLanguage_->addTranslated(tray.icon());
+    windowLanguage_->addTranslated(tray.menu());
+    hooks_->setTrayPresent([] { return TrayIcon::available(); });
 }
 
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
@@ -187,6 +208,8 @@ void TForm1::connectCommands() {
         ui_.RxPopupMenu1->popup(ui_.grid->viewport()->mapToGlobal(p));
     });
 
+    connectTextMenu(ui_);
+
     ExchangeCommands* exchange = exchange_.get();
     click(ui_.Import, exchange, &ExchangeCommands::ImportClick);
     click(ui_.Export, exchange, &ExchangeCommands::ExportClick);
@@ -200,13 +223,23 @@ void TForm1::connectCommands() {
     click(ui_.ImportBrowser, browserImport, &BrowserImportCommands::ImportBrowserClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
 
-    // The status bar says which catalogue is in use and what Start did.
+    // The status bar says which catalogue is in use and what each command did.
     connect(views_.get(), &LinkViews::catalogueInUse, ui_.StatusCatalogue, &QLabel::setText);
-    connect(pageCommands_.get(), &PageCommands::pageWritten, this, [this](const QString& path) {
-        statusBar()->showMessage(QStringLiteral("Page written: ") + path);
-    });
-    connect(pageCommands_.get(), &PageCommands::pageFailed, statusBar(),
-            [this](const QString& message) { statusBar()->showMessage(message); });
+    StatusLine* status = status_;
+    connect(pageCommands_.get(), &PageCommands::pageWritten, status,
+            [status](const QString& path) { status->say(msg(Msg::PageWritten, path)); });
+    connect(pageCommands_.get(), &PageCommands::pageFailed, status,
+            [status](const QString& why) { status->say(msg(Msg::PageNotWritten, why)); });
+    connect(pageCommands_.get(), &PageCommands::said, status, &StatusLine::say);
+    connect(sections, &SectionCommands::said, status, &StatusLine::say);
+    connect(links, &LinkCommands::said, status, &StatusLine::say);
+    connect(exchange, &ExchangeCommands::said, status, &StatusLine::say);
+    connect(style, &StyleCommands::said, status, &StatusLine::say);
+    connect(styles, &StylesCommands::said, status, &StatusLine::say);
+    connect(browser, &BrowserCommands::said, status, &StatusLine::say);
+    connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
+    // Captions the window sets itself follow a change of language at once.
+    connect(lang, &WindowLanguage::translated, views_.get(), &LinkViews::showHeaders);
 
     SearchCommands* search = &find_->search();
     connect(ui_.find.SearchField, &QLineEdit::textChanged, search,
@@ -236,10 +269,14 @@ void TForm1::bindKeys() {
     // Start is the default button, except where Enter means something itself: the
     // multi-line fields, a button, a grid cell being edited, and the style sheet
     // chooser, where it opens the name typed.
-    auto startsOnEnter = [grid, memo, text, chooser](const QWidget* focus) {
+    // Nor on the Config page, where Enter ends the typing in a field: it does not
+    // write the page.
+    const QWidget* configPage = ui_.TabSheet1;
+    auto startsOnEnter = [grid, memo, text, chooser, configPage](const QWidget* focus) {
         return !(qobject_cast<const QPlainTextEdit*>(focus) || isWithin(focus, memo) ||
                  isWithin(focus, text) || qobject_cast<const QAbstractButton*>(focus) ||
-                 (focus != grid && isWithin(focus, grid)) || isWithin(focus, chooser));
+                 (focus != grid && isWithin(focus, grid)) || isWithin(focus, chooser) ||
+                 isWithin(focus, configPage));
     };
     auto noTextEdited = [](const QWidget* focus) { return !editsText(focus); };
     SectionCommands* s = sections_.get();
@@ -258,12 +295,20 @@ void TForm1::bindKeys() {
         {{Qt::Key_Insert}, none, any, KeyHandler::on(grid), [l] { l->btNew2Click(); }},
         {{Qt::Key_Return, Qt::Key_Enter}, none, Qt::ShiftModifier, startsOnEnter,
          [p] { p->btStartClick(); }},
+        // Alt+Up and Alt+Down move the selected section, or link, one place.
+        {{Qt::Key_Up}, Qt::AltModifier, none, KeyHandler::on(ui_.main), [s] { s->moveSelectedUp(); }},
+        {{Qt::Key_Down}, Qt::AltModifier, none, KeyHandler::on(ui_.main), [s] { s->moveSelectedDown(); }},
+        {{Qt::Key_Up}, Qt::AltModifier, none, KeyHandler::on(grid), [l] { l->btUp2Click(); }},
+        {{Qt::Key_Down}, Qt::AltModifier, none, KeyHandler::on(grid), [l] { l->btDown2Click(); }},
     };
     // clang-format on
     // The search's keys come first: Enter in its field or list is no Start.
     std::vector<KeyBinding> searchKeys = find_->search().keys();
     table.insert(table.begin(), searchKeys.begin(), searchKeys.end());
     for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
+    for (KeyBinding& k : paneCycleKeys(
+             {ui_.page, ui_.tbLink, ui_.main, ui_.pg1, ui_.tbGrid, ui_.grid, ui_.tbText, ui_.text}))
+        table.push_back(std::move(k));
     keys_ = std::make_unique<KeyHandler>(this, std::move(table));
 }
 

@@ -32,8 +32,10 @@ class Prompter;
 class RegistryStore;
 class SectionCommands;
 class StyleCommands;
+class StatusLine;
 class StylesCommands;
 class TfrAbout;
+class TrayIcon;
 class WindowClose;
 class WindowHooks;
 class WindowLanguage;
@@ -72,6 +74,9 @@ public:
     WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
     void setCloseQuestion(std::function<bool()> question);
+    // The tray icon of the program: translated with the window, and asked at each
+    // minimise whether a tray shows it.
+    void attachTray(TrayIcon& tray);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -109,6 +114,7 @@ private:
     std::unique_ptr<WindowStartUp> startUp_;
     std::unique_ptr<WindowClose> close_;
     std::unique_ptr<FocusRules> focusRules_;
+    StatusLine* status_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
 };

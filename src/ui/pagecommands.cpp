@@ -9,6 +9,7 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/session.h"
 #include "ui/uitext.h"
 
@@ -38,7 +39,7 @@ void PageCommands::Start() {
     try {
         writePage(in, config_.pagePath());
     } catch (const std::exception& e) {
-        emit pageFailed(messageToQ(e.what()));
+        emit pageFailed(errorText(e.what()));
         views_.reshowAfterStart();
         throw;
     }
@@ -60,7 +61,7 @@ void PageCommands::StartCommand() {
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            emit pageFailed(messageToQ(e.what()));
+            emit pageFailed(errorText(e.what()));
         } catch (...) {
         }
         showError(prompter_, error);
@@ -82,7 +83,11 @@ void PageCommands::SaveConfig() {
 }
 
 void PageCommands::btSaveClick() {
-    guarded(prompter_, [this] { SaveConfig(); });
+    guarded(prompter_, [this] {
+        if (!session_.settings) return;
+        SaveConfig();
+        emit said(msg(Msg::SettingsSaved, pathToQ(config_.styleSheetName())));
+    });
 }
 
 }  // namespace mirel

@@ -38,6 +38,8 @@ signals:
     // After each Start: the page's path, or the error's message.
     void pageWritten(const QString& path);
     void pageFailed(const QString& message);
+    // What another command did, for the status bar.
+    void said(const QString& text);
 
 public slots:
     void btStartClick();

@@ -36,10 +36,13 @@ PageJob::~PageJob() {
 }
 
 void PageJob::write(const PageInput& in, const std::string& path, Done done) {
-    std::size_t lines = 0;
+    std::size_t lines = 0, bytes = 0;
     if (in.sections)
-        for (const Section& s : *in.sections) lines += s.links.size();
-    if (lines < backgroundLines_ && !busy()) {
+        for (const Section& s : *in.sections) {
+            lines += s.links.size();
+            if (lines < backgroundLines_ && bytes < kBackgroundBytes) bytes += s.links.byteCount();
+        }
+    if (lines < backgroundLines_ && bytes < kBackgroundBytes && !busy()) {
         std::exception_ptr error;
         try {
             writePage(in, path);

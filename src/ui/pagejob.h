@@ -18,6 +18,8 @@ public:
     // Catalogues with at least this many link lines are written in the worker;
     // smaller ones take less than a frame and are written at once.
     static constexpr std::size_t kBackgroundLines = 20000;
+    // And so are catalogues of fewer but long lines.
+    static constexpr std::size_t kBackgroundBytes = 1024 * 1024;
 
     explicit PageJob(QObject* parent = nullptr);
     // Waits for a write under way: the page is never left half done.

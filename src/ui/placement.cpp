@@ -17,6 +17,7 @@ const char* const kTop = "Top";
 const char* const kWidth = "Width";
 const char* const kHeight = "Height";
 const char* const kMaximized = "Maximized";
+const char* const kSelected = "Section";
 constexpr int kDefaultWidth = 859;
 constexpr int kDefaultHeight = 487;
 
@@ -49,6 +50,15 @@ void WindowPlacement::save(const QWidget& window, const Settings& ini) const {
     ini.writeInteger(kSection, kWidth, r.width());
     ini.writeInteger(kSection, kHeight, r.height());
     ini.writeBool(kSection, kMaximized, maximized);
+}
+
+std::string WindowPlacement::storedSection(const Settings& settings) {
+    return settings.readString(kSection, kSelected, "");
+}
+
+void WindowPlacement::saveSection(const Settings& settings, const std::string& name) {
+    // In quotes, which reading takes off: spaces at the name's ends stay.
+    settings.writeString(kSection, kSelected, "\"" + name + "\"");
 }
 
 }  // namespace mirel

@@ -17,6 +17,11 @@ public:
     // Into the open settings file; throws Error when it cannot be written.
     void save(const QWidget& window, const Settings& settings) const;
 
+    // The section selected when the window closed (its name as the catalogue holds
+    // it), to be selected again at the next start; empty for none.
+    static std::string storedSection(const Settings& settings);
+    static void saveSection(const Settings& settings, const std::string& name);
+
 private:
     std::string path_;
 };

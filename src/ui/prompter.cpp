@@ -14,7 +14,10 @@ namespace mirel {
 
 namespace {
 const QString kTitle = QStringLiteral("MIREL");
-}
+// A title bar with a close box only, as every dialog of the program has.
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}  // namespace
 
 void QtPrompter::errorBox(const QString& text) {
     QMessageBox::critical(parentWindow(), kTitle, text);
@@ -52,8 +55,8 @@ bool QtPrompter::confirmDefaultNo(const QString& text) {
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& initial) {
     bool ok = false;
-    QString text =
-        QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal, initial, &ok);
+    QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
+                                         initial, &ok, kDialogFlags);
     if (!ok) return std::nullopt;
     return text;
 }
@@ -83,7 +86,10 @@ QString QtPrompter::folder(const QString& caption, const QString& start) {
 }
 
 std::optional<QColor> QtPrompter::colour(const QColor& initial) {
-    QColor c = QColorDialog::getColor(initial, parentWindow());
+    QColorDialog dialog(initial, parentWindow());
+    dialog.setWindowFlags(kDialogFlags);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QColor c = dialog.selectedColor();
     if (!c.isValid()) return std::nullopt;
     return c;
 }

@@ -66,7 +66,13 @@ void setCaption(QObject* o, const QString& text) {
     w->setWindowTitle(text);
 }
 
-bool hasHint(QObject* o) { return qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o); }
+// Widgets, menu items and anything else with a tool tip (the tray icon).
+bool hasHint(QObject* o) {
+    if (qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o)) return true;
+    const QMetaObject* mo = o->metaObject();
+    const int i = mo->indexOfProperty("toolTip");
+    return i >= 0 && mo->property(i).metaType().id() == QMetaType::QString;
+}
 
 // A Qt property of the object by name, without regard to case.
 std::optional<QMetaProperty> metaProperty(QObject* o, std::string_view name) {
@@ -98,10 +104,19 @@ bool isOtherWindow(QObject* o) {
     return w && w->isWindow() && !qobject_cast<QMenu*>(w);
 }
 
+QString nameOf(std::string_view name) {
+    // Object names are ASCII identifiers; anything else names no control.
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+bool named(const QObject* o, const QString& name) {
+    return o->objectName().compare(name, Qt::CaseInsensitive) == 0;
+}
+
 QObject* findIn(QObject* parent, const QString& name) {
     for (QObject* child : parent->children()) {
         if (isOtherWindow(child)) continue;
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
+        if (named(child, name)) return child;
         if (QObject* found = findIn(child, name)) return found;
     }
     return nullptr;
@@ -114,11 +129,35 @@ QtComponents::QtComponents(QObject* window, QObject* application)
 
 ComponentRef QtComponents::application() { return ComponentRef(application_.data()); }
 
+void QtComponents::addRoot(QObject* root) { roots_.emplace_back(root); }
+
 ComponentRef QtComponents::findComponent(std::string_view name) {
     if (!window_ || name.empty()) return {};
-    // Object names are ASCII identifiers; anything else names no control.
-    const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    return ComponentRef(findIn(window_, wanted));
+    const QString wanted = nameOf(name);
+    if (QObject* found = findIn(window_, wanted)) return ComponentRef(found);
+    for (const QPointer<QObject>& root : roots_) {
+        if (!root) continue;
+        if (named(root, wanted)) return ComponentRef(root.data());
+        if (QObject* found = findIn(root, wanted)) return ComponentRef(found);
+    }
+    return {};
+}
+
+ComponentRef QtComponents::findWindow(std::string_view name) {
+    if (!window_ || name.empty()) return {};
+    const QString wanted = nameOf(name);
+    if (named(window_, wanted)) return ComponentRef(window_.data());
+    for (QObject* child : window_->children())
+        if (isOtherWindow(child) && named(child, wanted)) return ComponentRef(child);
+    for (const QPointer<QObject>& root : roots_)
+        if (root && named(root, wanted)) return ComponentRef(root.data());
+    return {};
+}
+
+ComponentRef QtComponents::findInside(ComponentRef scope, std::string_view name) {
+    QObject* o = object(scope);
+    if (!o || name.empty()) return {};
+    return ComponentRef(findIn(o, nameOf(name)));
 }
 
 PropertyKind QtComponents::kind(ComponentRef c, std::string_view property) {

@@ -6,6 +6,7 @@
 #include "catalogue/document.h"
 #include "page/targetguard.h"
 #include "ui/exchangecommands.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
 #include "ui/uitext.h"
@@ -15,9 +16,8 @@ namespace mirel {
 bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const CatalogueDocument& doc,
                    const QString& message, const QString& goOn) {
     for (QString why = message;;) {
-        const int answer = prompter.choose(
-            QStringLiteral("The catalogue could not be saved: %1. Save it elsewhere?").arg(why),
-            {QStringLiteral("Save As…"), goOn, QStringLiteral("Cancel")});
+        const int answer = prompter.choose(msg(Msg::SaveElsewhere, why),
+                                           {msg(Msg::ButtonSaveAs), goOn, msg(Msg::ButtonCancel)});
         if (answer == 1) return true;
         if (answer != 0) return false;
         const QString chosen =
@@ -29,8 +29,8 @@ bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const Catal
             writeCatalogue(path, doc.catalogue());
             return true;
         } catch (const std::exception& e) {
-            why = messageToQ(e.what());
-            prompter.errorBox(why);
+            // Said once, by the question asked again.
+            why = errorText(e.what());
         }
     }
 }

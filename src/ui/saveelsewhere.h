@@ -10,8 +10,9 @@ class Prompter;
 struct ExchangeDialogState;
 
 // Asks until the document's catalogue is written elsewhere or the user decides; `goOn`
-// names the button that goes on without saving ("Close without saving"). True to go
-// on. The user's own files (page/targetguard.h) are refused as the other file.
+// names the button that goes on without saving ("Close without saving"). The question
+// names the error (`message`), so nobody shows it before. True to go on. The user's
+// own files (page/targetguard.h) are refused as the other file.
 bool saveElsewhere(Prompter& prompter, ExchangeDialogState& dialogs, const CatalogueDocument& doc,
                    const QString& message, const QString& goOn);
 

@@ -8,10 +8,28 @@
 #include "ui/commandguard.h"
 #include "ui/entrydialogs.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
 namespace mirel {
+
+namespace {
+
+// A name as a message shows it: quoted, so spaces at its ends can be seen.
+QString quoted(const QString& name) { return QStringLiteral("«") + name + QStringLiteral("»"); }
+
+QString reason(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return errorText(e.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
 
 SectionCommands::SectionCommands(LinkViews& views, Prompter& prompter, const EntryDialogs& dialogs,
                                  TLanguage& language, QObject* parent)
@@ -21,17 +39,23 @@ void SectionCommands::btNew1Click() {
     guarded(prompter_, [this] {
         TfrNewRazdel& dialog = *dialogs_.newRazdel;
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
-        const std::string name = fieldFromQ(dialog.name());
+        const QString shown = dialog.name();
+        const std::string name = fieldFromQ(shown);
         if (spaceTrim(name).empty()) return;
         try {
+            const std::size_t before = views_.document().catalogue().size();
             const std::size_t pos = views_.document().merge(name + "|", {});
             views_.RazdelToMain();
             views_.SaveMain();
             views_.selectSection(static_cast<int>(pos));
             views_.LoadRazdel(-1);
             views_.SaveRazdel();
+            const bool added = views_.document().catalogue().size() > before;
+            emit said(msg(added ? Msg::SectionAdded : Msg::SectionExists, quoted(shown)));
         } catch (...) {
-            prompter_.message(QStringLiteral("Ошибка"));
+            // Said once, with what went wrong: the section may be in the list unsaved.
+            prompter_.message(
+                msg(Msg::NewSectionFailed, quoted(shown), reason(std::current_exception())));
         }
     });
 }
@@ -40,7 +64,8 @@ void SectionCommands::btDel1Click() {
     guarded(prompter_, [this] {
         const int i = views_.selectedSection();
         if (i < 0) return;
-        if (!prompter_.confirm(QStringLiteral("Удалить раздел"))) return;
+        const QString name = views_.sectionText(i);
+        if (!prompter_.confirmDefaultNo(msg(Msg::DeleteSection, name))) return;
         views_.document().removeSection(static_cast<std::size_t>(i));
         views_.RazdelToMain();
         if (i > 0)
@@ -58,39 +83,51 @@ void SectionCommands::btDel1Click() {
             throw;
         }
         views_.LoadRazdel(-1);
+        emit said(msg(Msg::SectionDeleted, quoted(name)));
     });
 }
 
-void SectionCommands::btUp1Click() {
-    guarded(prompter_, [this] {
+bool SectionCommands::moveSection(int index, int delta) {
+    const int other = index + delta;
+    if (index < 0 || other < 0 || other >= views_.sectionCount()) return false;
+    views_.document().swapSections(static_cast<std::size_t>(index),
+                                   static_cast<std::size_t>(other));
+    views_.fillSectionList();
+    views_.selectSection(other);
+    views_.SaveMain();
+    return true;
+}
+
+void SectionCommands::moveSelected(int delta) {
+    guarded(prompter_, [this, delta] {
         const int i = views_.selectedSection();
-        if (i <= 0) return;
-        views_.document().swapSections(static_cast<std::size_t>(i),
-                                       static_cast<std::size_t>(i - 1));
-        views_.fillSectionList();
-        views_.selectSection(i - 1);
-        views_.SaveMain();
+        if (i < 0) return;
+        const QString name = views_.sectionText(i);
+        if (moveSection(i, delta))
+            emit said(msg(delta < 0 ? Msg::SectionMovedUp : Msg::SectionMovedDown, quoted(name)));
     });
 }
 
-void SectionCommands::btDown1Click() {
-    guarded(prompter_, [this] {
-        const int i = views_.selectedSection();
-        if (i < 0 || i + 1 >= views_.sectionCount()) return;
-        views_.document().swapSections(static_cast<std::size_t>(i),
-                                       static_cast<std::size_t>(i + 1));
-        views_.fillSectionList();
-        views_.selectSection(i + 1);
-        views_.SaveMain();
-    });
-}
+void SectionCommands::btUp1Click() { moveSelected(-1); }
+
+void SectionCommands::btDown1Click() { moveSelected(+1); }
+
+void SectionCommands::moveSelectedUp() { moveSelected(-1); }
+
+void SectionCommands::moveSelectedDown() { moveSelected(+1); }
 
 void SectionCommands::Save2Click() {
-    guarded(prompter_, [this] { views_.SaveMain(); });
+    guarded(prompter_, [this] {
+        views_.SaveMain();
+        emit said(msg(Msg::CatalogueSaved, pathToQ(views_.document().filePath())));
+    });
 }
 
 void SectionCommands::btRefreshClick() {
-    guarded(prompter_, [this] { views_.LoadMain(); });
+    guarded(prompter_, [this] {
+        views_.LoadMain();
+        emit said(msg(Msg::CatalogueReread, pathToQ(views_.document().filePath())));
+    });
 }
 
 void SectionCommands::btRenameClick() {
@@ -101,7 +138,7 @@ void SectionCommands::btRenameClick() {
         const auto pos = static_cast<std::size_t>(i);
         const QString old = views_.sectionText(i);
         const QString now =
-            prompter_.input(QStringLiteral("Input"), toQ(language_.MessageText("Input")), old)
+            prompter_.input(msg(Msg::InputCaption), toQ(language_.MessageText("Input")), old)
                 .value_or(old);
         if (now == old) return;
         views_.setSectionText(i, now);
@@ -111,11 +148,14 @@ void SectionCommands::btRenameClick() {
             doc.setSectionName(pos, name);
             views_.SaveRazdel();
         } catch (...) {
-            prompter_.message(QStringLiteral("Error"));
+            prompter_.message(
+                msg(Msg::RenameFailed, quoted(now), reason(std::current_exception())));
             views_.setSectionText(i, old);
             doc.setSectionName(pos, fieldFromQ(old));
             views_.SaveRazdel();
+            return;
         }
+        emit said(msg(Msg::SectionRenamed, quoted(old), quoted(now)));
     });
 }
 
@@ -126,6 +166,7 @@ void SectionCommands::mainDblClick() {
         CatalogueDocument& doc = views_.document();
         TfrNewRazdel& dialog = *dialogs_.newRazdel;
         const auto pos = static_cast<std::size_t>(i);
+        const QString old = views_.sectionText(i);
         dialog.setName(toQ(doc.catalogue().at(pos).entry));
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
         const std::string entry = fromQ(dialog.name());
@@ -137,6 +178,7 @@ void SectionCommands::mainDblClick() {
         views_.selectSection(i);
         views_.SaveMain();
         views_.SaveRazdel();
+        emit said(msg(Msg::SectionRenamed, quoted(old), quoted(views_.sectionText(i))));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Commands on the section list: new, delete, move, rename, save, reload.
 #include <QObject>
+#include <QString>
 
 namespace mirel {
 
@@ -15,6 +16,16 @@ public:
     SectionCommands(LinkViews& views, Prompter& prompter, const EntryDialogs& dialogs,
                     TLanguage& language, QObject* parent = nullptr);
 
+    // Moves section `index` one place up (-1) or down (+1) in the catalogue, the list
+    // and the style names, keeps it selected and writes the catalogue file; false when
+    // there is no place to move to. The one move that the buttons, the keys and an
+    // undo of a move share.
+    bool moveSection(int index, int delta);
+
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     void btNew1Click();
     void btDel1Click();
@@ -24,8 +35,13 @@ public slots:
     void btRenameClick();
     void mainDblClick();
     void btRefreshClick();
+    // Alt+Up and Alt+Down on the section list.
+    void moveSelectedUp();
+    void moveSelectedDown();
 
 private:
+    void moveSelected(int delta);
+
     LinkViews& views_;
     Prompter& prompter_;
     const EntryDialogs& dialogs_;

@@ -1,6 +1,7 @@
 #include "ui/startup.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -17,6 +18,8 @@
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
+#include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
 #include "ui/stylecommands.h"
@@ -88,8 +91,13 @@ void WindowStartUp::FormShow() {
     // 11. Style sheet list.
     setComboFileNames(f.combocss, listStyleSheets(folder_));
 
-    // 12. Catalogue.
+    // 12. Catalogue, at the section selected when the window last closed (once a run:
+    // a later showing is a reload).
     views_.LoadMain();
+    if (!restoredSection_) {
+        restoredSection_ = true;
+        selectStoredSection();
+    }
 
     // 13.
     ui_.page->setCurrentWidget(ui_.tbLink);
@@ -106,7 +114,22 @@ void WindowStartUp::FormShow() {
     windowLanguage_.useFile(qToPath(f.Lang->currentText()));
     windowLanguage_.TranslateWindow();
 
+    // The keyboard starts in the section list.
+    ui_.main->setFocus(Qt::OtherFocusReason);
     reportRescues();
+}
+
+void WindowStartUp::selectStoredSection() {
+    const std::string name = WindowPlacement::storedSection(*session_.settings);
+    if (name.empty()) return;
+    const std::vector<std::string>& names = views_.document().sectionNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != name) continue;
+        if (i == 0) return;  // shown already
+        views_.selectSection(static_cast<int>(i));
+        views_.LoadRazdel(-1);
+        return;
+    }
 }
 
 void WindowStartUp::reportRescues() {
@@ -114,7 +137,10 @@ void WindowStartUp::reportRescues() {
     const std::string catalogue = views_.document().filePath();
     const std::vector<std::string> rescues = rescueFiles(catalogue);
     if (rescues.empty() || !toldRescues_.insert(catalogue).second) return;
-    prompter_.message(messageToQ(rescueNotice(catalogue, rescues)));
+    QStringList kept;
+    for (const std::string& r : rescues) kept << pathToQ(r);
+    prompter_.message(msg(Msg::RescueNotice, pathToQ(catalogue), kept.join(QLatin1Char('\n')),
+                          pathToQ(fileNameOf(catalogue))));
 }
 
 }  // namespace mirel

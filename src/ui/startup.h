@@ -32,6 +32,7 @@ private:
     void applyCodePage();
     // A catalogue that an earlier session could not save waits in a rescue file.
     void reportRescues();
+    void selectStoredSection();
 
     std::string folder_;
     const MainWidgets& ui_;
@@ -44,6 +45,7 @@ private:
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
     std::set<std::string> toldRescues_;
+    bool restoredSection_ = false;
 };
 
 }  // namespace mirel

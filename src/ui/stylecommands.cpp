@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 
@@ -40,10 +41,9 @@ void StyleCommands::markSaved() { editor_->document()->setModified(false); }
 
 bool StyleCommands::keepUnsavedText() {
     if (!editor_->document()->isModified()) return true;
-    const int answer = prompter_.choose(
-        QStringLiteral("The style sheet %1 has changes that are not saved. Save them first?")
-            .arg(loaded_),
-        {QStringLiteral("Save"), QStringLiteral("Discard"), QStringLiteral("Cancel")});
+    const int answer =
+        prompter_.choose(msg(Msg::StyleSheetUnsaved, loaded_),
+                         {msg(Msg::ButtonSave), msg(Msg::ButtonDiscard), msg(Msg::ButtonCancel)});
     if (answer == 0) {
         writeStyleSheet(resolveInFolder(folder_, qToPath(loaded_)));
         markSaved();
@@ -64,6 +64,7 @@ void StyleCommands::combocssChange() {
         setEditorLines(editor_, readLines(resolveInFolder(folder_, qToPath(name))));
         loaded_ = name;
         markSaved();
+        emit said(msg(Msg::StyleSheetLoaded, name));
     });
 }
 
@@ -72,6 +73,7 @@ void StyleCommands::mnSaveCssClick() {
         writeStyleSheet(resolveInFolder(folder_, qToPath(chooser_->currentText())));
         loaded_ = chooser_->currentText();
         markSaved();
+        emit said(msg(Msg::StyleSheetSaved, loaded_));
     });
 }
 
@@ -79,9 +81,9 @@ void StyleCommands::btSaveCssClick() {
     guarded(prompter_, [this] {
         const QString chosen =
             prompter_.saveFile({QString(), pathToQ(folder_) + chooser_->currentText(),
-                                QStringLiteral("CSS файлы (*.css)"), QStringLiteral("css")});
+                                msg(Msg::CssFiles), QStringLiteral("css")});
         if (!chosen.isEmpty() && fileExists(qToPath(chosen)) &&
-            !prompter_.confirm(QStringLiteral("%1 already exists. Replace it?").arg(chosen)))
+            !prompter_.confirmDefaultNo(msg(Msg::ReplaceFile, chosen)))
             return;
         auto rereadList = [this] { setComboFileNames(chooser_, listStyleSheets(folder_)); };
         if (!chosen.isEmpty()) {
@@ -97,6 +99,7 @@ void StyleCommands::btSaveCssClick() {
             loaded_ = QFileInfo(chosen).fileName();
             setComboText(chooser_, loaded_);
             markSaved();
+            emit said(msg(Msg::StyleSheetSaved, chosen));
         }
     });
 }
@@ -129,6 +132,7 @@ void StyleCommands::Color1Click() {
         QTextCursor caret(editor_->document()->findBlockByNumber(block.blockNumber()));
         caret.setPosition(caret.block().position() + std::min(column, caret.block().length() - 1));
         editor_->setTextCursor(caret);
+        emit said(msg(Msg::ColourReplaced, QStringLiteral("#") + QString::fromLatin1(hex.data())));
     });
 }
 

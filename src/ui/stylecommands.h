@@ -25,6 +25,10 @@ public:
     // The editor's text is what the file holds now.
     void markSaved();
 
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
+
 public slots:
     // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();

@@ -8,15 +8,11 @@
 #include <QVBoxLayout>
 
 #include "ui/desktop.h"
+#include "ui/dialogstart.h"
 
 namespace mirel {
 
 namespace {
-
-void fixedDialog(QDialog* d, Qt::WindowType kind) {
-    d->setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowCloseButtonHint);
-}
 
 QPushButton* addButton(QDialogButtonBox* box, QDialogButtonBox::ButtonRole role, const char* name,
                        const QString& caption) {
@@ -31,7 +27,7 @@ QPushButton* addButton(QDialogButtonBox* box, QDialogButtonBox::ButtonRole role,
 
 TfrStyle::TfrStyle(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frStyle"));
-    fixedDialog(this, Qt::Dialog);
+    setDialogFlags(this, Qt::Dialog);
     setWindowTitle(QStringLiteral("Индивидуальный стиль"));
     auto* label = new QLabel(QStringLiteral("Стиль"), this);
     label->setObjectName(QStringLiteral("Label1"));
@@ -58,7 +54,7 @@ void TfrStyle::setStyle(const QString& style) { edit_->setText(style); }
 
 void TfrStyle::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    edit_->setFocus();
+    startAt(this, edit_, findChild<QPushButton*>(QStringLiteral("btOK")));
     edit_->selectAll();
 }
 
@@ -67,8 +63,9 @@ void TfrStyle::showEvent(QShowEvent* e) {
 TfrColor::TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent)
     : QDialog(parent), picker_(prompter), desktop_(desktop) {
     setObjectName(QStringLiteral("frColor"));
-    fixedDialog(this, Qt::Tool);
-    setWindowTitle(QStringLiteral(" "));
+    setDialogFlags(this, Qt::Tool);
+    // The one tool window of its kind: its caption says what it is for.
+    setWindowTitle(QStringLiteral("Color"));
     auto* label = new QLabel(QStringLiteral("Color"), this);
     label->setObjectName(QStringLiteral("Label1"));
     color_ = new ColourField("color", this);
@@ -80,6 +77,7 @@ TfrColor::TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent)
         addButton(box, QDialogButtonBox::AcceptRole, "sohoBitBtn1", QStringLiteral("OK"));
     QPushButton* cancel =
         addButton(box, QDialogButtonBox::RejectRole, "sohoBitBtn2", QStringLiteral("Cancel"));
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;
@@ -91,8 +89,16 @@ TfrColor::TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent)
     setFixedSize(sizeHint());
 }
 
+void TfrColor::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    startAt(this, color_->edit(), findChild<QPushButton*>(QStringLiteral("sohoBitBtn1")));
+}
+
 void TfrColor::colorButtonClick() {
-    if (const std::optional<QString> code = picker_.pick(*color_)) desktop_.setClipboardText(*code);
+    if (const std::optional<QString> code = picker_.pick(*color_)) {
+        desktop_.setClipboardText(*code);
+        copied_ = *code;
+    }
 }
 
 }  // namespace mirel

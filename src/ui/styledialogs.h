@@ -38,6 +38,12 @@ class TfrColor : public QDialog {
 public:
     TfrColor(Prompter& prompter, Desktop& desktop, QWidget* parent = nullptr);
     ColourField* color() const { return color_; }
+    // The code last put on the clipboard since forgetCopied(); empty for none.
+    const QString& copied() const { return copied_; }
+    void forgetCopied() { copied_.clear(); }
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 public slots:
     // The colour field's button. A cancelled colour dialog leaves field and clipboard
@@ -48,6 +54,7 @@ private:
     ColourPicker picker_;
     Desktop& desktop_;
     ColourField* color_;
+    QString copied_;
 };
 
 // The style dialogs of the main window, created once after it; the window owns them.

@@ -8,6 +8,7 @@
 #include "ui/commandguard.h"
 #include "ui/editstyledialog.h"
 #include "ui/linkviews.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/styledialogs.h"
 #include "ui/uitext.h"
@@ -30,6 +31,7 @@ void StylesCommands::btTempClick() {
         QTextCursor end(styleSheet_->document());
         end.movePosition(QTextCursor::End);
         end.insertText(line);
+        emit said(msg(Msg::StyleAdded));
     });
 }
 
@@ -43,11 +45,19 @@ void StylesCommands::btStyleClick() {
         setIndividualStyle(doc, index, fieldFromQ(dialog.style()));
         views_.RazdelToMain();
         views_.selectSection(index);
+        emit said(msg(Msg::IndividualStyleSet,
+                      QStringLiteral("«") + views_.sectionText(index) + QStringLiteral("»"),
+                      dialog.style()));
     });
 }
 
 void StylesCommands::btColorClick() {
-    guarded(prompter_, [this] { prompter_.runModal(*dialogs_.color); });
+    guarded(prompter_, [this] {
+        TfrColor& tool = *dialogs_.color;
+        tool.forgetCopied();
+        prompter_.runModal(tool);
+        if (!tool.copied().isEmpty()) emit said(msg(Msg::ColourCopied, tool.copied()));
+    });
 }
 
 }  // namespace mirel

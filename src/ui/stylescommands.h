@@ -2,6 +2,7 @@
 // The styles group: a rule body composed in the Edit style dialog appended to the
 // style sheet, a section's individual style, and the Color tool.
 #include <QObject>
+#include <QString>
 
 class QPlainTextEdit;
 
@@ -18,6 +19,10 @@ public:
     // style sheet editor.
     StylesCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
                    QPlainTextEdit* styleSheet, QObject* parent = nullptr);
+
+signals:
+    // What a command did, for the status bar.
+    void said(const QString& text);
 
 public slots:
     // Add style: on OK the rule body becomes the style sheet's new last line.

@@ -49,4 +49,12 @@ QIcon colourIcon() {
     return QIcon(p);
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/org.example.mirel-%1.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
 }  // namespace mirel

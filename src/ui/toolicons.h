@@ -9,5 +9,8 @@ namespace mirel {
 QIcon addStyleIcon();
 // The Color tool: four colour patches.
 QIcon colourIcon();
+// The program's own icon (the one its desktop entry shows), for the window, its
+// dialogs and the tray.
+QIcon programIcon();
 
 }  // namespace mirel

@@ -23,7 +23,7 @@ bool WindowHooks::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void WindowHooks::ApplicationMinimize() {
-    if (!trayAvailable_ || !window_.isMinimized() || !window_.isVisible()) return;
+    if (!trayPresent_ || !trayPresent_() || !window_.isMinimized() || !window_.isVisible()) return;
     // Back from the tray is no new showing: nothing is read again then.
     session_.inTray = true;
     window_.hide();

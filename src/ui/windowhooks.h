@@ -3,6 +3,7 @@
 // the window. With a tray, a minimised window is hidden and the tray brings it back;
 // without one it is never hidden, since nothing could bring it back.
 #include <QObject>
+#include <functional>
 
 class QWidget;
 
@@ -15,9 +16,9 @@ class WindowHooks : public QObject {
 public:
     WindowHooks(QWidget& window, WindowSession& session, QObject* parent = nullptr);
 
-    // Set once a tray icon is shown.
-    void setTrayAvailable(bool available) { trayAvailable_ = available; }
-    bool trayAvailable() const { return trayAvailable_; }
+    // Asked at every minimise whether a tray shows the icon at that moment: a tray
+    // host may go away, or come, while the program runs.
+    void setTrayPresent(std::function<bool()> present) { trayPresent_ = std::move(present); }
 
 public slots:
     void ApplicationMinimize();
@@ -35,7 +36,7 @@ protected:
 private:
     QWidget& window_;
     WindowSession& session_;
-    bool trayAvailable_ = false;
+    std::function<bool()> trayPresent_;
 };
 
 }  // namespace mirel

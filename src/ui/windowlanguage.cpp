@@ -1,7 +1,10 @@
 #include "ui/windowlanguage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QSignalBlocker>
+#include <QTranslator>
 
 #include "lang/language.h"
 #include "platform/dir.h"
@@ -18,7 +21,14 @@ WindowLanguage::WindowLanguage(std::string programFolder, QObject* window, TLang
       chooser_(chooser), prompter_(prompter) {
     language_.setOwner(&components_);
     language_.setProperties(mainWindowPaths());
+    language_.setControlPaths(controlPaths());
 }
+
+WindowLanguage::~WindowLanguage() {
+    if (qtTexts_) QCoreApplication::removeTranslator(qtTexts_.get());
+}
+
+void WindowLanguage::addTranslated(QObject* root) { components_.addRoot(root); }
 
 void WindowLanguage::ListLanguageFiles(std::vector<std::string>& list) const {
     list = listMatching(folder_, "*.lng");
@@ -39,7 +49,30 @@ void WindowLanguage::useFile(const std::string& name) {
 }
 
 void WindowLanguage::TranslateWindow() {
-    guarded(prompter_, [this] { language_.Translate(); });
+    guarded(prompter_, [this] {
+        language_.Translate();
+        language_.TranslateControls();
+        useQtTranslations();
+    });
+    emit translated();
+}
+
+void WindowLanguage::useQtTranslations() {
+    const std::string locale = language_.Locale();
+    if (locale == qtLocale_) return;
+    qtLocale_ = locale;
+    if (qtTexts_) {
+        QCoreApplication::removeTranslator(qtTexts_.get());
+        qtTexts_.reset();
+    }
+    if (locale.empty()) return;
+    // Debian's translations of Qt (qt6-translations-l10n); without them Qt stays English.
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(QStringLiteral("qtbase_") + QString::fromStdString(locale),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(texts.get());
+    qtTexts_ = std::move(texts);
 }
 
 void WindowLanguage::LangChange() {

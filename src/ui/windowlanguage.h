@@ -3,12 +3,14 @@
 // the language files of the program folder in the Language box, and the switch of
 // language when the user picks or types a file name there.
 #include <QObject>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/qtcomponents.h"
 
 class QComboBox;
+class QTranslator;
 
 namespace mirel {
 
@@ -21,6 +23,10 @@ public:
     // `window` is the window the paths name; `chooser` is the Language box.
     WindowLanguage(std::string programFolder, QObject* window, TLanguage& language,
                    QComboBox* chooser, Prompter& prompter, QObject* parent = nullptr);
+    ~WindowLanguage() override;
+
+    // Translated with the window though it lives outside it (the tray icon, its menu).
+    void addTranslated(QObject* root);
 
     // Names (without folder) of the program folder's entries matching "*.lng", in the
     // order the file system lists them, directories included; `list` is emptied first.
@@ -29,8 +35,14 @@ public:
     void fillChooser();
     // The language file: the program folder followed by `name`.
     void useFile(const std::string& name);
-    // One translation pass; an error goes to the error box.
+    // One translation pass over the window's paths, then the other texts of the window,
+    // its dialogs and its tray, and Qt's own texts in the file's language; an error
+    // goes to the error box.
     void TranslateWindow();
+
+signals:
+    // After every pass: texts the window sets itself follow the language.
+    void translated();
 
 public slots:
     // An entry chosen in the Language box, or a name typed into it: translates from
@@ -39,11 +51,16 @@ public slots:
     void LangChange();
 
 private:
+    // Qt's own buttons and dialogs in the language file's locale.
+    void useQtTranslations();
+
     std::string folder_;
     QtComponents components_;
     TLanguage& language_;
     QComboBox* chooser_;
     Prompter& prompter_;
+    std::unique_ptr<QTranslator> qtTexts_;
+    std::string qtLocale_;
 };
 
 }  // namespace mirel

@@ -23,7 +23,7 @@ Parsed parse(const Lines& lines) {
     Parsed p;
     for (const auto& s : cat.sections()) {
         p.entries.push_back(s.entry);
-        p.links.push_back(s.links);
+        p.links.push_back(s.links.toVector());
     }
     p.preamble = cat.preamble;
     return p;
@@ -45,8 +45,9 @@ TEST_P(Grammar, ReadsSectionsAndLinks) {
     EXPECT_EQ(p.links, c.links);
 }
 
-// The window's load and the one-pass read of -start give the same catalogue.
-TEST_P(Grammar, BothFileReadersAgree) {
+// The file's reader, whose lines are views into the file's bytes, reads as the
+// grammar does.
+TEST_P(Grammar, TheFileReaderAgrees) {
     const auto& c = GetParam();
     test::TempDir dir;
     const std::string path = dir / "main.tex";
@@ -59,20 +60,10 @@ TEST_P(Grammar, BothFileReadersAgree) {
     Parsed p;
     for (const auto& s : cat.sections()) {
         p.entries.push_back(s.entry);
-        p.links.push_back(s.links);
+        p.links.push_back(s.links.toVector());
     }
     EXPECT_EQ(p.entries, c.entries);
     EXPECT_EQ(p.links, c.links);
-
-    const CatalogueText text = readCatalogueText(path);
-    Parsed t;
-    for (const auto& s : text.sections) {
-        t.entries.emplace_back(s.entry);
-        const auto links = text.links(s);
-        t.links.emplace_back(links.begin(), links.end());
-    }
-    EXPECT_EQ(t.entries, c.entries);
-    EXPECT_EQ(t.links, c.links);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,12 +143,6 @@ TEST(CatalogueFile, ReadersStopAtANulAndKeepTheLoosePreamble) {
     ASSERT_EQ(cat.size(), 1u);
     EXPECT_EQ(cat.at(0).links, (Lines{"a", "b"}));
     EXPECT_EQ(cat.preamble, Lines{"loose"});
-
-    const CatalogueText text = readCatalogueText(path);
-    EXPECT_TRUE(text.cutAtNul);
-    ASSERT_EQ(text.sections.size(), 1u);
-    EXPECT_EQ(text.links(text.sections[0]).size(), 2u);
-    EXPECT_EQ(text.preamble, std::vector<std::string_view>{"loose"});
 }
 
 TEST(CatalogueFile, AFileThatCannotBeReadLeavesNoCatalogue) {
@@ -168,7 +153,6 @@ TEST(CatalogueFile, AFileThatCannotBeReadLeavesNoCatalogue) {
     bool cut = false;
     EXPECT_THROW(readCatalogue(dir / "missing.tex", cat, cut), Error);
     EXPECT_TRUE(cat.empty());
-    EXPECT_THROW(readCatalogueText(dir / "missing.tex"), Error);
 }
 
 TEST(CatalogueFile, DefaultCatalogueIsMainWithHome) {

@@ -78,17 +78,17 @@ TEST(LinkLines, CopiesShareTheLinesUntilOneIsChanged) {
     Catalogue cat;
     cat.append({"News", {"a|1", "b|2"}});
     const std::vector<Section> copy = cat.sections();  // as Start's worker takes it
-    EXPECT_EQ(copy[0].links.data(), cat.at(0).links.data());
+    EXPECT_TRUE(copy[0].links.sharesWith(cat.at(0).links));
 
     cat.merge("news", Lines{"c|3", "A|1"});
     EXPECT_EQ(cat.at(0).links, (Lines{"a|1", "b|2", "c|3"}));
     EXPECT_EQ(copy[0].links, (Lines{"a|1", "b|2"}));
 
     // A copy that is changed gets lines of its own; the catalogue's stay.
-    const std::string* before = cat.at(0).links.data();
+    const char* before = cat.at(0).links[0].data();
     Section own = cat.at(0);
     own.links.push_back("d|4");
-    EXPECT_EQ(cat.at(0).links.data(), before);
+    EXPECT_EQ(cat.at(0).links[0].data(), before);
     EXPECT_EQ(cat.at(0).links.size(), 3u);
     EXPECT_EQ(own.links.size(), 4u);
 }

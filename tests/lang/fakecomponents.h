@@ -20,6 +20,8 @@ using FakeValue = std::variant<std::string, int, std::vector<std::string>, Other
 struct FakeComponent {
     std::string name;
     std::map<std::string, FakeValue> props;  // names as declared; looked up without case
+    std::string within;                      // the component it is inside, by name; empty for none
+    bool window = false;                     // a window of the program (the main window, a dialog)
 
     FakeValue* find(std::string_view property) {
         for (auto& [k, v] : props)
@@ -31,13 +33,13 @@ struct FakeComponent {
 
 class FakeWindow : public ComponentHost {
 public:
-    FakeComponent app{"Application", {}};
+    FakeComponent app{"Application", {}, {}, false};
     std::vector<std::unique_ptr<FakeComponent>> owned;  // in creation order
     int sets = 0;
 
     FakeComponent& add(std::string name, std::map<std::string, FakeValue> props) {
-        owned.push_back(
-            std::make_unique<FakeComponent>(FakeComponent{std::move(name), std::move(props)}));
+        owned.push_back(std::make_unique<FakeComponent>(
+            FakeComponent{std::move(name), std::move(props), {}, false}));
         return *owned.back();
     }
     // A component with a text Caption and Hint.
@@ -49,6 +51,17 @@ public:
     ComponentRef findComponent(std::string_view name) override {
         for (auto& c : owned)
             if (equalsAsciiNoCase(c->name, name)) return ComponentRef(c.get());
+        return {};
+    }
+    ComponentRef findWindow(std::string_view name) override {
+        for (auto& c : owned)
+            if (c->window && equalsAsciiNoCase(c->name, name)) return ComponentRef(c.get());
+        return {};
+    }
+    ComponentRef findInside(ComponentRef scope, std::string_view name) override {
+        for (auto& c : owned)
+            if (equalsAsciiNoCase(c->within, of(scope).name) && equalsAsciiNoCase(c->name, name))
+                return ComponentRef(c.get());
         return {};
     }
     PropertyKind kind(ComponentRef c, std::string_view property) override {

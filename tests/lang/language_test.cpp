@@ -115,7 +115,7 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
 TEST_F(Translator, ThePathsOfTheMainWindow) {
     const auto& paths = mainWindowPaths();
     // The 72 paths of the original window in their order, then those of its new controls.
-    ASSERT_EQ(paths.size(), 78u);
+    ASSERT_EQ(paths.size(), 85u);
     EXPECT_EQ(paths.front(), "Form1.SohoLabel1.Caption");
     EXPECT_EQ(paths[70], "Form1.SohoLabel7.Caption");
     EXPECT_EQ(paths[71], "Form1.ConfirmDel.Caption");
@@ -254,6 +254,58 @@ TEST_F(Translator, OnTranslateSeesTheOldTextAndMayChangeTheNew) {
           "Form1.btSave.Missing=m"});
     EXPECT_EQ(b.text("Hint"), "New\tx!");
     EXPECT_EQ(seen, (std::vector<std::string>{"Hint:Save>New\tx", "Value:>3", "Missing:>m"}));
+}
+
+// The texts beyond the window's own paths: each name is looked up inside the one
+// before it, so two dialogs may each have a "sohoLabel1".
+TEST_F(Translator, ControlPathsNameAWindowAndThenWhatIsInsideIt) {
+    auto inside = [&](const char* name, const char* within, const char* caption) -> FakeComponent& {
+        FakeComponent& c = window.control(name, caption);
+        c.within = within;
+        return c;
+    };
+    FakeComponent& dialog = window.control("frNewRazdel", "New Line");
+    dialog.window = true;
+    window.control("frAbout", "About").window = true;
+    FakeComponent& label = inside("sohoLabel1", "frNewRazdel", "Section");
+    FakeComponent& author = inside("sohoLabel1", "frAbout", "Author");
+    FakeComponent& deep = inside("Label9", "sohoLabel1", "deep");
+    FakeComponent& spin = window.add("fz1", {{"Caption", 5}});
+    spin.within = "frNewRazdel";
+    FakeComponent& untouched = inside("edit", "frNewRazdel", "keep");
+
+    lang.setControlPaths({"frNewRazdel.Caption", "FRNEWRAZDEL.sohoLabel1.caption",
+                          "frAbout.sohoLabel1.Caption", "frNewRazdel.fz1.Caption",
+                          "frNewRazdel.edit.Caption", "frMissing.sohoLabel1.Caption",
+                          "sohoLabel1.Caption", "frNewRazdel.sohoLabel1.Label9.Caption"});
+    useFile("c.lng", {"[Controls]", "frNewRazdel.Caption=" + kNovy,
+                      "frNewRazdel.sohoLabel1.Caption=A~B", "frAbout.sohoLabel1.Caption=" + kFail,
+                      "frNewRazdel.fz1.Caption=7", "frNewRazdel.edit.Caption=",
+                      "frMissing.sohoLabel1.Caption=x", "sohoLabel1.Caption=no window",
+                      "frNewRazdel.sohoLabel1.Label9.Caption=z", "frNewRazdel.unlisted.Caption=u",
+                      "[Translations]", "frAbout.sohoLabel1.Caption=from the other section"});
+    lang.TranslateControls();
+    EXPECT_EQ(dialog.text("Caption"), kNovy);
+    EXPECT_EQ(label.text("Caption"), "A\tB");
+    EXPECT_EQ(author.text("Caption"), kFail);
+    EXPECT_EQ(deep.text("Caption"), "z");
+    EXPECT_EQ(std::get<int>(*spin.find("Caption")), 5) << "only texts are set";
+    EXPECT_EQ(untouched.text("Caption"), "keep") << "an empty value keeps the text";
+
+    // The window's own pass never reads this section.
+    lang.setProperties({"Form1.sohoLabel1.Caption"});
+    lang.Translate();
+    EXPECT_EQ(label.text("Caption"), "A\tB");
+}
+
+TEST_F(Translator, MessagesFoundOrNotAndTheFilesLocale) {
+    useFile("m.lng", {"[Messages]", "Done=" + kNovy, "Empty=", "[Language]", " Locale = ru "});
+    EXPECT_EQ(lang.FindMessage("done"), kNovy);
+    EXPECT_EQ(lang.FindMessage("Empty"), "");
+    EXPECT_EQ(lang.FindMessage("Missing"), std::nullopt);
+    EXPECT_EQ(lang.Locale(), "ru");
+    useFile("none.lng", {"[Messages]", "Done=x"});
+    EXPECT_EQ(lang.Locale(), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "lang/language.h"
+#include "lang/messages.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/text.h"
@@ -43,14 +44,15 @@ bool reachesAControl(const std::string& path) {
     return false;
 }
 
-// The keys of the [Translations] section, as written.
-std::vector<std::string> translationKeys(const std::string& bytes) {
+// The keys of a section, as written.
+std::vector<std::string> sectionKeys(const std::string& bytes,
+                                     const std::string& section = "Translations") {
     std::vector<std::string> keys;
     bool in = false;
     for (std::string_view line : words(bytes, "\r\n")) {
         line = blankTrim(line);
         if (startsWith(line, "[")) {
-            in = equalsAsciiNoCase(line, "[Translations]");
+            in = equalsAsciiNoCase(line, "[" + section + "]");
         } else if (in && !startsWith(line, ";") && line.find('=') != std::string_view::npos) {
             keys.emplace_back(blankTrim(line.substr(0, line.find('='))));
         }
@@ -76,13 +78,13 @@ TEST(ShippedLanguageFiles, CoverEveryPathThatReachesAControl) {
 
 TEST(ShippedLanguageFiles, EnglishNamesEveryPathTheRussianFileChanges) {
     const Profile english(kResources + "english.lng");
-    for (const std::string& key : translationKeys(readBytes(kResources + "russian.lng")))
+    for (const std::string& key : sectionKeys(readBytes(kResources + "russian.lng")))
         EXPECT_FALSE(english.readString("Translations", key, "").empty()) << key;
 }
 
 TEST(ShippedLanguageFiles, EveryKeyIsAPathOfTheWindow) {
     for (const char* file : kFiles) {
-        const std::vector<std::string> keys = translationKeys(readBytes(kResources + file));
+        const std::vector<std::string> keys = sectionKeys(readBytes(kResources + file));
         EXPECT_FALSE(keys.empty()) << file;
         for (const std::string& key : keys) {
             bool known = false;
@@ -93,9 +95,63 @@ TEST(ShippedLanguageFiles, EveryKeyIsAPathOfTheWindow) {
     }
 }
 
+// The "%1".."%3" a message text holds.
+std::set<std::string> placeholders(std::string_view text) {
+    std::set<std::string> out;
+    for (std::size_t at = text.find('%'); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find('%', at + 1))
+        if (text[at + 1] >= '1' && text[at + 1] <= '3') out.emplace(text.substr(at, 2));
+    return out;
+}
+
+bool hasCyrillic(const std::string& cp1251) {
+    for (char c : cp1251)
+        if (static_cast<unsigned char>(c) >= 0xC0) return true;
+    return false;
+}
+
+// Every message of the program and every other text of the window has its text in
+// both files, naming the same things; the English file holds no Russian text and the
+// Russian file translates every message.
+TEST(ShippedLanguageFiles, EveryMessageAndControlTextInBothLanguages) {
+    for (const char* file : kFiles) {
+        const Profile lng(kResources + file);
+        const bool russian = std::string(file) == "russian.lng";
+        for (const MessageDef& m : programMessages()) {
+            const std::string key(m.key);
+            ASSERT_TRUE(lng.hasKey("Messages", key)) << file << ": " << key;
+            const std::string text = lng.readString("Messages", key, "");
+            EXPECT_FALSE(text.empty()) << file << ": " << key;
+            EXPECT_EQ(placeholders(text), placeholders(m.builtIn)) << file << ": " << key;
+            EXPECT_EQ(hasCyrillic(text), russian) << file << ": " << key;
+        }
+        for (const std::string& path : controlPaths()) {
+            const std::string text = lng.readString("Controls", path, "");
+            EXPECT_FALSE(text.empty()) << file << ": " << path;
+        }
+        // Nothing in either section that the program does not ask for.
+        for (const std::string& key : sectionKeys(readBytes(kResources + file), "Controls")) {
+            bool known = false;
+            for (const std::string& p : controlPaths()) known = known || equalsAsciiNoCase(p, key);
+            EXPECT_TRUE(known) << file << ": " << key;
+        }
+        for (const std::string& key : sectionKeys(readBytes(kResources + file), "Messages")) {
+            bool known = key == "URL" || key == "Description" || key == "Input";
+            for (const MessageDef& m : programMessages())
+                known = known || equalsAsciiNoCase(m.key, key);
+            EXPECT_TRUE(known) << file << ": " << key;
+        }
+    }
+    EXPECT_EQ(Profile(kResources + "english.lng").readString("Language", "Locale", ""), "en");
+    EXPECT_EQ(Profile(kResources + "russian.lng").readString("Language", "Locale", ""), "ru");
+}
+
+// Shipped text files are windows-1251 with CR LF after every line, as the program
+// writes them.
 TEST(ShippedLanguageFiles, Windows1251WithCrLf) {
     const CodePage cp("windows-1251");
-    for (const char* file : kFiles) {
+    for (const std::string file :
+         {"english.lng", "russian.lng", "user/main.css", "user/main.tex"}) {
         const std::string bytes = readBytes(kResources + file);
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\n') {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <regex>
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
 #include "platform/error.h"
@@ -314,6 +315,61 @@ TEST(Page, ALargeCellIsWrittenInPiecesByteForByte) {
 
     writePage(f.in, dir / "links.htm");
     EXPECT_EQ(test::readBytes(dir / "links.htm"), whole);
+}
+
+}  // namespace
+}  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// -start writes the page in one pass over the catalogue file's bytes; it must be the
+// page the window writes from the same file read into sections.
+struct FileCase {
+    const char* what;
+    Lines file;
+    int col;
+};
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.what; }
+
+class PageOfFile : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(PageOfFile, IsThePageOfTheSectionsRead) {
+    const FileCase& c = GetParam();
+    test::TempDir dir;
+    const std::string catalogue = dir / "main.tex";
+    test::writeBytes(catalogue, test::crlf(c.file));
+    Catalogue cat;
+    bool cut = false;
+    readCatalogue(catalogue, cat, cut);
+    PageFixture f(cat.sections());
+    f.in.col = c.col;
+    f.in.target = "_top";
+    f.in.title = "Links";
+    f.in.foot = "end";
+    writePage(f.in, dir / "sections.htm");
+    writePageOfFile(f.in, catalogue, dir / "file.htm");
+    EXPECT_EQ(test::readBytes(dir / "file.htm"), test::readBytes(dir / "sections.htm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageOfFile,
+    ::testing::Values(
+        FileCase{"no sections", {}, 2},
+        FileCase{"loose lines before the first header", {"loose|x", "[A]", "a|1"}, 2},
+        FileCase{"a section without links, then one with", {"[A]", "[B]", "x", "[C]"}, 1},
+        FileCase{"an empty entry text dropped unless last",
+                 {"[]", "lost|1", "[B|blue]", "b|2", "[]", "kept|3", "kept|4"},
+                 3},
+        FileCase{"an empty entry text that ends the file without links", {"[A]", "a", "[]"}, 2},
+        FileCase{"blank lines and spaces", {"[S]", " a | t ", " \t ", "", "b||d"}, 5}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(PageOfFile, AMissingCatalogueWritesNothing) {
+    test::TempDir dir;
+    PageInput in;
+    EXPECT_THROW(writePageOfFile(in, dir / "missing.tex", dir / "links.htm"), Error);
+    EXPECT_FALSE(test::exists(dir / "links.htm"));
 }
 
 }  // namespace

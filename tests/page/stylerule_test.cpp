@@ -90,7 +90,9 @@ TEST(ColourCode, OpensOnTheReorderedDigits) {
         {"#00ff00", 0, 255, 0},
         {"#0000FF", 0, 0, 255},
         {"#123456", 0x12, 0x34, 0x56},
-        {"#F00", 240, 0, 0},  // "0" + "F0" read as 0x0F0
+        {"#F00", 255, 0, 0},  // CSS shorthand
+        {"#3a7", 0x33, 0xAA, 0x77},
+        {"#3A", 0x3A, 0, 0},
         {"#1", 1, 0, 0},
         {"#12345", 0x12, 0x34, 5},
         {"#12345678", 0x12, 0x34, 0x56},  // only characters 2 to 7 count

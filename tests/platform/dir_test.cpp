@@ -55,7 +55,7 @@ TEST(ListDir, FileSystemOrderWithHiddenEntries) {
     for (const char* name : {"b.lng", ".hidden.lng", "A.LNG", "c.txt"})
         test::writeBytes(root + "/" + name, "");
     mkdir((root + "/sub.lng").c_str(), 0755);
-    symlink("sub.lng", (root + "/link").c_str());
+    ASSERT_EQ(symlink("sub.lng", (root + "/link").c_str()), 0);
 
     auto entries = listDir(root);
     std::vector<std::string> names;
@@ -94,7 +94,7 @@ TEST(CollectFiles, DepthFirstSkippingPointFolders) {
     for (const char* f : {"/A.url", "/x.txt", "/News/B.URL", "/News/Deep/D.url", "/.hidden/C.url",
                           "/News/.cache/E.url", "/.F.url", "/dir.url/G.url"})
         test::writeBytes(fav + f, "");
-    symlink("..", (fav + "/News/up").c_str());  // a loop back to the top
+    ASSERT_EQ(symlink("..", (fav + "/News/up").c_str()), 0);  // a loop back to the top
 
     std::vector<std::string> out;
     collectFiles(fav, "*.url", out, true);

@@ -1,13 +1,10 @@
-// The link views over large sections: the grid reads the section's lines where they
-// are and the text view is filled only when its page is shown, so these check the
-// rows far from the top, the ends, and the take-backs that must change nothing.
+// The link views over large sections: the grid and the text view read the section's
+// lines where they are, so these check the rows far from the top, the ends, and the
+// take-backs that must change nothing.
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTextBlock>
-#include <QTimer>
 #include <functional>
 
 #include "ui/pagecommands.h"
@@ -85,9 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveAtTheEnds,
 TEST_F(BigSection, SwitchingSectionsWithTheTextPageShownShowsEachAndKeepsWhatWasTyped) {
     Window& w = startActive();
     w.pg1->setCurrentWidget(w.tbText);
-    ASSERT_EQ(w.text->document()->blockCount(), kLinks);
-    EXPECT_EQ(w.text->document()->findBlockByNumber(kLinks - 1).text().toStdString(),
-              linkAt(kLinks - 1));
+    ASSERT_EQ(w.text->document().lineCount(), kLinks);
+    EXPECT_EQ(w.text->document().line(kLinks - 1).toStdString(), linkAt(kLinks - 1));
 
     w.main->setFocus();
     w.main->setCurrentRow(1);
@@ -99,78 +95,46 @@ TEST_F(BigSection, SwitchingSectionsWithTheTextPageShownShowsEachAndKeepsWhatWas
     w.main->setFocus();
     w.main->setCurrentRow(0);
     EXPECT_EQ(links(1), (std::vector<std::string>{"typed|1", "more|2"}));
-    EXPECT_EQ(w.text->document()->blockCount(), kLinks);
+    EXPECT_EQ(w.text->document().lineCount(), kLinks);
     EXPECT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
 }
 
-// --- The text view filled while the window goes on --------------------------------
+// --- The text view over the section's own lines --------------------------------------
 
-class TextFilling : public BigSection {
-protected:
-    // Shows the text page and runs `during` once from the window's event loop while
-    // the view is still being filled; false when the fill never let the loop run.
-    bool showTextAnd(Window& w, const std::function<void()>& during) {
-        bool ran = false;
-        QTimer tick;
-        tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (ran || w.text->document()->blockCount() >= kLinks) return;
-            ran = true;
-            EXPECT_TRUE(w.text->isReadOnly()) << "typing into a half-filled view";
-            during();
-        });
-        tick.start();
-        w.pg1->setCurrentWidget(w.tbText);
-        tick.stop();
-        QApplication::processEvents();
-        return ran;
-    }
-};
-
-TEST_F(TextFilling, IsReadOnlyUntilEveryLineIsInAndLeavesNothingToUndo) {
+TEST_F(BigSection, TheTextPageShowsEveryLineAtOnceWithNothingToUndo) {
     Window& w = startActive();
-    int blocksSeen = 0;
-    ASSERT_TRUE(showTextAnd(w, [&] { blocksSeen = w.text->document()->blockCount(); }));
-    EXPECT_GT(blocksSeen, 0);
-    EXPECT_LT(blocksSeen, kLinks);
-    ASSERT_EQ(w.text->document()->blockCount(), kLinks);
-    EXPECT_FALSE(w.text->isReadOnly());
-    EXPECT_FALSE(w.text->document()->isUndoAvailable());
-    EXPECT_EQ(w.text->textCursor().position(), 0);
-    EXPECT_EQ(w.text->document()->findBlockByNumber(kLinks - 1).text().toStdString(),
-              linkAt(kLinks - 1));
+    w.pg1->setCurrentWidget(w.tbText);
+    ASSERT_EQ(w.text->document().lineCount(), kLinks);
+    EXPECT_FALSE(w.text->isUndoAvailable());
+    EXPECT_FALSE(w.text->isModified());
+    EXPECT_EQ(w.text->caret(), (TextPos{0, 0}));
+    EXPECT_EQ(w.text->document().line(kLinks - 1).toStdString(), linkAt(kLinks - 1));
 }
 
-TEST_F(TextFilling, ASectionChosenMeanwhileIsWhatItShows) {
+TEST_F(BigSection, AnotherSectionChosenOnTheTextPageIsWhatItShows) {
     Window& w = startActive();
-    ASSERT_TRUE(showTextAnd(w, [&] {
-        w.main->setFocus();
-        w.main->setCurrentRow(1);
-    }));
+    w.pg1->setCurrentWidget(w.tbText);
+    w.main->setFocus();
+    w.main->setCurrentRow(1);
     EXPECT_EQ(w.text->toPlainText(), "s|1");
-    EXPECT_FALSE(w.text->isReadOnly());
     ASSERT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
     EXPECT_EQ(links(1), std::vector<std::string>{"s|1"});
 
-    // Back to the big one: filled whole again, and editable once it is.
     w.main->setCurrentRow(0);
-    EXPECT_EQ(w.text->document()->blockCount(), kLinks);
-    EXPECT_FALSE(w.text->isReadOnly());
+    EXPECT_EQ(w.text->document().lineCount(), kLinks);
 }
 
-TEST_F(TextFilling, LeavingThePageMeanwhileTakesNothingBackAndTypingLaterDoes) {
+TEST_F(BigSection, LeavingTheTextPageUnchangedTakesNothingBackAndTypingLaterDoes) {
     Window& w = startActive();
-    ASSERT_TRUE(showTextAnd(w, [&] {
-        w.text->setFocus();
-        w.pg1->setCurrentWidget(w.tbGrid);  // leaving the text page
-    }));
+    w.pg1->setCurrentWidget(w.tbText);
+    focus(w.text);
+    w.pg1->setCurrentWidget(w.tbGrid);  // leaving the text page
     ASSERT_EQ(links(0).size(), static_cast<std::size_t>(kLinks));
     EXPECT_EQ(links(0)[kLinks - 1], linkAt(kLinks - 1));
 
     w.pg1->setCurrentWidget(w.tbText);
-    ASSERT_EQ(w.text->document()->blockCount(), kLinks);
-    w.text->setFocus();
-    ASSERT_TRUE(waitFor([&] { return w.text->hasFocus(); }));
+    ASSERT_EQ(w.text->document().lineCount(), kLinks);
+    focus(w.text);
     w.text->setPlainText("only|1");
     w.pg1->setCurrentWidget(w.tbGrid);
     ASSERT_TRUE(waitFor([&] { return !w.text->hasFocus(); }));

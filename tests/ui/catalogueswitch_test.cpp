@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchCatalogue,
     ::testing::Values(
         SwitchCase{"to an existing file", "other.tex", true, {}, {}, "other.tex", "main.tex"},
-        SwitchCase{"to a name without a file", "none.tex", true, {}, {}, "main.tex", "main.tex"},
+        // Cancel to "Create the new catalogue?" keeps the one in use, edits and all.
+        SwitchCase{
+            "to a name without a file, cancel", "none.tex", true, {1}, {}, "main.tex", nullptr},
         SwitchCase{"save fails, cancel", "other.tex", false, {2}, {}, "main.tex", nullptr},
         SwitchCase{
             "save fails, switch without saving", "other.tex", false, {1}, {}, "other.tex", nullptr},
@@ -102,6 +104,27 @@ TEST_F(WindowTest, CancellingTheSwitchPutsTheNameInUseBack) {
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0644), 0);
     ASSERT_TRUE(w.close());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Tex", ""), "main.tex");
+}
+
+// A name without a file is a new catalogue only when the user says so; its file is
+// made when it is saved.
+TEST_F(WindowTest, ANameWithoutAFileAsksBeforeMakingTheNewCatalogue) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = startActive();
+    prompter.choices = {-1, 0};
+    w.tex->setEditText("new.tex");
+    w.leave(w.tex);
+    EXPECT_EQ(w.tex->currentText(), "main.tex");  // Escape: the old name back
+    EXPECT_EQ(w.document().fileName(), "main.tex");
+    w.tex->setEditText("new.tex");
+    w.leave(w.tex);
+    EXPECT_EQ(prompter.texts("choose"),
+              (std::vector<QString>{"Create the new catalogue new.tex? [Create|Cancel]",
+                                    "Create the new catalogue new.tex? [Create|Cancel]"}));
+    EXPECT_EQ(w.document().fileName(), "new.tex");
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Tex", ""), "new.tex");
+    EXPECT_TRUE(exists(dir / "new.tex"));
 }
 
 TEST_F(WindowTest, ASwitchWithoutEditsLeavesTheOldFileAndItsBackupAlone) {

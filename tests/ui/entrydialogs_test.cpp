@@ -3,6 +3,7 @@
 #include <QScreen>
 
 #include "ui/entrydialogs.h"
+#include "ui/messages.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -23,7 +24,7 @@ TEST_P(NameCheck, RefusesEachBadCharacterOnce) {
     dlg.sohoBitBtn1Click();
     const auto messages = prompter.texts("message");
     EXPECT_EQ(int(messages.size()), GetParam().messages);
-    for (const QString& m : messages) EXPECT_EQ(m, TfrNewRazdel::kBadNameMessage);
+    for (const QString& m : messages) EXPECT_EQ(m, msg(Msg::BadSectionName));
     EXPECT_EQ(dlg.result(), GetParam().messages ? QDialog::Rejected : QDialog::Accepted);
     // The text stays for the next use, refused or not.
     EXPECT_EQ(dlg.name(), GetParam().name);
@@ -89,6 +90,44 @@ TEST(EntryDialogs, OpenCentredOnTheScreenWhereverTheMainWindowIs) {
         const QPoint offset = d->frameGeometry().center() - centre;
         EXPECT_LE(offset.manhattanLength(), 2) << d->objectName().toStdString();
         d->hide();
+    }
+}
+
+// The dialogs are reused: whatever had the focus when one was closed, it opens again
+// with the focus in its first field and OK taking Enter, and has no minimise or
+// maximise button.
+TEST(EntryDialogs, EachOpeningStartsInTheFirstFieldWithOkAsDefault) {
+    ScriptedPrompter prompter;
+    TfrNewRazdel section(prompter);
+    TfrNewAddr link;
+    TfrAddToRazd add;
+    add.razdel()->addItems({"A", "B"});
+    struct Case {
+        QDialog* dialog;
+        QWidget* first;
+    };
+    for (const Case& c :
+         {Case{&section, section.findChild<QLineEdit*>("edit")},
+          Case{&link, link.findChild<QLineEdit*>("edit")}, Case{&add, add.razdel()}}) {
+        QDialog& d = *c.dialog;
+        SCOPED_TRACE(d.objectName().toStdString());
+        ASSERT_NE(c.first, nullptr);
+        auto* ok = d.findChild<QPushButton*>("sohoBitBtn1");
+        auto* cancel = d.findChild<QPushButton*>("sohoBitBtn2");
+        EXPECT_FALSE(d.windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(d.windowFlags() & Qt::WindowMaximizeButtonHint);
+        for (int opening = 0; opening < 2; ++opening) {
+            d.show();
+            d.activateWindow();
+            EXPECT_TRUE(waitFor([&] { return c.first->hasFocus(); })) << opening;
+            EXPECT_TRUE(ok->isDefault()) << opening;
+            EXPECT_FALSE(cancel->isDefault()) << opening;
+            // The user tabs to Cancel and presses it.
+            cancel->setFocus();
+            ASSERT_TRUE(waitFor([&] { return cancel->hasFocus(); }));
+            cancel->click();
+            EXPECT_EQ(d.result(), QDialog::Rejected);
+        }
     }
 }
 

@@ -19,10 +19,25 @@ TEST_F(Hooks, WithoutATrayMinimisingNeverHidesTheWindow) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// Whether a tray is there is asked at each minimise: it may have gone, or come late.
+TEST_F(Hooks, MinimisingAsksWhetherATrayIsThereAtThatMoment) {
+    Window& w = start();
+    bool present = false;
+    form->hooks().setTrayPresent([&present] { return present; });
+    form->showMinimized();
+    QApplication::processEvents();
+    form->hooks().ApplicationMinimize();
+    EXPECT_TRUE(w.isVisible()) << "no tray: the window stays on the task bar";
+    form->showNormal();
+    present = true;
+    form->showMinimized();
+    ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));
+}
+
 // Back from the tray the window is as it was left: nothing is read again.
 TEST_F(Hooks, WithATrayMinimisingHidesAndTheTrayBringsItBackAsItWas) {
     Window& w = start();
-    form->hooks().setTrayAvailable(true);
+    form->hooks().setTrayPresent([] { return true; });
     w.zag->setText("typed, not saved");
     form->showMinimized();
     ASSERT_TRUE(waitFor([&] { return !w.isVisible(); }));

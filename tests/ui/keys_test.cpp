@@ -1,13 +1,15 @@
 // The window's keys: what each key runs depends on the control with the focus.
+#include <algorithm>
+
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTextBlock>
-#include <QTextCursor>
 
 #include "platform/profile.h"
 #include "uifixture.h"
@@ -43,6 +45,10 @@ TEST_P(Keys, RunTheCommandOfTheFocusedControl) {
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].kind, c.shownKind);
         EXPECT_EQ(prompter.shown[0].text, c.shownText);
+        // Delete questions name what goes and take No for Enter.
+        if (c.shownKind == "confirm") {
+            EXPECT_TRUE(prompter.shown[0].defaultNo);
+        }
     }
     prompter.confirms.clear();
     prompter.dialogs.clear();
@@ -51,15 +57,15 @@ TEST_P(Keys, RunTheCommandOfTheFocusedControl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Keys,
-    ::testing::Values(KeyCase{"main", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить раздел"},
-                      KeyCase{"grid", Qt::Key_Delete, Qt::NoModifier, "confirm",
-                              "Удалить описание ?"},
-                      KeyCase{"main", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewRazdel"},
-                      KeyCase{"main", Qt::Key_Insert, Qt::ShiftModifier, "dialog", "frNewRazdel"},
-                      KeyCase{"grid", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewAddr"},
-                      KeyCase{"grid", Qt::Key_Insert, Qt::ShiftModifier, "", ""},
-                      KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
-                      KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
+    ::testing::Values(
+        KeyCase{"main", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить раздел «A» ?"},
+        KeyCase{"grid", Qt::Key_Delete, Qt::NoModifier, "confirm", "Удалить описание «a» ?"},
+        KeyCase{"main", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewRazdel"},
+        KeyCase{"main", Qt::Key_Insert, Qt::ShiftModifier, "dialog", "frNewRazdel"},
+        KeyCase{"grid", Qt::Key_Insert, Qt::NoModifier, "dialog", "frNewAddr"},
+        KeyCase{"grid", Qt::Key_Insert, Qt::ShiftModifier, "", ""},
+        KeyCase{"zag", Qt::Key_Delete, Qt::NoModifier, "", ""},
+        KeyCase{"zag", Qt::Key_Insert, Qt::NoModifier, "", ""}));
 
 struct EnterCase {
     const char* control;
@@ -79,8 +85,8 @@ TEST_P(EnterKey, RunsStartUnlessTheControlUsesEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, EnterKey,
-                         ::testing::Values(EnterCase{"zag", true}, EnterCase{"main", true},
-                                           EnterCase{"grid", true}, EnterCase{"col", true},
+                         ::testing::Values(EnterCase{"zag", false}, EnterCase{"main", true},
+                                           EnterCase{"grid", true}, EnterCase{"col", false},
                                            EnterCase{"Memo1", false}, EnterCase{"btNew1", false},
                                            EnterCase{"combocss", false}));
 
@@ -112,7 +118,93 @@ TEST_F(WindowTest, F2RunsStartOnceAndF3SavesTheConfiguration) {
 }  // namespace mirel::test
 
 namespace mirel::test {
-namespace {}  // namespace
+namespace {
+
+// At start the keyboard is in the section list.
+TEST_F(WindowTest, TheSectionListHasTheFocusAtStart) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = startActive();
+    EXPECT_TRUE(waitFor([&] { return w.main->hasFocus(); }));
+}
+
+// Alt+Up and Alt+Down move the section or link in the focused list one place, and
+// do nothing past either end.
+struct MoveCase {
+    const char* control;
+    int key;
+    int row;  // the section selected, or the link's grid row
+    std::vector<std::string> entries;
+    std::vector<std::string> links;  // of section A
+    QString said;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.control << " " << QKeySequence(c.key).toString().toStdString() << " " << c.row;
+}
+
+class AltMoves : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(AltMoves, MoveOnePlace) {
+    const MoveCase& c = GetParam();
+    writeFile("main.tex", {"[A]", "a|1", "b|2", "c|3", "[B]", "x|1", "[C]", "y|1"});
+    Window& w = startActive();
+    if (std::string(c.control) == "main") {
+        w.selectSection(c.row);
+        w.LoadRazdel(-1);
+    } else {
+        w.setCurrentCell(c.row, 1);
+    }
+    focus(w.find<QWidget>(c.control));
+    pressKey(c.key, Qt::AltModifier);
+    EXPECT_EQ(entries(), c.entries);
+    EXPECT_EQ(links(static_cast<std::size_t>(std::find(c.entries.begin(), c.entries.end(), "A") -
+                                             c.entries.begin())),
+              c.links);
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), c.said);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+const std::vector<std::string> kSections = {"A", "B", "C"};
+const std::vector<std::string> kLinks = {"a|1", "b|2", "c|3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AltMoves,
+    ::testing::Values(
+        MoveCase{"main", Qt::Key_Up, 1, {"B", "A", "C"}, kLinks, "Section «B» moved up"},
+        MoveCase{"main", Qt::Key_Down, 0, {"B", "A", "C"}, kLinks, "Section «A» moved down"},
+        MoveCase{"main", Qt::Key_Up, 0, kSections, kLinks, ""},
+        MoveCase{"main", Qt::Key_Down, 2, kSections, kLinks, ""},
+        MoveCase{"grid", Qt::Key_Up, 1, kSections, {"b|2", "a|1", "c|3"}, "Link b moved up"},
+        MoveCase{"grid", Qt::Key_Down, 1, kSections, {"a|1", "c|3", "b|2"}, "Link b moved down"},
+        MoveCase{"grid", Qt::Key_Up, 0, kSections, kLinks, ""},
+        MoveCase{"grid", Qt::Key_Down, 2, kSections, kLinks, ""}));
+
+// F6 goes round the section list, the grid and the text view, bringing up their
+// pages; Shift+F6 goes the other way; from anywhere else F6 enters the section list.
+TEST_F(WindowTest, F6GoesRoundTheSectionListGridAndTextView) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = startActive();
+    focus(w.zag);
+    struct Step {
+        Qt::KeyboardModifiers mods;
+        QWidget* lands;
+    };
+    for (const Step& s :
+         {Step{Qt::NoModifier, w.main}, Step{Qt::NoModifier, w.grid}, Step{Qt::NoModifier, w.text},
+          Step{Qt::NoModifier, w.main}, Step{Qt::ShiftModifier, w.text},
+          Step{Qt::ShiftModifier, w.grid}, Step{Qt::ShiftModifier, w.main}}) {
+        pressKey(Qt::Key_F6, s.mods);
+        EXPECT_TRUE(waitFor([&] { return s.lands->hasFocus(); }))
+            << s.lands->objectName().toStdString() << " after " << int(s.mods);
+        EXPECT_TRUE(s.lands->isVisible()) << s.lands->objectName().toStdString();
+    }
+    // Reached by F6, the grid takes its own keys.
+    pressKey(Qt::Key_F6);
+    prompter.dialogs.push_back(pressCancel());
+    pressKey(Qt::Key_Insert);
+    EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frNewAddr"});
+}
+
+}  // namespace
 }  // namespace mirel::test
 
 namespace mirel::test {
@@ -169,8 +261,7 @@ TEST_F(WindowTest, PasteKeysPasteAtTheCaretWhereTextIsEdited) {
             w.pg1->setCurrentWidget(w.tbText);
             ASSERT_TRUE(waitFor([&] { return w.text->toPlainText() == "a|1\nb|2|x"; }));
             focus(w.text);
-            QTextCursor caret(w.text->document()->findBlockByNumber(1));
-            w.text->setTextCursor(caret);
+            w.text->moveCaret({1, 0});
             QGuiApplication::clipboard()->setText(pasted + "\n");
             pressKey(c.key, c.mods);
             w.leave(w.text);

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QTableView>
 
+#include "catalogue/catalogue_file.h"
 #include "ui/entrydialogs.h"
+#include "ui/uitext.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -29,7 +31,8 @@ TEST_F(Links, DeletingTheOnlyLinkLeavesTheHeaderAloneThenNewLinkIsTheOnlyLine) {
     Window& w = start();
     prompter.confirms.push_back(true);
     w.click("btDel2");
-    EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить описание ?"});
+    EXPECT_EQ(prompter.texts("confirm"),
+              std::vector<QString>{"Удалить описание «" + toQ(kHomePageAddress) + "» ?"});
     EXPECT_EQ(rows().count(), 0);
     EXPECT_TRUE(links(0).empty());
     prompter.dialogs.push_back(typeLink("http://a", "A", ""));

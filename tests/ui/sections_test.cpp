@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "ui/entrydialogs.h"
+#include "ui/messages.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -68,7 +69,7 @@ TEST_F(WindowTest, ARefusedNameAddsNothingAndComesBackInTheDialog) {
     Window& w = start();
     prompter.dialogs.push_back(typeName("a.b"));
     w.click("btNew1");
-    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{TfrNewRazdel::kBadNameMessage});
+    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{msg(Msg::BadSectionName)});
     EXPECT_EQ(entries(), std::vector<std::string>{"Main"});
     QString seen;
     prompter.dialogs.push_back(
@@ -82,7 +83,12 @@ TEST_F(WindowTest, NewSectionThatCannotBeWrittenSaysErrorAndKeepsTheSection) {
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.dialogs.push_back(typeName("News"));
     w.click("btNew1");
-    EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Ошибка"});
+    // Said once, naming the section and why.
+    ASSERT_EQ(prompter.texts("message").size(), 1u);
+    const QString said = prompter.texts("message")[0];
+    EXPECT_TRUE(said.startsWith("Ошибка: раздел «News» не создан. ")) << said.toStdString();
+    EXPECT_TRUE(said.contains("main.tex")) << said.toStdString();
+    EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(listItems(), (std::vector<QString>{"Main", "News"}));
     EXPECT_EQ(w.selectedSection(), -1);
 }
@@ -107,11 +113,12 @@ TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
     w.LoadRazdel(-1);
     prompter.confirms.push_back(GetParam().answer);
     w.click("btDel1");
-    EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить раздел"});
+    const QString name = QChar('A' + GetParam().selected);
+    EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить раздел «" + name + "» ?"});
+    EXPECT_TRUE(prompter.shown.at(0).defaultNo);
     EXPECT_EQ(entries(), GetParam().entries);
     EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
-    const std::string shown =
-        w.document().catalogue().at(std::size_t(w.selectedSection())).links[0];
+    const std::string shown(w.document().catalogue().at(std::size_t(w.selectedSection())).links[0]);
     EXPECT_EQ(rows().cell(1, 1).toStdString() + "|" + rows().cell(1, 2).toStdString(), shown);
 }
 

@@ -5,6 +5,9 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStatusTipEvent>
+#include <cctype>
+#include <functional>
 
 #include "catalogue/catalogue_file.h"
 #include "platform/profile.h"
@@ -104,16 +107,83 @@ TEST_F(WindowTest, TheStatusBarSaysWhichCatalogueIsInUseAndWhatStartDid) {
     w.leave(w.tex);
     EXPECT_EQ(catalogue->text().toStdString(), dir / "other.tex");
 
-    auto* status = w.find<QStatusBar>("StatusBar1");
+    auto* said = w.find<QLabel>("StatusText");
     w.pageFileField()->setText(pathToQ(dir / "links.htm"));
     w.click("btStart");
-    EXPECT_EQ(status->currentMessage().toStdString(), "Page written: " + dir / "links.htm");
+    EXPECT_EQ(said->text().toStdString(), "Page written: " + dir / "links.htm");
+    // The mouse passing over a menu item or button does not wipe the report.
+    QStatusTipEvent tip(QStringLiteral("hovered"));
+    QApplication::sendEvent(form.get(), &tip);
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(form.get(), &none);
+    EXPECT_EQ(said->text().toStdString(), "Page written: " + dir / "links.htm");
+
     w.pageFileField()->setText(pathToQ(dir / "no-folder/links.htm"));
     w.click("btStart");
     EXPECT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(status->currentMessage().startsWith("Cannot create file "))
-        << status->currentMessage().toStdString();
+    EXPECT_TRUE(said->text().startsWith("Page not written: Cannot create file "))
+        << said->text().toStdString();
 }
+
+// Each command on sections and links says what it did, naming what it did it to.
+struct SaidCase {
+    const char* what;
+    std::function<void(Window&, ScriptedPrompter&)> act;
+    QString said;
+};
+void PrintTo(const SaidCase& c, std::ostream* os) { *os << c.what; }
+
+class Said : public WindowTest, public ::testing::WithParamInterface<SaidCase> {};
+
+TEST_P(Said, TheStatusBarSaysWhatTheCommandDid) {
+    writeFile("main.tex", {"[A]", "a|1", "b|2", "[B]"});
+    Window& w = start();
+    w.setCurrentCell(0, 0);
+    GetParam().act(w, prompter);
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), GetParam().said);
+}
+
+DialogAction nameTyped(const char* name) {
+    return pressOk([name](QDialog& d) { d.findChild<QLineEdit*>("edit")->setText(name); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Said,
+                         ::testing::Values(SaidCase{"new section",
+                                                    [](Window& w, ScriptedPrompter& p) {
+                                                        p.dialogs.push_back(nameTyped("N"));
+                                                        w.click("btNew1");
+                                                    },
+                                                    "Section «N» added"},
+                                           SaidCase{"delete section",
+                                                    [](Window& w, ScriptedPrompter& p) {
+                                                        p.confirms.push_back(true);
+                                                        w.click("btDel1");
+                                                    },
+                                                    "Section «A» deleted"},
+                                           SaidCase{"delete section, No",
+                                                    [](Window& w, ScriptedPrompter& p) {
+                                                        p.confirms.push_back(false);
+                                                        w.click("btDel1");
+                                                    },
+                                                    ""},
+                                           SaidCase{"rename section",
+                                                    [](Window& w, ScriptedPrompter& p) {
+                                                        p.inputs.push_back(QStringLiteral("Z"));
+                                                        w.click("btRename");
+                                                    },
+                                                    "Section «A» renamed to «Z»"},
+                                           SaidCase{"delete link",
+                                                    [](Window& w, ScriptedPrompter& p) {
+                                                        p.confirms.push_back(true);
+                                                        w.click("btDel2");
+                                                    },
+                                                    "Link a deleted"}),
+                         [](const auto& info) {
+                             std::string name;
+                             for (char c : std::string(info.param.what))
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace mirel::test

@@ -52,6 +52,27 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_EQ(w.size(), QSize(859, 487));
 }
 
+// The section selected at close is selected again at the next start, by its name;
+// a name no longer in the catalogue leaves the first one selected.
+TEST_F(StartUp, TheLastSelectedSectionIsSelectedAgain) {
+    writeFile("main.tex", {"[A]", "a|1", "[ B ]", "b|2", "[C]"});
+    Window& w = start();
+    w.selectSection(1);
+    w.LoadRazdel(-1);
+    ASSERT_TRUE(w.close());
+    form.reset();
+    Window& again = start();
+    EXPECT_EQ(again.selectedSection(), 1);
+    EXPECT_EQ(rows().cell(1, 1), "b");
+
+    ASSERT_TRUE(again.close());
+    form.reset();
+    writeFile("main.tex", {"[A]", "a|1", "[C]"});
+    Window& third = start();
+    EXPECT_EQ(third.selectedSection(), 0);
+    EXPECT_EQ(rows().cell(1, 1), "a");
+}
+
 TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     Window& w = start();
     w.zag->setText("My links");
@@ -91,7 +112,8 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
     EXPECT_EQ(again.grid->columnWidth(0), 150);
     EXPECT_EQ(again.grid->columnWidth(1), 250);
-    EXPECT_EQ(again.grid->columnWidth(2), 200);
+    // The description column takes the free width, at least what it had.
+    EXPECT_GE(again.grid->columnWidth(2), 200);
     EXPECT_EQ(rows().cell(1, 1), "a.htm");
 }
 
@@ -102,13 +124,14 @@ TEST_F(StartUp, CloseWithAReadOnlyCatalogueShowsTheErrorAndCanStayOpen) {
     prompter.choices = {2};  // Cancel
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    ASSERT_EQ(prompter.errors().size(), 1u);
-    EXPECT_TRUE(prompter.errors()[0].startsWith("Cannot create file "))
-        << prompter.errors()[0].toStdString();
+    // The error is said once, inside the question.
+    EXPECT_TRUE(prompter.errors().empty());
     ASSERT_EQ(prompter.texts("choose").size(), 1u);
-    EXPECT_EQ(prompter.texts("choose")[0],
-              "The catalogue could not be saved: " + prompter.errors()[0] +
-                  ". Save it elsewhere? [Save As…|Close without saving|Cancel]");
+    const QString asked = prompter.texts("choose")[0];
+    EXPECT_TRUE(asked.startsWith("The catalogue could not be saved: Cannot create file "))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.endsWith(". Save it elsewhere? [Save As…|Close without saving|Cancel]"))
+        << asked.toStdString();
     EXPECT_FALSE(exists(dir / "mirel.ini"));
     EXPECT_FALSE(exists(dir / "main.css"));
     EXPECT_NE(w.settings(), nullptr);  // nothing released

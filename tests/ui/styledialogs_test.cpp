@@ -145,13 +145,17 @@ TEST_P(ColourButton, OpensOnTheFieldsCodeAndWritesTheChosenOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ColourButton,
     ::testing::Values(
-        ButtonCase{"#F00", QColor(240, 0, 0), QColor(0, 0, 255), "#0000FF", {}},
+        ButtonCase{"#F00", QColor(255, 0, 0), QColor(0, 0, 255), "#0000FF", {}},
+        ButtonCase{"#3A7", QColor(0x33, 0xAA, 0x77), std::nullopt, "#3A7", {}},
         ButtonCase{"#12ab56", QColor(0x12, 0xAB, 0x56), QColor(1, 2, 3), "#010203", {}},
         ButtonCase{"", QColor(Qt::black), QColor(255, 255, 255), "#FFFFFF", {}},
         ButtonCase{"red", QColor(Qt::black), std::nullopt, "red", {}},
-        ButtonCase{"#", std::nullopt, std::nullopt, "#", "'$' is not a valid integer value"},
-        ButtonCase{"#red", std::nullopt, std::nullopt, "#red",
-                   "'$dre' is not a valid integer value"}));
+        ButtonCase{
+            "#", std::nullopt, std::nullopt, "#",
+            "# is not a colour: type # and six hexadecimal digits (#FF0000) or three (#F00)."},
+        ButtonCase{
+            "#red", std::nullopt, std::nullopt, "#red",
+            "#red is not a colour: type # and six hexadecimal digits (#FF0000) or three (#F00)."}));
 
 TEST_F(EditStyle, WithoutACodeTheColourDialogOpensOnTheColourItShowedLast) {
     auto* color = dialog.findChild<ColourField*>("color");
@@ -198,12 +202,12 @@ protected:
 
 TEST_F(ColorTool, ChosenCodeGoesToFieldAndClipboard) {
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frColor"));
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral(" "));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Color"));
     EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), QStringLiteral("Color"));
     dialog.color()->setText(QStringLiteral("#F00"));
     prompter.colours.push_back(QColor(0x12, 0x34, 0x56));
     dialog.color()->button()->click();
-    EXPECT_EQ(prompter.colourRequests, std::vector<QColor>{QColor(240, 0, 0)});
+    EXPECT_EQ(prompter.colourRequests, std::vector<QColor>{QColor(255, 0, 0)});
     EXPECT_EQ(dialog.color()->text(), QStringLiteral("#123456"));
     EXPECT_EQ(clipboard, QStringLiteral("#123456"));
 }
@@ -215,7 +219,10 @@ TEST_F(ColorTool, CancelOrABadCodeLeavesFieldAndClipboard) {
     dialog.color()->setText(QStringLiteral("#xyz"));
     dialog.color()->button()->click();
     EXPECT_EQ(prompter.colourRequests.size(), 1u);
-    EXPECT_EQ(prompter.errors(), std::vector<QString>{"'$zxy' is not a valid integer value"});
+    EXPECT_EQ(
+        prompter.errors(),
+        std::vector<QString>{
+            "#xyz is not a colour: type # and six hexadecimal digits (#FF0000) or three (#F00)."});
     EXPECT_EQ(dialog.color()->text(), QStringLiteral("#xyz"));
     EXPECT_TRUE(clipboard.isEmpty());
 }

@@ -36,7 +36,7 @@ TEST_P(TabOut, LeavesAtTheEndsOrWithCtrl) {
         ASSERT_TRUE(waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
         qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText("typed");
     }
-    const QString before = w.text->toPlainText() + w.Memo1->toPlainText();
+    const QString memoBefore = w.Memo1->toPlainText();
 
     pressKey(c.key, c.mods, c.key == Qt::Key_Tab && !c.mods ? "\t" : "");
 
@@ -47,8 +47,10 @@ TEST_P(TabOut, LeavesAtTheEndsOrWithCtrl) {
     if (c.leaves) {
         EXPECT_TRUE(waitFor([&] { return !within(); }));
         EXPECT_EQ(QApplication::focusWidget()->window(), &w.form());
-        // Nothing was typed on the way out.
-        EXPECT_EQ(w.text->toPlainText() + w.Memo1->toPlainText(), before);
+        // Nothing was typed on the way out. (The text view shows what the grid gave
+        // back, so only a tab in it would tell.)
+        EXPECT_FALSE(w.text->toPlainText().contains(QLatin1Char('\t')));
+        EXPECT_EQ(w.Memo1->toPlainText(), memoBefore);
     } else {
         QApplication::processEvents();
         EXPECT_TRUE(within());

@@ -1,9 +1,7 @@
 // What the user typed reaches the section and the page whatever way Start is run, and
 // the grid keeps the row the user is on.
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTableView>
-#include <QTextCursor>
 
 #include "uifixture.h"
 
@@ -49,7 +47,7 @@ TEST_P(StartTakesBack, WritesWhatIsTypedAndKeepsTheRow) {
         case Typed::TextLine:
             w.pg1->setCurrentWidget(w.tbText);
             focus(w.text);
-            w.text->moveCursor(QTextCursor::End);
+            w.text->moveCaret(w.text->document().end());
             w.text->insertPlainText("\nd|typing");
             expected = {"a|1", "b|2", "c|3", "d|typing"};
             break;
@@ -107,7 +105,7 @@ TEST_F(WindowTest, ReshowingTheSectionKeepsTheSelectedRow) {
     EXPECT_EQ(rowAfter([&] {
                   w.pg1->setCurrentWidget(w.tbText);
                   focus(w.text);
-                  w.text->moveCursor(QTextCursor::End);
+                  w.text->moveCaret(w.text->document().end());
                   w.text->insertPlainText("\nd|4");
                   w.leave(w.text);
               }),

@@ -97,9 +97,7 @@ TEST_F(Translation, ChoosingALanguageTranslatesAtOnceAndBackAgain) {
     EXPECT_EQ(hint("btAddStyle"), QStringLiteral("Добавить стиль"));
     EXPECT_EQ(w.find<QAction>("btStyle")->text(), QStringLiteral("Свой с&тиль"));
     EXPECT_EQ(w.find<QLabel>("Label1")->text(), QStringLiteral("Избранное браузера"));
-    // The grid's captions follow when a section is next shown.
-    EXPECT_EQ(gridCaption(0), QStringLiteral("URL"));
-    w.click("btRefRazd");
+    // The grid's captions follow at once.
     EXPECT_EQ(gridCaption(0), QStringLiteral("Адрес"));
 
     choose(QStringLiteral("english.lng"));

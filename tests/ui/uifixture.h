@@ -37,6 +37,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
+#include "ui/textview.h"
 
 // Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
@@ -79,6 +80,7 @@ public:
         std::string
             kind;  // error, message, confirm, choose, input, open, save, folder, colour, dialog
         QString text;
+        bool defaultNo = false;  // a question whose default button is No
     };
 
     std::deque<bool> confirms;
@@ -96,6 +98,10 @@ public:
     void message(const QString& text) override { shown.push_back({"message", text}); }
     bool confirm(const QString& text) override {
         shown.push_back({"confirm", text});
+        return take(confirms, false, "confirmation");
+    }
+    bool confirmDefaultNo(const QString& text) override {
+        shown.push_back({"confirm", text, true});
         return take(confirms, false, "confirmation");
     }
     int choose(const QString& text, const QStringList& buttons) override {
@@ -209,7 +215,7 @@ class Window {
 public:
     explicit Window(TForm1& form)
         : form_(form), main(find<QListWidget>("main")), grid(find<QTableView>("grid")),
-          text(find<QPlainTextEdit>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
+          text(find<TextView>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
           zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
           Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
@@ -315,7 +321,8 @@ private:
 public:
     QListWidget* main;
     QTableView* grid;
-    QPlainTextEdit *text, *Memo1;
+    TextView* text;
+    QPlainTextEdit* Memo1;
     QLineEdit *zag, *foot;
     QSpinBox* col;
     QComboBox *target, *combocss, *Lang, *tex;
@@ -363,8 +370,8 @@ protected:
     }
     std::string fileText(const std::string& name) { return readBytes(dir / name); }
     GridRows rows() { return GridRows(window->grid); }
-    const std::vector<std::string>& links(std::size_t i) {
-        return form->document().catalogue().at(i).links;
+    std::vector<std::string> links(std::size_t i) {
+        return form->document().catalogue().at(i).links.toVector();
     }
     std::vector<std::string> entries() {
         std::vector<std::string> out;

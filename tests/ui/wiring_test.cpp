@@ -122,8 +122,8 @@ const WiredCase kWired[] = {
     // link bar and the grid's context menu
     WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},
     WiredCase{"mnEdit1", "dialog:frNewAddr", {}},
-    WiredCase{"btDel2", "confirm:Удалить описание ?", {}},
-    WiredCase{"mnDel1", "confirm:Удалить описание ?", {}},
+    WiredCase{"btDel2", "confirm:Удалить описание «", {}},
+    WiredCase{"mnDel1", "confirm:Удалить описание «", {}},
     WiredCase{"btUp2", "", rowsSwapped, 0, 2}, WiredCase{"btDown2", "", rowsSwapped, 0, 1},
     WiredCase{"sohoBitBtn2", "", gridTakenBack}, WiredCase{"mnSave1", "", gridTakenBack},
     WiredCase{"btRefRazd", "", [](Wiring& t) { EXPECT_EQ(t.rows().cell(1, 1), "c"); }},

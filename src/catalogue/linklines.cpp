@@ -1,0 +1,131 @@
+#include "catalogue/linklines.h"
+
+#include <atomic>
+#include <stdexcept>
+
+namespace mirel {
+
+LinkLines::LinkLines(std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    Builder b;
+    b.reserve(lines.size());
+    for (std::string& l : lines) b.add(std::move(l));
+    *this = b.build();
+}
+
+LinkLines::LinkLines(std::initializer_list<std::string_view> lines) {
+    if (lines.size() == 0) return;
+    Builder b;
+    b.reserve(lines.size());
+    for (std::string_view l : lines) b.add(std::string(l));
+    *this = b.build();
+}
+
+std::string_view LinkLines::at(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("LinkLines::at");
+    return (*this)[i];
+}
+
+LinkLines::Store& LinkLines::edit() {
+    if (!p_) {
+        p_ = std::make_shared<Store>();
+    } else if (p_.use_count() > 1) {
+        p_ = std::make_shared<Store>(*p_);
+    } else {
+        // The other holders are gone; whatever they read happened before they let go.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *p_;
+}
+
+void LinkLines::push_back(std::string line) {
+    Store& s = edit();
+    s.entries.push_back(kOwned | s.owned.size());
+    s.owned.push_back(std::move(line));
+}
+
+void LinkLines::set(std::size_t i, std::string line) {
+    if (i >= size()) throw std::out_of_range("LinkLines::set");
+    Store& s = edit();
+    std::uint64_t& e = s.entries[i];
+    if (e & kOwned) {
+        s.owned[static_cast<std::size_t>(e & ~kOwned)] = std::move(line);
+    } else {
+        e = kOwned | s.owned.size();
+        s.owned.push_back(std::move(line));
+    }
+}
+
+std::vector<std::string> LinkLines::toVector() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (std::string_view l : *this) out.emplace_back(l);
+    return out;
+}
+
+std::size_t LinkLines::byteCount() const {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < size(); ++i) n += (*this)[i].size();
+    return n;
+}
+
+bool operator==(const LinkLines& a, const LinkLines& b) {
+    if (a.sharesWith(b)) return true;
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool operator==(const LinkLines& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+LinkLines::Builder::Builder(std::shared_ptr<const FileBytes> bytes) : bytes_(std::move(bytes)) {}
+
+LinkLines::Builder::Builder(const LinkLines& like) {
+    if (like.p_) bytes_ = like.p_->bytes;
+}
+
+void LinkLines::Builder::reserve(std::size_t n) { entries_.reserve(n); }
+
+void LinkLines::Builder::addView(std::size_t offset, std::size_t length) {
+    if (length > kMaxLength || offset > kMaxOffset) {
+        add(std::string(bytes_->data() + offset, length));  // past what an entry can say
+        return;
+    }
+    entries_.push_back((static_cast<std::uint64_t>(offset) << kLengthBits) | length);
+}
+
+void LinkLines::Builder::addLineOf(const LinkLines& from, std::size_t i) {
+    const std::uint64_t e = from.p_->entries[i];
+    if (!(e & kOwned) && bytes_ && from.p_->bytes == bytes_)
+        entries_.push_back(e);
+    else
+        add(std::string(from[i]));
+}
+
+void LinkLines::Builder::add(std::string line) {
+    entries_.push_back(kOwned | owned_.size());
+    owned_.push_back(std::move(line));
+}
+
+LinkLines LinkLines::Builder::build() {
+    if (entries_.empty() && owned_.empty()) return {};
+    auto s = std::make_shared<Store>();
+    // Only what owned lines are left needs the bytes.
+    if (owned_.size() < entries_.size()) s->bytes = bytes_;
+    // Room kept for lines that never came is given back.
+    if (entries_.capacity() > entries_.size() + entries_.size() / 8 + 1024)
+        entries_.shrink_to_fit();
+    s->entries = std::move(entries_);
+    s->owned = std::move(owned_);
+    entries_ = {};
+    owned_ = {};
+    return LinkLines(std::move(s));
+}
+
+}  // namespace mirel

@@ -1,0 +1,122 @@
+#pragma once
+// The program's own messages: each is a key of the language files' "Messages" section
+// with the text the program has built in (UTF-8) for a language file without it. "%1",
+// "%2" and "%3" stand for what the message names.
+#include <string_view>
+#include <vector>
+
+namespace mirel {
+
+// clang-format off
+#define MIREL_MESSAGES(X)                                                                        \
+    /* captions of the grid's third column and of the rename box */                              \
+    X(Comment, "")                                                                               \
+    X(InputCaption, "Input")                                                                     \
+    /* questions */                                                                              \
+    X(DeleteSection, "Удалить раздел «%1» ?")                                                   \
+    X(DeleteLink, "Удалить описание «%1» ?")                                                    \
+    X(DeleteLinkFrom, "Delete \n\r%1\n\rfrom %2")                                                \
+    X(CreateCatalogue, "Create the new catalogue %1?")                                           \
+    X(ReplaceFile, "%1 already exists. Replace it?")                                             \
+    X(StyleSheetUnsaved, "The style sheet %1 has changes that are not saved. Save them first?")  \
+    X(SaveElsewhere, "The catalogue could not be saved: %1. Save it elsewhere?")                 \
+    X(SettingsNotSaved, "The settings could not be saved. Close anyway?")                        \
+    X(UnreadableCatalogueClose,                                                                  \
+      "The catalogue file %1 could not be read, so it cannot be saved. Close anyway?")           \
+    X(ClientsConnected,                                                                          \
+      "Programs that use this application through its automation interface are still "          \
+      "connected. Closing it may make them fail.\n\nClose the application all the same?")       \
+    /* buttons of questions */                                                                   \
+    X(ButtonCreate, "Create")                                                                    \
+    X(ButtonSave, "Save")                                                                        \
+    X(ButtonSaveAs, "Save As…")                                                                  \
+    X(ButtonDiscard, "Discard")                                                                  \
+    X(ButtonCancel, "Cancel")                                                                    \
+    X(ButtonSwitchWithoutSaving, "Switch without saving")                                        \
+    X(ButtonCloseWithoutSaving, "Close without saving")                                          \
+    /* reports */                                                                                \
+    X(Done, "Done !")                                                                            \
+    X(DonePageImport, "Done\n\rImport file %1")                                                  \
+    X(ImportCancelled, "Import cancelled: nothing was changed.")                                 \
+    X(ExportCancelled, "Export cancelled: %1 of %2 links written.")                              \
+    X(BadSectionName, "Неправильные символы в названии раздела!")                               \
+    X(NewSectionFailed, "Ошибка: раздел %1 не создан. %2")                                       \
+    X(RenameFailed, "Error: the section could not be renamed to %1. %2")                         \
+    X(SectionNotCreated, "Ошибка ! Раздел %1 не может быть создан !")                            \
+    X(NotAColour, "%1 is not a colour: type # and six hexadecimal digits (#FF0000) or three (#F00).") \
+    X(CutAtNul,                                                                                  \
+      "The catalogue file %1 holds a NUL byte and was read only up to it. The file as it is "    \
+      "now will be kept as %2 when the catalogue is saved.")                                     \
+    X(RescueNotice,                                                                              \
+      "The catalogue could not be saved to %1 when an earlier session ended. What it held "      \
+      "then was kept as:\n%2\n\nTo go on with it, type its file name in the catalogue field "    \
+      "of the Config page, or, with the program closed, rename it to %3. Delete it once it "    \
+      "is no longer needed.")                                                                    \
+    /* progress and file dialogs */                                                              \
+    X(ImportingFavorites, "Importing the Favorites folder...")                                   \
+    X(ExportingFavorites, "Exporting to the Favorites folder...")                                \
+    X(FavoritesFolder, "Favorites")                                                              \
+    X(ExportFiles, "Export files (*.tex)")                                                       \
+    X(BookmarkFiles, "Bookmark files (*.html *.htm)")                                            \
+    X(CssFiles, "CSS файлы (*.css)")                                                             \
+    /* errors from below the window, by their English form */                                   \
+    X(CannotOpenFile, "Cannot open file %1")                                                     \
+    X(CannotCreateFile, "Cannot create file %1")                                                 \
+    X(CannotOpenFolder, "Cannot open folder %1")                                                 \
+    X(CannotCreateFolder, "Cannot create folder %1")                                             \
+    X(NotAnInteger, "'%1' is not a valid integer value")                                         \
+    X(ListIndex, "List index out of bounds (%1)")                                                \
+    X(FailedCreateKey, "Failed to create key %1")                                                \
+    X(FailedSetData, "Failed to set data for '%1'")                                              \
+    /* the status bar: what a command did */                                                     \
+    X(SectionAdded, "Section %1 added")                                                          \
+    X(SectionExists, "Section %1 is already there")                                              \
+    X(SectionDeleted, "Section %1 deleted")                                                      \
+    X(SectionMovedUp, "Section %1 moved up")                                                     \
+    X(SectionMovedDown, "Section %1 moved down")                                                 \
+    X(SectionRenamed, "Section %1 renamed to %2")                                                \
+    X(CatalogueSaved, "Catalogue saved: %1")                                                     \
+    X(CatalogueReread, "Catalogue read again from %1")                                           \
+    X(CatalogueInUse, "Catalogue in use: %1")                                                    \
+    X(LinkAdded, "Link %1 added to %2")                                                          \
+    X(LinkChanged, "Link %1 changed")                                                            \
+    X(LinkDeleted, "Link %1 deleted")                                                            \
+    X(LinkMovedUp, "Link %1 moved up")                                                           \
+    X(LinkMovedDown, "Link %1 moved down")                                                       \
+    X(LinksDeleted, "Links deleted: %1")                                                         \
+    X(SectionTakenBack, "Links of %1 taken from the grid")                                       \
+    X(SectionShownAgain, "Section %1 shown again")                                               \
+    X(PageWritten, "Page written: %1")                                                           \
+    X(PageNotWritten, "Page not written: %1")                                                    \
+    X(SettingsSaved, "Settings and style sheet %1 saved")                                        \
+    X(StyleSheetSaved, "Style sheet saved: %1")                                                  \
+    X(StyleSheetLoaded, "Style sheet %1 loaded")                                                 \
+    X(StyleAdded, "Style rule added at the end of the style sheet")                              \
+    X(IndividualStyleSet, "Section %1: individual style %2")                                     \
+    X(ColourCopied, "Colour %1 put on the clipboard")                                            \
+    X(ColourReplaced, "Colour %1 put into the style sheet")                                      \
+    X(LinksImported, "Imported: %1 new links")                                                   \
+    X(ExportedTo, "Exported to %1")                                                              \
+    X(SectionExported, "Section %1 exported to %2")                                              \
+    X(PageImported, "Page read back into %1")                                                    \
+    X(StartPageSet, "Start page set: %1")                                                        \
+    X(NothingChanged, "Nothing changed")
+// clang-format on
+
+enum class Msg {
+#define MIREL_MESSAGE_ID(key, text) key,
+    MIREL_MESSAGES(MIREL_MESSAGE_ID)
+#undef MIREL_MESSAGE_ID
+};
+
+struct MessageDef {
+    Msg id;
+    std::string_view key;      // in the "Messages" section
+    std::string_view builtIn;  // UTF-8
+};
+
+// Every message of the program, in the order above.
+const std::vector<MessageDef>& programMessages();
+const MessageDef& messageDef(Msg id);
+
+}  // namespace mirel

@@ -1,0 +1,55 @@
+#include "platform/filebytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/error.h"
+
+namespace mirel {
+
+namespace {
+
+// read() that retries on EINTR; -1 on an error.
+ssize_t readSome(int fd, char* buf, std::size_t size) {
+    for (;;) {
+        ssize_t n = ::read(fd, buf, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+}  // namespace
+
+FileBytes FileBytes::read(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw cannotOpen(path);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) throw cannotOpen(path);
+
+    // One byte more than a regular file's size shows at once that it did not grow.
+    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536;
+    FileBytes out;
+    out.data_.reset(new char[capacity]);  // not cleared: the read fills it
+    for (;;) {
+        if (out.size_ == capacity) {
+            capacity *= 2;
+            std::unique_ptr<char[]> bigger(new char[capacity]);
+            std::memcpy(bigger.get(), out.data_.get(), out.size_);
+            out.data_ = std::move(bigger);
+        }
+        const ssize_t n = readSome(fd, out.data_.get() + out.size_, capacity - out.size_);
+        if (n < 0) throw cannotOpen(path);
+        if (n == 0) break;
+        out.size_ += static_cast<std::size_t>(n);
+    }
+    return out;
+}
+
+}  // namespace mirel

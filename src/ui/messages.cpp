@@ -1,0 +1,92 @@
+#include "ui/messages.h"
+
+#include "lang/language.h"
+#include "ui/uitext.h"
+
+namespace mirel {
+
+namespace {
+
+const TLanguage* current = nullptr;
+
+// Fills %1, %2, %3 in one pass, so a value that holds "%2" itself stays as it is.
+QString fill(const QString& text, const QString* args, int count) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('%') && i + 1 < text.size()) {
+            const int n = text[i + 1].digitValue();
+            if (n >= 1 && n <= count) {
+                out += args[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// A file's value is one line: "\n" and "\r" in it stand for line breaks.
+QString unescaped(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size() &&
+            (value[i + 1] == QLatin1Char('n') || value[i + 1] == QLatin1Char('r'))) {
+            out += value[++i] == QLatin1Char('n') ? QLatin1Char('\n') : QLatin1Char('\r');
+            continue;
+        }
+        out += value[i];
+    }
+    return out;
+}
+
+QString raw(Msg id) {
+    const MessageDef& def = messageDef(id);
+    if (current) {
+        if (const std::optional<std::string> v = current->FindMessage(std::string(def.key)))
+            if (!v->empty()) return unescaped(toQ(*v));
+    }
+    return QString::fromUtf8(def.builtIn.data(), static_cast<qsizetype>(def.builtIn.size()));
+}
+
+// The errors the lower layers raise in a fixed English form with one value in it.
+constexpr Msg kErrorForms[] = {
+    Msg::CannotOpenFile, Msg::CannotCreateFile, Msg::CannotOpenFolder, Msg::CannotCreateFolder,
+    Msg::NotAnInteger,   Msg::ListIndex,        Msg::FailedCreateKey,  Msg::FailedSetData};
+
+}  // namespace
+
+void setMessageLanguage(const TLanguage* language) { current = language; }
+
+QString msg(Msg id) { return raw(id); }
+
+QString msg(Msg id, const QString& a1) { return fill(raw(id), &a1, 1); }
+
+QString msg(Msg id, const QString& a1, const QString& a2) {
+    const QString args[] = {a1, a2};
+    return fill(raw(id), args, 2);
+}
+
+QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
+    const QString args[] = {a1, a2, a3};
+    return fill(raw(id), args, 3);
+}
+
+QString errorText(const std::string& what) {
+    const QString text = messageToQ(what);
+    for (Msg form : kErrorForms) {
+        const std::string_view english = messageDef(form).builtIn;
+        const std::size_t at = english.find("%1");
+        const QString before = QString::fromUtf8(english.substr(0, at));
+        const QString after = QString::fromUtf8(english.substr(at + 2));
+        if (text.size() > before.size() + after.size() && text.startsWith(before) &&
+            text.endsWith(after))
+            return msg(form, text.mid(before.size(), text.size() - before.size() - after.size()));
+    }
+    return text;
+}
+
+}  // namespace mirel

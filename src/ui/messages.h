@@ -1,0 +1,26 @@
+#pragma once
+// The program's own messages in the window's language: the language file's text for
+// the message, or the program's built-in one when the file has none.
+#include <QString>
+#include <string>
+
+#include "lang/messages.h"
+
+namespace mirel {
+
+class TLanguage;
+
+// The language the messages are taken from; none: the built-in texts. The window sets
+// its own while it lives.
+void setMessageLanguage(const TLanguage* language);
+
+QString msg(Msg id);
+QString msg(Msg id, const QString& a1);
+QString msg(Msg id, const QString& a1, const QString& a2);
+QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3);
+
+// An error's message as the window shows it: the forms the lower layers write ("Cannot
+// open file /x") in the window's language, anything else as it is.
+QString errorText(const std::string& what);
+
+}  // namespace mirel

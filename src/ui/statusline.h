@@ -1,0 +1,31 @@
+#pragma once
+// The status bar's report of what the last command did. It stays until the next
+// command reports: the status tips of menu items and buttons passed over by the mouse
+// no longer wipe it.
+#include <QObject>
+#include <QString>
+
+class QLabel;
+class QMainWindow;
+
+namespace mirel {
+
+class StatusLine : public QObject {
+    Q_OBJECT
+public:
+    explicit StatusLine(QMainWindow& window);
+
+    QString text() const;
+
+public slots:
+    void say(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QMainWindow& window_;
+    QLabel* label_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,85 @@
+#include "ui/viewlook.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+namespace mirel {
+
+namespace {
+
+constexpr int kFrame = 2;
+
+// The current cell drawn as an unselected cell with a frame in the highlight colour,
+// so it stands out of its highlighted row.
+class CurrentCellDelegate : public QStyledItemDelegate {
+public:
+    CurrentCellDelegate(QTableView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index != view_->currentIndex()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_Selected;
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+        painter->save();
+        const QColor frame = option.palette.color(
+            view_->hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+        painter->setPen(QPen(frame, kFrame));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+        painter->restore();
+    }
+
+private:
+    QTableView* view_;
+};
+
+// A frame in the highlight colour around the section list while it has the focus.
+class FocusFrame : public QObject {
+public:
+    explicit FocusFrame(QListWidget* list) : QObject(list), list_(list) {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            const bool in = e->type() == QEvent::FocusIn;
+            list_->setStyleSheet(
+                in ? QStringLiteral("QListWidget { border: %1px solid palette(highlight); }")
+                         .arg(kFrame)
+                   : QString());
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QListWidget* list_;
+};
+
+}  // namespace
+
+void setUpViewLook(QListWidget* sections, QTableView* grid) {
+    new FocusFrame(sections);
+    grid->setItemDelegate(new CurrentCellDelegate(grid));
+    // The current cell moves without changing the selected row: both cells repaint.
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [grid](const QModelIndex& now, const QModelIndex& before) {
+                         grid->viewport()->update(grid->visualRect(before));
+                         grid->viewport()->update(grid->visualRect(now));
+                     });
+    grid->horizontalHeader()->setStretchLastSection(true);
+    QObject::connect(sections, &QListWidget::currentRowChanged, grid,
+                     [grid] { grid->horizontalScrollBar()->setValue(0); });
+}
+
+}  // namespace mirel
