@@ -6,6 +6,12 @@
 
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace mirel {
 
@@ -55,6 +61,14 @@ EndSignals::~EndSignals() {
 void EndSignals::readPipe() {
     unsigned char byte;
     while (::read(pipeFds[0], &byte, 1) == 1) emit received(byte);
+}
+
+void endAfterSignal(int status) {
+    std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(status);
 }
 
 }  // namespace mirel

@@ -27,4 +27,9 @@ private:
     QSocketNotifier* notifier_ = nullptr;
 };
 
+// Ends the process at once with `status`, after the signal's save: nothing is freed
+// (a large catalogue would only cost time). A sanitizer build checks for leaks first,
+// as a normal exit would, so the signal path cannot hide one.
+[[noreturn]] void endAfterSignal(int status);
+
 }  // namespace mirel

@@ -142,8 +142,7 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     EndSignals endSignals;
     QObject::connect(&endSignals, &EndSignals::received, form.get(), [&form](int) {
         const bool saved = saveAtSessionEnd(*form);
-        std::fflush(nullptr);
-        std::_Exit(saved ? 0 : 1);
+        endAfterSignal(saved ? 0 : 1);
     });
     QObject::connect(
         &app, &QGuiApplication::commitDataRequest, form.get(),

@@ -44,6 +44,8 @@ public:
     // Clients that still hold the server (for the question on closing).
     int liveClients() const { return static_cast<int>(clients_.size()); }
     bool isBusy() const { return running_ || !queue_.empty(); }
+    // Calls that have arrived and wait behind the running one or the window's dialog.
+    int waitingCalls() const { return static_cast<int>(queue_.size()); }
 
     StartMode mode() const { return mode_; }
     // The user started the program while the bus had started it for a client: it now

@@ -34,13 +34,18 @@ struct Folder {
     std::string catalogue() const { return test::readBytes(dir / "main.tex"); }
 };
 
+// A command on a folder holding kCatalogue: what it is given, what it says, and every
+// file it must leave, compared whole.
 struct Case {
-    const char* what;
+    const char* name;
     Lines args;                          // @ stands for the program folder
     std::function<void(Folder&)> setup;  // may be empty
     std::string error;                   // "" for success; @ as above
-    std::function<void(Folder&)> check;  // afterwards; may be empty
+    // Each file afterwards, whole: a path in the folder and its lines (CR LF after each).
+    // A failed command leaves main.tex as it was without saying so here.
+    std::vector<std::pair<std::string, Lines>> files;
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string expand(const std::string& s, const Folder& f) {
     std::string out;
@@ -63,239 +68,166 @@ const std::string kPage =
     "<html>\r\n<table>\r\n<tr>\r\n<td class=\"td\"><h2 class=\"h2\">Misc</h2>"
     "<a href=https://m.example/>M</a><br></td>\r\n</tr>\r\n</table>\r\n";
 
-TEST(CommandLineJobs, EachCommandSucceedsOrReportsItsError) {
-    const Case cases[] = {
-        {"import favorites from a folder",
-         {"-import-favorites", "@fav"},
-         fav,
-         "",
-         [](Folder& f) {
-             EXPECT_NE(f.catalogue().find("[Sport|ie]\r\nhttps://ball.example/|Ball\r\n"),
-                       std::string::npos);
-         }},
-        {"import favorites from the stored folder",
-         {"/IMPORT-FAVORITES"},
-         [](Folder& f) {
-             fav(f);
-             RegistryStore reg;
-             setFavoritesFolder(reg, f.dir / "fav");
-         },
-         "",
-         [](Folder& f) { EXPECT_NE(f.catalogue().find("[Sport|ie]"), std::string::npos); }},
-        {"import favorites with none stored",
-         {"-import-favorites"},
-         {},
-         "No Favorites folder is stored yet; name one: mirel -import-favorites DIR",
-         {}},
-        {"import favorites from no folder",
-         {"-import-favorites", "@nowhere"},
-         {},
-         "Cannot open folder @nowhere",
-         {}},
-        {"export favorites",
-         {"-export-favorites", "@fav"},
-         [](Folder& f) { fs::create_directory(f.dir / "fav"); },
-         "",
-         [](Folder& f) {
-             EXPECT_EQ(test::readBytes(f.dir / "fav/Main/Home.url"),
-                       "[InternetShortcut]\r\nUrl=https://mirel.example.org/\r\n");
-         }},
-        {"export favorites that cannot write every link",
-         {"-export-favorites", "@fav"},
-         [](Folder& f) {
-             fs::create_directory(f.dir / "fav");
-             test::writeBytes(f.dir / "main.tex",
-                              crlf({"[Rock / Pop]", "http://r/|AC/DC live", "[Links]",
-                                    "http://a/|Twice", "http://b/|Twice"}));
-         },
-         "1 of 3 links were not written to the Favorites folder @fav:\n"
-         "Section \"Links\", \"Twice\" (http://a/): the link http://b/ of the same name in the "
-         "same folder replaced it",
-         [](Folder& f) {
-             EXPECT_EQ(test::readBytes(f.dir / "fav/Rock &#47; Pop/AC&#47;DC live.url"),
-                       "[InternetShortcut]\r\nUrl=http://r/\r\n");
-             EXPECT_EQ(test::readBytes(f.dir / "fav/Links/Twice.url"),
-                       "[InternetShortcut]\r\nUrl=http://b/\r\n");
-         }},
-        {"export favorites to no folder",
-         {"-export-favorites", "@nowhere"},
-         {},
-         "Cannot open folder @nowhere",
-         {}},
-        {"import text",
-         {"-import-text", "@in.tex"},
-         [](Folder& f) {
-             test::writeBytes(f.dir / "in.tex",
-                              crlf({"[NEWS|NEWS]", "https://A.example/|A|FIRST", "b|B"}));
-         },
-         "",
-         [](Folder& f) { EXPECT_NE(f.catalogue().find("A again\r\nb|B\r\n"), std::string::npos); }},
-        {"import text from no file",
-         {"-import-text", "@missing.tex"},
-         {},
-         "Cannot open file @missing.tex",
-         {}},
-        {"export text",
-         {"-export-text", "@out/all.tex"},
-         [](Folder& f) { fs::create_directory(f.dir / "out"); },
-         "",
-         [](Folder& f) {
-             EXPECT_EQ(test::readBytes(f.dir / "out/all.tex"), crlf(kCatalogue));
-             EXPECT_NE(test::readBytes(f.dir / "mirel.ini").find("SavePath=" + f.dir / "out/"),
-                       std::string::npos);
-         }},
-        {"export text to a folder the settings file cannot hold",
-         {"-export-text", "@out \xc3\xa9/all.tex"},
-         [](Folder& f) { fs::create_directory(f.dir / "out \xc3\xa9"); },
-         "The path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
-         "windows-1251 cannot hold every character of it",
-         {}},
-        {"export text to no folder",
-         {"-export-text", "@no/all.tex"},
-         {},
-         "Cannot create file @no/all.tex: No such file or directory",
-         {}},
-        {"export a section found in any case",
-         {"-export-section", "NEWS", "@news.tex"},
-         {},
-         "",
-         [](Folder& f) {
-             EXPECT_EQ(
-                 test::readBytes(f.dir / "news.tex"),
-                 crlf({"[News|news]", "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again"}));
-         }},
-        {"export an unknown section",
-         {"-export-section", "Sport", "@s.tex"},
-         {},
-         "There is no section Sport",
-         {}},
-        {"import a page",
-         {"-import-page", "@links.htm"},
-         [](Folder& f) { test::writeBytes(f.dir / "links.htm", kPage); },
-         "",
-         [](Folder& f) {
-             EXPECT_EQ(test::readBytes(f.dir / "links.tex"),
-                       crlf({"[Misc|td]", "https://m.example/|M", ""}));
-         }},
-        {"import a page that is none",
-         {"-import-page", "@links.htm"},
-         [](Folder& f) { test::writeBytes(f.dir / "links.htm", "hello\r\n"); },
-         "@links.htm is not a page that Mirel wrote: its table of sections cannot be read",
-         {}},
-        {"import a page whose table ends early",
-         {"-import-page", "@links.htm"},
-         [](Folder& f) { test::writeBytes(f.dir / "links.htm", "<tr>\r\n<td>\r\n"); },
-         "@links.htm is not a page that Mirel wrote: its table of sections cannot be read",
-         {}},
-        {"add a link",
-         {"-add-link", "https://b.example/", "B | b", "Caf\xC3\xA9", "-section", "news"},
-         {},
-         "",
-         [](Folder& f) {
-             EXPECT_NE(
-                 f.catalogue().find("A again\r\nhttps://b.example/|B &#124; b|Caf&#233;\r\n\r\n"),
-                 std::string::npos);
-         }},
-        {"add a link with the section first",
-         {"-section", "Main", "-add-link", "x"},
-         {},
-         "",
-         [](Folder& f) { EXPECT_NE(f.catalogue().find("|Home\r\nx|\r\n"), std::string::npos); }},
-        {"add a link to an unknown section",
-         {"-add-link", "x", "-section", "Sport"},
-         {},
-         "There is no section Sport",
-         {}},
-        {"add a link with an empty address",
-         {"-add-link", "", "T", "-section", "Main"},
-         {},
-         "The address of the link is empty (-add-link URL)",
-         {}},
-        {"add a link with a blank address",
-         {"-add-link", " \t", "T", "-section", "Main"},
-         {},
-         "The address of the link is empty (-add-link URL)",
-         {}},
-        {"add a link to an empty section name",
-         {"-add-link", "x", "-section", ""},
-         {},
-         "The section name is empty (-section NAME)",
-         {}},
-        {"export a section of an empty name",
-         {"-export-section", "", "@s.tex"},
-         {},
-         "The section name is empty (-export-section NAME FILE)",
-         {}},
-        {"export favorites with none stored",
-         {"-export-favorites"},
-         {},
-         "No Favorites folder is stored yet; name one: mirel -export-favorites DIR",
-         {}},
-        {"delete a link everywhere",
-         {"-del-link", "https://A.example/"},
-         [](Folder& f) {
-             test::writeBytes(f.dir / "main.tex",
-                              crlf({"[Main]", "https://a.example/|x", "", "[News|news]",
-                                    "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again",
-                                    "https://a.example|no slash", ""}));
-         },
-         "",
-         [](Folder& f) {
-             EXPECT_EQ(f.catalogue(),
-                       crlf({"[Main]", "", "[News|news]", "https://a.example|no slash", ""}));
-         }},
-        {"import bookmarks",
-         {"-import-bookmarks", kData + "chromium.html"},
-         {},
-         "",
-         [](Folder& f) {
-             EXPECT_NE(
-                 f.catalogue().find(
-                     "[Bookmarks bar / Work]\r\nhttps://docs.example.net/|Docs 'n' notes\r\n"),
-                 std::string::npos);
-         }},
-        {"import what is no bookmark file",
-         {"-import-bookmarks", kData + "notes.txt"},
-         {},
-         kData + "notes.txt is not a browser bookmark file",
-         {}},
-        {"export bookmarks",
-         {"-export-bookmarks", "@b.html"},
-         {},
-         "",
-         [](Folder& f) {
-             EXPECT_NE(
-                 test::readBytes(f.dir / "b.html").find("<DT><H3 MIREL_STYLE=\"news\">News</H3>"),
-                 std::string::npos);
-         }},
-        {"export bookmarks to no folder",
-         {"-export-bookmarks", "@no/b.html"},
-         {},
-         "Cannot create file @no/b.html: No such file or directory",
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Folder f;
-        if (c.setup) c.setup(f);
-        const std::string before = f.catalogue();
-        Lines args;
-        for (const auto& a : c.args) args.push_back(expand(a, f));
-        const CommandLine cmd = parseCommandLine(args);
-        ASSERT_EQ(cmd.error, "");
-        std::ostringstream err;
-        const int status = runJob(cmd, f.dir.path(), err);
-        if (c.error.empty()) {
-            EXPECT_EQ(status, 0);
-            EXPECT_EQ(err.str(), "");
-            if (c.check) c.check(f);
-        } else {
-            EXPECT_EQ(status, 1);
-            EXPECT_EQ(err.str(), expand(c.error, f) + "\n");
-            EXPECT_EQ(f.catalogue(), before);  // a failed command changes nothing
-            if (c.check) c.check(f);           // what it wrote elsewhere before saying so
-        }
+// kCatalogue with `more` after it.
+Lines catalogueAnd(const Lines& more) {
+    Lines out = kCatalogue;
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+}
+const Lines kShortcutHome = {"[InternetShortcut]", "Url=https://mirel.example.org/"};
+
+// clang-format off
+const Case kCases[] = {
+    {"ImportFavoritesFromAFolder", {"-import-favorites", "@fav"}, fav, "",
+     {{"main.tex", catalogueAnd({"[Sport|ie]", "https://ball.example/|Ball", ""})}}},
+    {"ImportFavoritesFromTheStoredFolder", {"/IMPORT-FAVORITES"},
+     [](Folder& f) {
+         fav(f);
+         RegistryStore reg;
+         setFavoritesFolder(reg, f.dir / "fav");
+     },
+     "", {{"main.tex", catalogueAnd({"[Sport|ie]", "https://ball.example/|Ball", ""})}}},
+    {"ImportFavoritesWithNoneStored", {"-import-favorites"}, {},
+     "No Favorites folder is stored yet; name one: mirel -import-favorites DIR", {}},
+    {"ImportFavoritesFromNoFolder", {"-import-favorites", "@nowhere"}, {},
+     "Cannot open folder @nowhere", {}},
+    {"ExportFavorites", {"-export-favorites", "@fav"},
+     [](Folder& f) { fs::create_directory(f.dir / "fav"); }, "",
+     {{"fav/Main/Home.url", kShortcutHome},
+      {"fav/News/A.url", {"[InternetShortcut]", "Url=https://a.example/"}},
+      {"fav/News/A again.url", {"[InternetShortcut]", "Url=HTTPS://A.EXAMPLE/"}},
+      {"main.tex", kCatalogue}}},
+    {"ExportFavoritesThatCannotWriteEveryLink", {"-export-favorites", "@fav"},
+     [](Folder& f) {
+         fs::create_directory(f.dir / "fav");
+         test::writeBytes(f.dir / "main.tex", crlf({"[Rock / Pop]", "http://r/|AC/DC live", "[Links]",
+                                                    "http://a/|Twice", "http://b/|Twice"}));
+     },
+     "1 of 3 links were not written to the Favorites folder @fav:\n"
+     "Section \"Links\", \"Twice\" (http://a/): the link http://b/ of the same name in the "
+     "same folder replaced it",
+     {{"fav/Rock &#47; Pop/AC&#47;DC live.url", {"[InternetShortcut]", "Url=http://r/"}},
+      {"fav/Links/Twice.url", {"[InternetShortcut]", "Url=http://b/"}}}},
+    {"ExportFavoritesToNoFolder", {"-export-favorites", "@nowhere"}, {},
+     "Cannot open folder @nowhere", {}},
+    {"ExportFavoritesWithNoneStored", {"-export-favorites"}, {},
+     "No Favorites folder is stored yet; name one: mirel -export-favorites DIR", {}},
+    {"ImportText", {"-import-text", "@in.tex"},
+     [](Folder& f) {
+         test::writeBytes(f.dir / "in.tex", crlf({"[NEWS|NEWS]", "https://A.example/|A|FIRST", "b|B"}));
+     },
+     "",
+     {{"main.tex", {"[Main]", "https://mirel.example.org/|Home", "", "[News|news]",
+                    "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again", "b|B", ""}}}},
+    {"ImportTextFromNoFile", {"-import-text", "@missing.tex"}, {},
+     "Cannot open file @missing.tex", {}},
+    {"ExportText", {"-export-text", "@out/all.tex"},
+     [](Folder& f) { fs::create_directory(f.dir / "out"); }, "",
+     {{"out/all.tex", kCatalogue}, {"main.tex", kCatalogue},
+      {"mirel.ini", {"[Main]", "SavePath=@out/"}}}},
+    {"ExportTextToAFolderTheSettingsFileCannotHold", {"-export-text", "@out \xc3\xa9/all.tex"},
+     [](Folder& f) { fs::create_directory(f.dir / "out \xc3\xa9"); },
+     "The path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
+     "windows-1251 cannot hold every character of it",
+     {}},
+    {"ExportTextToNoFolder", {"-export-text", "@no/all.tex"}, {},
+     "Cannot create file @no/all.tex: No such file or directory", {}},
+    {"ExportASectionFoundInAnyCase", {"-export-section", "NEWS", "@news.tex"}, {}, "",
+     {{"news.tex", {"[News|news]", "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again"}}}},
+    {"ExportAnUnknownSection", {"-export-section", "Sport", "@s.tex"}, {},
+     "There is no section Sport", {}},
+    {"ExportASectionOfAnEmptyName", {"-export-section", "", "@s.tex"}, {},
+     "The section name is empty (-export-section NAME FILE)", {}},
+    {"ImportAPage", {"-import-page", "@links.htm"},
+     [](Folder& f) { test::writeBytes(f.dir / "links.htm", kPage); }, "",
+     {{"links.tex", {"[Misc|td]", "https://m.example/|M", ""}}, {"main.tex", kCatalogue}}},
+    {"ImportAPageThatIsNone", {"-import-page", "@links.htm"},
+     [](Folder& f) { test::writeBytes(f.dir / "links.htm", "hello\r\n"); },
+     "@links.htm is not a page that Mirel wrote: its table of sections cannot be read", {}},
+    {"ImportAPageWhoseTableEndsEarly", {"-import-page", "@links.htm"},
+     [](Folder& f) { test::writeBytes(f.dir / "links.htm", "<tr>\r\n<td>\r\n"); },
+     "@links.htm is not a page that Mirel wrote: its table of sections cannot be read", {}},
+    {"AddALink", {"-add-link", "https://b.example/", "B | b", "Caf\xC3\xA9", "-section", "news"},
+     {}, "",
+     {{"main.tex", {"[Main]", "https://mirel.example.org/|Home", "", "[News|news]",
+                    "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again",
+                    "https://b.example/|B &#124; b|Caf&#233;", ""}},
+      {"main.tex.bak", kCatalogue}}},
+    {"AddALinkWithTheSectionFirst", {"-section", "Main", "-add-link", "x"}, {}, "",
+     {{"main.tex", {"[Main]", "https://mirel.example.org/|Home", "x|", "", "[News|news]",
+                    "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again", ""}}}},
+    {"AddALinkToAnUnknownSection", {"-add-link", "x", "-section", "Sport"}, {},
+     "There is no section Sport", {}},
+    {"AddALinkWithAnEmptyAddress", {"-add-link", "", "T", "-section", "Main"}, {},
+     "The address of the link is empty (-add-link URL)", {}},
+    {"AddALinkWithABlankAddress", {"-add-link", " \t", "T", "-section", "Main"}, {},
+     "The address of the link is empty (-add-link URL)", {}},
+    {"AddALinkToAnEmptySectionName", {"-add-link", "x", "-section", ""}, {},
+     "The section name is empty (-section NAME)", {}},
+    {"DeleteALinkEverywhere", {"-del-link", "https://A.example/"},
+     [](Folder& f) {
+         test::writeBytes(f.dir / "main.tex",
+                          crlf({"[Main]", "https://a.example/|x", "", "[News|news]",
+                                "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again",
+                                "https://a.example|no slash", ""}));
+     },
+     "", {{"main.tex", {"[Main]", "", "[News|news]", "https://a.example|no slash", ""}}}},
+    {"DeleteALinkThatIsNowhere", {"-del-link", "https://none.example/"}, {}, "",
+     {{"main.tex", kCatalogue}}},
+    {"ImportBookmarks", {"-import-bookmarks", kData + "chromium.html"}, {}, "",
+     {{"main.tex", catalogueAnd({"[Bookmarks bar]", "https://www.example.org/|Example", "",
+                                 "[Bookmarks bar / Work]", "https://docs.example.net/|Docs 'n' notes",
+                                 "", "[Other bookmarks]",
+                                 "https://shop.example.ru/|\xcc\xe0\xe3\xe0\xe7\xe8\xed", ""})}}},
+    {"ImportWhatIsNoBookmarkFile", {"-import-bookmarks", kData + "notes.txt"}, {},
+     kData + "notes.txt is not a browser bookmark file", {}},
+    {"ExportBookmarksToNoFolder", {"-export-bookmarks", "@no/b.html"}, {},
+     "Cannot create file @no/b.html: No such file or directory", {}},
+};
+// clang-format on
+
+class CommandLineJob : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandLineJob, SucceedsOrReportsItsErrorAndLeavesTheFiles) {
+    const Case& c = GetParam();
+    Folder f;
+    if (c.setup) c.setup(f);
+    const std::string before = f.catalogue();
+    Lines args;
+    for (const auto& a : c.args) args.push_back(expand(a, f));
+    const CommandLine cmd = parseCommandLine(args);
+    ASSERT_EQ(cmd.error, "");
+    std::ostringstream err;
+    const int status = runJob(cmd, f.dir.path(), err);
+    if (c.error.empty()) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(err.str(), "");
+    } else {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err.str(), expand(c.error, f) + "\n");
+        EXPECT_EQ(f.catalogue(), before);  // a failed command changes nothing
+        EXPECT_FALSE(test::exists(f.dir / "main.tex.bak"));
     }
+    for (const auto& [path, lines] : c.files) {
+        Lines want;
+        for (const auto& l : lines) want.push_back(expand(l, f));
+        EXPECT_EQ(test::readBytes(f.dir / path), crlf(want)) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandLineJob, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The bookmark file export, whole, is checked by the bookmark tests; here only that the
+// command writes it.
+TEST(CommandLineJobs, ExportBookmarksWritesTheFile) {
+    Folder f;
+    std::ostringstream err;
+    ASSERT_EQ(runJob(parseCommandLine({"-export-bookmarks", f.dir / "b.html"}), f.dir.path(), err),
+              0)
+        << err.str();
+    EXPECT_NE(test::readBytes(f.dir / "b.html").find("<DT><H3 MIREL_STYLE=\"news\">News</H3>"),
+              std::string::npos);
 }
 
 // The window holds the folder for its life (here: its lock, taken in this process).

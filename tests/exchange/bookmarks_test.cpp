@@ -8,6 +8,7 @@
 #include "exchange/htmltext.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "support/catalogueflat.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -22,15 +23,7 @@ const std::string kData = std::string(MIREL_TEST_DATA) + "/bookmarks/";
 // UTF-8 text of a test as code-page bytes (the active code page holds it).
 std::string cp(std::string_view utf8) { return CodePage::active().fromFileName(utf8); }
 
-// The catalogue as "[entry]" followed by its links, section after section.
-Lines flat(const CatalogueDocument& doc) {
-    Lines out;
-    for (const auto& s : doc.catalogue().sections()) {
-        out.push_back("[" + s.entry + "]");
-        out.insert(out.end(), s.links.begin(), s.links.end());
-    }
-    return out;
-}
+using test::flat;
 
 class Bookmarks : public ::testing::Test {
 protected:

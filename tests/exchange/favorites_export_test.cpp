@@ -17,6 +17,7 @@
 
 #include "catalogue/document.h"
 #include "exchange/favorites.h"
+#include "support/killedchild.h"
 #include "support/testutil.h"
 
 // Every sync this test program makes is counted on its way to the C library.
@@ -51,9 +52,7 @@ using Lines = std::vector<std::string>;
 using test::readBytes;
 using test::TempDir;
 
-std::string shortcutBytes(const std::string& url) {
-    return test::crlf({"[InternetShortcut]", "Url=" + url});
-}
+using test::shortcutBytes;
 
 // `sections` sections "S<n>" of `per` links "http://<tag>/<n>/<k>|L<k>".
 void fill(CatalogueDocument& doc, int sections, int per, const std::string& tag) {
@@ -216,62 +215,51 @@ std::map<std::string, std::string> exported(int sections, int per, const std::st
 // be wholly what it was before that export or wholly what it exports, and the next
 // export must finish and leave no temporary.
 TEST(KilledFavoritesExport, EveryShortcutIsWhollyOldOrNewAndNoTemporaryIsLeft) {
-    using Clock = std::chrono::steady_clock;
     constexpr int kSections = 5, kPer = 60;
     TempDir dir;
     const std::string root = dir / "Fav";
     fs::create_directories(root);
     CatalogueDocument doc(dir.path());
 
-    // Exports the links tagged `tag`, killed `delay` after it starts (never when negative).
-    auto run = [&](const std::string& tag, Clock::duration delay) {
+    // Exports the links tagged `tag` in a child that ends as `ending` says.
+    auto run = [&](const std::string& tag, test::Ending ending = {}) {
         fill(doc, kSections, kPer, tag);
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            (void)!::write(fds[1], "r", 1);
-            ExportFavorites(root, doc);
-            (void)!::write(fds[1], "d", 1);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        char c = 0;
-        ASSERT_EQ(::read(fds[0], &c, 1), 1);
-        if (delay >= Clock::duration::zero()) {
-            std::this_thread::sleep_for(delay);
-            ::kill(pid, SIGKILL);
-        }
-        (void)!::read(fds[0], &c, 1);
-        ::close(fds[0]);
-        ::waitpid(pid, nullptr, 0);
+        return test::runInChild([&] { return [&] { ExportFavorites(root, doc); }; }, ending);
+    };
+    // Every shortcut is what it was before the export of `tag` or what that export writes.
+    auto wholly = [&](const std::map<std::string, std::string>& before, const std::string& tag,
+                      Lines* hidden) {
+        const auto fresh = exported(kSections, kPer, tag);
+        const auto now = files(root, hidden);
+        ASSERT_EQ(now.size(), before.size()) << tag;
+        for (const auto& [rel, bytes] : now)
+            EXPECT_TRUE(bytes == before.at(rel) || bytes == fresh.at(rel)) << tag << ": " << rel;
     };
 
-    const auto t0 = Clock::now();
-    run("first", Clock::duration(-1));
-    const Clock::duration took = Clock::now() - t0;
+    const test::ChildEnd first = run("first");
+    ASSERT_TRUE(first.finished);
     ASSERT_EQ(files(root), exported(kSections, kPer, "first"));
 
-    int killedMidway = 0;
+    // Killed for certain inside the first shortcut's write: a temporary is left.
+    {
+        const auto before = files(root);
+        EXPECT_EQ(run("cut", {.fileSizeLimit = 8}).signal, SIGXFSZ);
+        Lines hidden;
+        wholly(before, "cut", &hidden);
+        EXPECT_NE(hidden, Lines{});
+    }
+    // Killed at moments from the start of the export to a little past its usual end.
     constexpr int kKills = 10;
     for (int i = 0; i < kKills; ++i) {
         const std::string tag = "kill" + std::to_string(i);
         const auto before = files(root);
-        const auto fresh = exported(kSections, kPer, tag);
-        run(tag, took * i / (kKills - 2));
-        Lines hidden;
-        const auto now = files(root, &hidden);
-        if (!hidden.empty()) ++killedMidway;
-        ASSERT_EQ(now.size(), before.size()) << tag;
-        for (const auto& [rel, bytes] : now)
-            EXPECT_TRUE(bytes == before.at(rel) || bytes == fresh.at(rel)) << tag << ": " << rel;
+        run(tag, {.killAfter = first.took * i / (kKills - 2)});
+        wholly(before, tag, nullptr);
     }
-    run("last", Clock::duration(-1));
+    EXPECT_TRUE(run("last").finished);
     Lines hidden;
     EXPECT_EQ(files(root, &hidden), exported(kSections, kPer, "last"));
     EXPECT_EQ(hidden, Lines{});
-    EXPECT_GT(killedMidway, 0);
 }
 
 }  // namespace

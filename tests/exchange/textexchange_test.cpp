@@ -4,6 +4,7 @@
 
 #include "catalogue/document.h"
 #include "platform/error.h"
+#include "support/catalogueflat.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -13,15 +14,7 @@ using Lines = std::vector<std::string>;
 using test::crlf;
 using test::TempDir;
 
-// The catalogue as "[entry]" followed by its links, section after section.
-Lines flat(const CatalogueDocument& doc) {
-    Lines out;
-    for (const auto& s : doc.catalogue().sections()) {
-        out.push_back("[" + s.entry + "]");
-        out.insert(out.end(), s.links.begin(), s.links.end());
-    }
-    return out;
-}
+using test::flat;
 
 class TextExchange : public ::testing::Test {
 protected:

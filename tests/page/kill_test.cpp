@@ -4,24 +4,17 @@
 // wholly new, and the next run must succeed and leave no temporary file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
+#include "support/killedchild.h"
 #include "support/testutil.h"
 
 namespace mirel {
 namespace {
-
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct Writer {
     const char* name;
@@ -73,54 +66,11 @@ const Writer kWriters[] = {
      }},
 };
 
-// Runs the writer in a child; kills it `delay` after it starts writing (never when
-// negative). Returns how long the write took when it was not killed.
-Clock::duration runChild(const Writer& w, const std::string& dir, Clock::duration delay) {
-    int fds[2];
-    if (::pipe(fds) != 0) throw std::runtime_error("pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        int code = 0;
-        try {
-            auto write = w.prepare(dir);
-            (void)!::write(fds[1], "r", 1);
-            write();
-            (void)!::write(fds[1], "d", 1);
-        } catch (...) {
-            code = 1;
-        }
-        ::_exit(code);
-    }
-    ::close(fds[1]);
-    char c = 0;
-    const bool ready = ::read(fds[0], &c, 1) == 1;
-    const auto start = Clock::now();
-    if (ready && delay >= Clock::duration::zero()) {
-        std::this_thread::sleep_for(delay);
-        ::kill(pid, SIGKILL);
-    }
-    // The end of the write, not of the process: a sanitizer's exit takes a while.
-    (void)!::read(fds[0], &c, 1);
-    const auto took = Clock::now() - start;
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (delay < Clock::duration::zero()) {
-        EXPECT_TRUE(ready && WIFEXITED(status) && WEXITSTATUS(status) == 0) << w.name << " failed";
-    }
-    return took;
-}
-
-std::vector<std::string> hiddenNames(const std::string& dir) {
-    std::vector<std::string> out;
-    for (const auto& n : test::listNames(dir))
-        if (n.front() == '.') out.push_back(n);
-    return out;
+test::ChildEnd runChild(const Writer& w, const std::string& dir, test::Ending ending = {}) {
+    return test::runInChild([&w, &dir] { return w.prepare(dir); }, ending);
 }
 
 TEST(KilledWrite, FileIsWhollyOldOrNewAndNoTemporaryIsLeft) {
-    int killedMidway = 0;
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(w.name);
         test::TempDir dir;
@@ -128,29 +78,34 @@ TEST(KilledWrite, FileIsWhollyOldOrNewAndNoTemporaryIsLeft) {
         const std::string path = dir / w.file;
         const std::string oldBytes = test::readBytes(path);
         // A whole run first: the new content and how long its write takes.
-        const Clock::duration took = runChild(w, dir.path(), Clock::duration(-1));
+        const test::ChildEnd whole = runChild(w, dir.path());
+        ASSERT_TRUE(whole.finished);
         const std::string newBytes = test::readBytes(path);
         ASSERT_NE(newBytes, oldBytes);
 
+        // Killed for certain inside the write: the file is still old and the temporary
+        // is left behind for the next run to sweep.
+        test::writeBytes(path, oldBytes);
+        const test::ChildEnd cut = runChild(w, dir.path(), {.fileSizeLimit = newBytes.size() / 2});
+        EXPECT_EQ(cut.signal, SIGXFSZ);
+        EXPECT_EQ(test::readBytes(path), oldBytes);
+        EXPECT_NE(test::hiddenNames(dir.path()), std::vector<std::string>{});
+
+        // Killed at moments from the start of the write to a little past its usual end.
         constexpr int kKills = 20;
         for (int i = 0; i < kKills; ++i) {
             test::writeBytes(path, oldBytes);
-            // From the start of the write to a little past its usual end.
-            runChild(w, dir.path(), took * i / (kKills - 4));
+            runChild(w, dir.path(), {.killAfter = whole.took * i / (kKills - 4)});
             const std::string now = test::readBytes(path);
             EXPECT_TRUE(now == oldBytes || now == newBytes)
                 << "kill " << i << ": the file holds " << now.size() << " bytes of neither";
-            if (!hiddenNames(dir.path()).empty()) ++killedMidway;
         }
         // The next run trips over nothing and sweeps what the killed ones left.
         test::writeBytes(path, oldBytes);
-        runChild(w, dir.path(), Clock::duration(-1));
+        EXPECT_TRUE(runChild(w, dir.path()).finished);
         EXPECT_EQ(test::readBytes(path), newBytes);
-        EXPECT_EQ(hiddenNames(dir.path()), std::vector<std::string>{});
+        EXPECT_EQ(test::hiddenNames(dir.path()), std::vector<std::string>{});
     }
-    // Some kills landed inside a write, after its temporary file was made (where they
-    // land in the small settings write depends on the machine and the build).
-    EXPECT_GT(killedMidway, 0);
 }
 
 }  // namespace

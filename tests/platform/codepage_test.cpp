@@ -6,7 +6,6 @@
 #include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 
-#include <chrono>
 #include <memory>
 
 #include "platform/error.h"
@@ -164,22 +163,14 @@ TEST(CodePage, ActiveIsProcessWide) {
     EXPECT_TRUE(CodePage::active().isDefault());
 }
 
-// A merge of 100,000 link lines folds every one of them.
-TEST(CodePage, FoldKeyIsFastForSingleBytePages) {
+// A key keeps every byte of a line: a fold never shortens or drops one (its speed is
+// measured in bench/bench_text.cpp).
+TEST(CodePage, FoldKeyKeepsTheLineLength) {
     CodePage cp;
-    std::string line =
+    const std::string line =
         "http://example.com/" + kNewsUpper + "|" + kNewsUpper + " title|description text";
-    auto t0 = std::chrono::steady_clock::now();
-    std::size_t total = 0;
-    for (int i = 0; i < 100000; ++i) total += cp.foldKey(line).size();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - t0);
-    EXPECT_EQ(total, line.size() * 100000);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(ms.count(), 500);  // optimised builds only: a sanitizer build is far slower
-#else
-    (void)ms;
-#endif
+    EXPECT_EQ(cp.foldKey(line).size(), line.size());
+    EXPECT_EQ(cp.foldKey(kNewsUpper), cp.foldKey(kNewsLower));
 }
 
 namespace mirel {

@@ -19,12 +19,7 @@ using test::readBytes;
 using test::TempDir;
 using test::writeBytes;
 
-Lines hiddenNames(const std::string& folder) {
-    Lines out;
-    for (const auto& n : test::listNames(folder))
-        if (n.front() == '.') out.push_back(n);
-    return out;
-}
+using test::hiddenNames;
 
 // A process id that no process has now: a child that has ended.
 pid_t deadPid() {

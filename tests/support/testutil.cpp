@@ -68,6 +68,17 @@ std::vector<std::string> listNames(const std::string& folder) {
     return names;
 }
 
+std::vector<std::string> hiddenNames(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& n : listNames(folder))
+        if (n.front() == '.') out.push_back(n);
+    return out;
+}
+
+std::string shortcutBytes(const std::string& url) {
+    return crlf({"[InternetShortcut]", "Url=" + url});
+}
+
 int run(const std::string& command, std::string* out) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return -1;

@@ -27,6 +27,10 @@ std::string crlf(const std::vector<std::string>& lines);
 bool exists(const std::string& path);
 // Names in a folder, sorted.
 std::vector<std::string> listNames(const std::string& folder);
+// The names in a folder that begin with "." (a safe replace's temporaries), sorted.
+std::vector<std::string> hiddenNames(const std::string& folder);
+// An Internet Shortcut file as the Favorites export writes it.
+std::string shortcutBytes(const std::string& url);
 // Runs a shell command, returns its exit status; output captured into `out` if given.
 int run(const std::string& command, std::string* out = nullptr);
 

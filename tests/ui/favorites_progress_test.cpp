@@ -13,10 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string shortcutBytes(const std::string& url) {
-    return crlf({"[InternetShortcut]", "Url=" + url});
-}
-
 QPushButton* cancelButton(QProgressDialog& d) { return d.findChild<QPushButton*>(); }
 
 class FavoritesProgress : public WindowTest {
@@ -34,12 +30,6 @@ protected:
         fs::create_directories(dir / "Fav/S0");
         writeBytes(dir / "Fav/S0/L9.url", shortcutBytes("http://old/"));
         setFavoritesFolder(registry, dir / "Fav");
-    }
-    Lines hiddenNames(const std::string& folder) {
-        Lines out;
-        for (const auto& n : listNames(folder))
-            if (n.front() == '.' && n != ".url") out.push_back(n);
-        return out;
     }
 };
 
@@ -67,8 +57,9 @@ TEST_F(FavoritesProgress, ExportShowsAModalDialogAndTheWindowGoesOnPainting) {
             paints = 0;
             button->update();  // something to paint
         }
-        // As slow as a busy disk: the window must not wait for the end to paint.
-        if (done >= 1 && done <= 3) QThread::msleep(40);
+        // As slow as a busy disk, until the window has painted: it must not wait
+        // for the end of the export to paint.
+        if (done >= 1 && paints == 0) QThread::msleep(40);
         steps.push_back(done);
     };
     QTimer::singleShot(0, [&timerRan] { timerRan = true; });

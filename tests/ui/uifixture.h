@@ -194,11 +194,12 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
 };
 
-// Runs until `done` holds or a second has passed.
+// Runs events until `done`; the limit only ends a test that would otherwise hang, so it
+// is far above what a sanitizer build on a busy machine needs.
 inline bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
 

@@ -1,6 +1,8 @@
 // Every button, menu item and context-menu item of the window, clicked or triggered
 // by its object name as a user would reach it, runs its command.
 #include <QTextCursor>
+#include <QToolButton>
+#include <set>
 
 #include "platform/profile.h"
 #include "ui/uitext.h"
@@ -99,41 +101,69 @@ const Check gridTakenBack = [](Wiring& t) {
     EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"});
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Wiring,
-    ::testing::Values(
-        // toolbar and main menu
-        WiredCase{"btStart", "", pageWritten}, WiredCase{"mnStart", "", pageWritten},
-        WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
-        WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
-        WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
-        WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
-        WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
-        // the style sheet editor's context menu
-        WiredCase{"Color1", "colour:#ff0000", {}},
-        // section list bar and context menu
-        WiredCase{"btNew1", "dialog:frNewRazdel", {}}, WiredCase{"btNew", "dialog:frNewRazdel", {}},
-        WiredCase{"btDel1", "confirm:Удалить раздел", {}},
-        WiredCase{"btDel", "confirm:Удалить раздел", {}}, WiredCase{"btUp1", "", movedUp},
-        WiredCase{"btDown1", "", movedUp, 0}, WiredCase{"sohoBitBtn3", "", catalogueSaved},
-        WiredCase{"btSave1", "", catalogueSaved}, WiredCase{"btExport", "save:", {}},
-        WiredCase{"btRename", "input:Input", {}}, WiredCase{"btCheckLinks", "", checkListed},
-        WiredCase{"btRefresh", "", [](Wiring& t) { EXPECT_EQ(t.w().selectedSection(), 0); }},
-        // link bar and the grid's context menu
-        WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},
-        WiredCase{"mnEdit1", "dialog:frNewAddr", {}},
-        WiredCase{"btDel2", "confirm:Удалить описание «", {}},
-        WiredCase{"mnDel1", "confirm:Удалить описание «", {}},
-        WiredCase{"btUp2", "", rowsSwapped, 0, 2}, WiredCase{"btDown2", "", rowsSwapped, 0, 1},
-        WiredCase{"sohoBitBtn2", "", gridTakenBack}, WiredCase{"mnSave1", "", gridTakenBack},
-        WiredCase{"btRefRazd", "", [](Wiring& t) { EXPECT_EQ(t.rows().cell(1, 1), "c"); }},
-        // the clipboard capture arrives with the browser hooks
-        WiredCase{"btClip", "", {}},
-        // Favorites page
-        WiredCase{"Import", "folder:", {}}, WiredCase{"Export", "folder:", {}},
-        WiredCase{"ImportText", "open:", {}}, WiredCase{"ExportText", "save:", {}},
-        WiredCase{"sohoBitBtn1", "error:Cannot open file", {}},
-        WiredCase{"ImportBookmarks", "open:", {}}, WiredCase{"ExportBookmarks", "save:", {}}));
+const WiredCase kWired[] = {
+    // toolbar and main menu
+    WiredCase{"btStart", "", pageWritten}, WiredCase{"mnStart", "", pageWritten},
+    WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
+    WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
+    WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
+    WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
+    WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
+    // the style sheet editor's context menu
+    WiredCase{"Color1", "colour:#ff0000", {}},
+    // section list bar and context menu
+    WiredCase{"btNew1", "dialog:frNewRazdel", {}}, WiredCase{"btNew", "dialog:frNewRazdel", {}},
+    WiredCase{"btDel1", "confirm:Удалить раздел", {}},
+    WiredCase{"btDel", "confirm:Удалить раздел", {}}, WiredCase{"btUp1", "", movedUp},
+    WiredCase{"btDown1", "", movedUp, 0}, WiredCase{"sohoBitBtn3", "", catalogueSaved},
+    WiredCase{"btSave1", "", catalogueSaved}, WiredCase{"btExport", "save:", {}},
+    WiredCase{"btRename", "input:Input", {}}, WiredCase{"btCheckLinks", "", checkListed},
+    WiredCase{"btRefresh", "", [](Wiring& t) { EXPECT_EQ(t.w().selectedSection(), 0); }},
+    // link bar and the grid's context menu
+    WiredCase{"btNew2", "dialog:frNewAddr", {}}, WiredCase{"mnNew1", "dialog:frNewAddr", {}},
+    WiredCase{"mnEdit1", "dialog:frNewAddr", {}},
+    WiredCase{"btDel2", "confirm:Удалить описание «", {}},
+    WiredCase{"mnDel1", "confirm:Удалить описание «", {}},
+    WiredCase{"btUp2", "", rowsSwapped, 0, 2}, WiredCase{"btDown2", "", rowsSwapped, 0, 1},
+    WiredCase{"sohoBitBtn2", "", gridTakenBack}, WiredCase{"mnSave1", "", gridTakenBack},
+    WiredCase{"btRefRazd", "", [](Wiring& t) { EXPECT_EQ(t.rows().cell(1, 1), "c"); }},
+    // the clipboard capture arrives with the browser hooks
+    WiredCase{"btClip", "", {}},
+    // Favorites page
+    WiredCase{"Import", "folder:", {}}, WiredCase{"Export", "folder:", {}},
+    WiredCase{"ImportText", "open:", {}}, WiredCase{"ExportText", "save:", {}},
+    WiredCase{"sohoBitBtn1", "error:Cannot open file", {}},
+    WiredCase{"ImportBookmarks", "open:", {}}, WiredCase{"ExportBookmarks", "save:", {}}};
+
+INSTANTIATE_TEST_SUITE_P(Controls, Wiring, ::testing::ValuesIn(kWired));
+
+// A control added to the window without a row above fails here: every named button and
+// menu item of the window (not of its dialogs) that runs something has one.
+TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
+    Window& w = start();
+    std::set<QString> wired;
+    for (const WiredCase& c : kWired) wired.insert(QString::fromLatin1(c.control));
+    std::set<QString> missing;
+    auto check = [&](QObject* o) {
+        const QString name = o->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || wired.count(name)) return;
+        missing.insert(name);
+    };
+    for (QAbstractButton* b : w.form().findChildren<QAbstractButton*>()) {
+        // Settings (check boxes), a tab's own buttons and the dialogs' buttons run no
+        // command of the window.
+        if (b->isCheckable() || b->window() != &w.form()) continue;
+        if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->menu()) continue;
+        check(b);
+    }
+    for (QAction* a : w.form().findChildren<QAction*>()) {
+        if (a->menu() || a->isSeparator() || a->isCheckable()) continue;
+        const QWidget* owner = qobject_cast<QWidget*>(a->parent());
+        if (owner && owner->window() != &w.form()) continue;
+        check(a);
+    }
+    EXPECT_EQ(missing, std::set<QString>{}) << "controls without a row in kWired";
+}
 
 TEST_F(WindowTest, DoubleClicksRenameTheSectionAndOpenTheLink) {
     writeFile("main.tex", {"[A]", "http://a.example/|1"});

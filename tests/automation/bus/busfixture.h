@@ -67,11 +67,16 @@ public:
     ~Process() {
         if (pid_ <= 0 || exited_) return;
         kill(pid_, SIGTERM);
-        if (wait(std::chrono::seconds(3)) < -1) {
+        const int status = wait(checkEnd_ ? std::chrono::seconds(60) : std::chrono::seconds(3));
+        if (status == -2) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        // A sanitizer report at the program's end (a leak) makes the status non-zero.
+        if (checkEnd_) EXPECT_EQ(status, 0) << "the program did not end cleanly on SIGTERM";
     }
+    // The program handles SIGTERM: the test's end checks that it then exits with 0.
+    void checkEnd() { checkEnd_ = true; }
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
@@ -95,6 +100,7 @@ public:
 private:
     pid_t pid_ = -1;
     bool exited_ = false;
+    bool checkEnd_ = false;
 };
 
 inline std::vector<std::string> logLines(const std::string& path) {
@@ -165,6 +171,7 @@ struct BusTest : ::testing::Test {
     std::unique_ptr<Process> startServer(std::vector<std::string> switches = {}) {
         switches.insert(switches.begin(), serverPath());
         auto p = std::make_unique<Process>(switches);
+        p->checkEnd();
         EXPECT_TRUE(waitForLine(logPath, "ready")) << "the server did not come up";
         return p;
     }

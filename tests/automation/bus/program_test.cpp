@@ -65,6 +65,7 @@ struct Program : BusTest {
     std::unique_ptr<Process> startProgram() {
         // timeout passes the test's SIGTERM on to the program.
         auto p = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/timeout", "60", exe});
+        p->checkEnd();
         EXPECT_TRUE(waitUntil(nameOnBus, 20s)) << "the program did not come up on the bus";
         return p;
     }

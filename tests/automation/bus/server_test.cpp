@@ -79,13 +79,13 @@ TEST_F(BusTest, WrongArgumentsAreRefusedAndChangeNothing) {
 // brings that dialog to the front, where the user sees what it waits for.
 TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     auto server = startServer();
-    std::string out;
-    const std::string both =
-        "{ " + gdbusCommand("AddLink", gvString("http://slow/") + " " + gvString("t")) + "; } > '" +
-        (dir / "first") + "' & sleep 0.3; " + gdbusCommand("DelLink", gvString("http://second/")) +
-        "; wait";
-    run(both, &out);
-    EXPECT_EQ(out, "()\n");
+    Process first({"/bin/sh", "-c",
+                   gdbusCommand("AddLink", gvString("http://slow/") + " " + gvString("t")) +
+                       " > '" + (dir / "first") + "'"});
+    ASSERT_TRUE(waitForLine(logPath, "add begin http://slow/ | t | "));
+    // The first call's dialog stays open until this one waits behind it.
+    EXPECT_EQ(call("DelLink", gvString("http://second/")), "()\n");
+    EXPECT_EQ(first.wait(20s), 0);
     EXPECT_EQ(readBytes(dir / "first"), "()\n");
     EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://slow/ | t | ", "front",
                             "add end http://slow/", "start", "del begin http://second/",
@@ -95,12 +95,13 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
 // A call that arrives while the window shows a dialog of its own waits for it to close
 // instead of opening its own on top.
 TEST_F(BusTest, ACallWaitsForTheWindowsOwnDialog) {
-    setenv("MIREL_TEST_BUSY_MS", "1500", 1);
+    setenv("MIREL_TEST_BUSY", "1", 1);
     auto server = startServer();
-    unsetenv("MIREL_TEST_BUSY_MS");
+    unsetenv("MIREL_TEST_BUSY");
     EXPECT_EQ(call("DelLink", gvString("http://x/")), "()\n");
-    EXPECT_EQ(log(), (Lines{"ready", "front", "own dialog closed", "del begin http://x/",
-                            "del end http://x/", "start"}));
+    EXPECT_EQ(log(),
+              (Lines{"ready", "a call waits for the own dialog", "front", "own dialog closed",
+                     "del begin http://x/", "del end http://x/", "start"}));
 }
 
 // The counted calls answer how many links the user let the program add or delete, so

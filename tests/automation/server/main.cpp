@@ -3,16 +3,16 @@
 //
 // MIREL_TEST_LOG         file the window's log lines are appended to (code-page bytes)
 // MIREL_TEST_MAX_SECONDS the process ends with status 3 after this long, whatever happens
-// MIREL_TEST_BUSY_MS     the window has a dialog of its own open for this long after start
+// MIREL_TEST_BUSY        the window has a dialog of its own open after start; it closes
+//                        once the server has asked twice, so a call has waited for it
 //
-// Scripted answers: an address containing "slow" keeps its dialog open for a second
-// (the event loop runs meanwhile), "hold" until the file named by MIREL_TEST_RELEASE
-// exists; "unwritable" makes the following Start fail as a page that cannot be
-// written does; "cancel" is an add the user cancels; a delete takes away as many
-// links as the address has "x" characters.
+// Scripted answers: an address containing "slow" keeps its dialog open (the event loop
+// runs meanwhile) until another call waits behind it, "hold" until the file named by
+// MIREL_TEST_RELEASE exists; "unwritable" makes the following Start fail as a page
+// that cannot be written does; "cancel" is an add the user cancels; a delete takes
+// away as many links as the address has "x" characters.
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "app/endsignals.h"
 #include "automation/automationserver.h"
 #include "automation/automationtarget.h"
 #include "automation/registration.h"
@@ -40,17 +41,15 @@ void log(const std::string& line) {
 
 class ScriptedWindow : public mirel::AutomationTarget {
 public:
-    ScriptedWindow() {
-        if (const char* ms = std::getenv("MIREL_TEST_BUSY_MS")) busyMs_ = std::atoi(ms);
-        clock_.start();
-    }
+    ScriptedWindow() : ownDialog_(std::getenv("MIREL_TEST_BUSY") != nullptr) {}
+    void setServer(const mirel::AutomationServer* server) { server_ = server; }
     bool isBusy() const override {
-        const bool busy = clock_.elapsed() < busyMs_;
-        if (!busy && busyMs_ > 0 && !busyLogged_) {
-            busyLogged_ = true;
-            log("own dialog closed");
-        }
-        return busy;
+        if (!ownDialog_) return false;
+        if (++asked_ == 1) log("a call waits for the own dialog");
+        if (asked_ <= 2) return true;
+        ownDialog_ = false;
+        log("own dialog closed");
+        return false;
     }
     void restoreAndRaise() override { log("raise"); }
     void bringBlockingToFront() override { log("front"); }
@@ -79,23 +78,26 @@ private:
     void dialog(const std::string& address) {
         failStart_ = address.find("unwritable") != std::string::npos;
         QEventLoop loop;
-        if (address.find("slow") != std::string::npos) {
-            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-            loop.exec();
+        QTimer poll;
+        if (address.find("slow") != std::string::npos && server_) {
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (server_->waitingCalls() > 0) loop.quit();
+            });
         } else if (address.find("hold") != std::string::npos) {
             const char* release = std::getenv("MIREL_TEST_RELEASE");
-            QTimer poll;
             QObject::connect(&poll, &QTimer::timeout, [&] {
                 if (release && std::ifstream(release)) loop.quit();
             });
-            poll.start(20);
-            loop.exec();
+        } else {
+            return;
         }
+        poll.start(10);
+        loop.exec();
     }
     bool failStart_ = false;
-    QElapsedTimer clock_;
-    qint64 busyMs_ = 0;
-    mutable bool busyLogged_ = false;
+    const mirel::AutomationServer* server_ = nullptr;
+    mutable bool ownDialog_;
+    mutable int asked_ = 0;
 };
 
 }  // namespace
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
 
     ScriptedWindow window;
     mirel::AutomationServer server(window, mode, bus);
+    window.setServer(&server);
     QString why;
     if (!server.publish(&why)) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
@@ -143,6 +146,9 @@ int main(int argc, char** argv) {
         log("quit");
         app.quit();
     });
+    // Ended by the test with SIGTERM: a normal return, so the leak check at exit runs.
+    mirel::EndSignals ending;
+    QObject::connect(&ending, &mirel::EndSignals::received, [] { QCoreApplication::exit(0); });
     log("ready");
     return app.exec();
 }
