@@ -61,7 +61,6 @@ void Catalogue::setLinks(std::size_t i, LinkLines links) {
 }
 
 void Catalogue::restoreSections(std::vector<Section> sections) {
-    linesGo(kAllSections);
     dropIndex();
     sections_ = std::move(sections);
 }

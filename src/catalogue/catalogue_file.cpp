@@ -97,6 +97,28 @@ void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
     reader.finish();
 }
 
+namespace {
+
+// Collects the sections of a catalogue read as views into its bytes.
+class TextBuilder {
+public:
+    explicit TextBuilder(CatalogueText& text) : text_(text) {}
+    void open(std::string_view) {}
+    void preamble(std::string_view&& l) { text_.preamble.push_back(l); }
+    void link(std::string_view&& l) { text_.lines.push_back(l); }
+    void keep(std::string_view&& entry) {
+        text_.sections.push_back({entry, first_, text_.lines.size() - first_});
+        first_ = text_.lines.size();
+    }
+    void drop() { text_.lines.resize(first_); }
+
+private:
+    CatalogueText& text_;
+    std::size_t first_ = 0;
+};
+
+}  // namespace
+
 CatalogueText readCatalogueText(const std::string& path) {
     return parseCatalogueText(readFileBytes(path));
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The catalogue file's layout and grammar, and the legacy two-level catalogue.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,7 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat);
 // tells whether a NUL byte ended the text early.
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul);
 
-// A catalogue read for one pass over it (the command line's Start): the file's bytes
+// A catalogue read for one pass over it (the queries of the command line): the file's bytes
 // held once, every line a view into them, no heap block per line.
 struct CatalogueText {
     struct Section {
