@@ -95,12 +95,12 @@ void BM_SaveMain(benchmark::State& state) {
     double ours = 0, plain = 0;
     int round = 0;
     const std::size_t last = doc.catalogue().size() - 1;
-    const std::string line = doc.catalogue().at(last).links.back();
+    const std::string line(doc.catalogue().at(last).links.back());
     for (auto _ : state) {
         // A save that changes nothing writes nothing: each round changes the last line,
         // so each save compares the whole file before it writes it and keeps the backup.
-        std::vector<std::string> links = doc.catalogue().at(last).links;
-        links.back() = line + (++round % 2 ? "x" : "");
+        mirel::LinkLines links = doc.catalogue().at(last).links;
+        links.set(links.size() - 1, line + (++round % 2 ? "x" : ""));
         doc.catalogue().setLinks(last, std::move(links));
         ours += seconds([&] { doc.SaveMain(); });
         plain += seconds([&] { plainWrite(folder + "plain.tex", bytes); });

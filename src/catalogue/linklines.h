@@ -86,6 +86,8 @@ public:
     std::vector<std::string> toVector() const;
     // Both are copies of one set of lines, none of them changed since.
     bool sharesWith(const LinkLines& other) const { return p_ == other.p_; }
+    // The same for every copy of one set of lines none of which changed since.
+    const void* identity() const { return p_.get(); }
     // The bytes of every line together (line ends not counted).
     std::size_t byteCount() const;
 

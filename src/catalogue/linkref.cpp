@@ -46,7 +46,7 @@ std::optional<LinkHit> find(const Catalogue& cat, const LinkRef& ref, const Take
 
 LinkRef LinkRef::of(const std::vector<Section>& sections, LinkHit at) {
     const Section& s = sections.at(at.section);
-    return {at, s.entry, s.links.at(at.line)};
+    return {at, s.entry, std::string(s.links.at(at.line))};
 }
 
 std::optional<LinkHit> locate(const Catalogue& cat, const LinkRef& ref) {
@@ -65,12 +65,12 @@ std::vector<bool> removeLinks(Catalogue& cat, const std::vector<LinkRef>& refs) 
     std::map<std::size_t, std::set<std::size_t>> bySection;
     for (const auto& [s, i] : taken) bySection[s].insert(i);
     for (const auto& [s, gone] : bySection) {
-        const LinkLines& links = cat.at(s).links;
-        std::vector<std::string> kept;
+        const LinkLines links = cat.at(s).links;
+        LinkLines::Builder kept(links);
         kept.reserve(links.size() - gone.size());
         for (std::size_t i = 0; i < links.size(); ++i)
-            if (!gone.count(i)) kept.push_back(links[i]);
-        cat.setLinks(s, std::move(kept));
+            if (!gone.count(i)) kept.addLineOf(links, i);
+        cat.setLinks(s, kept.build());
     }
     return done;
 }
@@ -99,8 +99,8 @@ std::vector<bool> replaceAddresses(Catalogue& cat,
         }
     }
     for (const auto& [s, lines] : bySection) {
-        std::vector<std::string> links = cat.at(s).links;
-        for (const auto& [i, address] : lines) links[i] = withAddress(links[i], *address);
+        LinkLines links = cat.at(s).links;
+        for (const auto& [i, address] : lines) links.set(i, withAddress(links[i], *address));
         cat.setLinks(s, std::move(links));
     }
     return done;

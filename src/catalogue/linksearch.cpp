@@ -47,12 +47,12 @@ bool linkHolds(std::string_view line, const LinkNeedle& needle, const CaseFolder
 
 // One section's lines, each folded and followed by "\n".
 struct LinkSearchIndex::Part {
-    LinkLines lines;  // shared with the section: unchanged while it is the same vector
+    LinkLines lines;  // shared with the section: unchanged while it shares its lines
     std::string folded;
     std::vector<std::size_t> starts;  // each line's start in `folded`, and the end
     bool complete = false;
 
-    bool indexes(const LinkLines& l) const { return complete && &lines.get() == &l.get(); }
+    bool indexes(const LinkLines& l) const { return complete && lines.sharesWith(l); }
 };
 
 LinkSearchIndex::LinkSearchIndex(const CodePage& cp) : folder_(cp) {}
@@ -61,14 +61,14 @@ LinkSearchIndex::~LinkSearchIndex() = default;
 bool LinkSearchIndex::update(const std::vector<Section>& sections, const Cancelled& cancelled) {
     std::unordered_map<const void*, std::size_t> old;
     for (std::size_t i = 0; i < parts_.size(); ++i)
-        if (parts_[i].complete) old.emplace(&parts_[i].lines.get(), i);
+        if (parts_[i].complete) old.emplace(parts_[i].lines.identity(), i);
     std::vector<Part> fresh(sections.size());
     std::vector<bool> reused(parts_.size(), false);
     std::size_t lines = 0;
     bool stopped = false;
     for (std::size_t s = 0; s < sections.size() && !stopped; ++s) {
         const LinkLines& links = sections[s].links;
-        auto it = old.find(&links.get());
+        auto it = old.find(links.identity());
         if (it != old.end() && !reused[it->second] && parts_[it->second].indexes(links)) {
             reused[it->second] = true;
             fresh[s] = std::move(parts_[it->second]);
@@ -77,10 +77,10 @@ bool LinkSearchIndex::update(const std::vector<Section>& sections, const Cancell
         Part& p = fresh[s];
         p.lines = links;
         std::size_t bytes = 0;
-        for (const std::string& l : links) bytes += l.size() + 1;
+        for (std::string_view l : links) bytes += l.size() + 1;
         p.folded.reserve(bytes);
         p.starts.reserve(links.size() + 1);
-        for (const std::string& l : links) {
+        for (std::string_view l : links) {
             p.starts.push_back(p.folded.size());
             folder_.append(l, p.folded);
             p.folded += '\n';

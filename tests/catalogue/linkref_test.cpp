@@ -12,7 +12,7 @@ using Lines = std::vector<std::string>;
 
 std::vector<Lines> linesOf(const Catalogue& cat) {
     std::vector<Lines> out;
-    for (const Section& s : cat.sections()) out.push_back(s.links.get());
+    for (const Section& s : cat.sections()) out.push_back(s.links.toVector());
     return out;
 }
 

@@ -26,7 +26,7 @@ std::vector<std::string> snapshot(const CatalogueDocument& doc) {
 bool wellFormed(const CatalogueDocument& doc) {
     for (const auto& s : doc.catalogue().sections()) {
         if (s.entry.find_first_of("\r\n") != std::string::npos) return false;
-        for (const std::string& l : s.links)
+        for (std::string_view l : s.links)
             if (l.find_first_of("\r\n") != std::string::npos ||
                 std::count(l.begin(), l.end(), '|') > 2)
                 return false;

@@ -24,9 +24,10 @@ TEST_F(WindowTest, EveryTranslationPathNamesAControlOfTheWindow) {
         ASSERT_GE(parts.size(), 3u) << path;
         const ComponentRef target = c.findComponent(parts[parts.size() - 2]);
         EXPECT_TRUE(target) << path << " names no control of the window";
-        if (target)
+        if (target) {
             EXPECT_NE(c.kind(target, parts.back()), PropertyKind::None)
                 << path << " names no property of its control";
+        }
     }
 }
 

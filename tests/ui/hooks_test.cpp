@@ -50,7 +50,7 @@ TEST_F(Hooks, WithATrayMinimisingHidesAndTheTrayBringsItBackAsItWas) {
 // A call from the browser waiting for a dialog brings it out from behind the browser.
 TEST_F(Hooks, TheOpenDialogComesToTheFrontOfAMinimisedWindow) {
     Window& w = start();
-    form->hooks().setTrayAvailable(true);
+    form->hooks().setTrayPresent([] { return true; });
     QDialog dialog(form.get());
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();

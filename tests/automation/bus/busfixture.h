@@ -73,7 +73,9 @@ public:
             waitpid(pid_, nullptr, 0);
         }
         // A sanitizer report at the program's end (a leak) makes the status non-zero.
-        if (checkEnd_) EXPECT_EQ(status, 0) << "the program did not end cleanly on SIGTERM";
+        if (checkEnd_) {
+            EXPECT_EQ(status, 0) << "the program did not end cleanly on SIGTERM";
+        }
     }
     // The program handles SIGTERM: the test's end checks that it then exits with 0.
     void checkEnd() { checkEnd_ = true; }
