@@ -100,7 +100,42 @@ namespace mirel {
     X(SectionExported, "Section %1 exported to %2")                                              \
     X(PageImported, "Page read back into %1")                                                    \
     X(StartPageSet, "Start page set: %1")                                                        \
-    X(NothingChanged, "Nothing changed")
+    X(NothingChanged, "Nothing changed")                                                         \
+    /* the browser import, the search, the link check and the duplicates */                      \
+    X(ImportBrowser, "Import from browser")                                                      \
+    X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \
+    X(NoBrowserProfile, "No browser profile was found in your home folder. Choose the profile folder (it holds places.sqlite or Bookmarks):") \
+    X(OtherFolder, "Other folder...")                                                            \
+    X(FindSection, "Section")                                                                    \
+    X(FindAddress, "Address")                                                                    \
+    X(FindTitle, "Title")                                                                        \
+    X(FindDescription, "Description")                                                            \
+    X(FindCount, "%1 found")                                                                     \
+    X(CheckProgress, "Checking links: %v of %m")                                                 \
+    X(CheckCaption, "Link check")                                                                \
+    X(CheckSummary, "%1 links: %2 failed, %3 moved, %4 not checked (not http or https).")        \
+    X(CheckCancelled, "The check was cancelled after %1 of %2 links.")                           \
+    X(CheckAllFine, "All %1 links answered.")                                                    \
+    X(CheckNothing, "There is no link to check.")                                                \
+    X(CheckResult, "Result")                                                                     \
+    X(CheckStatus, "Status")                                                                     \
+    X(CheckNewAddress, "New address")                                                            \
+    X(CheckFailed, "failed")                                                                     \
+    X(CheckMoved, "moved")                                                                       \
+    X(CheckNotChecked, "not checked")                                                            \
+    X(CheckTimeout, "time-out")                                                                  \
+    X(CheckRedirectLoop, "redirect loop")                                                        \
+    X(CheckTooManyRedirects, "too many redirects")                                               \
+    X(ButtonOpen, "&Open")                                                                       \
+    X(ButtonReplace, "&Replace")                                                                 \
+    X(ButtonReplaceAll, "Replace &all")                                                          \
+    X(ButtonDelete, "&Delete")                                                                   \
+    X(ButtonClose, "&Close")                                                                     \
+    X(DuplicatesCaption, "Duplicate addresses")                                                  \
+    X(DuplicatesGroup, "Group")                                                                  \
+    X(DuplicatesNone, "No address is kept more than once.")                                      \
+    X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
+    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")
 // clang-format on
 
 enum class Msg {

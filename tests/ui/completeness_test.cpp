@@ -5,6 +5,7 @@
 #include "lang/language.h"
 #include "platform/text.h"
 #include "ui/qtcomponents.h"
+#include "ui/trayicon.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -17,7 +18,11 @@ const std::set<std::string> kPathsWithoutAControl = {
 
 TEST_F(WindowTest, EveryTranslationPathNamesAControlOfTheWindow) {
     Window& w = start();
+    // As the program does: the tray icon and its menu are translated with the window.
+    TrayIcon tray(w.form().windowIcon());
     QtComponents c(&w.form());
+    c.addRoot(tray.icon());
+    c.addRoot(tray.menu());
     for (const std::string& path : mainWindowPaths()) {
         if (kPathsWithoutAControl.count(path)) continue;
         const std::vector<std::string_view> parts = words(path, ".");
