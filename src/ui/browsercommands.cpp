@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "catalogue/document.h"
+#include "catalogue/linkline.h"
 #include "platform/outsidetext.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -112,24 +113,11 @@ int BrowserCommands::DelLink(const std::string& address) {
     BusyFlag busy(busy_);
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
-    const std::string wanted = asciiUpper(address);
-    int deleted = 0;
-    for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question =
-            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()));
-        const LinkLines links = cat.at(s).links;
-        LinkLines::Builder kept(links);
-        bool changed = false;
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirmDefaultNo(question)) {
-                changed = true;
-                ++deleted;
-            } else {
-                kept.addLineOf(links, i);
-            }
-        }
-        if (changed) cat.setLinks(s, kept.build());
-    }
+    // Each link of the address goes only when the user agrees, section by section.
+    const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
+        return prompter_.confirmDefaultNo(
+            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name())));
+    }));
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
 
