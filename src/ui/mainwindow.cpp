@@ -43,12 +43,12 @@
 #include "ui/sectioncommands.h"
 #include "ui/startup.h"
 #include "ui/statusline.h"
-#include "ui/stylecommands.h"
-#include "ui/stylescommands.h"
-#include "ui/toolicons.h"
-#include "ui/trayicon.h"
+#include "ui/stylerulecommands.h"
+#include "ui/stylesheetcommands.h"
 #include "ui/textmenu.h"
 #include "ui/textview.h"
+#include "ui/toolicons.h"
+#include "ui/trayicon.h"
 #include "ui/uitext.h"
 #include "ui/viewlook.h"
 #include "ui/windowhooks.h"
@@ -104,9 +104,9 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
-    style_ =
-        std::make_unique<StyleCommands>(folder_, doc_, prompter_, ui_.config.combocss, ui_.Memo1);
-    styles_ = std::make_unique<StylesCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
+    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, doc_, prompter_,
+                                                       ui_.config.combocss, ui_.Memo1);
+    styleRules_ = std::make_unique<StyleRuleCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
     windowLanguage_ =
         std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
     pageCommands_ =
@@ -120,7 +120,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     hooks_ = std::make_unique<WindowHooks>(*this, session_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *style_, *browser_,
+                                               *catalogueSwitch_, *styleSheet_, *browser_,
                                                *windowLanguage_, prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
@@ -155,20 +155,21 @@ void TForm1::connectCommands() {
     click(ui_.btClip, browser, &BrowserCommands::FromClipClick);
     trigger(ui_.mnSetStart, browser, &BrowserCommands::mnSetStartClick);
 
-    StyleCommands* style = style_.get();
-    click(ui_.btSaveCss, style, &StyleCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveCss, style, &StyleCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveAsCss, style, &StyleCommands::btSaveCssClick);
-    trigger(ui_.Color1, style, &StyleCommands::Color1Click);
-    connect(ui_.config.combocss, &QComboBox::textActivated, style, &StyleCommands::combocssChange);
+    StyleSheetCommands* style = styleSheet_.get();
+    click(ui_.btSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
+    trigger(ui_.mnSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
+    trigger(ui_.mnSaveAsCss, style, &StyleSheetCommands::btSaveCssClick);
+    trigger(ui_.Color1, style, &StyleSheetCommands::Color1Click);
+    connect(ui_.config.combocss, &QComboBox::textActivated, style,
+            &StyleSheetCommands::combocssChange);
     connect(ui_.config.combocss->lineEdit(), &QLineEdit::returnPressed, style,
-            &StyleCommands::combocssChange);
+            &StyleSheetCommands::combocssChange);
 
-    StylesCommands* styles = styles_.get();
-    click(ui_.btAddStyle, styles, &StylesCommands::btTempClick);
-    trigger(ui_.mnAddStyle, styles, &StylesCommands::btTempClick);
-    trigger(ui_.btStyle, styles, &StylesCommands::btStyleClick);
-    click(ui_.btColor, styles, &StylesCommands::btColorClick);
+    StyleRuleCommands* styles = styleRules_.get();
+    click(ui_.btAddStyle, styles, &StyleRuleCommands::btTempClick);
+    trigger(ui_.mnAddStyle, styles, &StyleRuleCommands::btTempClick);
+    trigger(ui_.btStyle, styles, &StyleRuleCommands::btStyleClick);
+    click(ui_.btColor, styles, &StyleRuleCommands::btColorClick);
 
     // A language chosen from the list, even the one in use, or a name typed.
     WindowLanguage* lang = windowLanguage_.get();
@@ -234,8 +235,8 @@ void TForm1::connectCommands() {
     connect(sections, &SectionCommands::said, status, &StatusLine::say);
     connect(links, &LinkCommands::said, status, &StatusLine::say);
     connect(exchange, &ExchangeCommands::said, status, &StatusLine::say);
-    connect(style, &StyleCommands::said, status, &StatusLine::say);
-    connect(styles, &StylesCommands::said, status, &StatusLine::say);
+    connect(style, &StyleSheetCommands::said, status, &StatusLine::say);
+    connect(styles, &StyleRuleCommands::said, status, &StatusLine::say);
     connect(browser, &BrowserCommands::said, status, &StatusLine::say);
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
     // Captions the window sets itself follow a change of language at once.

@@ -22,7 +22,7 @@
 #include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
-#include "ui/stylecommands.h"
+#include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
 #include "ui/windowlanguage.h"
 
@@ -30,7 +30,7 @@ namespace mirel {
 
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              WindowSession& session, ConfigPage& config, LinkViews& views,
-                             CatalogueSwitch& catalogueSwitch, StyleCommands& style,
+                             CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
                              BrowserCommands& browser, WindowLanguage& windowLanguage,
                              Prompter& prompter)
     : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config), views_(views),

@@ -14,15 +14,15 @@ class ConfigPage;
 class WindowLanguage;
 class LinkViews;
 class Prompter;
-class StyleCommands;
+class StyleSheetCommands;
 struct WindowSession;
 
 class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleCommands& style, BrowserCommands& browser, WindowLanguage& windowLanguage,
-                  Prompter& prompter);
+                  StyleSheetCommands& style, BrowserCommands& browser,
+                  WindowLanguage& windowLanguage, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -40,7 +40,7 @@ private:
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
-    StyleCommands& style_;
+    StyleSheetCommands& style_;
     BrowserCommands& browser_;
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
