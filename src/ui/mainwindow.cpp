@@ -19,6 +19,7 @@
 #include "platform/progfolder.h"
 #include "ui/aboutbox.h"
 #include "ui/browsercommands.h"
+#include "ui/browserhooks.h"
 #include "ui/browserimport.h"
 #include "ui/catalogueswitch.h"
 #include "ui/closing.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     connectCommands();
     bindKeys();
     startUp_->FormCreate();
+    browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
 }
 
@@ -113,15 +115,16 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
         std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1, prompter_);
     exchange_ =
         std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
-    browser_ = std::make_unique<BrowserCommands>(folder_, *this, *views_, *pageCommands_, *config_,
-                                                 dialogs_, prompter_, desktop, registry,
-                                                 std::move(writeHostManifests));
+    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
+                                                 prompter_, desktop);
+    browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
+                                                   std::move(writeHostManifests));
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this, session_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *styleSheet_, *browser_,
-                                               *windowLanguage_, prompter_);
+                                               *catalogueSwitch_, *styleSheet_, *windowLanguage_,
+                                               prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
@@ -153,7 +156,7 @@ void TForm1::connectCommands() {
 
     BrowserCommands* browser = browser_.get();
     click(ui_.btClip, browser, &BrowserCommands::FromClipClick);
-    trigger(ui_.mnSetStart, browser, &BrowserCommands::mnSetStartClick);
+    trigger(ui_.mnSetStart, browserHooks_.get(), &BrowserHooks::mnSetStartClick);
 
     StyleSheetCommands* style = styleSheet_.get();
     click(ui_.btSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
@@ -238,6 +241,7 @@ void TForm1::connectCommands() {
     connect(style, &StyleSheetCommands::said, status, &StatusLine::say);
     connect(styles, &StyleRuleCommands::said, status, &StatusLine::say);
     connect(browser, &BrowserCommands::said, status, &StatusLine::say);
+    connect(browserHooks_.get(), &BrowserHooks::said, status, &StatusLine::say);
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
     // Captions the window sets itself follow a change of language at once.
     connect(lang, &WindowLanguage::translated, views_.get(), &LinkViews::showHeaders);

@@ -17,6 +17,7 @@
 namespace mirel {
 
 class BrowserCommands;
+class BrowserHooks;
 class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<PageCommands> pageCommands_;
     std::unique_ptr<ExchangeCommands> exchange_;
     std::unique_ptr<BrowserCommands> browser_;
+    std::unique_ptr<BrowserHooks> browserHooks_;
     std::unique_ptr<HelpCommands> help_;
     std::unique_ptr<WindowHooks> hooks_;
     std::unique_ptr<WindowPlacement> placement_;

@@ -8,7 +8,6 @@
 
 namespace mirel {
 
-class BrowserCommands;
 class CatalogueSwitch;
 class ConfigPage;
 class WindowLanguage;
@@ -21,8 +20,7 @@ class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleSheetCommands& style, BrowserCommands& browser,
-                  WindowLanguage& windowLanguage, Prompter& prompter);
+                  StyleSheetCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -41,7 +39,6 @@ private:
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
     StyleSheetCommands& style_;
-    BrowserCommands& browser_;
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
     std::set<std::string> toldRescues_;
