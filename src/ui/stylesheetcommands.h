@@ -32,8 +32,11 @@ signals:
 public slots:
     // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();
+    // Saves the style sheet.
     void mnSaveCssClick();
+    // Saves the style sheet.
     void btSaveCssClick();
+    // Opens the colour dialog on the colour code at the caret.
     void Color1Click();
 
 private:
