@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "catalogue/linkline.h"
 #include "exchange/bookmarks.h"
 #include "exchange/browserprofiles.h"
 #include "exchange/favorites.h"
@@ -133,26 +134,14 @@ void ExchangeJobs::addLink(const std::string& address, const std::string& title,
     if (blankTrim(address).empty()) throw Error("The address of the link is empty (-add-link URL)");
     const std::size_t i = sectionNamed(section, "-section NAME");
     // The line the window's grid gives for the same three cells.
-    std::string line = stored(address) + "|" + stored(title);
-    const std::string desc = stored(description);
-    if (!blankTrim(desc).empty()) line += "|" + desc;
     LinkLines links = doc_.catalogue().at(i).links;
-    links.push_back(std::move(line));
+    links.push_back(joinLink(stored(address), stored(title), stored(description)));
     doc_.catalogue().setLinks(i, std::move(links));
     doc_.SaveMain();
 }
 
 void ExchangeJobs::delLink(const std::string& address) {
-    const std::string wanted = asciiUpper(stored(address));
-    Catalogue& cat = doc_.catalogue();
-    for (std::size_t i = 0; i < cat.size(); ++i) {
-        const LinkLines& links = cat.at(i).links;
-        LinkLines::Builder kept(links);
-        kept.reserve(links.size());
-        for (std::size_t k = 0; k < links.size(); ++k)
-            if (asciiUpper(field(links[k], 1)) != wanted) kept.addLineOf(links, k);
-        if (kept.size() != links.size()) cat.setLinks(i, kept.build());
-    }
+    removeAddress(doc_.catalogue(), stored(address));
     doc_.SaveMain();
 }
 

@@ -96,22 +96,6 @@ std::string ExpandDateTime(std::string_view text) {
     return s;
 }
 
-LinkFields splitLink(std::string_view l) {
-    std::string_view st = spaceTrim(l);
-    if (st.empty() || st == "|") return {};
-    std::string_view f[3];
-    std::size_t i = 0;
-    for (auto& out : f) {
-        std::size_t b = l.find_first_not_of('|', i);
-        if (b == std::string_view::npos) break;
-        std::size_t e = l.find('|', b);
-        if (e == std::string_view::npos) e = l.size();
-        out = l.substr(b, e - b);
-        i = e;
-    }
-    return {f[0], f[1], f[2]};
-}
-
 namespace {
 
 void appendAnchor(std::string& out, std::string_view targetAttr, std::string_view linkLine) {

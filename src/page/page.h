@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
+#include "catalogue/linkline.h"
 #include "page/targetguard.h"
 
 namespace mirel {
@@ -19,12 +20,6 @@ std::string GetResTag(std::string_view tag, std::string_view cls, std::string_vi
 // Every "%DATE%" (any ASCII case) becomes the current date in the locale's short
 // date format, then every "%TIME%" the current time in its long time format.
 std::string ExpandDateTime(std::string_view text);
-
-// Address, title and description of a link line as the grid shows them.
-struct LinkFields {
-    std::string_view address, title, description;
-};
-LinkFields splitLink(std::string_view line);
 
 struct PageInput {
     const std::vector<Section>* sections = nullptr;

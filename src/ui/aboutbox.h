@@ -57,8 +57,11 @@ public:
     const std::array<QLabel*, 5>& letters() const { return letters_; }
 
 public slots:
+    // Moves every letter of "About" one step of its dance.
     void Timer1Timer();
+    // Writes to the author (the mail address under the product's name).
     void sohoLabel2DblClick();
+    // Opens the home page.
     void sohoLabel3Click();
 
 protected:

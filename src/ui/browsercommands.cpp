@@ -1,18 +1,15 @@
 #include "ui/browsercommands.h"
 
 #include <QDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QUrl>
 #include <QWidget>
 
 #include "catalogue/document.h"
+#include "catalogue/linkline.h"
 #include "platform/outsidetext.h"
-#include "platform/registry.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
-#include "ui/configpage.h"
 #include "ui/desktop.h"
 #include "ui/entrydialogs.h"
 #include "ui/linkviews.h"
@@ -24,9 +21,6 @@
 namespace mirel {
 
 namespace {
-
-// Link and image: the contexts the browser offers the items in.
-constexpr std::uint32_t kLinkAndImage = 0x22;
 
 class BusyFlag {
 public:
@@ -41,29 +35,11 @@ private:
 
 }  // namespace
 
-BrowserCommands::BrowserCommands(std::string programFolder, QWidget& window, LinkViews& views,
-                                 PageCommands& page, const ConfigPage& config,
+BrowserCommands::BrowserCommands(QWidget& window, LinkViews& views, PageCommands& page,
                                  const EntryDialogs& dialogs, Prompter& prompter, Desktop& desktop,
-                                 RegistryStore& registry, std::function<void()> writeHostManifests,
                                  QObject* parent)
-    : QObject(parent), folder_(std::move(programFolder)), window_(window), views_(views),
-      page_(page), config_(config), dialogs_(dialogs), prompter_(prompter), desktop_(desktop),
-      registry_(registry), writeHostManifests_(std::move(writeHostManifests)) {}
-
-void BrowserCommands::registerMenuExtensions() {
-    guarded(prompter_, [this] {
-        // An existing entry keeps what it holds, even when the program has moved.
-        for (const auto& [key, pageFile] : {std::pair{kMenuExtAddKey, "add_to_TB.htm"},
-                                            std::pair{kMenuExtDelKey, "del_from_TB.htm"}}) {
-            if (registry_.openKey(Hive::CurrentUser, key)) continue;
-            registry_.createKey(Hive::CurrentUser, key);
-            // A path: kept as the file system's bytes, not through the code page.
-            registry_.writeUtf8String(Hive::CurrentUser, key, "", folder_ + pageFile);
-            registry_.writeDword(Hive::CurrentUser, key, "contexts", kLinkAndImage);
-        }
-    });
-    if (writeHostManifests_) guarded(prompter_, writeHostManifests_);
-}
+    : QObject(parent), window_(window), views_(views), page_(page), dialogs_(dialogs),
+      prompter_(prompter), desktop_(desktop) {}
 
 bool BrowserCommands::AddLink(const std::string& address, const std::string& title,
                               const std::string& description) {
@@ -112,24 +88,11 @@ int BrowserCommands::DelLink(const std::string& address) {
     BusyFlag busy(busy_);
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
-    const std::string wanted = asciiUpper(address);
-    int deleted = 0;
-    for (std::size_t s = 0; s < cat.size(); ++s) {
-        const QString question =
-            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()));
-        const LinkLines links = cat.at(s).links;
-        LinkLines::Builder kept(links);
-        bool changed = false;
-        for (std::size_t i = 0; i < links.size(); ++i) {
-            if (asciiUpper(field(links[i], 1)) == wanted && prompter_.confirmDefaultNo(question)) {
-                changed = true;
-                ++deleted;
-            } else {
-                kept.addLineOf(links, i);
-            }
-        }
-        if (changed) cat.setLinks(s, kept.build());
-    }
+    // Each link of the address goes only when the user agrees, section by section.
+    const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
+        return prompter_.confirmDefaultNo(
+            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name())));
+    }));
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
 
@@ -171,20 +134,6 @@ void BrowserCommands::FromClipClick() {
         const std::u16string address(reinterpret_cast<const char16_t*>(text.utf16()),
                                      static_cast<std::size_t>(text.size()));
         addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
-    });
-}
-
-void BrowserCommands::SetIEStartPage(const std::string& pagePath) {
-    // A proper file URL of the page where Start writes it.
-    const QString absolute = QFileInfo(pathToQ(pagePath)).absoluteFilePath();
-    const QString url = QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded);
-    registry_.writeString(Hive::CurrentUser, kStartPageKey, "Tabrook", fromQ(url));
-}
-
-void BrowserCommands::mnSetStartClick() {
-    guarded(prompter_, [this] {
-        SetIEStartPage(config_.pagePath());
-        emit said(msg(Msg::StartPageSet, pathToQ(config_.pagePath())));
     });
 }
 

@@ -18,6 +18,7 @@ public:
                           QWidget& window, QObject* parent = nullptr);
 
 public slots:
+    // "Import from browser": merges a browser profile's bookmarks.
     void ImportBrowserClick();
 
 private:

@@ -26,6 +26,7 @@ signals:
     void said(const QString& text);
 
 public slots:
+    // Leaving the catalogue field: switches to the catalogue it names.
     void texExit();
 
 private:

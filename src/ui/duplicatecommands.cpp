@@ -3,9 +3,9 @@
 #include <QCheckBox>
 
 #include "catalogue/document.h"
+#include "catalogue/linkline.h"
 #include "catalogue/linkref.h"
 #include "linkcheck/linkaddress.h"
-#include "page/page.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"

@@ -25,6 +25,7 @@ public:
                       QCheckBox* confirmDel, QObject* parent = nullptr);
 
 public slots:
+    // "Find duplicates": lists the addresses kept more than once.
     void mnFindDuplicatesClick();
 
 private:

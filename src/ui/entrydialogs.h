@@ -49,6 +49,7 @@ public:
     static QString completeAddress(const QString& address);
 
 public slots:
+    // OK: completes the address and closes the dialog.
     void sohoBitBtn1Click();
 
 protected:

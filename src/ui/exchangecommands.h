@@ -27,14 +27,21 @@ signals:
     void said(const QString& text);
 
 public slots:
+    // Favorites "Import": merges the Favorites folder.
     void ImportClick();
+    // Favorites "Export": writes every section into the Favorites folder.
     void ExportClick();
+    // "Import" of a text file: merges an exchange file.
     void ImportTextClick();
+    // "Export" of a text file: writes the catalogue as an exchange file.
     void ExportTextClick();
+    // Exports the selected section as an exchange file.
     void btExportClick();
+    // "Import from html": reads the page file back into an exchange file.
     void sohoBitBtn1Click();
     // Browser bookmark files (bookmarks.html).
     void ImportBookmarksClick();
+    // Writes the catalogue as a browser bookmark file.
     void ExportBookmarksClick();
 
 private:

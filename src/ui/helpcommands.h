@@ -20,9 +20,13 @@ public:
     void setAboutBox(TfrAbout* about) { about_ = about; }
 
 public slots:
+    // Shows the About box.
     void mnAboutClick();
+    // Opens the help page of the program folder.
     void mnHelpClick();
+    // Opens the home page.
     void mnHomeClick();
+    // Writes to the author.
     void mnAutorClick();
 
 private:

@@ -39,6 +39,7 @@ public slots:
     void mnCheckLinksClick();
     // The section list's context menu: the selected section (every one when none is).
     void btCheckLinksClick();
+    // Stops the link check under way.
     void btCheckCancelClick();
 
 private:

@@ -29,13 +29,21 @@ signals:
     void said(const QString& text);
 
 public slots:
+    // New link: the link dialog, then a row at the end of the grid.
     void btNew2Click();
+    // Deletes the selected link (asking first when ConfirmDel is set).
     void btDel2Click();
+    // Moves the selected link one row up.
     void btUp2Click();
+    // Moves the selected link one row down.
     void btDown2Click();
+    // Takes the link views' edits back into the section.
     void Save1Click();
+    // Shows the selected section again as the catalogue holds it.
     void btRefRazdClick();
+    // Edits the selected link in the link dialog.
     void mnEdit1Click();
+    // A double click on a row opens its address.
     void gridDblClick();
 
 private:

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "page/page.h"
+#include "catalogue/linkline.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
 #include "ui/uitext.h"
@@ -35,30 +35,6 @@ bool allPlain(std::string_view s, const std::array<bool, 256>& plain) {
     for (unsigned char c : s)
         if (!plain[c]) return false;
     return true;
-}
-
-void join(std::string& out, std::string_view a, std::string_view t, std::string_view d) {
-    out.reserve(a.size() + t.size() + d.size() + 2);
-    out.append(a);
-    out += '|';
-    out.append(t);
-    if (!blankTrim(d).empty()) {
-        out += '|';
-        out.append(d);
-    }
-}
-
-// join() of the fields would give `l` itself.
-bool joinsTo(std::string_view l, const LinkFields& f) {
-    const std::size_t a = f.address.size(), t = f.title.size();
-    const bool desc = !blankTrim(f.description).empty();
-    if (l.size() != a + 1 + t + (desc ? 1 + f.description.size() : 0)) return false;
-    if (l.substr(0, a) != f.address || l[a] != '|' || l.substr(a + 1, t) != f.title) return false;
-    return !desc || (l[a + 1 + t] == '|' && l.substr(a + 2 + t) == f.description);
-}
-
-bool sameFields(const LinkFields& a, const LinkFields& b) {
-    return a.address == b.address && a.title == b.title && a.description == b.description;
 }
 
 }  // namespace
@@ -205,7 +181,7 @@ LinkLines LinkTableModel::takeBack() {
         auto own = cells_.find(r);
         if (own != cells_.end()) {
             const Row& c = own->second;
-            join(out, fieldFromQ(c[0]), fieldFromQ(c[1]), fieldFromQ(c[2]));
+            appendLink(out, fieldFromQ(c[0]), fieldFromQ(c[1]), fieldFromQ(c[2]));
             keep_.emplace(r, c);
             lines.add(out);
             continue;
@@ -223,14 +199,14 @@ LinkLines LinkTableModel::takeBack() {
                                             map_.empty() ? r : map_[static_cast<std::size_t>(r)]));
                 continue;
             }
-            join(out, shown.address, shown.title, shown.description);
+            appendLink(out, shown.address, shown.title, shown.description);
         } else {
-            join(out, fieldFromQ(fieldToQ(shown.address)), fieldFromQ(fieldToQ(shown.title)),
-                 fieldFromQ(fieldToQ(shown.description)));
+            appendLink(out, fieldFromQ(fieldToQ(shown.address)), fieldFromQ(fieldToQ(shown.title)),
+                       fieldFromQ(fieldToQ(shown.description)));
         }
         // The row keeps showing what it showed when its line would show otherwise
         // (a blank description dropped, a character the code page changes).
-        if (!sameFields(shown, splitLink(out)))
+        if (shown != splitLink(out))
             keep_.emplace(r, Row{fieldToQ(shown.address), fieldToQ(shown.title),
                                  fieldToQ(shown.description)});
         lines.add(out);

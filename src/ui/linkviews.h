@@ -75,6 +75,7 @@ public slots:
     void mainClick();
     // Leaving the grid / the text view.
     void gridExit();
+    // Leaving the text view: takes its lines back into the section.
     void tbTextExit();
 
 private:

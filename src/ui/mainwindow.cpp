@@ -19,6 +19,7 @@
 #include "platform/progfolder.h"
 #include "ui/aboutbox.h"
 #include "ui/browsercommands.h"
+#include "ui/browserhooks.h"
 #include "ui/browserimport.h"
 #include "ui/catalogueswitch.h"
 #include "ui/closing.h"
@@ -43,12 +44,12 @@
 #include "ui/sectioncommands.h"
 #include "ui/startup.h"
 #include "ui/statusline.h"
-#include "ui/stylecommands.h"
-#include "ui/stylescommands.h"
-#include "ui/toolicons.h"
-#include "ui/trayicon.h"
+#include "ui/stylerulecommands.h"
+#include "ui/stylesheetcommands.h"
 #include "ui/textmenu.h"
 #include "ui/textview.h"
+#include "ui/toolicons.h"
+#include "ui/trayicon.h"
 #include "ui/uitext.h"
 #include "ui/viewlook.h"
 #include "ui/windowhooks.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     connectCommands();
     bindKeys();
     startUp_->FormCreate();
+    browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
 }
 
@@ -104,24 +106,25 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
-    style_ =
-        std::make_unique<StyleCommands>(folder_, doc_, prompter_, ui_.config.combocss, ui_.Memo1);
-    styles_ = std::make_unique<StylesCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
+    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, doc_, prompter_,
+                                                       ui_.config.combocss, ui_.Memo1);
+    styleRules_ = std::make_unique<StyleRuleCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
     windowLanguage_ =
         std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
     pageCommands_ =
         std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1, prompter_);
     exchange_ =
         std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
-    browser_ = std::make_unique<BrowserCommands>(folder_, *this, *views_, *pageCommands_, *config_,
-                                                 dialogs_, prompter_, desktop, registry,
-                                                 std::move(writeHostManifests));
+    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
+                                                 prompter_, desktop);
+    browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
+                                                   std::move(writeHostManifests));
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this, session_);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *style_, *browser_,
-                                               *windowLanguage_, prompter_);
+                                               *catalogueSwitch_, *styleSheet_, *windowLanguage_,
+                                               prompter_);
     close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
                                            prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
@@ -153,22 +156,23 @@ void TForm1::connectCommands() {
 
     BrowserCommands* browser = browser_.get();
     click(ui_.btClip, browser, &BrowserCommands::FromClipClick);
-    trigger(ui_.mnSetStart, browser, &BrowserCommands::mnSetStartClick);
+    trigger(ui_.mnSetStart, browserHooks_.get(), &BrowserHooks::mnSetStartClick);
 
-    StyleCommands* style = style_.get();
-    click(ui_.btSaveCss, style, &StyleCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveCss, style, &StyleCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveAsCss, style, &StyleCommands::btSaveCssClick);
-    trigger(ui_.Color1, style, &StyleCommands::Color1Click);
-    connect(ui_.config.combocss, &QComboBox::textActivated, style, &StyleCommands::combocssChange);
+    StyleSheetCommands* style = styleSheet_.get();
+    click(ui_.btSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
+    trigger(ui_.mnSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
+    trigger(ui_.mnSaveAsCss, style, &StyleSheetCommands::btSaveCssClick);
+    trigger(ui_.Color1, style, &StyleSheetCommands::Color1Click);
+    connect(ui_.config.combocss, &QComboBox::textActivated, style,
+            &StyleSheetCommands::combocssChange);
     connect(ui_.config.combocss->lineEdit(), &QLineEdit::returnPressed, style,
-            &StyleCommands::combocssChange);
+            &StyleSheetCommands::combocssChange);
 
-    StylesCommands* styles = styles_.get();
-    click(ui_.btAddStyle, styles, &StylesCommands::btTempClick);
-    trigger(ui_.mnAddStyle, styles, &StylesCommands::btTempClick);
-    trigger(ui_.btStyle, styles, &StylesCommands::btStyleClick);
-    click(ui_.btColor, styles, &StylesCommands::btColorClick);
+    StyleRuleCommands* styles = styleRules_.get();
+    click(ui_.btAddStyle, styles, &StyleRuleCommands::btTempClick);
+    trigger(ui_.mnAddStyle, styles, &StyleRuleCommands::btTempClick);
+    trigger(ui_.btStyle, styles, &StyleRuleCommands::btStyleClick);
+    click(ui_.btColor, styles, &StyleRuleCommands::btColorClick);
 
     // A language chosen from the list, even the one in use, or a name typed.
     WindowLanguage* lang = windowLanguage_.get();
@@ -234,9 +238,10 @@ void TForm1::connectCommands() {
     connect(sections, &SectionCommands::said, status, &StatusLine::say);
     connect(links, &LinkCommands::said, status, &StatusLine::say);
     connect(exchange, &ExchangeCommands::said, status, &StatusLine::say);
-    connect(style, &StyleCommands::said, status, &StatusLine::say);
-    connect(styles, &StylesCommands::said, status, &StatusLine::say);
+    connect(style, &StyleSheetCommands::said, status, &StatusLine::say);
+    connect(styles, &StyleRuleCommands::said, status, &StatusLine::say);
     connect(browser, &BrowserCommands::said, status, &StatusLine::say);
+    connect(browserHooks_.get(), &BrowserHooks::said, status, &StatusLine::say);
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
     // Captions the window sets itself follow a change of language at once.
     connect(lang, &WindowLanguage::translated, views_.get(), &LinkViews::showHeaders);

@@ -17,6 +17,7 @@
 namespace mirel {
 
 class BrowserCommands;
+class BrowserHooks;
 class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
@@ -31,9 +32,9 @@ class PageCommands;
 class Prompter;
 class RegistryStore;
 class SectionCommands;
-class StyleCommands;
+class StyleSheetCommands;
 class StatusLine;
-class StylesCommands;
+class StyleRuleCommands;
 class TfrAbout;
 class TrayIcon;
 class WindowClose;
@@ -102,12 +103,13 @@ private:
     std::unique_ptr<CatalogueSwitch> catalogueSwitch_;
     std::unique_ptr<SectionCommands> sections_;
     std::unique_ptr<LinkCommands> links_;
-    std::unique_ptr<StyleCommands> style_;
-    std::unique_ptr<StylesCommands> styles_;
+    std::unique_ptr<StyleSheetCommands> styleSheet_;
+    std::unique_ptr<StyleRuleCommands> styleRules_;
     std::unique_ptr<WindowLanguage> windowLanguage_;
     std::unique_ptr<PageCommands> pageCommands_;
     std::unique_ptr<ExchangeCommands> exchange_;
     std::unique_ptr<BrowserCommands> browser_;
+    std::unique_ptr<BrowserHooks> browserHooks_;
     std::unique_ptr<HelpCommands> help_;
     std::unique_ptr<WindowHooks> hooks_;
     std::unique_ptr<WindowPlacement> placement_;

@@ -42,7 +42,9 @@ signals:
     void said(const QString& text);
 
 public slots:
+    // Start: writes the page.
     void btStartClick();
+    // Saves the settings and the style sheet.
     void btSaveClick();
 
 private:

@@ -38,7 +38,9 @@ public:
     QListWidget* profiles() const { return list_; }
 
 private slots:
+    // Picks a profile folder that was not found.
     void otherFolderClick();
+    // Takes the chosen profile.
     void okClick();
 
 private:

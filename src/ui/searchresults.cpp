@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "page/page.h"
+#include "catalogue/linkline.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -27,16 +27,25 @@ signals:
     void said(const QString& text);
 
 public slots:
+    // New section: asks its name and appends it.
     void btNew1Click();
+    // Deletes the selected section after asking.
     void btDel1Click();
+    // Moves the selected section one place up.
     void btUp1Click();
+    // Moves the selected section one place down.
     void btDown1Click();
+    // Saves the catalogue file.
     void Save2Click();
+    // Renames the selected section.
     void btRenameClick();
+    // A double click on a section renames it.
     void mainDblClick();
+    // Reads the catalogue file again.
     void btRefreshClick();
     // Alt+Up and Alt+Down on the section list.
     void moveSelectedUp();
+    // Alt+Down: the selected section one place down.
     void moveSelectedDown();
 
 private:

@@ -13,7 +13,6 @@
 #include "platform/dir.h"
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
-#include "ui/browsercommands.h"
 #include "ui/catalogueswitch.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
@@ -22,7 +21,7 @@
 #include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/session.h"
-#include "ui/stylecommands.h"
+#include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
 #include "ui/windowlanguage.h"
 
@@ -30,18 +29,16 @@ namespace mirel {
 
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
                              WindowSession& session, ConfigPage& config, LinkViews& views,
-                             CatalogueSwitch& catalogueSwitch, StyleCommands& style,
-                             BrowserCommands& browser, WindowLanguage& windowLanguage,
-                             Prompter& prompter)
+                             CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
+                             WindowLanguage& windowLanguage, Prompter& prompter)
     : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config), views_(views),
-      catalogueSwitch_(catalogueSwitch), style_(style), browser_(browser),
-      windowLanguage_(windowLanguage), prompter_(prompter) {}
+      catalogueSwitch_(catalogueSwitch), style_(style), windowLanguage_(windowLanguage),
+      prompter_(prompter) {}
 
 void WindowStartUp::FormCreate() {
     // The program folder came with the window, and so did the minimise and restore
     // handling; the catalogue is created empty with it.
     session_.exitFlag = false;
-    browser_.registerMenuExtensions();
 }
 
 void WindowStartUp::applyCodePage() {

@@ -8,21 +8,19 @@
 
 namespace mirel {
 
-class BrowserCommands;
 class CatalogueSwitch;
 class ConfigPage;
 class WindowLanguage;
 class LinkViews;
 class Prompter;
-class StyleCommands;
+class StyleSheetCommands;
 struct WindowSession;
 
 class WindowStartUp {
 public:
     WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleCommands& style, BrowserCommands& browser, WindowLanguage& windowLanguage,
-                  Prompter& prompter);
+                  StyleSheetCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
 
     void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
@@ -40,8 +38,7 @@ private:
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;
-    StyleCommands& style_;
-    BrowserCommands& browser_;
+    StyleSheetCommands& style_;
     WindowLanguage& windowLanguage_;
     Prompter& prompter_;
     std::set<std::string> toldRescues_;

@@ -37,6 +37,7 @@ signals:
     void exitRequested();
 
 private slots:
+    // A click on the icon asks for the window.
     void RxTrayIcon1Click(QSystemTrayIcon::ActivationReason reason);
 
 private:

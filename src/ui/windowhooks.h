@@ -21,13 +21,18 @@ public:
     void setTrayPresent(std::function<bool()> present) { trayPresent_ = std::move(present); }
 
 public slots:
+    // Minimising: into the tray where there is one.
     void ApplicationMinimize();
+    // Restoring: the window back from the tray or the taskbar.
     void ApplicationRestore();
     // The window restored, and the dialog or box that is open on it (a call from the
     // browser waits for it) in front of everything, where the user sees it.
     void bringModalToFront();
+    // A click on the tray icon: the window back.
     void RxTrayIcon1Click();
+    // The tray menu's "Show": the window back.
     void btShowClick();
+    // The tray menu's "Exit": closing then ends the program.
     void btCloseClick();
 
 protected:

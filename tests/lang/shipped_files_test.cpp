@@ -16,33 +16,10 @@ namespace {
 const std::string kResources = std::string(MIREL_SOURCE_DIR) + "/resources/";
 const char* const kFiles[] = {"english.lng", "russian.lng"};
 
-// Object names of the main window's controls that the paths can reach, as the
-// window's code names them, and those of its commands still to come (toolbar, Help
-// menu, tray menu).
-const std::set<std::string> kWindowControls = {
-    "SohoLabel1", "SohoLabel2", "SohoLabel3", "SohoLabel4", "SohoLabel5", "SohoLabel6",
-    "SohoLabel7", "SohoLabel8", "TabSheet1", "tbLink", "TabSheet2", "btClip", "btDel1", "btDel2",
-    "btDown1", "btDown2", "btUp1", "btUp2", "btNew1", "btNew2", "btExport", "btClose", "btRefresh",
-    "btRefRazd", "btSaveCss", "btStart", "btSave", "mnFile", "mnStart", "mnSave", "mnExit", "mnCss",
-    "mnSaveCss", "mnSaveAsCss", "mnEdit1", "mnNew1", "mnDel1", "mnSave1", "btNew", "btDel",
-    "btSave1", "btStyle", "btRename", "tbGrid", "tbText", "Import", "Export", "ImportText",
-    "ExportText", "ImportBrowser", "Label1", "ConfirmDel",
-    // still to come
-    "btAddStyle", "btColor", "btAbout", "btHelp", "mnAbout", "mnHelp", "mnHome", "mnAutor",
-    "mnAddStyle", "mnSetStart", "btAdd", "btStart1", "btShow", "btExit"};
-
-// The component a path names: its last head.
-std::string targetOf(const std::string& path) {
-    std::vector<std::string_view> parts = words(path, ".");
-    return parts.size() < 2 ? std::string() : std::string(parts[parts.size() - 2]);
-}
-
-bool reachesAControl(const std::string& path) {
-    const std::string target = targetOf(path);
-    for (const std::string& c : kWindowControls)
-        if (equalsAsciiNoCase(c, target)) return true;
-    return false;
-}
+// Paths the language files have always carried for controls this window never had;
+// that every other path names a control of the real window is checked in tests/ui.
+const std::set<std::string> kPathsWithoutAControl = {
+    "Form1.TabSheet3.Caption", "Form1.TabSheet4.Caption", "Form1.nnCompat.Caption"};
 
 // The keys of a section, as written.
 std::vector<std::string> sectionKeys(const std::string& bytes,
@@ -61,15 +38,12 @@ std::vector<std::string> sectionKeys(const std::string& bytes,
 }
 
 TEST(ShippedLanguageFiles, CoverEveryPathThatReachesAControl) {
-    int reachable = 0;
     for (const std::string& path : mainWindowPaths()) {
-        if (!reachesAControl(path)) continue;
-        ++reachable;
+        if (kPathsWithoutAControl.count(path)) continue;
         for (const char* file : kFiles)
             EXPECT_FALSE(Profile(kResources + file).readString("Translations", path, "").empty())
                 << file << ": " << path;
     }
-    EXPECT_EQ(reachable, 70) << "all but TabSheet3, TabSheet4 and nnCompat";
     for (const char* file : kFiles)
         for (const char* key : {"URL", "Description", "Input", "ImportBrowser", "BrowserProfile",
                                 "NoBrowserProfile", "OtherFolder"})

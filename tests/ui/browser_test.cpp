@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "support/outsidecases.h"
 #include "ui/browsercommands.h"
+#include "ui/browserhooks.h"
 #include "ui/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

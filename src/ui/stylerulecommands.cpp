@@ -1,4 +1,4 @@
-#include "ui/stylescommands.h"
+#include "ui/stylerulecommands.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -15,12 +15,13 @@
 
 namespace mirel {
 
-StylesCommands::StylesCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
-                               QPlainTextEdit* styleSheet, QObject* parent)
+StyleRuleCommands::StyleRuleCommands(LinkViews& views, Prompter& prompter,
+                                     const StyleDialogs& dialogs, QPlainTextEdit* styleSheet,
+                                     QObject* parent)
     : QObject(parent), views_(views), prompter_(prompter), dialogs_(dialogs),
       styleSheet_(styleSheet) {}
 
-void StylesCommands::btTempClick() {
+void StyleRuleCommands::btTempClick() {
     guarded(prompter_, [this] {
         TfrEditStyle& dialog = *dialogs_.editStyle;
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
@@ -35,7 +36,7 @@ void StylesCommands::btTempClick() {
     });
 }
 
-void StylesCommands::btStyleClick() {
+void StyleRuleCommands::btStyleClick() {
     guarded(prompter_, [this] {
         CatalogueDocument& doc = views_.document();
         const int index = views_.selectedSection();
@@ -51,7 +52,7 @@ void StylesCommands::btStyleClick() {
     });
 }
 
-void StylesCommands::btColorClick() {
+void StyleRuleCommands::btColorClick() {
     guarded(prompter_, [this] {
         TfrColor& tool = *dialogs_.color;
         tool.forgetCopied();

@@ -1,4 +1,4 @@
-#include "ui/stylecommands.h"
+#include "ui/stylesheetcommands.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -19,27 +19,27 @@
 
 namespace mirel {
 
-StyleCommands::StyleCommands(std::string programFolder, const CatalogueDocument& doc,
-                             Prompter& prompter, QComboBox* chooser, QPlainTextEdit* editor,
-                             QObject* parent)
+StyleSheetCommands::StyleSheetCommands(std::string programFolder, const CatalogueDocument& doc,
+                                       Prompter& prompter, QComboBox* chooser,
+                                       QPlainTextEdit* editor, QObject* parent)
     : QObject(parent), folder_(std::move(programFolder)), doc_(doc), prompter_(prompter),
       chooser_(chooser), editor_(editor) {}
 
-void StyleCommands::writeStyleSheet(const std::string& path) {
+void StyleSheetCommands::writeStyleSheet(const std::string& path) {
     checkStyleSheetTarget(path, doc_);
     writeLines(path, editorLines(editor_));
 }
 
-void StyleCommands::loadAtShow() {
+void StyleSheetCommands::loadAtShow() {
     loaded_ = chooser_->currentText();
     const std::string css = resolveInFolder(folder_, qToPath(loaded_));
     if (fileExists(css)) setEditorLines(editor_, readLines(css));
     editor_->document()->setModified(false);
 }
 
-void StyleCommands::markSaved() { editor_->document()->setModified(false); }
+void StyleSheetCommands::markSaved() { editor_->document()->setModified(false); }
 
-bool StyleCommands::keepUnsavedText() {
+bool StyleSheetCommands::keepUnsavedText() {
     if (!editor_->document()->isModified()) return true;
     const int answer =
         prompter_.choose(msg(Msg::StyleSheetUnsaved, loaded_),
@@ -52,7 +52,7 @@ bool StyleCommands::keepUnsavedText() {
     return answer == 1;
 }
 
-void StyleCommands::combocssChange() {
+void StyleSheetCommands::combocssChange() {
     guarded(prompter_, [this] {
         const QString name = chooser_->currentText();
         // The same name again (Enter after a pick from the list, too) reloads nothing.
@@ -68,7 +68,7 @@ void StyleCommands::combocssChange() {
     });
 }
 
-void StyleCommands::mnSaveCssClick() {
+void StyleSheetCommands::mnSaveCssClick() {
     guarded(prompter_, [this] {
         writeStyleSheet(resolveInFolder(folder_, qToPath(chooser_->currentText())));
         loaded_ = chooser_->currentText();
@@ -77,7 +77,7 @@ void StyleCommands::mnSaveCssClick() {
     });
 }
 
-void StyleCommands::btSaveCssClick() {
+void StyleSheetCommands::btSaveCssClick() {
     guarded(prompter_, [this] {
         const QString chosen =
             prompter_.saveFile({QString(), pathToQ(folder_) + chooser_->currentText(),
@@ -104,7 +104,7 @@ void StyleCommands::btSaveCssClick() {
     });
 }
 
-void StyleCommands::Color1Click() {
+void StyleSheetCommands::Color1Click() {
     guarded(prompter_, [this] {
         QTextCursor cursor = editor_->textCursor();
         const QTextBlock block = cursor.block();

@@ -1,5 +1,5 @@
 #pragma once
-// The styles group: a rule body composed in the Edit style dialog appended to the
+// The style rule dialogs: a rule body composed in the Edit style dialog appended to the
 // style sheet, a section's individual style, and the Color tool.
 #include <QObject>
 #include <QString>
@@ -12,13 +12,13 @@ class LinkViews;
 class Prompter;
 struct StyleDialogs;
 
-class StylesCommands : public QObject {
+class StyleRuleCommands : public QObject {
     Q_OBJECT
 public:
     // `dialogs` are the window's, filled once they are created; `styleSheet` is the
     // style sheet editor.
-    StylesCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
-                   QPlainTextEdit* styleSheet, QObject* parent = nullptr);
+    StyleRuleCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
+                      QPlainTextEdit* styleSheet, QObject* parent = nullptr);
 
 signals:
     // What a command did, for the status bar.

@@ -1,5 +1,5 @@
 #pragma once
-// The style sheet: choose, save, save as, and the colour value at the caret.
+// The style sheet file: choose, save, save as, and the colour value at the caret.
 #include <QObject>
 #include <QString>
 #include <string>
@@ -12,13 +12,13 @@ namespace mirel {
 class CatalogueDocument;
 class Prompter;
 
-class StyleCommands : public QObject {
+class StyleSheetCommands : public QObject {
     Q_OBJECT
 public:
     // `chooser` names the style sheet file; `editor` holds its text. No save replaces
     // one of the user's other files (those of `doc`'s folder, page/targetguard.h).
-    StyleCommands(std::string programFolder, const CatalogueDocument& doc, Prompter& prompter,
-                  QComboBox* chooser, QPlainTextEdit* editor, QObject* parent = nullptr);
+    StyleSheetCommands(std::string programFolder, const CatalogueDocument& doc, Prompter& prompter,
+                       QComboBox* chooser, QPlainTextEdit* editor, QObject* parent = nullptr);
 
     // At the window's show: the style sheet the chooser names, when it exists.
     void loadAtShow();
@@ -32,8 +32,11 @@ signals:
 public slots:
     // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();
+    // Saves the style sheet.
     void mnSaveCssClick();
+    // Saves the style sheet.
     void btSaveCssClick();
+    // Opens the colour dialog on the colour code at the caret.
     void Color1Click();
 
 private:
