@@ -115,7 +115,7 @@ void ExchangeJobs::exportSection(const std::string& name, const std::string& fil
 }
 
 void ExchangeJobs::importPage(const std::string& pageFile) {
-    const std::vector<std::string> page = readLines(pageFile);
+    const std::vector<std::string> page = readImportLines(pageFile);
     std::vector<std::string> lines;
     try {
         lines = pageToExchange(page);

@@ -1,10 +1,14 @@
 // Every button, menu item and context-menu item of the window, clicked or triggered
 // by its object name as a user would reach it, runs its command.
+#include <QDialog>
+#include <QTabBar>
 #include <QTextCursor>
 #include <QToolButton>
 #include <set>
 
 #include "platform/profile.h"
+#include "platform/registry.h"
+#include "ui/browserhooks.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 
@@ -27,6 +31,8 @@ void PrintTo(const WiredCase& c, std::ostream* os) { *os << c.control; }
 class Wiring : public WindowTest, public ::testing::WithParamInterface<WiredCase> {
 public:
     Window& w() { return *window; }
+    using WindowTest::desktop;
+    using WindowTest::registry;
     using WindowTest::entries;
     using WindowTest::fileText;
     using WindowTest::links;
@@ -101,6 +107,19 @@ const Check gridTakenBack = [](Wiring& t) {
     EXPECT_EQ(t.links(1), std::vector<std::string>{"c|3"});
 };
 
+// The desktop was asked to open something holding `part`.
+Check opened(const char* part) {
+    return [part](Wiring& t) {
+        ASSERT_EQ(t.desktop.opened.size(), 1u);
+        EXPECT_TRUE(t.desktop.opened[0].toString().contains(QLatin1String(part)))
+            << t.desktop.opened[0].toString().toStdString();
+    };
+}
+const Check startPageSet = [](Wiring& t) {
+    EXPECT_NE(t.registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), "");
+};
+const Check textSelected = [](Wiring& t) { EXPECT_TRUE(t.w().text->hasSelection()); };
+
 const WiredCase kWired[] = {
     // toolbar and main menu
     WiredCase{"btStart", "", pageWritten}, WiredCase{"mnStart", "", pageWritten},
@@ -133,7 +152,21 @@ const WiredCase kWired[] = {
     WiredCase{"Import", "folder:", {}}, WiredCase{"Export", "folder:", {}},
     WiredCase{"ImportText", "open:", {}}, WiredCase{"ExportText", "save:", {}},
     WiredCase{"sohoBitBtn1", "error:Cannot open file", {}},
-    WiredCase{"ImportBookmarks", "open:", {}}, WiredCase{"ExportBookmarks", "save:", {}}};
+    WiredCase{"ImportBookmarks", "open:", {}}, WiredCase{"ExportBookmarks", "save:", {}},
+    WiredCase{"ImportBrowser", "dialog:frBrowserProfiles", {}},
+    // Help menu and the toolbar's About
+    WiredCase{"btAbout", "dialog:frAbout", {}}, WiredCase{"mnAbout", "dialog:frAbout", {}},
+    WiredCase{"mnHelp", "", opened("help.html")}, WiredCase{"mnHome", "", opened("http")},
+    WiredCase{"mnAutor", "", opened("mailto:")},
+    // style rules, the Color tool and the start page
+    WiredCase{"btAddStyle", "dialog:frEditStyle", {}},
+    WiredCase{"mnAddStyle", "dialog:frEditStyle", {}}, WiredCase{"btStyle", "dialog:frStyle", {}},
+    WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "", startPageSet},
+    // the text view's context menu
+    WiredCase{"mnTextUndo", "", {}}, WiredCase{"mnTextRedo", "", {}},
+    WiredCase{"mnTextCut", "", {}}, WiredCase{"mnTextCopy", "", {}},
+    WiredCase{"mnTextPaste", "", {}}, WiredCase{"mnTextDelete", "", {}},
+    WiredCase{"mnTextSelectAll", "", textSelected}};
 
 INSTANTIATE_TEST_SUITE_P(Controls, Wiring, ::testing::ValuesIn(kWired));
 
@@ -143,23 +176,30 @@ TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
     Window& w = start();
     std::set<QString> wired;
     for (const WiredCase& c : kWired) wired.insert(QString::fromLatin1(c.control));
+    // Shown only while a link check runs; linkcheck_test cancels one with it.
+    wired.insert(QStringLiteral("btCheckCancel"));
     std::set<QString> missing;
     auto check = [&](QObject* o) {
         const QString name = o->objectName();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || wired.count(name)) return;
+        // Qt's own parts (a line edit's clear action) are named "qt_..." or "_q_...".
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+            name.startsWith(QLatin1String("_q_")) || wired.count(name))
+            return;
         missing.insert(name);
     };
     for (QAbstractButton* b : w.form().findChildren<QAbstractButton*>()) {
         // Settings (check boxes), a tab's own buttons and the dialogs' buttons run no
         // command of the window.
-        if (b->isCheckable() || b->window() != &w.form()) continue;
+        if (b->isCheckable() || qobject_cast<QDialog*>(b->window()) ||
+            qobject_cast<QTabBar*>(b->parent()))
+            continue;
         if (auto* tool = qobject_cast<QToolButton*>(b); tool && tool->menu()) continue;
         check(b);
     }
     for (QAction* a : w.form().findChildren<QAction*>()) {
         if (a->menu() || a->isSeparator() || a->isCheckable()) continue;
         const QWidget* owner = qobject_cast<QWidget*>(a->parent());
-        if (owner && owner->window() != &w.form()) continue;
+        if (owner && qobject_cast<QDialog*>(owner->window())) continue;
         check(a);
     }
     EXPECT_EQ(missing, std::set<QString>{}) << "controls without a row in kWired";

@@ -134,7 +134,7 @@ TEST_F(Outside, TextSentByTheBrowsersHostShowsAsTextOnThePage) {
         input += frame(R"({"action":"add","link":)" + json(pair.address) + R"(,"text":)" +
                        json(pair.text) + "}");
     const auto replies = runHost(input);
-    EXPECT_EQ(replies, std::vector<std::string>(pairs().size(), R"({"ok":true})"));
+    EXPECT_EQ(replies, std::vector<std::string>(pairs().size(), R"({"added":1,"ok":true})"));
     expectTextOnThePage(handedLinks());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Outside, AMessageHoldingANulReachesNobody) {
     ASSERT_EQ(replies.size(), 3u);
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(replies[i].rfind(R"({"error":"Malformed message: )", 0), 0u) << replies[i];
-    EXPECT_EQ(replies[2], R"({"ok":true})");
+    EXPECT_EQ(replies[2], R"({"deleted":0,"ok":true})");
     EXPECT_EQ(log(), (Lines{"ready", "del begin http://after/", "del end http://after/", "start"}));
 }
 
