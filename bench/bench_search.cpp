@@ -65,8 +65,7 @@ mirel::LinkSearchIndex& index() {
 std::size_t plainScan(const std::string& needle) {
     std::size_t hits = 0;
     for (const mirel::Section& s : catalogue())
-        for (std::string_view l : s.links)
-            hits += l.find(needle) != std::string_view::npos;
+        for (std::string_view l : s.links) hits += l.find(needle) != std::string_view::npos;
     return hits;
 }
 

@@ -189,7 +189,10 @@ std::vector<KeyBinding> SearchCommands::keys() {
     QTableView* list = list_;
     auto inArea = [this](const QWidget* focus) { return inSearch(focus); };
     return {
-        {{Qt::Key_F}, Qt::ControlModifier, none, [](const QWidget*) { return true; },
+        {{Qt::Key_F},
+         Qt::ControlModifier,
+         none,
+         [](const QWidget*) { return true; },
          [this] { focusSearch(); }},
         {{Qt::Key_Escape}, none, none, inArea, [this] { clearSearch(); }},
         {{Qt::Key_Return, Qt::Key_Enter},

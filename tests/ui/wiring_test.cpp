@@ -32,11 +32,11 @@ class Wiring : public WindowTest, public ::testing::WithParamInterface<WiredCase
 public:
     Window& w() { return *window; }
     using WindowTest::desktop;
-    using WindowTest::registry;
     using WindowTest::entries;
     using WindowTest::fileText;
     using WindowTest::links;
     using WindowTest::prompter;
+    using WindowTest::registry;
     using WindowTest::rows;
     std::string page() { return dir / "links.htm"; }
     std::string path(const char* name) { return dir / name; }
