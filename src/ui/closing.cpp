@@ -22,15 +22,6 @@ WindowClose::WindowClose(QWidget& window, WindowSession& session, LinkViews& vie
     : window_(window), session_(session), views_(views), page_(page), placement_(placement),
       prompter_(prompter) {}
 
-void WindowClose::ApplicationMinimize() {
-    // Here the taskbar button is the window itself: hiding it now would lose a window
-    // whose close is then refused. Only a minimised window goes into the tray.
-}
-
-void WindowClose::FormCloseQuery() {
-    if (!session_.exitFlag) ApplicationMinimize();
-}
-
 bool WindowClose::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
     if (!session_.settings) return true;
@@ -120,7 +111,6 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
 }
 
 void WindowClose::closeEvent(QCloseEvent* e) {
-    FormCloseQuery();
     // Asked before anything is written or released, so that No leaves the window whole.
     if (question_ && !question_()) {
         e->ignore();

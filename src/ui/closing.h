@@ -36,13 +36,11 @@ public:
     std::vector<std::string> saveWithoutQuestions();
 
 private:
-    void FormCloseQuery();
     // The selected section, for the next start.
     void saveSelectedSection();
     // The close steps; false keeps the window open (nothing is released then). A
     // catalogue that cannot be written can be saved elsewhere or left unsaved.
     bool FormClose();
-    void ApplicationMinimize();
 
     QWidget& window_;
     WindowSession& session_;

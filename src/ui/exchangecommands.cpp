@@ -152,7 +152,6 @@ void ExchangeCommands::ExportTextClick() {
         // cannot hold is refused before anything is written.
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
         const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
-        session_.savePath = folder;
         if (session_.settings) session_.settings->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);
         prompter_.message(msg(Msg::Done));

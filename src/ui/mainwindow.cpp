@@ -74,7 +74,6 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     createCommands(desktop, registry, std::move(writeHostManifests));
     connectCommands();
     bindKeys();
-    startUp_->FormCreate();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
 }
@@ -120,7 +119,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
                                                    std::move(writeHostManifests));
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
-    hooks_ = std::make_unique<WindowHooks>(*this, session_);
+    hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
     startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
                                                *catalogueSwitch_, *styleSheet_, *windowLanguage_,
@@ -321,10 +320,7 @@ void TForm1::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     // A window restored from minimised, by the system or from the tray, is no new showing.
     if (e->spontaneous()) return;
-    if (session_.inTray) {
-        session_.inTray = false;
-        return;
-    }
+    if (hooks_->returningFromTray()) return;
     guarded(prompter_, [this] { startUp_->FormShow(); });
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // What the window holds between its show and its close besides the catalogue: the
-// open settings file and the values read from it that no control shows.
+// open settings file and the values read from it that no control shows. Each value has
+// one writer: WindowStartUp opens the settings and reads the head lines at the show,
+// WindowClose writes and releases them at the close; the exchange dialogs' places are
+// the exchange commands' (start-up sets their folder to the stored one). The tray's
+// state is WindowHooks' own.
 #include <QString>
 #include <memory>
 #include <string>
@@ -23,13 +27,7 @@ struct WindowSession {
     std::unique_ptr<Settings> settings;
     // The lines written into every page's head.
     std::vector<std::string> headLines;
-    // The exchange folder, code-page text as stored.
-    std::string savePath = "./";
     ExchangeDialogState exchange;
-    // Set only by the tray's Exit: closing then ends the program.
-    bool exitFlag = false;
-    // Minimised into the tray: showing the window again is no new showing.
-    bool inTray = false;
 };
 
 }  // namespace mirel

@@ -35,12 +35,6 @@ WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
       catalogueSwitch_(catalogueSwitch), style_(style), windowLanguage_(windowLanguage),
       prompter_(prompter) {}
 
-void WindowStartUp::FormCreate() {
-    // The program folder came with the window, and so did the minimise and restore
-    // handling; the catalogue is created empty with it.
-    session_.exitFlag = false;
-}
-
 void WindowStartUp::applyCodePage() {
     try {
         session_.settings->applyCodePage();
@@ -70,10 +64,9 @@ void WindowStartUp::FormShow() {
     // 5.-8. Catalogue file name, the Config page, the exchange folder and head lines.
     views_.document().setFileName(cp.toFileName(m.tex));
     config_.show(m);
-    session_.savePath = m.savePath;
     session_.headLines = session_.settings->readHeadLines(cp.name());
     session_.exchange.openFolder = session_.exchange.saveFolder =
-        pathToQ(cp.toFileName(session_.savePath));
+        pathToQ(cp.toFileName(m.savePath));
 
     // 9. Column widths.
     QTableView* grid = ui_.grid;

@@ -22,7 +22,6 @@ public:
                   ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
                   StyleSheetCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
 
-    void FormCreate();
     // Throws; runs at every showing of the window after it was hidden.
     void FormShow();
 

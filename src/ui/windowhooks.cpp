@@ -6,12 +6,9 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "ui/session.h"
-
 namespace mirel {
 
-WindowHooks::WindowHooks(QWidget& window, WindowSession& session, QObject* parent)
-    : QObject(parent), window_(window), session_(session) {
+WindowHooks::WindowHooks(QWidget& window, QObject* parent) : QObject(parent), window_(window) {
     window_.installEventFilter(this);
 }
 
@@ -25,14 +22,14 @@ bool WindowHooks::eventFilter(QObject* watched, QEvent* e) {
 void WindowHooks::ApplicationMinimize() {
     if (!trayPresent_ || !trayPresent_() || !window_.isMinimized() || !window_.isVisible()) return;
     // Back from the tray is no new showing: nothing is read again then.
-    session_.inTray = true;
+    inTray_ = true;
     window_.hide();
 }
 
 void WindowHooks::ApplicationRestore() {
     window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     window_.show();
-    session_.inTray = false;
+    inTray_ = false;
     window_.raise();
     window_.activateWindow();
 }
@@ -51,7 +48,7 @@ void WindowHooks::RxTrayIcon1Click() { ApplicationRestore(); }
 void WindowHooks::btShowClick() { ApplicationRestore(); }
 
 void WindowHooks::btCloseClick() {
-    session_.exitFlag = true;
+    exitRequested_ = true;
     window_.close();
 }
 

@@ -4,17 +4,22 @@
 // without one it is never hidden, since nothing could bring it back.
 #include <QObject>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
 namespace mirel {
 
-struct WindowSession;
-
 class WindowHooks : public QObject {
     Q_OBJECT
 public:
-    WindowHooks(QWidget& window, WindowSession& session, QObject* parent = nullptr);
+    explicit WindowHooks(QWidget& window, QObject* parent = nullptr);
+
+    // The tray's "Exit" was chosen: closing then ends the program.
+    bool exitRequested() const { return exitRequested_; }
+    // The window comes back from the tray: that showing is no new one (nothing is
+    // read again). Asked once per showing.
+    bool returningFromTray() { return std::exchange(inTray_, false); }
 
     // Asked at every minimise whether a tray shows the icon at that moment: a tray
     // host may go away, or come, while the program runs.
@@ -40,8 +45,9 @@ protected:
 
 private:
     QWidget& window_;
-    WindowSession& session_;
     std::function<bool()> trayPresent_;
+    bool inTray_ = false;
+    bool exitRequested_ = false;
 };
 
 }  // namespace mirel

@@ -71,9 +71,9 @@ TEST_F(Hooks, TheOpenDialogComesToTheFrontOfAMinimisedWindow) {
 TEST_F(Hooks, TrayExitSetsTheExitFlagAndCloses) {
     Window& w = start();
     w.zag->setText("Saved at exit");
-    EXPECT_FALSE(form->session().exitFlag);
+    EXPECT_FALSE(form->hooks().exitRequested());
     form->hooks().btCloseClick();
-    EXPECT_TRUE(form->session().exitFlag);
+    EXPECT_TRUE(form->hooks().exitRequested());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Title", ""), "Saved at exit");
 }
