@@ -85,7 +85,7 @@ private:
             });
         } else if (address.find("hold") != std::string::npos) {
             const char* release = std::getenv("MIREL_TEST_RELEASE");
-            QObject::connect(&poll, &QTimer::timeout, [&] {
+            QObject::connect(&poll, &QTimer::timeout, [&loop, release] {
                 if (release && std::ifstream(release)) loop.quit();
             });
         } else {
