@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
+#include "exchange/bookmarkformat.h"
 #include "exchange/htmltext.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
@@ -16,19 +17,6 @@ namespace mirel {
 
 namespace {
 
-// The n-th field of a link line counted by its bars (0 the address), empty fields
-// included; empty past the last bar.
-std::string_view positionalField(std::string_view line, int n) {
-    for (; n > 0; --n) {
-        const std::size_t bar = line.find('|');
-        if (bar == std::string_view::npos) return {};
-        line.remove_prefix(bar + 1);
-    }
-    return line.substr(0, line.find('|'));
-}
-
-constexpr std::string_view kDoctype = "<!DOCTYPE NETSCAPE-Bookmark-file-1>";
-constexpr std::string_view kStyleAttribute = "MIREL_STYLE";
 constexpr int kMaxDepth = 64;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
@@ -213,7 +201,7 @@ private:
         level.path = parent.empty() ? std::move(name) : parent + " / " + name;
         level.entry = level.path;
         std::string_view style;
-        if (attribute(attrs, kStyleAttribute, style) && !style.empty())
+        if (attribute(attrs, kBookmarkStyleAttribute, style) && !style.empty())
             level.entry += "|" + text_.toStored(style);
         if (level.entry.size() > limits_.entry)
             throw Error("Cannot import " + path_ + ": a folder there makes a section name of " +
@@ -327,53 +315,6 @@ private:
     std::string* lastLine_ = nullptr;  // the link a <DD> describes
 };
 
-template <class Out>
-void writeBookmarks(const Catalogue& cat, std::string& out, Out&& drain) {
-    const BookmarkText text(CodePage::active());
-    auto line = [&out](std::string_view indent, std::string_view l) {
-        out += indent;
-        out += l;
-        out += "\r\n";
-    };
-    line("", kDoctype);
-    line("", "<!-- This is an automatically generated file.");
-    line("", "     It will be read and overwritten.");
-    line("", "     DO NOT EDIT! -->");
-    line("", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">");
-    line("", "<TITLE>Bookmarks</TITLE>");
-    line("", "<H1>Bookmarks</H1>");
-    line("", "<DL><p>");
-    for (const Section& s : cat.sections()) {
-        out += "    <DT><H3";
-        if (!s.style().empty()) {
-            out += ' ';
-            out += kStyleAttribute;
-            out += "=\"" + text.toHtml(s.style()) + "\"";
-        }
-        out += '>';
-        out += text.toHtml(s.name());
-        out += "</H3>\r\n";
-        line("    ", "<DL><p>");
-        for (std::string_view l : s.links) {
-            // Fields by position where the address leads, so a link without a title
-            // ("a||description") comes back as it went out.
-            std::string_view address = positionalField(l, 0), title = positionalField(l, 1),
-                             desc = positionalField(l, 2);
-            if (address.empty()) address = field(l, 1), title = field(l, 2), desc = field(l, 3);
-            if (address.empty()) continue;  // a blank line or a lone bar is no link
-            out += "        <DT><A HREF=\"";
-            out += text.addressToHtml(address);
-            out += "\">";
-            out += text.toHtml(title);
-            out += "</A>\r\n";
-            if (!blankTrim(desc).empty()) line("        <DD>", text.toHtml(desc));
-            drain();
-        }
-        line("    ", "</DL><p>");
-    }
-    line("", "</DL><p>");
-}
-
 }  // namespace
 
 void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink,
@@ -381,10 +322,10 @@ void parseBookmarks(std::string_view bytes, const std::string& path, const Bookm
     std::size_t p = 0;
     if (startsWith(bytes, "\xEF\xBB\xBF")) p = 3;
     while (p < bytes.size() && isSpace(bytes[p])) ++p;
-    if (!startsWithNoCase(bytes.substr(p), kDoctype))
+    if (!startsWithNoCase(bytes.substr(p), kBookmarkDoctype))
         throw Error(path + " is not a browser bookmark file");
     BookmarkText text(CodePage::active());
-    Parser(bytes, text, sink, path, limits).run(p + kDoctype.size());
+    Parser(bytes, text, sink, path, limits).run(p + kBookmarkDoctype.size());
 }
 
 void importBookmarks(const std::string& path, CatalogueDocument& doc,
@@ -409,18 +350,6 @@ void importBookmarks(const std::string& path, CatalogueDocument& doc,
         throw;
     }
     doc.RazdelToMain();
-}
-
-std::string formatBookmarks(const Catalogue& cat) {
-    std::string out;
-    writeBookmarks(cat, out, [] {});
-    return out;
-}
-
-void exportBookmarks(const std::string& path, const CatalogueDocument& doc) {
-    replaceFileStreaming(path, [&doc](FileSink& sink) {
-        writeBookmarks(doc.catalogue(), sink.buffer, [&sink] { sink.drain(); });
-    });
 }
 
 }  // namespace mirel

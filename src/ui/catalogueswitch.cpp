@@ -7,11 +7,11 @@
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
+#include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/saveelsewhere.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -6,25 +6,27 @@
 #include "catalogue/document.h"
 #include "catalogue/rescue.h"
 #include "ui/commandguard.h"
+#include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/saveelsewhere.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
-WindowClose::WindowClose(QWidget& window, WindowSession& session, LinkViews& views,
-                         PageCommands& page, const WindowPlacement& placement, Prompter& prompter)
-    : window_(window), session_(session), views_(views), page_(page), placement_(placement),
-      prompter_(prompter) {}
+WindowClose::WindowClose(QWidget& window, WindowSettings& settings, ExchangeDialogState& dialogs,
+                         LinkViews& views, PageCommands& page, const WindowPlacement& placement,
+                         Prompter& prompter)
+    : window_(window), settings_(settings), dialogs_(dialogs), views_(views), page_(page),
+      placement_(placement), prompter_(prompter) {}
 
 bool WindowClose::FormClose() {
     // Nothing was loaded when the window was never shown: nothing to write.
-    if (!session_.settings) return true;
+    if (!settings_.file()) return true;
     // Once the user chose to leave without the catalogue in its file, a failing step
     // after it is reported but keeps nobody in the window.
     bool leaving = false;
@@ -35,7 +37,7 @@ bool WindowClose::FormClose() {
         // has asked whether to close all the same).
         if (!views_.document().saveRefused()) views_.SaveMain();
     } catch (const std::exception& e) {
-        if (!saveElsewhere(prompter_, session_.exchange, views_.document(), errorText(e.what()),
+        if (!saveElsewhere(prompter_, dialogs_, views_.document(), errorText(e.what()),
                            msg(Msg::ButtonCloseWithoutSaving)))
             return false;
         leaving = true;
@@ -43,20 +45,19 @@ bool WindowClose::FormClose() {
     const bool rest = guarded(prompter_, [this] {
         page_.SaveConfig();
         const QTableView* grid = views_.grid();
-        session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
-        placement_.save(window_, *session_.settings);
+        settings_.file()->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
+        placement_.save(window_, *settings_.file());
         saveSelectedSection();
     });
     if (!rest && !leaving && !prompter_.confirm(msg(Msg::SettingsNotSaved))) return false;
-    session_.settings.reset();
-    session_.headLines.clear();
+    settings_.close();
     return true;
 }
 
 void WindowClose::saveSelectedSection() {
     const int i = views_.selectedSection();
     const std::vector<std::string>& names = views_.document().sectionNames();
-    WindowPlacement::saveSection(*session_.settings,
+    WindowPlacement::saveSection(*settings_.file(),
                                  i >= 0 && static_cast<std::size_t>(i) < names.size()
                                      ? names[static_cast<std::size_t>(i)]
                                      : std::string());
@@ -65,7 +66,7 @@ void WindowClose::saveSelectedSection() {
 std::vector<std::string> WindowClose::saveWithoutQuestions() {
     std::vector<std::string> problems;
     // Nothing was loaded when the window was never shown: nothing to write.
-    if (!session_.settings) return problems;
+    if (!settings_.file()) return problems;
     CatalogueDocument& doc = views_.document();
     try {
         views_.takeBackFocusedView();
@@ -101,8 +102,8 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
     try {
         page_.SaveConfig();
         const QTableView* grid = views_.grid();
-        session_.settings->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
-        placement_.save(window_, *session_.settings);
+        settings_.file()->writeColWidths(grid->columnWidth(0), grid->columnWidth(1));
+        placement_.save(window_, *settings_.file());
         saveSelectedSection();
     } catch (const std::exception& e) {
         problems.emplace_back(e.what());
@@ -119,7 +120,7 @@ void WindowClose::closeEvent(QCloseEvent* e) {
     const CatalogueDocument& doc = views_.document();
     // Rather than keep the user in the window for good, offer to close without
     // writing a catalogue file that could not be read.
-    if (session_.settings && doc.saveRefused() &&
+    if (settings_.file() && doc.saveRefused() &&
         !prompter_.confirm(msg(Msg::UnreadableCatalogueClose, pathToQ(doc.filePath())))) {
         e->ignore();
         return;

@@ -16,12 +16,14 @@ class LinkViews;
 class PageCommands;
 class Prompter;
 class WindowPlacement;
-struct WindowSession;
+struct ExchangeDialogState;
+class WindowSettings;
 
 class WindowClose {
 public:
-    WindowClose(QWidget& window, WindowSession& session, LinkViews& views, PageCommands& page,
-                const WindowPlacement& placement, Prompter& prompter);
+    WindowClose(QWidget& window, WindowSettings& settings, ExchangeDialogState& dialogs,
+                LinkViews& views, PageCommands& page, const WindowPlacement& placement,
+                Prompter& prompter);
 
     // Accepts or ignores the close event.
     void closeEvent(QCloseEvent* e);
@@ -43,7 +45,8 @@ private:
     bool FormClose();
 
     QWidget& window_;
-    WindowSession& session_;
+    WindowSettings& settings_;
+    ExchangeDialogState& dialogs_;
     LinkViews& views_;
     PageCommands& page_;
     const WindowPlacement& placement_;

@@ -7,6 +7,7 @@
 #include "catalogue/linkref.h"
 #include "linkcheck/linkaddress.h"
 #include "platform/text.h"
+#include "ui/chosenlinks.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
 #include "ui/findtexts.h"
@@ -65,21 +66,12 @@ void DuplicateCommands::show() {
 
 void DuplicateCommands::remove(LinkListDialog& d) {
     guarded(prompter_, [&] {
-        const std::vector<int> rows = d.chosenRows();
-        if (rows.empty()) return;
-        if (confirmDel_->isChecked() && !prompter_.confirm(QStringLiteral("Удалить описание ?")))
-            return;
-        std::vector<LinkRef> refs;
-        for (int r : rows) refs.push_back(LinkRef::of(found_, copies_[d.key(r)]));
-        const std::vector<bool> done = removeLinks(views_.document().catalogue(), refs);
-        std::vector<int> gone;
-        for (std::size_t i = 0; i < done.size(); ++i)
-            if (done[i]) gone.push_back(rows[i]);
-        d.removeRows(gone);
-        views_.LoadRazdel(-1);
-        if (gone.size() < refs.size())
+        const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
+            return LinkRef::of(found_, copies_[d.key(row)]);
+        });
+        if (r.deleted < r.asked)
             prompter_.message(findText(language_, "ChangedMeanwhile")
-                                  .arg(static_cast<qulonglong>(refs.size() - gone.size())));
+                                  .arg(static_cast<qulonglong>(r.asked - r.deleted)));
     });
 }
 

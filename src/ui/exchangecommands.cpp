@@ -21,8 +21,8 @@
 #include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
@@ -62,9 +62,9 @@ FileDialogRequest exchangeFileRequest(const QString& folder, const QString& file
 }
 
 ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
-                                   WindowSession& session, const ConfigPage& config,
+                                   WindowSettings& settings, const ConfigPage& config,
                                    QObject* parent)
-    : QObject(parent), views_(views), prompter_(prompter), registry_(registry), session_(session),
+    : QObject(parent), views_(views), prompter_(prompter), registry_(registry), settings_(settings),
       config_(config) {}
 
 std::size_t ExchangeCommands::linkCount() const {
@@ -127,7 +127,7 @@ void ExchangeCommands::ExportClick() {
 
 void ExchangeCommands::ImportTextClick() {
     guarded(prompter_, [this] {
-        ExchangeDialogState& dialogs = session_.exchange;
+        ExchangeDialogState& dialogs = dialogs_;
         const QString chosen =
             prompter_.openFile(exchangeFileRequest(dialogs.openFolder, dialogs.openFileName));
         if (chosen.isEmpty()) return;
@@ -141,7 +141,7 @@ void ExchangeCommands::ImportTextClick() {
 
 void ExchangeCommands::ExportTextClick() {
     guarded(prompter_, [this] {
-        ExchangeDialogState& dialogs = session_.exchange;
+        ExchangeDialogState& dialogs = dialogs_;
         const QString chosen =
             prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
@@ -152,7 +152,7 @@ void ExchangeCommands::ExportTextClick() {
         // cannot hold is refused before anything is written.
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
         const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
-        if (session_.settings) session_.settings->writeSavePath(folder);
+        if (Settings* file = settings_.file()) file->writeSavePath(folder);
         writeLines(qToPath(chosen), lines);
         prompter_.message(msg(Msg::Done));
         emit said(msg(Msg::ExportedTo, chosen));
@@ -161,7 +161,7 @@ void ExchangeCommands::ExportTextClick() {
 
 void ExchangeCommands::btExportClick() {
     guarded(prompter_, [this] {
-        ExchangeDialogState& dialogs = session_.exchange;
+        ExchangeDialogState& dialogs = dialogs_;
         const int index = views_.selectedSection();
         // No selection ends here with the list-index error, before any dialog.
         const std::vector<std::string> lines = exportSectionLines(views_.document(), index);
@@ -192,7 +192,7 @@ void ExchangeCommands::sohoBitBtn1Click() {
 
 void ExchangeCommands::ImportBookmarksClick() {
     guarded(prompter_, [this] {
-        ExchangeDialogState& dialogs = session_.exchange;
+        ExchangeDialogState& dialogs = dialogs_;
         const QString chosen =
             prompter_.openFile({QString(), QDir(dialogs.openFolder).filePath(kBookmarksName),
                                 msg(Msg::BookmarkFiles), QStringLiteral("html")});
@@ -207,7 +207,7 @@ void ExchangeCommands::ImportBookmarksClick() {
 
 void ExchangeCommands::ExportBookmarksClick() {
     guarded(prompter_, [this] {
-        ExchangeDialogState& dialogs = session_.exchange;
+        ExchangeDialogState& dialogs = dialogs_;
         const QString chosen =
             prompter_.saveFile({QString(), QDir(dialogs.saveFolder).filePath(kBookmarksName),
                                 msg(Msg::BookmarkFiles), QStringLiteral("html")});

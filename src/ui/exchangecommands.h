@@ -10,17 +10,29 @@ namespace mirel {
 // The exchange-file dialog (*.tex) opening at `folder` with `fileName`.
 FileDialogRequest exchangeFileRequest(const QString& folder, const QString& fileName);
 
+// The exchange-file dialogs keep their folder and file name between uses; each show of
+// the window sets both folders to the stored one.
+struct ExchangeDialogState {
+    QString openFolder;
+    QString saveFolder;
+    QString openFileName;
+    QString saveFileName = QStringLiteral("TextExport.tex");
+};
+
 class ConfigPage;
 class LinkViews;
 class Prompter;
 class RegistryStore;
-struct WindowSession;
+class WindowSettings;
 
 class ExchangeCommands : public QObject {
     Q_OBJECT
 public:
     ExchangeCommands(LinkViews& views, Prompter& prompter, RegistryStore& registry,
-                     WindowSession& session, const ConfigPage& config, QObject* parent = nullptr);
+                     WindowSettings& settings, const ConfigPage& config, QObject* parent = nullptr);
+
+    // The dialogs' places, also used by the catalogue's save-elsewhere dialog.
+    ExchangeDialogState& dialogs() { return dialogs_; }
 
 signals:
     // What a command did, for the status bar.
@@ -53,8 +65,9 @@ private:
     LinkViews& views_;
     Prompter& prompter_;
     RegistryStore& registry_;
-    WindowSession& session_;
+    WindowSettings& settings_;
     const ConfigPage& config_;
+    ExchangeDialogState dialogs_;
 };
 
 }  // namespace mirel

@@ -8,10 +8,10 @@
 namespace mirel {
 
 FindTools::FindTools(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
-                     WindowSession& session, const MainWidgets& u)
+                     WindowSettings& settings, const MainWidgets& u)
     : search_(std::make_unique<SearchCommands>(views, language, prompter, u.find, u.main,
                                                LinkPages{u.page, u.tbLink, u.pg1, u.tbGrid})),
-      check_(std::make_unique<LinkCheckCommands>(views, language, prompter, desktop, session,
+      check_(std::make_unique<LinkCheckCommands>(views, language, prompter, desktop, settings,
                                                  u.find, u.config.ConfirmDel)),
       duplicates_(std::make_unique<DuplicateCommands>(views, language, prompter, desktop,
                                                       u.config.ConfirmDel)) {}

@@ -13,12 +13,12 @@ struct MainWidgets;
 class Prompter;
 class SearchCommands;
 class TLanguage;
-struct WindowSession;
+class WindowSettings;
 
 class FindTools {
 public:
     FindTools(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
-              WindowSession& session, const MainWidgets& widgets);
+              WindowSettings& settings, const MainWidgets& widgets);
     ~FindTools();
 
     SearchCommands& search() { return *search_; }

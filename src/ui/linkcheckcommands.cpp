@@ -12,14 +12,15 @@
 #include "catalogue/linkref.h"
 #include "linkcheck/linkaddress.h"
 #include "platform/text.h"
+#include "ui/chosenlinks.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
 #include "ui/findtexts.h"
 #include "ui/linklistdialog.h"
 #include "ui/linkviews.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
@@ -28,11 +29,11 @@ enum Column { kSection, kAddress, kResult, kStatus, kNewAddress };
 }  // namespace
 
 LinkCheckCommands::LinkCheckCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
-                                     Desktop& desktop, WindowSession& session,
+                                     Desktop& desktop, WindowSettings& settings,
                                      const FindWidgets& widgets, QCheckBox* confirmDel,
                                      QObject* parent)
     : QObject(parent), views_(views), language_(language), prompter_(prompter), desktop_(desktop),
-      session_(session), w_(widgets), confirmDel_(confirmDel) {}
+      settings_(settings), w_(widgets), confirmDel_(confirmDel) {}
 
 LinkCheckCommands::~LinkCheckCommands() = default;
 
@@ -73,9 +74,9 @@ void LinkCheckCommands::check(int section) {
         return;
     }
     LinkCheckOptions options;
-    if (session_.settings)
+    if (settings_.file())
         options.timeoutMs =
-            std::max(1, session_.settings->readInteger("LinkCheck", "Timeout", options.timeoutMs));
+            std::max(1, settings_.file()->readInteger("LinkCheck", "Timeout", options.timeoutMs));
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);
@@ -202,21 +203,10 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
 
 void LinkCheckCommands::remove(LinkListDialog& d) {
     guarded(prompter_, [&] {
-        const std::vector<int> rows = d.chosenRows();
-        if (rows.empty()) return;
-        // The question of the grid's Delete, under the same option.
-        if (confirmDel_->isChecked() && !prompter_.confirm(QStringLiteral("Удалить описание ?")))
-            return;
-        views_.takeBackFocusedView();
-        std::vector<LinkRef> refs;
-        for (int r : rows) refs.push_back(LinkRef::of(checked_, targets_[d.key(r)]));
-        const std::vector<bool> done = removeLinks(views_.document().catalogue(), refs);
-        std::vector<int> gone;
-        for (std::size_t i = 0; i < done.size(); ++i)
-            if (done[i]) gone.push_back(rows[i]);
-        d.removeRows(gone);
-        views_.LoadRazdel(-1);
-        sayChanged(refs.size(), gone.size());
+        const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
+            return LinkRef::of(checked_, targets_[d.key(row)]);
+        });
+        sayChanged(r.asked, r.deleted);
     });
 }
 

@@ -22,13 +22,13 @@ class LinkListDialog;
 class LinkViews;
 class Prompter;
 class TLanguage;
-struct WindowSession;
+class WindowSettings;
 
 class LinkCheckCommands : public QObject {
     Q_OBJECT
 public:
     LinkCheckCommands(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
-                      WindowSession& session, const FindWidgets& widgets, QCheckBox* confirmDel,
+                      WindowSettings& settings, const FindWidgets& widgets, QCheckBox* confirmDel,
                       QObject* parent = nullptr);
     ~LinkCheckCommands() override;
 
@@ -58,7 +58,7 @@ private:
     TLanguage& language_;
     Prompter& prompter_;
     Desktop& desktop_;
-    WindowSession& session_;
+    WindowSettings& settings_;
     FindWidgets w_;
     QCheckBox* confirmDel_;
     std::unique_ptr<LinkChecker> checker_;

@@ -59,7 +59,8 @@ namespace mirel {
 
 TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
                RegistryStore& registry, std::function<void()> writeHostManifests, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_) {
+    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_),
+      settings_(resolveInFolder(folder_, kSettingsFileName)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("MIREL"));
     setWindowIcon(programIcon());
@@ -100,8 +101,6 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
-    catalogueSwitch_ =
-        std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_, session_.exchange);
     sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
     links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
                                             ui_.config.ConfirmDel);
@@ -111,9 +110,11 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     windowLanguage_ =
         std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
     pageCommands_ =
-        std::make_unique<PageCommands>(folder_, *views_, *config_, session_, ui_.Memo1, prompter_);
+        std::make_unique<PageCommands>(folder_, *views_, *config_, settings_, ui_.Memo1, prompter_);
     exchange_ =
-        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, session_, *config_);
+        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, settings_, *config_);
+    catalogueSwitch_ =
+        std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_, exchange_->dialogs());
     browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
@@ -121,13 +122,13 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
-    startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, session_, *config_, *views_,
-                                               *catalogueSwitch_, *styleSheet_, *windowLanguage_,
-                                               prompter_);
-    close_ = std::make_unique<WindowClose>(*this, session_, *views_, *pageCommands_, *placement_,
-                                           prompter_);
+    startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, settings_, exchange_->dialogs(),
+                                               *config_, *views_, *catalogueSwitch_, *styleSheet_,
+                                               *windowLanguage_, prompter_);
+    close_ = std::make_unique<WindowClose>(*this, settings_, exchange_->dialogs(), *views_,
+                                           *pageCommands_, *placement_, prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
-    find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, session_, ui_);
+    find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
 }
 
 void TForm1::connectCommands() {

@@ -11,8 +11,8 @@
 #include "lang/language.h"
 #include "ui/entrydialogs.h"
 #include "ui/mainwidgets.h"
-#include "ui/session.h"
 #include "ui/styledialogs.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
@@ -63,7 +63,7 @@ public:
     const std::string& programFolder() const { return folder_; }
     CatalogueDocument& document() { return doc_; }
     TLanguage& language() { return language_; }
-    WindowSession& session() { return session_; }
+    WindowSettings& settings() { return settings_; }
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
 
@@ -93,7 +93,7 @@ private:
     Prompter& prompter_;
     CatalogueDocument doc_;
     TLanguage language_;
-    WindowSession session_;
+    WindowSettings settings_;
     EntryDialogs dialogs_;
     StyleDialogs styleDialogs_;
     MainWidgets ui_;

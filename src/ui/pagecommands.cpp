@@ -10,24 +10,24 @@
 #include "ui/configpage.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
 PageCommands::PageCommands(std::string programFolder, LinkViews& views, const ConfigPage& config,
-                           WindowSession& session, QPlainTextEdit* styleEditor, Prompter& prompter,
-                           QObject* parent)
+                           WindowSettings& settings, QPlainTextEdit* styleEditor,
+                           Prompter& prompter, QObject* parent)
     : QObject(parent), folder_(std::move(programFolder)), views_(views), config_(config),
-      session_(session), styleEditor_(styleEditor), prompter_(prompter) {}
+      settings_(settings), styleEditor_(styleEditor), prompter_(prompter) {}
 
 PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     css = editorLines(styleEditor_);
     PageInput in = pageInputFor(views_.document());
-    in.headLines = &session_.headLines;
+    in.headLines = &settings_.headLines();
     in.css = &css;
     config_.fillPageInput(in);
-    in.search = session_.settings && session_.settings->readBool("Main", "PageSearch", false);
+    in.search = settings_.file() && settings_.file()->readBool("Main", "PageSearch", false);
     return in;
 }
 
@@ -74,8 +74,8 @@ void PageCommands::btStartClick() {
 
 void PageCommands::SaveConfig() {
     // Before the settings were read the fields hold no stored values to save.
-    if (!session_.settings) return;
-    session_.settings->writeConfig(config_.values());
+    if (!settings_.file()) return;
+    settings_.file()->writeConfig(config_.values());
     const std::string css = resolveInFolder(folder_, config_.styleSheetName());
     checkStyleSheetTarget(css, views_.document());
     writeLines(css, editorLines(styleEditor_));
@@ -84,7 +84,7 @@ void PageCommands::SaveConfig() {
 
 void PageCommands::btSaveClick() {
     guarded(prompter_, [this] {
-        if (!session_.settings) return;
+        if (!settings_.file()) return;
         SaveConfig();
         emit said(msg(Msg::SettingsSaved, pathToQ(config_.styleSheetName())));
     });

@@ -13,14 +13,14 @@ namespace mirel {
 class ConfigPage;
 class LinkViews;
 class Prompter;
-struct WindowSession;
+class WindowSettings;
 
 class PageCommands : public QObject {
     Q_OBJECT
 public:
     // `styleEditor` holds the style sheet text that goes into the page's head.
     PageCommands(std::string programFolder, LinkViews& views, const ConfigPage& config,
-                 WindowSession& session, QPlainTextEdit* styleEditor, Prompter& prompter,
+                 WindowSettings& settings, QPlainTextEdit* styleEditor, Prompter& prompter,
                  QObject* parent = nullptr);
 
     // Writes the page (throws).
@@ -53,7 +53,7 @@ private:
     std::string folder_;
     LinkViews& views_;
     const ConfigPage& config_;
-    WindowSession& session_;
+    WindowSettings& settings_;
     QPlainTextEdit* styleEditor_;
     Prompter& prompter_;
     PageJob job_;

@@ -8,7 +8,6 @@
 #include "ui/exchangecommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -16,28 +16,31 @@
 #include "ui/catalogueswitch.h"
 #include "ui/commandguard.h"
 #include "ui/configpage.h"
+#include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
-#include "ui/session.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
 #include "ui/windowlanguage.h"
+#include "ui/windowsettings.h"
 
 namespace mirel {
 
 WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
-                             WindowSession& session, ConfigPage& config, LinkViews& views,
-                             CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
-                             WindowLanguage& windowLanguage, Prompter& prompter)
-    : folder_(std::move(programFolder)), ui_(ui), session_(session), config_(config), views_(views),
+                             WindowSettings& settings, ExchangeDialogState& exchangeDialogs,
+                             ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
+                             StyleSheetCommands& style, WindowLanguage& windowLanguage,
+                             Prompter& prompter)
+    : folder_(std::move(programFolder)), ui_(ui), settings_(settings),
+      exchangeDialogs_(exchangeDialogs), config_(config), views_(views),
       catalogueSwitch_(catalogueSwitch), style_(style), windowLanguage_(windowLanguage),
       prompter_(prompter) {}
 
 void WindowStartUp::applyCodePage() {
     try {
-        session_.settings->applyCodePage();
+        settings_.file()->applyCodePage();
     } catch (...) {
         CodePage::setActive("windows-1251");
         throw;
@@ -46,16 +49,14 @@ void WindowStartUp::applyCodePage() {
 
 void WindowStartUp::FormShow() {
     const ConfigFields& f = ui_.config;
-    // 1. The lists are set up anew.
-    session_.headLines.clear();
-
+    // 1. The lists are set up anew (the head lines with the settings below).
     // 2. Language chooser.
     windowLanguage_.fillChooser();
 
     // 3. Settings, and the code page every stored byte is in.
-    session_.settings = std::make_unique<Settings>(resolveInFolder(folder_, kSettingsFileName));
+    settings_.open();
     guarded(prompter_, [this] { applyCodePage(); });
-    const MainSettings m = session_.settings->readMain();
+    const MainSettings m = settings_.file()->readMain();
 
     // 4. The language file that the grid's captions are looked up in; no pass yet.
     const CodePage& cp = CodePage::active();
@@ -64,16 +65,15 @@ void WindowStartUp::FormShow() {
     // 5.-8. Catalogue file name, the Config page, the exchange folder and head lines.
     views_.document().setFileName(cp.toFileName(m.tex));
     config_.show(m);
-    session_.headLines = session_.settings->readHeadLines(cp.name());
-    session_.exchange.openFolder = session_.exchange.saveFolder =
-        pathToQ(cp.toFileName(m.savePath));
+    settings_.readHeadLines(cp.name());
+    exchangeDialogs_.openFolder = exchangeDialogs_.saveFolder = pathToQ(cp.toFileName(m.savePath));
 
     // 9. Column widths.
     QTableView* grid = ui_.grid;
     const int width = grid->width();
-    const int col1 = session_.settings->readColWidth1(width);
+    const int col1 = settings_.file()->readColWidth1(width);
     grid->setColumnWidth(0, col1);
-    grid->setColumnWidth(1, session_.settings->readColWidth2(width, col1));
+    grid->setColumnWidth(1, settings_.file()->readColWidth2(width, col1));
 
     // 10. Style sheet.
     style_.loadAtShow();
@@ -110,7 +110,7 @@ void WindowStartUp::FormShow() {
 }
 
 void WindowStartUp::selectStoredSection() {
-    const std::string name = WindowPlacement::storedSection(*session_.settings);
+    const std::string name = WindowPlacement::storedSection(*settings_.file());
     if (name.empty()) return;
     const std::vector<std::string>& names = views_.document().sectionNames();
     for (std::size_t i = 0; i < names.size(); ++i) {

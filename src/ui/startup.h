@@ -14,13 +14,15 @@ class WindowLanguage;
 class LinkViews;
 class Prompter;
 class StyleSheetCommands;
-struct WindowSession;
+struct ExchangeDialogState;
+class WindowSettings;
 
 class WindowStartUp {
 public:
-    WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSession& session,
-                  ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
-                  StyleSheetCommands& style, WindowLanguage& windowLanguage, Prompter& prompter);
+    WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSettings& settings,
+                  ExchangeDialogState& exchangeDialogs, ConfigPage& config, LinkViews& views,
+                  CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
+                  WindowLanguage& windowLanguage, Prompter& prompter);
 
     // Throws; runs at every showing of the window after it was hidden.
     void FormShow();
@@ -33,7 +35,8 @@ private:
 
     std::string folder_;
     const MainWidgets& ui_;
-    WindowSession& session_;
+    WindowSettings& settings_;
+    ExchangeDialogState& exchangeDialogs_;
     ConfigPage& config_;
     LinkViews& views_;
     CatalogueSwitch& catalogueSwitch_;

@@ -83,7 +83,9 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     EXPECT_FALSE(w.find<QAction>("mnCheckLinks")->isEnabled()) << "one check at a time";
     ASSERT_TRUE(waitLong([&] { return seen; }));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(prompter.texts("confirm"), std::vector<QString>{"Удалить описание ?"});
+    EXPECT_EQ(
+        prompter.texts("confirm"),
+        std::vector<QString>{"Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"});
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
               (Lines{at("/ok") + "|Fine", at("/new?a=1&amp;b=2") + "|Old|kept", "page.htm|Local"}));
@@ -139,6 +141,29 @@ TEST_F(LinkCheckWindow, FindDuplicatesListsTheCopiesAndDeletesTheChosenOnes) {
     EXPECT_TRUE(prompter.texts("confirm").empty()) << "the option turns the question off";
     EXPECT_EQ(links(1), Lines{"https://b.example/X|other path"});
     EXPECT_EQ(links(0).size(), 2u);
+}
+
+TEST_F(LinkCheckWindow, DeletingChosenCopiesAsksNamingThemAndNoKeepsThem) {
+    writeFile("main.tex", {"[A]", "https://a.example/|First", "[B]", "https://a.example|Second",
+                           "[C]", "HTTPS://A.example/|Third"});
+    Window& w = startActive();
+    prompter.confirms = {false, true};
+    prompter.dialogs = {[&](QDialog& d) {
+        auto& list = static_cast<LinkListDialog&>(d);
+        list.choose({1, 2});
+        press(d, "btDelete");
+        EXPECT_EQ(list.rowCount(), 3) << "No keeps every copy";
+        press(d, "btDelete");
+        EXPECT_EQ(list.rowCount(), 1);
+        press(d, "btClose");
+    }};
+    w.click("mnFindDuplicates");
+    const QString question =
+        QStringLiteral("Удалить описание «https://a.example\nHTTPS://A.example/» ?");
+    EXPECT_EQ(prompter.texts("confirm"), (std::vector<QString>{question, question}));
+    EXPECT_EQ(links(0), Lines{"https://a.example/|First"});
+    EXPECT_TRUE(links(1).empty());
+    EXPECT_TRUE(links(2).empty());
 }
 
 }  // namespace

@@ -291,8 +291,8 @@ public:
     void selectSection(int i) { views().selectSection(i); }
     void LoadRazdel(int i) { views().LoadRazdel(i); }
     void SaveRazdel() { views().SaveRazdel(); }
-    const std::vector<std::string>& headLines() { return form_.session().headLines; }
-    Settings* settings() { return form_.session().settings.get(); }
+    const std::vector<std::string>& headLines() { return form_.settings().headLines(); }
+    Settings* settings() { return form_.settings().file(); }
     QLineEdit* pageFileField() const { return find<QLineEdit>("name"); }
 
 private:

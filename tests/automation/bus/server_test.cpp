@@ -14,6 +14,29 @@ namespace {
 using namespace std::chrono_literals;
 using Lines = std::vector<std::string>;
 
+// The tests that hold a bus connection of their own need an application object.
+struct ClientApp {
+    int argc = 1;
+    char name[5] = "test";
+    char* argv[2] = {name, nullptr};
+    QCoreApplication app{argc, argv};
+};
+
+QDBusMessage delLinkCall(const QString& address) {
+    QDBusMessage m =
+        QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp", "mirel.IMirelApp", "DelLink");
+    m << address;
+    return m;
+}
+
+// A client with a connection of its own (`name`), which the bus counts as the server's
+// client until it disconnects, after one answered call.
+QDBusConnection clientAfterCall(const QString& name, const QString& address) {
+    QDBusConnection c = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+    EXPECT_EQ(c.call(delLinkCall(address), QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+    return c;
+}
+
 TEST_F(BusTest, AddLinkRaisesAsksAndWritesThePage) {
     auto server = startServer();
     EXPECT_EQ(call("AddLink", gvString("http://a.example/") + " " + gvString("A site")), "()\n");
@@ -124,10 +147,7 @@ TEST_F(BusTest, CountedCallsSayWhatTheUserLetThemDo) {
 // A client that gave up waiting has left the bus: its call, still waiting behind another
 // one's dialog, is dropped instead of opening a dialog nobody waits for.
 TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    ClientApp app;
     const std::string release = dir / "release";
     setenv("MIREL_TEST_RELEASE", release.c_str(), 1);
     auto server = startServer();
@@ -138,10 +158,7 @@ TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
     {
         QDBusConnection quitter =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, "quitter");
-        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
-                                                        "mirel.IMirelApp", "DelLink");
-        m << QStringLiteral("http://given-up/");
-        quitter.asyncCall(m);
+        quitter.asyncCall(delLinkCall("http://given-up/"));
         ASSERT_TRUE(waitForLine(logPath, "front")) << "the call did not arrive";
     }
     QDBusConnection::disconnectFromBus("quitter");
@@ -156,19 +173,11 @@ TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
 }
 
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    ClientApp app;
     auto server = startServer({"-Embedding"});
     {
         // A client that keeps its connection holds the server.
-        QDBusConnection holder =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
-        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
-                                                        "mirel.IMirelApp", "DelLink");
-        m << QStringLiteral("http://held/");
-        EXPECT_EQ(holder.call(m, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection holder = clientAfterCall("holder", "http://held/");
         EXPECT_EQ(call("DelLink", gvString("http://other/")), "()\n");
         EXPECT_EQ(server->wait(500ms), -2) << "quit while a client still holds it";
     }
@@ -197,18 +206,10 @@ TEST_F(BusTest, ASecondStartOnTheSameFolderRaisesTheFirstAndEnds) {
 // Started by the bus for a client, then by the user: the program stays when the client
 // goes, as if the user had started it first.
 TEST_F(BusTest, AUsersStartMakesAnAutomationStartANormalOne) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
+    ClientApp app;
     auto server = startServer({"-Embedding"});
     {
-        QDBusConnection holder =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "holder");
-        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
-                                                        "mirel.IMirelApp", "DelLink");
-        m << QStringLiteral("http://held/");
-        EXPECT_EQ(holder.call(m, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage);
+        QDBusConnection holder = clientAfterCall("holder", "http://held/");
         Process user({serverPath()});
         EXPECT_EQ(user.wait(10s), 0);
         EXPECT_TRUE(waitForLine(logPath, "user start"));
