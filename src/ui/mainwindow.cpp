@@ -122,8 +122,8 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
-    startUp_ = std::make_unique<WindowStartUp>(folder_, ui_, settings_, exchange_->dialogs(),
-                                               *config_, *views_, *catalogueSwitch_, *styleSheet_,
+    startUp_ = std::make_unique<WindowStartUp>(ui_, settings_, exchange_->dialogs(), *config_,
+                                               *views_, *catalogueSwitch_, *styleSheet_,
                                                *windowLanguage_, prompter_);
     close_ = std::make_unique<WindowClose>(*this, settings_, exchange_->dialogs(), *views_,
                                            *pageCommands_, *placement_, prompter_);

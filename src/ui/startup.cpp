@@ -28,15 +28,14 @@
 
 namespace mirel {
 
-WindowStartUp::WindowStartUp(std::string programFolder, const MainWidgets& ui,
-                             WindowSettings& settings, ExchangeDialogState& exchangeDialogs,
-                             ConfigPage& config, LinkViews& views, CatalogueSwitch& catalogueSwitch,
+WindowStartUp::WindowStartUp(const MainWidgets& ui, WindowSettings& settings,
+                             ExchangeDialogState& exchangeDialogs, ConfigPage& config,
+                             LinkViews& views, CatalogueSwitch& catalogueSwitch,
                              StyleSheetCommands& style, WindowLanguage& windowLanguage,
                              Prompter& prompter)
-    : folder_(std::move(programFolder)), ui_(ui), settings_(settings),
-      exchangeDialogs_(exchangeDialogs), config_(config), views_(views),
-      catalogueSwitch_(catalogueSwitch), style_(style), windowLanguage_(windowLanguage),
-      prompter_(prompter) {}
+    : ui_(ui), settings_(settings), exchangeDialogs_(exchangeDialogs), config_(config),
+      views_(views), catalogueSwitch_(catalogueSwitch), style_(style),
+      windowLanguage_(windowLanguage), prompter_(prompter) {}
 
 void WindowStartUp::applyCodePage() {
     try {
@@ -79,7 +78,7 @@ void WindowStartUp::FormShow() {
     style_.loadAtShow();
 
     // 11. Style sheet list.
-    setComboFileNames(f.combocss, listStyleSheets(folder_));
+    setComboFileNames(f.combocss, listStyleSheets(views_.document().folder()));
 
     // 12. Catalogue, at the section selected when the window last closed (once a run:
     // a later showing is a reload).
@@ -95,7 +94,7 @@ void WindowStartUp::FormShow() {
 
     // 14. Catalogue files of the program folder.
     std::vector<std::string> texFiles;
-    collectFiles(folder_, "*.tex", texFiles, false);
+    collectFiles(views_.document().folder(), "*.tex", texFiles, false);
     for (std::string& file : texFiles) file = fileNameOf(file);
     setComboFileNames(f.tex, texFiles);
     catalogueSwitch_.markApplied();

@@ -19,7 +19,7 @@ class WindowSettings;
 
 class WindowStartUp {
 public:
-    WindowStartUp(std::string programFolder, const MainWidgets& ui, WindowSettings& settings,
+    WindowStartUp(const MainWidgets& ui, WindowSettings& settings,
                   ExchangeDialogState& exchangeDialogs, ConfigPage& config, LinkViews& views,
                   CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
                   WindowLanguage& windowLanguage, Prompter& prompter);
@@ -33,7 +33,6 @@ private:
     void reportRescues();
     void selectStoredSection();
 
-    std::string folder_;
     const MainWidgets& ui_;
     WindowSettings& settings_;
     ExchangeDialogState& exchangeDialogs_;
