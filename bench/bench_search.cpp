@@ -1,10 +1,15 @@
-// The window's link search over 1,000,000 links: one search (what a key press costs
-// once the index is built) against a plain scan of the same bytes (each line searched
-// for the text as it is, case and all), beside the 50 ms a key press may take. The
-// index is built once per change of the catalogue, off the window's thread; its time
-// is reported too.
+// The window's link search over 1,000,000 links, as a key press uses it once the index
+// is built: the typed text folded, the links found (their count and row references),
+// the sections to mark and the rows of the result list's first screen. Against a
+// plain scan of the same bytes: the catalogue file's text searched for the text as it
+// is, case and all, counting the lines that hold it (grep -c's work, with memmem). The
+// limit is the 50 ms a key press may take. The index is built once per change of the
+// catalogue, off the window's thread; its time is reported too.
 #include <benchmark/benchmark.h>
 
+#include <string.h>  // memmem
+
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <string>
@@ -12,6 +17,7 @@
 
 #include "benchutil.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/linkline.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage.h"
 #include "platform/storedtext.h"
@@ -61,12 +67,56 @@ mirel::LinkSearchIndex& index() {
     return *built;
 }
 
-// The plain scan: every line searched for the needle's bytes as they are.
+// The catalogue file's text: headers and link lines, each ended by CR LF.
+const std::string& fileBytes() {
+    static const std::string bytes = [] {
+        std::string out;
+        for (const mirel::Section& s : catalogue()) {
+            out += "[" + s.entry + "]\r\n";
+            for (std::string_view l : s.links) (out += l) += "\r\n";
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+// The plain scan: the lines of the file's text that hold the needle's bytes.
 std::size_t plainScan(const std::string& needle) {
-    std::size_t hits = 0;
-    for (const mirel::Section& s : catalogue())
-        for (std::string_view l : s.links) hits += l.find(needle) != std::string_view::npos;
-    return hits;
+    const std::string& t = fileBytes();
+    std::size_t lines = 0;
+    for (std::size_t from = 0; from < t.size();) {
+        const void* hit = memmem(t.data() + from, t.size() - from, needle.data(), needle.size());
+        if (!hit) break;
+        ++lines;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
+        const void* end = std::memchr(t.data() + at, '\n', t.size() - at);
+        from =
+            end ? static_cast<std::size_t>(static_cast<const char*>(end) - t.data()) + 1 : t.size();
+    }
+    return lines;
+}
+
+// What the window needs of one key press: the links found, the sections to mark, and
+// the fields of the rows the result list shows first.
+struct KeyPress {
+    mirel::LinkMatches matches;
+    std::vector<bool> marks;
+    std::size_t shownBytes = 0;
+};
+
+void keyPress(const mirel::LinkSearchIndex& idx, const std::string& typed, KeyPress& out) {
+    constexpr std::size_t kFirstScreen = 40;
+    idx.search(mirel::LinkNeedle(typed, idx.folder()), out.matches);
+    out.marks.assign(out.matches.sections(), false);
+    for (std::size_t s = 0; s < out.matches.sections(); ++s) out.marks[s] = out.matches.holds(s);
+    out.shownBytes = 0;
+    for (std::size_t i = 0; i < std::min(kFirstScreen, out.matches.size()); ++i) {
+        const mirel::LinkHit h = out.matches[i];
+        const mirel::Section& s = catalogue()[h.section];
+        const mirel::LinkFields f = mirel::splitLink(s.links[h.line]);
+        out.shownBytes +=
+            s.name().size() + f.address.size() + f.title.size() + f.description.size();
+    }
 }
 
 // The thread's own processor time: on a machine shared with other work the wall
@@ -78,19 +128,23 @@ double cpuSeconds() {
 }
 
 void BM_SearchMillion(benchmark::State& state, const char* utf8) {
-    const std::string needle = mirel::storedFromUtf8(utf8, mirel::TextUnit::Field);
+    const std::string typed = mirel::storedFromUtf8(utf8, mirel::TextUnit::Field);
     mirel::LinkSearchIndex& idx = index();
-    const mirel::LinkNeedle folded(needle, idx.folder());
+    // The plain scan looks for the text as it is in the file, which holds it in another
+    // case for some cases: it looks for the folded text, which the file holds too.
+    const std::string plainNeedle(mirel::LinkNeedle(typed, idx.folder()).folded());
     double ours = 0, plain = 0, oursCpu = 0, plainCpu = 0;
-    std::size_t found = 0, plainFound = 0;
+    std::size_t found = 0, plainFound = 0, marked = 0;
     for (auto _ : state) {
-        std::vector<mirel::LinkHit> hits;
+        KeyPress press;
         double c = cpuSeconds();
-        ours += seconds([&] { idx.search(folded, hits); });
+        ours += seconds([&] { keyPress(idx, typed, press); });
         oursCpu += cpuSeconds() - c;
-        found = hits.size();
+        found = press.matches.size();
+        marked = static_cast<std::size_t>(std::count(press.marks.begin(), press.marks.end(), true));
+        benchmark::DoNotOptimize(press.shownBytes);
         c = cpuSeconds();
-        plain += seconds([&] { plainFound = plainScan(needle); });
+        plain += seconds([&] { plainFound = plainScan(plainNeedle); });
         plainCpu += cpuSeconds() - c;
         benchmark::DoNotOptimize(plainFound);
     }
@@ -102,6 +156,8 @@ void BM_SearchMillion(benchmark::State& state, const char* utf8) {
     state.counters["ratio_to_plain"] = oursCpu / plainCpu;
     state.counters["time_limit_ms"] = 50;
     state.counters["found"] = static_cast<double>(found);
+    state.counters["plain_found"] = static_cast<double>(plainFound);
+    state.counters["sections_marked"] = static_cast<double>(marked);
 }
 BENCHMARK_CAPTURE(BM_SearchMillion, rare, "page 765432")
     ->Unit(benchmark::kMillisecond)

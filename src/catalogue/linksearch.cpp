@@ -26,6 +26,20 @@ LinkNeedle::LinkNeedle(std::string_view stored, const CaseFolder& folder) {
 }
 
 bool inFirstFields(std::string_view line, std::size_t at) {
+    if (at >= line.size()) return false;
+    // Mostly the text before it holds at most two bars: then it is in field 1 to 3.
+    // Far into a line they are looked for with memchr, near its start one by one.
+    std::size_t bars = 0;
+    if (at < 32) {
+        for (std::size_t i = 0; i < at; ++i) bars += line[i] == '|';
+    } else {
+        for (const char *p = line.data(), *end = p + at; bars <= 2; ++bars) {
+            const void* bar = std::memchr(p, '|', static_cast<std::size_t>(end - p));
+            if (!bar) break;
+            p = static_cast<const char*>(bar) + 1;
+        }
+    }
+    if (bars <= 2) return line[at] != '|';
     int field = 0;
     bool inField = false;
     for (std::size_t i = 0; i <= at && i < line.size(); ++i) {
@@ -109,11 +123,36 @@ bool LinkSearchIndex::update(const std::vector<Section>& sections, const Cancell
     return true;
 }
 
-bool LinkSearchIndex::search(const LinkNeedle& needle, std::vector<LinkHit>& out,
+LinkHit LinkMatches::operator[](std::size_t i) const {
+    const auto s =
+        static_cast<std::size_t>(std::upper_bound(ends_.begin(), ends_.end(), i) - ends_.begin());
+    return {s, lines_[i]};
+}
+
+bool LinkMatches::holds(std::size_t section) const {
+    if (section >= ends_.size()) return false;
+    return ends_[section] > (section == 0 ? 0 : ends_[section - 1]);
+}
+
+std::vector<LinkHit> LinkMatches::list() const {
+    std::vector<LinkHit> out;
+    out.reserve(lines_.size());
+    std::size_t i = 0;
+    for (std::size_t s = 0; s < ends_.size(); ++s)
+        for (; i < ends_[s]; ++i) out.push_back({s, lines_[i]});
+    return out;
+}
+
+bool LinkSearchIndex::search(const LinkNeedle& needle, LinkMatches& out,
                              const Cancelled& cancelled) const {
-    if (needle.matchesNothing()) return true;
+    out = LinkMatches();
+    if (needle.matchesNothing()) {
+        out.ends_.assign(count_, 0);
+        return true;
+    }
     const std::string_view key = needle.folded();
     std::size_t asked = 0;
+    out.ends_.reserve(count_);
     for (std::size_t s = 0; s < count_; ++s) {
         const Part& p = parts_[s];
         const std::string_view text = p.folded;
@@ -132,10 +171,16 @@ bool LinkSearchIndex::search(const LinkNeedle& needle, std::vector<LinkHit>& out
                         p.starts.begin()) -
                     1;
             const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
-            if (inFirstFields(text.substr(b, e - b), at - b)) out.push_back({s, k});
+            // A later hit in the line lies in a later field: the line is done either way.
+            if (inFirstFields(text.substr(b, e - b), at - b))
+                out.lines_.push_back(static_cast<std::uint32_t>(k));
             from = p.starts[k + 1];
-            if (askStop(cancelled, ++asked)) return false;
+            if (askStop(cancelled, ++asked)) {
+                out.ends_.push_back(out.lines_.size());
+                return false;
+            }
         }
+        out.ends_.push_back(out.lines_.size());
         if (cancelled && cancelled()) return false;
     }
     return true;

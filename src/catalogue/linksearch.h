@@ -2,6 +2,7 @@
 // Finding links by text: every link line whose address, title or description (fields
 // 1 to 3) holds the text without regard to case under the code page.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,25 @@ bool linkHolds(std::string_view line, const LinkNeedle& needle, const CaseFolder
 // Is asked now and then during a long search; true stops it.
 using Cancelled = std::function<bool()>;
 
+// The links one search found, kept compact for a search that finds most of a large
+// catalogue: the line number of each, grouped by section, in catalogue order.
+class LinkMatches {
+public:
+    std::size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    // The i-th link found (i < size()).
+    LinkHit operator[](std::size_t i) const;
+    // The sections searched, and whether section s holds a link found.
+    std::size_t sections() const { return ends_.size(); }
+    bool holds(std::size_t section) const;
+    std::vector<LinkHit> list() const;
+
+private:
+    friend class LinkSearchIndex;
+    std::vector<std::uint32_t> lines_;
+    std::vector<std::size_t> ends_;  // where each section's links end in lines_
+};
+
 // The folded text of every section's lines, kept between searches: a section whose
 // lines are the very ones indexed (not changed since, see LinkLines) keeps its part.
 class LinkSearchIndex {
@@ -55,9 +75,8 @@ public:
     // the next update mends).
     bool update(const std::vector<Section>& sections, const Cancelled& cancelled = {});
     // Every link holding the needle, in catalogue order, as of the last update;
-    // false when cancelled (`out` then holds the hits found so far).
-    bool search(const LinkNeedle& needle, std::vector<LinkHit>& out,
-                const Cancelled& cancelled = {}) const;
+    // false when cancelled (`out` then holds the links found so far).
+    bool search(const LinkNeedle& needle, LinkMatches& out, const Cancelled& cancelled = {}) const;
 
 private:
     struct Part;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mirel {
 
@@ -76,12 +79,33 @@ std::string CaseFolder::fold(std::string_view text) const {
     return out;
 }
 
-std::size_t findFolded(std::string_view folded, std::string_view needle, std::size_t from) {
-    if (needle.empty() || from >= folded.size()) return std::string_view::npos;
-    const void* hit =
-        memmem(folded.data() + from, folded.size() - from, needle.data(), needle.size());
+// 16 places at a time are compared on the needle's first and last bytes, and only
+// where both agree on the rest. Unlike memmem it costs nothing to set up, which counts
+// when a search stops at every line of a large text.
+std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from) {
+    const std::size_t m = needle.size(), n = text.size();
+    if (m == 0 || from >= n || n - from < m) return std::string_view::npos;
+    const char* t = text.data();
+    const char* nd = needle.data();
+    std::size_t pos = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(nd[0]);
+    const __m128i last = _mm_set1_epi8(nd[m - 1]);
+    for (; pos + m - 1 + 16 <= n; pos += 16) {
+        const __m128i a =
+            _mm_cmpeq_epi8(first, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos)));
+        const __m128i b = _mm_cmpeq_epi8(
+            last, _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + pos + m - 1)));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(a, b))); mask;
+             mask &= mask - 1) {
+            const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (m <= 2 || std::memcmp(t + at + 1, nd + 1, m - 2) == 0) return at;
+        }
+    }
+#endif
+    const void* hit = memmem(t + pos, n - pos, nd, m);
     if (!hit) return std::string_view::npos;
-    return static_cast<std::size_t>(static_cast<const char*>(hit) - folded.data());
+    return static_cast<std::size_t>(static_cast<const char*>(hit) - t);
 }
 
 }  // namespace mirel

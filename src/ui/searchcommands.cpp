@@ -117,14 +117,11 @@ void SearchCommands::markSections() {
     if (!r || field_->text().isEmpty()) return;
     QFont bold = sections_->font();
     bold.setBold(true);
-    int last = -1;
-    for (const LinkHit& h : r->hits) {
-        const int s = static_cast<int>(h.section);
-        if (s == last) continue;
-        last = s;
-        if (QListWidgetItem* item = sections_->item(s)) {
+    for (std::size_t s = 0; s < r->matches.sections(); ++s) {
+        if (!r->matches.holds(s)) continue;
+        if (QListWidgetItem* item = sections_->item(static_cast<int>(s))) {
             item->setFont(bold);
-            marked_.insert(s);
+            marked_.insert(static_cast<int>(s));
         }
     }
 }

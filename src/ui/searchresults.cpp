@@ -21,7 +21,7 @@ void SearchResultModel::show(std::shared_ptr<const SearchResult> result) {
 void SearchResultModel::clear() { show(nullptr); }
 
 LinkHit SearchResultModel::hit(int row) const {
-    return result_->hits.at(static_cast<std::size_t>(row));
+    return result_->matches[static_cast<std::size_t>(row)];
 }
 
 void SearchResultModel::setHeaders(const QStringList& headers) {
@@ -31,7 +31,7 @@ void SearchResultModel::setHeaders(const QStringList& headers) {
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !result_) return 0;
-    return static_cast<int>(std::min<std::size_t>(result_->hits.size(), INT_MAX));
+    return static_cast<int>(std::min<std::size_t>(result_->matches.size(), INT_MAX));
 }
 
 int SearchResultModel::columnCount(const QModelIndex& parent) const {

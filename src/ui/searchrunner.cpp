@@ -71,7 +71,7 @@ void SearchRunner::run() {
         auto result = std::make_shared<SearchResult>();
         result->request = r.number;
         result->sections = r.sections;
-        if (!index->search(LinkNeedle(r.needle, index->folder()), result->hits, stale)) continue;
+        if (!index->search(LinkNeedle(r.needle, index->folder()), result->matches, stale)) continue;
         result->needle = std::move(r.needle);
         std::shared_ptr<const SearchResult> done = std::move(result);
         // Queued to this object: dropped if it is gone (the destructor waits for us).

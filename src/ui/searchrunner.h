@@ -23,7 +23,7 @@ struct SearchResult {
     std::uint64_t request = 0;
     std::string needle;  // stored bytes of one field
     std::shared_ptr<const std::vector<Section>> sections;
-    std::vector<LinkHit> hits;
+    LinkMatches matches;
 };
 
 class SearchRunner : public QObject {

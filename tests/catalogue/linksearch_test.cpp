@@ -68,6 +68,14 @@ const SearchCase kCases[] = {
      {"[A]", "https://a.example/|One|Two|alpha"},
      "alpha",
      {}},
+    {"far into a long line: a description counts, a fourth field does not",
+     "windows-1251",
+     {"[A]", "https://a.example/a/long/path/to/a/page.html|A long title|alpha",
+      "https://a.example/a/long/path/to/a/page.html|A long title|Two|alpha",
+      "https://a.example/a/long/path/to/a/page.html||x||alpha", "[B]",
+      "https://a.example/a/long/path/to/a/page.html|||x|y|alpha"},
+     "alpha",
+     {{0, 0}, {0, 2}}},
     {"no match", "windows-1251", kCyrillic, "absent", {}},
     {"a bar typed matches no field", "windows-1251", {"[A]", "a|b"}, "a|b", {}},
     {"one hit per link however often it holds the text",
@@ -150,9 +158,19 @@ TEST_P(LinkSearch, EveryWayFindsTheSameLinks) {
     parseCatalogue(stored, cat);
     LinkSearchIndex index(cp);
     ASSERT_TRUE(index.update(cat.sections()));
-    std::vector<LinkHit> hits;
-    ASSERT_TRUE(index.search(needle, hits));
-    EXPECT_EQ(hits, c.found) << "index";
+    LinkMatches matches;
+    ASSERT_TRUE(index.search(needle, matches));
+    EXPECT_EQ(matches.list(), c.found) << "index";
+    // The result list reads rows one by one; the section list marks the sections.
+    std::vector<LinkHit> rows;
+    for (std::size_t i = 0; i < matches.size(); ++i) rows.push_back(matches[i]);
+    EXPECT_EQ(rows, c.found) << "rows";
+    ASSERT_EQ(matches.sections(), cat.size());
+    for (std::size_t s = 0; s < cat.size(); ++s) {
+        const bool held = std::any_of(c.found.begin(), c.found.end(),
+                                      [s](const LinkHit& h) { return h.section == s; });
+        EXPECT_EQ(matches.holds(s), held) << "section " << s;
+    }
 
     // The command line: the file's bytes in one pass, the lines with their sections'
     // entry texts.
@@ -183,9 +201,9 @@ TEST(LinkSearchIndex, ASectionChangedSinceIsSearchedAsItIsNow) {
     ASSERT_TRUE(index.update(cat.sections()));
     const CaseFolder& folder = index.folder();
     auto find = [&](const char* text) {
-        std::vector<LinkHit> hits;
-        EXPECT_TRUE(index.search(LinkNeedle(text, folder), hits));
-        return hits;
+        LinkMatches matches;
+        EXPECT_TRUE(index.search(LinkNeedle(text, folder), matches));
+        return matches.list();
     };
     cat.setLinks(1, {"gamma|3"});
     // The merge appends to a section's lines in place when no one else holds them: the
@@ -204,7 +222,7 @@ TEST(LinkSearchIndex, ASearchAskedToStopStopsAndSaysSo) {
     cat.append({"A", links});
     LinkSearchIndex index;
     ASSERT_TRUE(index.update(cat.sections()));
-    std::vector<LinkHit> hits;
+    LinkMatches hits;
     std::atomic<int> asked{0};
     EXPECT_FALSE(
         index.search(LinkNeedle("match", index.folder()), hits, [&] { return ++asked > 1; }));
@@ -213,7 +231,6 @@ TEST(LinkSearchIndex, ASearchAskedToStopStopsAndSaysSo) {
     LinkSearchIndex fresh;
     EXPECT_FALSE(fresh.update(cat.sections(), [] { return true; }));
     ASSERT_TRUE(fresh.update(cat.sections()));
-    hits.clear();
     ASSERT_TRUE(fresh.search(LinkNeedle("match", fresh.folder()), hits));
     EXPECT_EQ(hits.size(), links.size());
 }

@@ -219,8 +219,8 @@ TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
     ASSERT_TRUE(waitLong([&] { return came.back()->request == last; }));
     ASSERT_EQ(came.size(), 2u);
     EXPECT_EQ(came[0]->request, newer);
-    EXPECT_EQ(came[0]->hits, (std::vector<LinkHit>{{0, 1}}));
-    EXPECT_EQ(came[1]->hits, (std::vector<LinkHit>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(came[0]->matches.list(), (std::vector<LinkHit>{{0, 1}}));
+    EXPECT_EQ(came[1]->matches.list(), (std::vector<LinkHit>{{0, 0}, {0, 1}}));
 }
 
 }  // namespace
