@@ -64,25 +64,31 @@ inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr)
         std::memcpy(out, s.data(), s.size());
         out += s.size();
     };
-    put("<a ");
+    // Fixed texts are copied by size known at compile time: no call each.
+    auto fixed = [&out](const auto& text) {
+        constexpr std::size_t n = sizeof text - 1;
+        std::memcpy(out, text, n);
+        out += n;
+    };
+    fixed("<a ");
     put(targetAttr);
-    put(" href=");
+    fixed(" href=");
     put(a.address);
     if (!a.description.empty()) {
-        put(" title=\"");
+        fixed(" title=\"");
         std::string_view rest = a.description;
         for (std::size_t left = a.quotes; left > 0; --left) {
             const std::size_t q = rest.find('"');
             put(rest.substr(0, q));
-            put("&quot;");
+            fixed("&quot;");
             rest.remove_prefix(q + 1);
         }
         put(rest);
-        put("\"");
+        fixed("\"");
     }
-    put(">");
+    fixed(">");
     put(a.text);
-    put("</a><br>");
+    fixed("</a><br>");
 }
 
 // Appends the anchor of `line` to `out` (anything with room(n) and advance(n)).

@@ -321,8 +321,6 @@ std::vector<std::string> buildPage(const PageInput& in) {
 void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path) {
     checkPagePath(path, in.guarded);
     const FileBytes bytes = FileBytes::read(catalogue);
-    bool cut = false;
-    const std::string_view text = textBeforeNul(bytes.view(), cut);
     StagedFile(path, StagedFile::Fill{[&](int fd) {
                    ChunkWriter out(fd);
                    std::string head;
@@ -330,14 +328,19 @@ void writePageOfFile(const PageInput& in, const std::string& catalogue, const st
                    out.append(head);
                    CellWriter cells(out, targetAttribute(in), columns(in));
                    CatalogueReader<std::string_view, CellWriter> reader(cells);
-                   const char* const end = text.data() + text.size();
-                   bool afterCr = false;
-                   const char* rest =
-                       scanLines(text.data(), end, afterCr, [&](const char* b, const char* e) {
-                           reader.line(std::string_view(b, static_cast<std::size_t>(e - b)));
-                       });
-                   if (rest < end)
-                       reader.line(std::string_view(rest, static_cast<std::size_t>(end - rest)));
+                   // The lines up to the first NUL byte, which ends the text.
+                   const char* const begin = bytes.data();
+                   const char* const end = begin + bytes.size();
+                   for (const char* p = begin; p < end;) {
+                       const char* e = findAnyOf(p, end, '\r', '\n', '\0', begin);
+                       if (e == end || *e == '\0') {
+                           if (p < e)
+                               reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
+                           break;
+                       }
+                       reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
+                       p = *e == '\r' && e + 1 < end && e[1] == '\n' ? e + 2 : e + 1;
+                   }
                    reader.finish();
                    std::string tail;
                    appendPageTail(in, cells.cells(), tail);

@@ -10,19 +10,20 @@
 
 namespace mirel {
 
-// The first byte in [p, end) that is `a` or `b`, else end. Inline and sixteen bytes a
-// step: the short lines of a catalogue pay no call per search. `from` (at or before p)
-// says that [from, end) may be read: the last step then reads the sixteen bytes
-// before `end` rather than going byte by byte.
-inline const char* findEither(const char* p, const char* const end, char a, char b,
-                              const char* from = nullptr) {
+// The first byte in [p, end) that is `a`, `b` or `c`, else end. Inline and sixteen
+// bytes a step: the short lines of a catalogue pay no call per search. `from` (at or
+// before p) says that [from, end) may be read: the last step then reads the sixteen
+// bytes before `end` rather than going byte by byte.
+inline const char* findAnyOf(const char* p, const char* const end, char a, char b, char c,
+                             const char* from = nullptr) {
 #if defined(__SSE2__)
     const __m128i va = _mm_set1_epi8(a);
     const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
     auto hitsAt = [&](const char* q) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb))));
+        const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, _mm_cmpeq_epi8(v, vc))));
     };
     for (; end - p >= 16; p += 16)
         if (const unsigned hits = hitsAt(p)) return p + __builtin_ctz(hits);
@@ -36,14 +37,20 @@ inline const char* findEither(const char* p, const char* const end, char a, char
     (void)from;
 #endif
     for (; p < end; ++p)
-        if (*p == a || *p == b) return p;
+        if (*p == a || *p == b || *p == c) return p;
     return end;
 }
 
-// The first `c` in [p, end), else end; `from` as for findEither.
+// The first byte in [p, end) that is `a` or `b`, else end; `from` as for findAnyOf.
+inline const char* findEither(const char* p, const char* const end, char a, char b,
+                              const char* from = nullptr) {
+    return findAnyOf(p, end, a, b, b, from);
+}
+
+// The first `c` in [p, end), else end; `from` as for findAnyOf.
 inline const char* findByte(const char* p, const char* const end, char c,
                             const char* from = nullptr) {
-    return findEither(p, end, c, c, from);
+    return findAnyOf(p, end, c, c, c, from);
 }
 
 // Calls line(b, e) for every line that ends in [p, end) and returns where the rest, a

@@ -368,6 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                  3},
         FileCase{"an empty entry text that ends the file without links", {"[A]", "a", "[]"}, 2},
         FileCase{"blank lines and spaces", {"[S]", " a | t ", " \t ", "", "b||d"}, 5},
+        FileCase{"a NUL byte ends the text", {"[A]", "a|1", std::string("b|2\0c|3", 7), "d|4"}, 2},
+        FileCase{"a NUL byte right after a line end", {"[A]", "a|1\r", std::string("\0b", 2)}, 2},
         FileCase{"lines longer than the writer's chunk",
                  {"[L]", std::string(300000, 'a') + "|t", "b|" + std::string(600000, 't'),
                   "c|t|" + std::string(299999, 'd') + "\"" + std::string(5, 'd'), "e|t|\""},
