@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +27,7 @@
 #include "ui/gridrows.h"
 #include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
+#include "ui/sectionlist.h"
 #include "ui/textview.h"
 #include "ui/toolicons.h"
 
@@ -224,11 +224,8 @@ QWidget* buildConfigPage(MainWidgets& u) {
 }
 
 QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
-    u.main = new QListWidget(w);
+    u.main = new SectionList(w);
     u.main->setObjectName(QStringLiteral("main"));
-    u.main->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Items of one height need no measuring, however many sections there are.
-    u.main->setUniformItemSizes(true);
     u.main->setContextMenuPolicy(Qt::CustomContextMenu);
     u.btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
                              themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
