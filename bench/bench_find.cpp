@@ -11,13 +11,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "benchutil.h"
-#include "platform/textfile.h"
 
 extern char** environ;
 
@@ -27,40 +24,11 @@ namespace {
 
 using mirel::bench::seconds;
 
-fs::path mirelExecutable() {
-    if (const char* e = std::getenv("MIREL_EXE")) return e;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
-}
-
-std::string linkLine(std::mt19937& rng, int i) {
-    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
-                                  "music", "video",  "travel",  "books", "science"};
-    std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
-                       std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
-                       "|The " + words[rng() % 10] + " page " + std::to_string(i);
-    if (i % 3 == 0) line += std::string("|A short description of ") + words[rng() % 10];
-    return line;
-}
-
-struct ProgramFolder {
-    std::string dir;
-    explicit ProgramFolder(const std::string& d) : dir(d) {
-        fs::create_directories(dir);
-        fs::copy_file(mirelExecutable(), dir + "mirel", fs::copy_options::overwrite_existing);
-        std::ofstream(dir + "mirel.ini") << "[Main]\r\n";
-        std::mt19937 rng(5);
-        std::vector<std::string> lines;
-        lines.reserve(1000000 + 120);
-        for (int s = 0; s < 100; ++s) {
-            lines.push_back("[Section " + std::to_string(s) + "]");
-            for (int i = 0; i < 10000; ++i) lines.push_back(linkLine(rng, s * 10000 + i));
-            lines.emplace_back();
-        }
-        mirel::writeLines(dir + "main.tex", lines);
-    }
-    ~ProgramFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+// 1,000,000 links in 100 sections.
+struct FindFolder : mirel::bench::ProgramFolder {
+    explicit FindFolder(const std::string& d) : ProgramFolder(d) {
+        writeSettings("[Main]\r\n");
+        writeCatalogue(100, 1000000);
     }
 };
 
@@ -89,14 +57,12 @@ int runQuiet(const std::vector<std::string>& args, double* cpu = nullptr) {
 }
 
 void BM_FindCommandMillion(benchmark::State& state, const char* text) {
-    static ProgramFolder folder(mirel::bench::benchDir("find") + "folder/");
-    const std::string catalogue = folder.dir + "main.tex";
+    static FindFolder folder(mirel::bench::benchDir("find") + "folder/");
+    const std::string catalogue = folder.catalogue();
     double ours = 0, grep = 0, oursCpu = 0, grepCpu = 0;
     for (auto _ : state) {
         int status = -1;
-        ours += seconds([&] {
-            status = runQuiet({folder.dir + "mirel", "-find", text}, &oursCpu);
-        });
+        ours += seconds([&] { status = runQuiet({folder.exe(), "-find", text}, &oursCpu); });
         if (status != 0 && status != 2) {
             state.SkipWithError("mirel -find failed");
             return;

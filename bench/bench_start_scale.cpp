@@ -17,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,45 +28,15 @@ namespace {
 
 using mirel::bench::seconds;
 
-fs::path mirelExecutable() {
-    if (const char* e = std::getenv("MIREL_EXE")) return e;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
-}
+using mirel::bench::ProgramFolder;
 
-std::string linkLine(std::mt19937& rng, int i) {
-    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
-                                  "music", "video",  "travel",  "books", "science"};
-    std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
-                       std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
-                       "|The " + words[rng() % 10] + " page " + std::to_string(i);
-    if (i % 3 == 0) line += std::string("|A short description of ") + words[rng() % 10];
-    return line;
-}
-
-// The catalogue's link lines: `kind` 0 the realistic ones above, else lines of that
-// many bytes.
-struct ProgramFolder {
-    std::string dir;
-    ProgramFolder(const std::string& d, int links, std::size_t lineBytes = 0) : dir(d) {
-        fs::create_directories(dir);
-        fs::copy_file(mirelExecutable(), dir + "mirel", fs::copy_options::overwrite_existing);
-        std::ofstream(dir + "mirel.ini") << "[Main]\r\nFile=" << dir << "links.htm\r\n";
-        std::mt19937 rng(5);
-        std::string bytes = "[Big]\r\n";
-        for (int i = 0; i < links; ++i) {
-            std::string line = linkLine(rng, i);
-            if (lineBytes > line.size()) line.append(lineBytes - line.size(), 'd');
-            bytes += line;
-            bytes += "\r\n";
-        }
-        bytes += "\r\n";
-        mirel::bench::plainWrite(dir + "main.tex", bytes, false);
+// A program folder whose catalogue is `links` link lines in one section, each padded
+// to `lineBytes` when given, and whose page goes beside it.
+struct StartFolder : ProgramFolder {
+    StartFolder(const std::string& d, int links, std::size_t lineBytes = 0) : ProgramFolder(d) {
+        writeSettings("[Main]\r\nFile=" + dir + "links.htm\r\n");
+        writeCatalogue(1, links, lineBytes);
     }
-    ~ProgramFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string catalogue() const { return dir + "main.tex"; }
     std::string page() const { return dir + "links.htm"; }
 };
 
@@ -79,9 +47,9 @@ struct Run {
     double seconds = -1;
     long peak = -1;
 };
-Run runStart(const ProgramFolder& f) {
+Run runStart(const StartFolder& f) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "'" + self + "' --measure-child '" + f.dir + "mirel'";
+    const std::string cmd = "'" + self + "' --measure-child '" + f.exe() + "'";
     Run r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -124,8 +92,8 @@ void BM_StartCommandLine(benchmark::State& state) {
     const auto& kind = kinds[state.range(0)];
     state.SetLabel(kind.label);
     const std::string base = mirel::bench::benchDir("startscale");
-    ProgramFolder big(base + "big/", kind.links, kind.lineBytes);
-    ProgramFolder tiny(base + "tiny/", 1);
+    StartFolder big(base + "big/", kind.links, kind.lineBytes);
+    StartFolder tiny(base + "tiny/", 1);
     const double file = static_cast<double>(fs::file_size(big.catalogue()));
     std::vector<double> ratios, oursMs, plainMs, memory;
     for (auto _ : state) {

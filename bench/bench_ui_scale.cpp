@@ -42,15 +42,7 @@ namespace {
 
 using mirel::bench::seconds;
 
-std::string linkLine(std::mt19937& rng, int i) {
-    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
-                                  "music", "video",  "travel",  "books", "science"};
-    std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
-                       std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
-                       "|The " + words[rng() % 10] + " page " + std::to_string(i);
-    if (i % 3 == 0) line += std::string("|A short description of ") + words[rng() % 10];
-    return line;
-}
+using mirel::bench::linkLine;
 
 // Sections "Small" (1,000 links) and "Big" (`big` links), or only "Small"; a big
 // link's description is made `descBytes` long when that is given.

@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,44 +35,18 @@ namespace {
 
 using mirel::bench::seconds;
 
-fs::path mirelExecutable() {
-    if (const char* e = std::getenv("MIREL_EXE")) return e;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
-}
-
-std::string linkLine(int i) {
-    return "https://www.example.org/news/" + std::to_string(i) +
-           "/index.html?ref=" + std::to_string(i % 1000) + "|The news page " + std::to_string(i) +
-           (i % 3 == 0 ? "|A short description" : "");
+std::string freshFolder() {
+    std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+    return tmpl;
 }
 
 // A program folder holding only a copy of the executable and, given sections and
 // links, a catalogue of that many sections sharing that many links evenly.
-struct ProgramFolder {
-    fs::path dir;
-    fs::path exe;
-    explicit ProgramFolder(int sections = 0, int links = 0) {
-        std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        dir = tmpl;
-        exe = dir / "mirel";
-        fs::copy_file(mirelExecutable(), exe);
-        if (sections > 0) {
-            std::string bytes;
-            const int per = links / sections;
-            for (int s = 0, i = 0; s < sections; ++s) {
-                bytes += "[Section " + std::to_string(s) + "]\r\n";
-                for (int k = 0; k < per; ++k) bytes += linkLine(i++) + "\r\n";
-                bytes += "\r\n";
-            }
-            mirel::bench::plainWrite((dir / "main.tex").string(), bytes, false);
-        }
+struct WindowFolder : mirel::bench::ProgramFolder {
+    explicit WindowFolder(int sections = 0, int links = 0) : ProgramFolder(freshFolder()) {
+        if (sections > 0) writeCatalogue(sections, links);
     }
-    ~ProgramFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string catalogue() const { return (dir / "main.tex").string(); }
 };
 
 struct Run {
@@ -84,9 +57,9 @@ struct Run {
 // Runs the program until its first paint, from a helper (this program with
 // --first-paint-child) whose own memory is small: a child's peak counts the peak of
 // the process it was started from, and this one held the catalogues it wrote.
-Run runToFirstPaint(const fs::path& exe) {
+Run runToFirstPaint(const std::string& exe) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string cmd = "'" + self + "' --first-paint-child '" + exe.string() + "'";
+    const std::string cmd = "'" + self + "' --first-paint-child '" + exe + "'";
     Run r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -135,10 +108,10 @@ struct Spread {
 };
 
 void BM_WindowFirstPaint(benchmark::State& state) {
-    ProgramFolder folder;
+    WindowFolder folder;
     Spread ms;
     for (auto _ : state) {
-        const Run r = runToFirstPaint(folder.exe);
+        const Run r = runToFirstPaint(folder.exe());
         if (r.seconds < 0) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
@@ -152,14 +125,14 @@ BENCHMARK(BM_WindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)->U
 
 // 1,000,000 links in one section, beyond the empty window, paired run for run.
 void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
-    ProgramFolder empty;
-    ProgramFolder big(1, 1000000);
+    WindowFolder empty;
+    WindowFolder big(1, 1000000);
     const double file = static_cast<double>(fs::file_size(big.catalogue()));
-    const std::string scratch = (big.dir / "floor.tmp").string();
+    const std::string scratch = big.dir + "floor.tmp";
     Spread ratio, beyondMs, floorMs, memory;
     for (auto _ : state) {
-        const Run e = runToFirstPaint(empty.exe);
-        const Run b = runToFirstPaint(big.exe);
+        const Run e = runToFirstPaint(empty.exe());
+        const Run b = runToFirstPaint(big.exe());
         if (e.seconds < 0 || b.seconds < 0) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
@@ -189,14 +162,14 @@ BENCHMARK(BM_WindowFirstPaintMillionLinks)
 // 100,000 sections of one link against 100,000 links in one section, each beyond the
 // empty window, paired run for run.
 void BM_WindowFirstPaintManySections(benchmark::State& state) {
-    ProgramFolder empty;
-    ProgramFolder many(100000, 100000);
-    ProgramFolder one(1, 100000);
+    WindowFolder empty;
+    WindowFolder many(100000, 100000);
+    WindowFolder one(1, 100000);
     Spread ratio, manyMs, oneMs;
     for (auto _ : state) {
-        const Run e = runToFirstPaint(empty.exe);
-        const Run m = runToFirstPaint(many.exe);
-        const Run o = runToFirstPaint(one.exe);
+        const Run e = runToFirstPaint(empty.exe());
+        const Run m = runToFirstPaint(many.exe());
+        const Run o = runToFirstPaint(one.exe());
         if (e.seconds < 0 || m.seconds < 0 || o.seconds < 0) {
             state.SkipWithError("mirel did not reach its first paint");
             return;

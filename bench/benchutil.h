@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace mirel::bench {
 
@@ -78,5 +81,67 @@ inline void plainWrite(const std::string& path, std::string_view bytes, bool syn
     if (sync) ::fsync(fd);
     ::close(fd);
 }
+
+// The program under test: $MIREL_EXE, else "mirel" beside the bench folder (the build
+// folder's layout).
+inline std::filesystem::path mirelExecutable() {
+    if (const char* e = std::getenv("MIREL_EXE")) return e;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "mirel";
+}
+
+// A link line of a realistic shape, about 90 bytes: address, title and, for every
+// third, a description.
+inline std::string linkLine(std::mt19937& rng, int i) {
+    static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
+                                  "music", "video",  "travel",  "books", "science"};
+    std::string line = "https://www.example.org/" + std::string(words[rng() % 10]) + "/" +
+                       std::to_string(i) + "/index.html?ref=" + std::to_string(rng() % 1000) +
+                       "|The " + words[rng() % 10] + " page " + std::to_string(i);
+    if (i % 3 == 0) line += std::string("|A short description of ") + words[rng() % 10];
+    return line;
+}
+
+// The bytes of a catalogue of `sections` sections ("Section 0", ...) sharing `links`
+// link lines evenly, each padded to `lineBytes` when that is longer; CR LF line ends.
+inline std::string catalogueBytes(int sections, int links, std::size_t lineBytes = 0) {
+    std::mt19937 rng(5);
+    std::string bytes;
+    const int per = sections > 0 ? links / sections : 0;
+    for (int s = 0, i = 0; s < sections; ++s) {
+        bytes += "[Section " + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < per; ++k) {
+            std::string line = linkLine(rng, i++);
+            if (lineBytes > line.size()) line.append(lineBytes - line.size(), 'd');
+            bytes += line;
+            bytes += "\r\n";
+        }
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+// A portable install in a folder of its own: a copy of the executable, and whatever
+// the benchmark writes beside it. Removed with the object.
+struct ProgramFolder {
+    std::string dir;  // ends in '/'
+    explicit ProgramFolder(std::string d) : dir(std::move(d)) {
+        if (dir.empty() || dir.back() != '/') dir += '/';
+        std::filesystem::create_directories(dir);
+        std::filesystem::copy_file(mirelExecutable(), exe(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~ProgramFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    std::string exe() const { return dir + "mirel"; }
+    std::string catalogue() const { return dir + "main.tex"; }
+    void writeCatalogue(int sections, int links, std::size_t lineBytes = 0) const {
+        plainWrite(catalogue(), catalogueBytes(sections, links, lineBytes), false);
+    }
+    void writeSettings(const std::string& text) const { std::ofstream(dir + "mirel.ini") << text; }
+};
 
 }  // namespace mirel::bench

@@ -6,6 +6,8 @@
 #include <ctime>
 
 #include "catalogue/catalogue_file.h"
+#include "page/anchor.h"
+#include "platform/chunkwriter.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/filebytes.h"
@@ -99,22 +101,8 @@ std::string ExpandDateTime(std::string_view text) {
 namespace {
 
 void appendAnchor(std::string& out, std::string_view targetAttr, std::string_view linkLine) {
-    LinkFields f = splitLink(linkLine);
-    std::string_view address = spaceTrim(f.address);
-    std::string_view title = spaceTrim(f.title);
-    std::string_view description = blankTrim(f.description);
-    out += "<a ";
-    out += targetAttr;
-    out += " href=";
-    out += address;
-    if (!description.empty()) {
-        out += " title=\"";
-        appendQuotedValue(out, description);
-        out += '"';
-    }
-    out += '>';
-    out += title.empty() ? address : title;
-    out += "</a><br>";
+    StringOut o{out};
+    appendAnchor(o, targetAttr, linkLine);
 }
 
 constexpr std::size_t kDrainBytes = 64 * 1024;
@@ -204,15 +192,15 @@ void appendPageTail(const PageInput& in, std::size_t count, std::string& out) {
 // text, which is kept only when it is the file's last.
 class CellWriter {
 public:
-    CellWriter(FileSink& sink, std::string targetAttr, std::size_t col)
-        : out_(sink.buffer), sink_(sink), targetAttr_(std::move(targetAttr)), col_(col) {}
+    CellWriter(ChunkWriter& out, std::string targetAttr, std::size_t col)
+        : out_(out), targetAttr_(std::move(targetAttr)), col_(col) {}
 
     std::size_t cells() const { return cells_; }
 
     void open(std::string_view entry) {
         anchors_ = 0;
         held_ = entry.empty();
-        if (!held_) appendCellHead(out_, field(entry, 1), field(entry, 2));
+        if (!held_) head(entry);
     }
     void preamble(std::string_view&&) {}
     void link(std::string_view&& l) {
@@ -224,28 +212,33 @@ public:
     }
     void keep(std::string_view&& entry) {
         if (held_) {
-            appendCellHead(out_, field(entry, 1), field(entry, 2));
+            head(entry);
             for (std::string_view l : heldLines_) anchor(l);
             heldLines_.clear();
         }
         if (anchors_ == 0) appendAnchor(out_, targetAttr_, "");
-        out_ += "</td>\r\n";
-        appendAfterCell(out_, cells_++, col_);
-        sink_.drain();
+        text_.clear();
+        text_ += "</td>\r\n";
+        appendAfterCell(text_, cells_++, col_);
+        out_.append(text_);
     }
     void drop() { heldLines_.clear(); }
 
 private:
+    void head(std::string_view entry) {
+        text_.clear();
+        appendCellHead(text_, field(entry, 1), field(entry, 2));
+        out_.append(text_);
+    }
     void anchor(std::string_view l) {
         appendAnchor(out_, targetAttr_, l);
         ++anchors_;
-        if (out_.size() >= kDrainBytes) sink_.drain();
     }
 
-    std::string& out_;
-    FileSink& sink_;
+    ChunkWriter& out_;
     const std::string targetAttr_;
     const std::size_t col_;
+    std::string text_;  // a cell's head or tail, reused
     std::size_t cells_ = 0;
     std::size_t anchors_ = 0;
     bool held_ = false;
@@ -328,21 +321,34 @@ std::vector<std::string> buildPage(const PageInput& in) {
 void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path) {
     checkPagePath(path, in.guarded);
     const FileBytes bytes = FileBytes::read(catalogue);
-    bool cut = false;
-    const std::string_view text = textBeforeNul(bytes.view(), cut);
-    replaceFileStreaming(path, [&](FileSink& sink) {
-        appendPageHead(in, sink.buffer);
-        CellWriter cells(sink, targetAttribute(in), columns(in));
-        CatalogueReader<std::string_view, CellWriter> reader(cells);
-        const char* const end = text.data() + text.size();
-        bool afterCr = false;
-        const char* rest = scanLines(text.data(), end, afterCr, [&](const char* b, const char* e) {
-            reader.line(std::string_view(b, static_cast<std::size_t>(e - b)));
-        });
-        if (rest < end) reader.line(std::string_view(rest, static_cast<std::size_t>(end - rest)));
-        reader.finish();
-        appendPageTail(in, cells.cells(), sink.buffer);
-    });
+    StagedFile(path, StagedFile::Fill{[&](int fd) {
+                   ChunkWriter out(fd);
+                   std::string head;
+                   appendPageHead(in, head);
+                   out.append(head);
+                   CellWriter cells(out, targetAttribute(in), columns(in));
+                   CatalogueReader<std::string_view, CellWriter> reader(cells);
+                   // The lines up to the first NUL byte, which ends the text.
+                   const char* const begin = bytes.data();
+                   const char* const end = begin + bytes.size();
+                   for (const char* p = begin; p < end;) {
+                       const char* e = findAnyOf(p, end, '\r', '\n', '\0', begin);
+                       if (e == end || *e == '\0') {
+                           if (p < e)
+                               reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
+                           break;
+                       }
+                       reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
+                       p = *e == '\r' && e + 1 < end && e[1] == '\n' ? e + 2 : e + 1;
+                   }
+                   reader.finish();
+                   std::string tail;
+                   appendPageTail(in, cells.cells(), tail);
+                   out.append(tail);
+                   out.flush();
+                   return out.error();
+               }})
+        .commit();
 }
 
 void writePage(const PageInput& in, const std::string& path) {

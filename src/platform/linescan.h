@@ -4,8 +4,54 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mirel {
+
+// The first byte in [p, end) that is `a`, `b` or `c`, else end. Inline and sixteen
+// bytes a step: the short lines of a catalogue pay no call per search. `from` (at or
+// before p) says that [from, end) may be read: the last step then reads the sixteen
+// bytes before `end` rather than going byte by byte.
+inline const char* findAnyOf(const char* p, const char* const end, char a, char b, char c,
+                             const char* from = nullptr) {
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    auto hitsAt = [&](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(ab, _mm_cmpeq_epi8(v, vc))));
+    };
+    for (; end - p >= 16; p += 16)
+        if (const unsigned hits = hitsAt(p)) return p + __builtin_ctz(hits);
+    if (p == end) return end;
+    if (from && end - from >= 16) {
+        const char* last = end - 16;
+        const unsigned hits = hitsAt(last) & (0xffffu << (p - last));  // none before p
+        return hits ? last + __builtin_ctz(hits) : end;
+    }
+#else
+    (void)from;
+#endif
+    for (; p < end; ++p)
+        if (*p == a || *p == b || *p == c) return p;
+    return end;
+}
+
+// The first byte in [p, end) that is `a` or `b`, else end; `from` as for findAnyOf.
+inline const char* findEither(const char* p, const char* const end, char a, char b,
+                              const char* from = nullptr) {
+    return findAnyOf(p, end, a, b, b, from);
+}
+
+// The first `c` in [p, end), else end; `from` as for findAnyOf.
+inline const char* findByte(const char* p, const char* const end, char c,
+                            const char* from = nullptr) {
+    return findAnyOf(p, end, c, c, c, from);
+}
 
 // Calls line(b, e) for every line that ends in [p, end) and returns where the rest, a
 // line that goes on past `end`, begins. `afterCr` says on the way in that the text
@@ -15,23 +61,19 @@ template <class Line>
 const char* scanLines(const char* p, const char* const end, bool& afterCr, Line&& line) {
     if (afterCr && p < end && *p == '\n') ++p;  // the LF of a CR LF split between pieces
     afterCr = false;
-    // The next CR and LF at or after p, each searched again only once passed, so the
-    // piece is scanned once (memchr beats a byte loop by far).
-    const char* cr = nullptr;
-    const char* lf = nullptr;
-    auto next = [end](const char* from, char c) {
-        const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
-        return hit ? static_cast<const char*>(hit) : end;
-    };
+    const char* const from = p;
     while (p < end) {
-        if (!cr || cr < p) cr = next(p, '\r');
-        if (!lf || lf < p) lf = next(p, '\n');
-        const char* e = std::min(cr, lf);
+        const char* e = findEither(p, end, '\r', '\n', from);
         if (e == end) return p;  // the line goes on in the next piece
         line(p, e);
-        // CR LF is one line end; LF CR is two.
-        if (e == cr && e + 1 == end) afterCr = true;
-        p = (e == cr && e + 1 == lf) ? e + 2 : e + 1;
+        if (*e == '\n') {
+            p = e + 1;
+        } else if (e + 1 == end) {
+            afterCr = true;
+            return end;
+        } else {
+            p = e[1] == '\n' ? e + 2 : e + 1;  // CR LF is one line end; LF CR is two
+        }
     }
     return end;
 }

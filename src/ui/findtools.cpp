@@ -4,6 +4,7 @@
 #include "ui/linkcheckcommands.h"
 #include "ui/mainwidgets.h"
 #include "ui/searchcommands.h"
+#include "ui/sectionlist.h"
 
 namespace mirel {
 

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
-#include <QListWidget>
 #include <QSignalBlocker>
 #include <QTableView>
 
@@ -13,13 +12,14 @@
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
+#include "ui/sectionlist.h"
 #include "ui/textview.h"
 #include "ui/uitext.h"
 
 namespace mirel {
 
 LinkViews::LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-                     QListWidget* sections, QTableView* grid, TextView* text, QWidget* textPage,
+                     SectionList* sections, QTableView* grid, TextView* text, QWidget* textPage,
                      QObject* parent)
     : QObject(parent), doc_(doc), language_(language), prompter_(prompter), list_(sections),
       grid_(grid), text_(text), textPage_(textPage), rows_(grid) {}
@@ -28,17 +28,12 @@ LinkViews::~LinkViews() = default;
 
 void LinkViews::fillSectionList() {
     QSignalBlocker block(list_);
-    list_->clear();
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(doc_.sectionNames().size()));
-    for (const std::string& n : doc_.sectionNames()) names.push_back(fieldToQ(n));
-    list_->addItems(names);  // one insertion, not one per section
-    list_->setCurrentRow(-1);
+    list_->showNames(&doc_.sectionNames());
 }
 
 int LinkViews::selectedSection() const {
     const int row = list_->currentRow();
-    if (row < 0 || row >= list_->count() || !list_->item(row)->isSelected()) return -1;
+    if (row < 0 || row >= list_->count() || !list_->isRowSelected(row)) return -1;
     if (static_cast<std::size_t>(row) >= doc_.catalogue().size()) return -1;
     return row;
 }
@@ -55,11 +50,9 @@ void LinkViews::selectSection(int index) {
 
 int LinkViews::sectionCount() const { return list_->count(); }
 
-QString LinkViews::sectionText(int index) const { return list_->item(index)->text(); }
+QString LinkViews::sectionText(int index) const { return list_->text(index); }
 
-void LinkViews::setSectionText(int index, const QString& text) {
-    list_->item(index)->setText(text);
-}
+void LinkViews::setSectionText(int index, const QString& text) { list_->setText(index, text); }
 
 void LinkViews::RazdelToMain() {
     doc_.RazdelToMain();
@@ -184,7 +177,7 @@ void LinkViews::SaveRazdel() {
     try {
         textShows(sel);
     } catch (const Error&) {
-        prompter_.message(msg(Msg::SectionNotCreated, list_->item(sel)->text()));
+        prompter_.message(msg(Msg::SectionNotCreated, list_->text(sel)));
     }
 }
 

@@ -10,7 +10,6 @@
 
 #include "ui/gridrows.h"
 
-class QListWidget;
 class QTableView;
 class QWidget;
 
@@ -19,6 +18,7 @@ namespace mirel {
 class CatalogueDocument;
 class TLanguage;
 class Prompter;
+class SectionList;
 class TextView;
 
 class LinkViews : public QObject {
@@ -26,7 +26,7 @@ class LinkViews : public QObject {
 public:
     // `textPage` is the page holding the text view (leaving it takes the text back).
     LinkViews(CatalogueDocument& doc, TLanguage& language, Prompter& prompter,
-              QListWidget* sections, QTableView* grid, TextView* text, QWidget* textPage,
+              SectionList* sections, QTableView* grid, TextView* text, QWidget* textPage,
               QObject* parent = nullptr);
     ~LinkViews() override;
 
@@ -100,7 +100,7 @@ private:
     TLanguage& language_;
     Prompter& prompter_;
     std::set<std::string> reportedCuts_;
-    QListWidget* list_;
+    SectionList* list_;
     QTableView* grid_;
     TextView* text_;
     QWidget* textPage_;

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +28,7 @@
 #include "ui/layoutparts.h"
 #include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
+#include "ui/sectionlist.h"
 #include "ui/textview.h"
 #include "ui/toolicons.h"
 
@@ -126,11 +126,8 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
 }
 
 QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
-    u.main = new QListWidget(w);
+    u.main = new SectionList(w);
     u.main->setObjectName(QStringLiteral("main"));
-    u.main->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Items of one height need no measuring, however many sections there are.
-    u.main->setUniformItemSizes(true);
     u.main->setContextMenuPolicy(Qt::CustomContextMenu);
     u.btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
                              themeIcon("list-add", QStyle::SP_FileDialogNewFolder));

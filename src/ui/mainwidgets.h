@@ -9,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMainWindow;
 class QMenu;
 class QPlainTextEdit;
@@ -22,6 +21,7 @@ class QWidget;
 
 namespace mirel {
 
+class SectionList;
 class TextView;
 
 // The fields of the Config page that hold the stored settings.
@@ -49,7 +49,7 @@ struct MainWidgets {
     QPlainTextEdit* Memo1 = nullptr;
     QAction* Color1 = nullptr;
     // Link page: the section list with its bar and context menu
-    QListWidget* main = nullptr;
+    SectionList* main = nullptr;
     QToolButton *btNew1 = nullptr, *btDel1 = nullptr, *btUp1 = nullptr, *btDown1 = nullptr,
                 *sohoBitBtn3 = nullptr;
     QMenu* RxPopupMenu2 = nullptr;

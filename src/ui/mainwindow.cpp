@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -42,6 +41,7 @@
 #include "ui/prompter.h"
 #include "ui/searchcommands.h"
 #include "ui/sectioncommands.h"
+#include "ui/sectionlist.h"
 #include "ui/startup.h"
 #include "ui/statusline.h"
 #include "ui/stylerulecommands.h"
@@ -190,8 +190,8 @@ void TForm1::connectCommands() {
     trigger(ui_.btSave1, sections, &SectionCommands::Save2Click);
     trigger(ui_.btRename, sections, &SectionCommands::btRenameClick);
     trigger(ui_.btRefresh, sections, &SectionCommands::btRefreshClick);
-    connect(ui_.main, &QListWidget::itemDoubleClicked, sections, &SectionCommands::mainDblClick);
-    connect(ui_.main, &QListWidget::currentRowChanged, views_.get(), &LinkViews::mainClick);
+    connect(ui_.main, &QAbstractItemView::doubleClicked, sections, &SectionCommands::mainDblClick);
+    connect(ui_.main, &SectionList::currentRowChanged, views_.get(), &LinkViews::mainClick);
     connect(ui_.main, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ui_.RxPopupMenu2->popup(ui_.main->viewport()->mapToGlobal(p));
     });

@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -25,7 +25,7 @@ constexpr int kRecheckMs = 300;
 }  // namespace
 
 SearchCommands::SearchCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
-                               const FindWidgets& widgets, QListWidget* sections, LinkPages pages,
+                               const FindWidgets& widgets, QListView* sections, LinkPages pages,
                                QObject* parent)
     : QObject(parent), views_(views), language_(language), prompter_(prompter),
       field_(widgets.SearchField), count_(widgets.SearchCount), list_(widgets.SearchResults),
@@ -106,7 +106,7 @@ void SearchCommands::showCount() {
 
 void SearchCommands::unmarkSections() {
     for (int i : marked_) {
-        if (QListWidgetItem* item = sections_->item(i)) item->setData(Qt::FontRole, QVariant());
+        sections_->model()->setData(sections_->model()->index(i, 0), QVariant(), Qt::FontRole);
     }
     marked_.clear();
 }
@@ -119,10 +119,9 @@ void SearchCommands::markSections() {
     bold.setBold(true);
     for (std::size_t s = 0; s < r->matches.sections(); ++s) {
         if (!r->matches.holds(s)) continue;
-        if (QListWidgetItem* item = sections_->item(static_cast<int>(s))) {
-            item->setFont(bold);
+        const QModelIndex row = sections_->model()->index(static_cast<int>(s), 0);
+        if (row.isValid() && sections_->model()->setData(row, bold, Qt::FontRole))
             marked_.insert(static_cast<int>(s));
-        }
     }
 }
 
@@ -171,7 +170,7 @@ void SearchCommands::jump(int row) {
         pages_.page->setCurrentWidget(pages_.linkPage);
         pages_.views->setCurrentWidget(pages_.gridPage);
         views_.selectSection(static_cast<int>(now->section));
-        sections_->scrollToItem(sections_->item(static_cast<int>(now->section)));
+        sections_->scrollTo(sections_->model()->index(static_cast<int>(now->section), 0));
         views_.LoadRazdel(-1);
         GridRows& rows = views_.rows();
         rows.select(static_cast<int>(now->line) + 1);

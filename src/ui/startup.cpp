@@ -1,7 +1,6 @@
 #include "ui/startup.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -21,6 +20,7 @@
 #include "ui/messages.h"
 #include "ui/placement.h"
 #include "ui/prompter.h"
+#include "ui/sectionlist.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
 #include "ui/windowlanguage.h"

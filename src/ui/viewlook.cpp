@@ -2,11 +2,12 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+
+#include "ui/sectionlist.h"
 
 namespace mirel {
 
@@ -46,7 +47,7 @@ private:
 // A frame in the highlight colour around the section list while it has the focus.
 class FocusFrame : public QObject {
 public:
-    explicit FocusFrame(QListWidget* list) : QObject(list), list_(list) {
+    explicit FocusFrame(SectionList* list) : QObject(list), list_(list) {
         list->installEventFilter(this);
     }
 
@@ -55,7 +56,7 @@ protected:
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
             const bool in = e->type() == QEvent::FocusIn;
             list_->setStyleSheet(
-                in ? QStringLiteral("QListWidget { border: %1px solid palette(highlight); }")
+                in ? QStringLiteral("QListView { border: %1px solid palette(highlight); }")
                          .arg(kFrame)
                    : QString());
         }
@@ -63,12 +64,12 @@ protected:
     }
 
 private:
-    QListWidget* list_;
+    SectionList* list_;
 };
 
 }  // namespace
 
-void setUpViewLook(QListWidget* sections, QTableView* grid) {
+void setUpViewLook(SectionList* sections, QTableView* grid) {
     new FocusFrame(sections);
     grid->setItemDelegate(new CurrentCellDelegate(grid));
     // The current cell moves without changing the selected row: both cells repaint.
@@ -78,7 +79,7 @@ void setUpViewLook(QListWidget* sections, QTableView* grid) {
                          grid->viewport()->update(grid->visualRect(now));
                      });
     grid->horizontalHeader()->setStretchLastSection(true);
-    QObject::connect(sections, &QListWidget::currentRowChanged, grid,
+    QObject::connect(sections, &SectionList::currentRowChanged, grid,
                      [grid] { grid->horizontalScrollBar()->setValue(0); });
 }
 

@@ -3,11 +3,12 @@
 // framed while it has the focus, the grid's current cell marked inside its
 // highlighted row, the description column taking the grid's free width, and every
 // section shown from the grid's first column.
-class QListWidget;
 class QTableView;
 
 namespace mirel {
 
-void setUpViewLook(QListWidget* sections, QTableView* grid);
+class SectionList;
+
+void setUpViewLook(SectionList* sections, QTableView* grid);
 
 }  // namespace mirel

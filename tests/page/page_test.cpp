@@ -233,6 +233,11 @@ TEST(Page, CellsAndAnchors) {
          {"S", {" a | t |d|e"}},
          "",
          "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a title=\"d\">t</a><br></td>"},
+        {"quotes side by side and at the ends of a long description",
+         {"S", {"||a||||t||\"xxxxxxxxxxxxxx\"\"xxxxxxxxxxxxxx\"|e"}},
+         "",
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a title=\"&quot;xxxxxxxxxxxxxx"
+         "&quot;&quot;xxxxxxxxxxxxxx&quot;\">t</a><br></td>"},
     };
     for (const auto& c : cases) {
         PageFixture f(std::vector<Section>{c.section});
@@ -362,7 +367,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"[]", "lost|1", "[B|blue]", "b|2", "[]", "kept|3", "kept|4"},
                  3},
         FileCase{"an empty entry text that ends the file without links", {"[A]", "a", "[]"}, 2},
-        FileCase{"blank lines and spaces", {"[S]", " a | t ", " \t ", "", "b||d"}, 5}),
+        FileCase{"blank lines and spaces", {"[S]", " a | t ", " \t ", "", "b||d"}, 5},
+        FileCase{"a NUL byte ends the text", {"[A]", "a|1", std::string("b|2\0c|3", 7), "d|4"}, 2},
+        FileCase{"a NUL byte right after a line end", {"[A]", "a|1\r", std::string("\0b", 2)}, 2},
+        FileCase{"lines longer than the writer's chunk",
+                 {"[L]", std::string(300000, 'a') + "|t", "b|" + std::string(600000, 't'),
+                  "c|t|" + std::string(299999, 'd') + "\"" + std::string(5, 'd'), "e|t|\""},
+                 2}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PageOfFile, AMissingCatalogueWritesNothing) {

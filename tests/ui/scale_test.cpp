@@ -158,7 +158,7 @@ TEST_P(ManySections, EachShowsItsOwnLink) {
     w.main->setFocus();
     w.main->setCurrentRow(i);
     EXPECT_EQ(w.selectedSection(), i);
-    EXPECT_EQ(w.main->item(i)->text(), QString::fromStdString("S" + std::to_string(i)));
+    EXPECT_EQ(w.main->text(i), QString::fromStdString("S" + std::to_string(i)));
     EXPECT_EQ(rows().cell(1, 1), QString::fromStdString("u" + std::to_string(i)));
     EXPECT_EQ(w.shownText(), QString::fromStdString(linkAt(i)));
 }

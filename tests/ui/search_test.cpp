@@ -1,6 +1,7 @@
 // Search in the window: the field above the section list lists the links that hold
 // the text, marks their sections, and Enter or a double click shows the link; the
 // catalogue and an edit in progress stay as they are.
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -66,7 +67,8 @@ protected:
     std::vector<bool> marks() {
         std::vector<bool> out;
         for (int i = 0; i < window->main->count(); ++i)
-            out.push_back(window->main->item(i)->font().bold());
+            out.push_back(
+                window->main->model()->index(i, 0).data(Qt::FontRole).value<QFont>().bold());
         return out;
     }
 };

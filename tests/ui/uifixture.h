@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -37,6 +36,7 @@
 #include "ui/mainwindow.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
+#include "ui/sectionlist.h"
 #include "ui/textview.h"
 
 // Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
@@ -214,7 +214,7 @@ inline void focus(QWidget* w) {
 class Window {
 public:
     explicit Window(TForm1& form)
-        : form_(form), main(find<QListWidget>("main")), grid(find<QTableView>("grid")),
+        : form_(form), main(find<mirel::SectionList>("main")), grid(find<QTableView>("grid")),
           text(find<TextView>("text")), Memo1(find<QPlainTextEdit>("Memo1")),
           zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
@@ -252,7 +252,7 @@ public:
         }
     }
     // A double click on a section of the list / a cell of the grid (rows from 0).
-    void doubleClickSection(int row) { emit main->itemDoubleClicked(main->item(row)); }
+    void doubleClickSection(int row) { emit main->doubleClicked(main->model()->index(row, 0)); }
     void doubleClickCell(int row, int column) { emit grid->doubleClicked(cellAt(row, column)); }
     // A cell of the grid (rows from 0), to make current or to edit in place.
     QModelIndex cellAt(int row, int column) const { return grid->model()->index(row, column); }
@@ -319,7 +319,7 @@ private:
     TForm1& form_;
 
 public:
-    QListWidget* main;
+    mirel::SectionList* main;
     QTableView* grid;
     TextView* text;
     QPlainTextEdit* Memo1;
@@ -380,8 +380,7 @@ protected:
     }
     std::vector<QString> listItems() {
         std::vector<QString> out;
-        for (int i = 0; i < window->main->count(); ++i)
-            out.push_back(window->main->item(i)->text());
+        for (int i = 0; i < window->main->count(); ++i) out.push_back(window->main->text(i));
         return out;
     }
 };

@@ -1,0 +1,115 @@
+#pragma once
+// One link line as the page's anchor, `<a TARGET href=ADDRESS title="DESCRIPTION">
+// TEXT</a><br>`, found in one pass over the line and written in one piece: the page
+// writer runs this for every link of the catalogue.
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/linescan.h"
+
+namespace mirel {
+
+// The fields of a link line as the grid reads them (a run of "|" separates two
+// fields), trimmed as the page shows them.
+struct Anchor {
+    std::string_view address, text, description;
+    std::size_t quotes = 0;  // the '"' in the description, each written as "&quot;"
+};
+
+inline Anchor anchorOf(std::string_view line) {
+    const char* p = line.data();
+    const char* const e = p + line.size();
+    std::string_view field[3];
+    for (std::string_view& f : field) {
+        while (p < e && *p == '|') ++p;
+        if (p == e) break;
+        const char* q = findByte(p, e, '|', line.data());
+        f = {p, static_cast<std::size_t>(q - p)};
+        p = q;
+    }
+    auto trim = [](std::string_view s, auto drop) {
+        while (!s.empty() && drop(s.front())) s.remove_prefix(1);
+        while (!s.empty() && drop(s.back())) s.remove_suffix(1);
+        return s;
+    };
+    auto space = [](char c) { return c == ' '; };
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    Anchor a;
+    a.address = trim(field[0], space);
+    const std::string_view title = trim(field[1], space);
+    a.text = title.empty() ? a.address : title;
+    a.description = trim(field[2], blank);
+    const char* d = a.description.data();
+    const char* const de = d + a.description.size();
+    while ((d = findByte(d, de, '"', line.data())) != de) {
+        ++a.quotes;
+        ++d;
+    }
+    return a;
+}
+
+// The anchor's bytes; `targetAttr` is "target=..." or empty.
+inline std::size_t anchorSize(const Anchor& a, std::string_view targetAttr) {
+    std::size_t n = 3 + targetAttr.size() + 6 + a.address.size() + 1 + a.text.size() + 8;
+    if (!a.description.empty()) n += 8 + a.description.size() + 5 * a.quotes + 1;
+    return n;
+}
+
+// Writes the anchor's anchorSize() bytes at `out`.
+inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr) {
+    auto put = [&out](std::string_view s) {
+        if (s.empty()) return;  // an empty view may have no data pointer at all
+        std::memcpy(out, s.data(), s.size());
+        out += s.size();
+    };
+    // Fixed texts are copied by size known at compile time: no call each.
+    auto fixed = [&out](const auto& text) {
+        constexpr std::size_t n = sizeof text - 1;
+        std::memcpy(out, text, n);
+        out += n;
+    };
+    fixed("<a ");
+    put(targetAttr);
+    fixed(" href=");
+    put(a.address);
+    if (!a.description.empty()) {
+        fixed(" title=\"");
+        std::string_view rest = a.description;
+        for (std::size_t left = a.quotes; left > 0; --left) {
+            const std::size_t q = rest.find('"');
+            put(rest.substr(0, q));
+            fixed("&quot;");
+            rest.remove_prefix(q + 1);
+        }
+        put(rest);
+        fixed("\"");
+    }
+    fixed(">");
+    put(a.text);
+    fixed("</a><br>");
+}
+
+// Appends the anchor of `line` to `out` (anything with room(n) and advance(n)).
+template <class Out>
+void appendAnchor(Out& out, std::string_view targetAttr, std::string_view line) {
+    const Anchor a = anchorOf(line);
+    const std::size_t n = anchorSize(a, targetAttr);
+    writeAnchor(out.room(n), a, targetAttr);
+    out.advance(n);
+}
+
+// A string as such an output.
+struct StringOut {
+    std::string& s;
+    std::size_t at = 0;
+    char* room(std::size_t n) {
+        at = s.size();
+        s.resize(at + n);
+        return s.data() + at;
+    }
+    void advance(std::size_t) {}
+};
+
+}  // namespace mirel
