@@ -36,6 +36,7 @@
 #include "ui/keyhandler.h"
 #include "ui/linkcheckcommands.h"
 #include "ui/linkcommands.h"
+#include "ui/linkdrops.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
@@ -296,6 +297,15 @@ void TForm1::connectCommands() {
     connect(ui_.grid->horizontalHeader(), &QHeaderView::sectionClicked, sort,
             &SortCommands::sortByColumn);
     connect(sort, &SortCommands::said, status_, &StatusLine::say);
+    auto* drops = new LinkDrops(
+        *this, ui_.main, ui_.grid, *views_, *history, prompter_,
+        [this](const std::string& address, const std::string& title) {
+            // One add at a time, as from the tray or the browser.
+            if (!browser_->isBusy()) browser_->AddLink(address, title, {});
+        },
+        this);
+    connect(drops, &LinkDrops::said, history, &UndoHistory::record);
+    connect(drops, &LinkDrops::said, status_, &StatusLine::say);
     connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
             &CatalogueSwitch::texExit);
 }
