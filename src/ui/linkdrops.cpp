@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
-#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -61,10 +60,13 @@ std::optional<DroppedLink> droppedLink(const QMimeData& data) {
             reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2));
     } else if (data.hasFormat(QStringLiteral("_NETSCAPE_URL"))) {
         link = splitAddressTitle(QString::fromUtf8(data.data(QStringLiteral("_NETSCAPE_URL"))));
-    } else if (data.hasUrls()) {
-        for (const QUrl& url : data.urls()) {
-            if (url.isEmpty()) continue;
-            link.address = url.toString();
+    } else if (data.hasFormat(QStringLiteral("text/uri-list"))) {
+        // One address a line; a line starting with "#" is a comment.
+        const QString list = QString::fromUtf8(data.data(QStringLiteral("text/uri-list")));
+        for (const QString& line : list.split(QLatin1Char('\n'))) {
+            const QString address = line.trimmed();
+            if (address.isEmpty() || address.startsWith(QLatin1Char('#'))) continue;
+            link.address = address;
             break;
         }
     }
@@ -146,9 +148,8 @@ bool LinkDrops::eventFilter(QObject* watched, QEvent* e) {
         }
         case QEvent::Drop: {
             auto* d = static_cast<QDropEvent*>(e);
-            if (!accepts(watched, *d->mimeData())) return false;
+            if (!dropped(watched, *d->mimeData(), d->position().toPoint())) return false;
             d->acceptProposedAction();
-            drop(watched, *d->mimeData(), d->position().toPoint());
             return true;
         }
         default:
@@ -156,7 +157,8 @@ bool LinkDrops::eventFilter(QObject* watched, QEvent* e) {
     }
 }
 
-void LinkDrops::drop(QObject* target, const QMimeData& data, const QPoint& at) {
+bool LinkDrops::dropped(QObject* target, const QMimeData& data, const QPoint& at) {
+    if (!accepts(target, data)) return false;
     guarded(prompter_, [&] {
         const std::vector<int> row = numbers(data, kLinkRowMime);
         const std::vector<int> section = numbers(data, kSectionMime);
@@ -175,6 +177,7 @@ void LinkDrops::drop(QObject* target, const QMimeData& data, const QPoint& at) {
             addDropped(data);
         }
     });
+    return true;
 }
 
 void LinkDrops::moveRow(int from, int to) {

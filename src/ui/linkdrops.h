@@ -43,6 +43,10 @@ public:
     LinkDrops(QWidget& window, QAbstractItemView* sections, QTableView* grid, LinkViews& views,
               UndoHistory& history, Prompter& prompter, AddLink addLink, QObject* parent = nullptr);
 
+    // A drop of `data` at `at` (in the target's coordinates) on `target`: the window,
+    // or the viewport of the section list or of the grid. False when it takes none.
+    bool dropped(QObject* target, const QMimeData& data, const QPoint& at);
+
 signals:
     // What a drop did, for the status bar.
     void said(const QString& text);
@@ -54,7 +58,6 @@ private:
     // A drag begins from the view whose viewport is `viewport`.
     bool startDrag(QWidget* viewport, const QPoint& at);
     bool accepts(QObject* target, const QMimeData& data) const;
-    void drop(QObject* target, const QMimeData& data, const QPoint& at);
     // Data row `from` of the selected section to the place of row `to` (rows from 1).
     void moveRow(int from, int to);
     // Data row `from` of the selected section to the end of section `section`.

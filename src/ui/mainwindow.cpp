@@ -279,6 +279,9 @@ void TForm1::connectCommands() {
     connect(sort, &SortCommands::said, history, &UndoHistory::record);
     connect(focusRules_.get(), &FocusRules::gridLeft, history, &UndoHistory::recordEdits);
     connect(focusRules_.get(), &FocusRules::textLeft, history, &UndoHistory::recordEdits);
+    // Start takes back what is typed in the view with the focus.
+    connect(pageCommands_.get(), &PageCommands::pageWritten, history, &UndoHistory::recordEdits);
+    connect(pageCommands_.get(), &PageCommands::pageFailed, history, &UndoHistory::recordEdits);
     // The section selected when a step begins is the one an undo selects again.
     connect(ui_.main, &QListWidget::currentRowChanged, history,
             [history] { history->record(msg(Msg::CatalogueChanged)); });

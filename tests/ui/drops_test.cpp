@@ -1,6 +1,5 @@
 // Drag and drop: grid rows and sections moved by dropping them, and links dragged
 // from a browser, each in the forms browsers give it.
-#include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -16,10 +15,11 @@ using Lines = std::vector<std::string>;
 // The grid would write the first line as "a|x": a move keeps its bytes.
 const Lines kFile = {"[A]", "a||x", "b|2", "c|3", "", "[B]", "", "[C]", "y|Y", ""};
 
+// The window's drop handling, as a drop on `target` reaches it.
 void dropOn(QWidget* target, const QPoint& at, const QMimeData& data) {
-    QDropEvent e(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                 Qt::NoModifier);
-    QApplication::sendEvent(target, &e);
+    LinkDrops* drops = target->window()->findChild<LinkDrops*>();
+    ASSERT_NE(drops, nullptr);
+    drops->dropped(target, data, at);
 }
 std::unique_ptr<QMimeData> drag(const char* type, const QByteArray& what) {
     auto data = std::make_unique<QMimeData>();

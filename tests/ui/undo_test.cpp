@@ -229,7 +229,8 @@ TEST_F(WindowTest, RefreshAsksBeforeDroppingChangesAndCanBeUndone) {
     w.click("btRefresh");
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].defaultNo);
-    EXPECT_TRUE(prompter.shown[0].text.contains("not saved")) << prompter.shown[0].text;
+    EXPECT_TRUE(prompter.shown[0].text.contains("not saved"))
+        << prompter.shown[0].text.toStdString();
     EXPECT_EQ(entries()[1], "Renamed|blue");
 
     prompter.confirms.push_back(true);
@@ -307,7 +308,8 @@ TEST_F(WindowTest, TheMenuItemSortsByTheCurrentColumn) {
     w.click("mnSortLinks");
     EXPECT_EQ(links(0), (Lines{"a|2", "b|1"}));
     const QString said = w.find<QLabel>("StatusText")->text();
-    EXPECT_TRUE(said.startsWith("Links of «S» sorted by") && said.endsWith("\u25BC")) << said;
+    EXPECT_TRUE(said.startsWith("Links of «S» sorted by") && said.endsWith("\u25BC"))
+        << said.toStdString();
 }
 
 }  // namespace
