@@ -90,6 +90,10 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.TextMenu.mnTextDelete.Caption",
         "Form1.TextMenu.mnTextSelectAll.Caption",
         "Form1.ImportBrowser.Caption",
+        "Form1.MainMenu1.mnEdit.Caption",
+        "Form1.MainMenu1.mnUndo.Caption",
+        "Form1.MainMenu1.mnRedo.Caption",
+        "Form1.MainMenu1.mnSortLinks.Caption",
     };
     return paths;
 }

@@ -101,6 +101,14 @@ namespace mirel {
     X(PageImported, "Page read back into %1")                                                    \
     X(StartPageSet, "Start page set: %1")                                                        \
     X(NothingChanged, "Nothing changed")                                                         \
+    X(CatalogueChanged, "Catalogue changed")                                                     \
+    X(LinksEdited, "Links of %1 edited")                                                         \
+    X(LinksSorted, "Links of %1 sorted by %2")                                                   \
+    X(LinkMovedTo, "Link %1 moved to %2")                                                        \
+    X(SectionMoved, "Section %1 moved")                                                          \
+    X(Undone, "Undone: %1")                                                                      \
+    X(Redone, "Redone: %1")                                                                      \
+    X(RefreshUnsaved, "The catalogue has changes that are not saved. Read it again from %1?")    \
     /* the browser import, the search, the link check and the duplicates */                      \
     X(ImportBrowser, "Import from browser")                                                      \
     X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \

@@ -73,6 +73,17 @@ void buildMenus(QMainWindow& window, MainWidgets& u) {
     u.mnExit = menuItem(u.mnFile, "mnExit", QStringLiteral("E&xit"));
     u.mnExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
+    u.mnEdit = bar->addMenu(QStringLiteral("&Edit"));
+    u.mnEdit->setObjectName(QStringLiteral("mnEdit"));
+    u.mnUndo = menuItem(u.mnEdit, "mnUndo", QStringLiteral("&Undo"));
+    u.mnUndo->setShortcuts(QKeySequence::Undo);
+    u.mnRedo = menuItem(u.mnEdit, "mnRedo", QStringLiteral("&Redo"));
+    u.mnRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    u.mnEdit->addSeparator();
+    u.mnSortLinks = menuItem(u.mnEdit, "mnSortLinks", QStringLiteral("&Sort links"));
+    u.mnSortLinks->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
     u.mnCss = bar->addMenu(QStringLiteral("Css"));
     u.mnCss->setObjectName(QStringLiteral("mnCss"));
     u.mnSaveCss = menuItem(u.mnCss, "mnSaveCss", QStringLiteral("Save"));

@@ -42,6 +42,9 @@ struct MainWidgets {
     QAction *mnSaveCss = nullptr, *mnSaveAsCss = nullptr, *mnAddStyle = nullptr;
     QAction* mnSetStart = nullptr;  // an item of the menu bar itself
     QAction *mnAbout = nullptr, *mnHelp = nullptr, *mnHome = nullptr, *mnAutor = nullptr;
+    // the Edit menu: undo and redo of the catalogue's changes, sorting the links
+    QMenu* mnEdit = nullptr;
+    QAction *mnUndo = nullptr, *mnRedo = nullptr, *mnSortLinks = nullptr;
     QTabWidget* page = nullptr;
     QWidget *TabSheet1 = nullptr, *tbLink = nullptr, *TabSheet2 = nullptr;
     // Config page

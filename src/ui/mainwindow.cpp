@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "ui/keyhandler.h"
 #include "ui/linkcheckcommands.h"
 #include "ui/linkcommands.h"
+#include "ui/linkdrops.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
@@ -42,6 +44,7 @@
 #include "ui/searchcommands.h"
 #include "ui/sectioncommands.h"
 #include "ui/sectionlist.h"
+#include "ui/sortcommands.h"
 #include "ui/startup.h"
 #include "ui/statusline.h"
 #include "ui/stylerulecommands.h"
@@ -51,6 +54,7 @@
 #include "ui/toolicons.h"
 #include "ui/trayicon.h"
 #include "ui/uitext.h"
+#include "ui/undohistory.h"
 #include "ui/viewlook.h"
 #include "ui/windowhooks.h"
 #include "ui/windowlanguage.h"
@@ -62,7 +66,8 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_),
       settings_(resolveInFolder(folder_, kSettingsFileName)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("MIREL"));
+    // "[*]" shows the mark of a catalogue with changes not saved.
+    setWindowTitle(QStringLiteral("MIREL[*]"));
     setWindowIcon(programIcon());
     setMinimumSize(640, 480);
     // The toolbar's menu would offer only a nameless switch to hide it.
@@ -260,6 +265,51 @@ void TForm1::connectCommands() {
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
+
+    // Undo, redo and sorting, owned by the window as its children.
+    auto* history = new UndoHistory(*views_, this);
+    auto* sort = new SortCommands(*views_, *history, prompter_, this);
+    // A command that says what it did has ended: its change is one step. The views'
+    // edits are one when taken back.
+    connect(sections, &SectionCommands::said, history, &UndoHistory::record);
+    connect(links, &LinkCommands::said, history, &UndoHistory::record);
+    connect(exchange, &ExchangeCommands::said, history, &UndoHistory::record);
+    connect(styles, &StyleRuleCommands::said, history, &UndoHistory::record);
+    connect(browser, &BrowserCommands::said, history, &UndoHistory::record);
+    connect(catalogueSwitch_.get(), &CatalogueSwitch::said, history, &UndoHistory::record);
+    connect(sort, &SortCommands::said, history, &UndoHistory::record);
+    connect(focusRules_.get(), &FocusRules::gridLeft, history, &UndoHistory::recordEdits);
+    connect(focusRules_.get(), &FocusRules::textLeft, history, &UndoHistory::recordEdits);
+    // Start takes back what is typed in the view with the focus.
+    connect(pageCommands_.get(), &PageCommands::pageWritten, history, &UndoHistory::recordEdits);
+    connect(pageCommands_.get(), &PageCommands::pageFailed, history, &UndoHistory::recordEdits);
+    // The section selected when a step begins is the one an undo selects again.
+    connect(ui_.main, &SectionList::currentRowChanged, history,
+            [history] { history->record(msg(Msg::CatalogueChanged)); });
+    connect(ui_.mnUndo, &QAction::triggered, history,
+            [this, history] { guarded(prompter_, [history] { history->undo(); }); });
+    connect(ui_.mnRedo, &QAction::triggered, history,
+            [this, history] { guarded(prompter_, [history] { history->redo(); }); });
+    connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
+    connect(history, &UndoHistory::said, status_, &StatusLine::say);
+    sections_->setUnsavedCheck([history] {
+        history->record(msg(Msg::CatalogueChanged));
+        return history->modified();
+    });
+
+    connect(ui_.mnSortLinks, &QAction::triggered, sort, &SortCommands::mnSortLinksClick);
+    connect(ui_.grid->horizontalHeader(), &QHeaderView::sectionClicked, sort,
+            &SortCommands::sortByColumn);
+    connect(sort, &SortCommands::said, status_, &StatusLine::say);
+    auto* drops = new LinkDrops(
+        *this, ui_.main, ui_.grid, *views_, *history, prompter_,
+        [this](const std::string& address, const std::string& title) {
+            // One add at a time, as from the tray or the browser.
+            if (!browser_->isBusy()) browser_->AddLink(address, title, {});
+        },
+        this);
+    connect(drops, &LinkDrops::said, history, &UndoHistory::record);
+    connect(drops, &LinkDrops::said, status_, &StatusLine::say);
     connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
             &CatalogueSwitch::texExit);
 }

@@ -125,6 +125,11 @@ void SectionCommands::Save2Click() {
 
 void SectionCommands::btRefreshClick() {
     guarded(prompter_, [this] {
+        // Undo brings the dropped changes back, but the user may not know that.
+        if (unsaved_ && unsaved_() &&
+            !prompter_.confirmDefaultNo(
+                msg(Msg::RefreshUnsaved, pathToQ(views_.document().filePath()))))
+            return;
         views_.LoadMain();
         emit said(msg(Msg::CatalogueReread, pathToQ(views_.document().filePath())));
     });

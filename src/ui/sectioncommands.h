@@ -2,6 +2,7 @@
 // Commands on the section list: new, delete, move, rename, save, reload.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 namespace mirel {
 
@@ -21,6 +22,8 @@ public:
     // there is no place to move to. The one move that the buttons, the keys and an
     // undo of a move share.
     bool moveSection(int index, int delta);
+    // Whether the catalogue holds changes not yet saved, asked before Refresh drops them.
+    void setUnsavedCheck(std::function<bool()> unsaved) { unsaved_ = std::move(unsaved); }
 
 signals:
     // What a command did, for the status bar.
@@ -55,6 +58,7 @@ private:
     Prompter& prompter_;
     const EntryDialogs& dialogs_;
     TLanguage& language_;
+    std::function<bool()> unsaved_;
 };
 
 }  // namespace mirel

@@ -198,11 +198,13 @@ bool TextView::event(QEvent* e) {
         bool select = false;
         const bool plainText = !k->text().isEmpty() && k->text().at(0).isPrint() &&
                                !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plainText || moveOf(k, move, select) || k->matches(QKeySequence::Undo) ||
-            k->matches(QKeySequence::Redo) || k->matches(QKeySequence::Copy) ||
-            k->matches(QKeySequence::Cut) || k->matches(QKeySequence::Paste) ||
-            k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Delete) ||
-            k->matches(QKeySequence::DeleteStartOfWord) ||
+        // Undo and redo with nothing of the view's own to undo reach the window's.
+        if (plainText || moveOf(k, move, select) ||
+            (k->matches(QKeySequence::Undo) && isUndoAvailable()) ||
+            (k->matches(QKeySequence::Redo) && isRedoAvailable()) ||
+            k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Cut) ||
+            k->matches(QKeySequence::Paste) || k->matches(QKeySequence::SelectAll) ||
+            k->matches(QKeySequence::Delete) || k->matches(QKeySequence::DeleteStartOfWord) ||
             k->matches(QKeySequence::DeleteEndOfWord) || k->key() == Qt::Key_Backspace) {
             e->accept();
             return true;

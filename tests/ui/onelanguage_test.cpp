@@ -53,7 +53,7 @@ bool isQtInternal(const QObject* o) { return o->objectName().startsWith(QLatin1S
 // Texts that are the same in every language: names, the CSS words of the Edit style
 // dialog, data the user typed or the program shows (paths, the catalogue's lines).
 bool keptAsIs(const QWidget* w, const QString& text) {
-    static const std::set<QString> names = {"MIREL", "Tabrook v 0.7.7", "..."};
+    static const std::set<QString> names = {"MIREL", "MIREL[*]", "Tabrook v 0.7.7", "..."};
     if (names.count(text)) return true;
     for (const QWidget* p = w; p; p = p->parentWidget())
         if (p->objectName() == QLatin1String("frEditStyle") && !w->isWindow()) return true;

@@ -264,7 +264,10 @@ TEST_F(WindowTest, RefreshDropsWhatWasNotWritten) {
     Window& w = start();
     w.document().catalogue().setLinks(0, {"unsaved|x"});
     w.selectSection(1);
+    // Asked first, as the changes would be lost.
+    prompter.confirms.push_back(true);
     w.click("btRefresh");
+    EXPECT_EQ(prompter.texts("confirm").size(), 1u);
     EXPECT_EQ(links(0), std::vector<std::string>{"a|1"});
     EXPECT_EQ(w.selectedSection(), 0);
 }

@@ -1,6 +1,7 @@
 // Every button, menu item and context-menu item of the window, clicked or triggered
 // by its object name as a user would reach it, runs its command.
 #include <QDialog>
+#include <QLabel>
 #include <QTabBar>
 #include <QTextCursor>
 #include <QToolButton>
@@ -118,6 +119,13 @@ Check opened(const char* part) {
 const Check startPageSet = [](Wiring& t) {
     EXPECT_NE(t.registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), "");
 };
+const Check unchanged = [](Wiring& t) {
+    EXPECT_EQ(t.entries(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(t.links(0), (std::vector<std::string>{"a|1", "b|2"}));
+};
+const Check sortSaid = [](Wiring& t) {
+    EXPECT_TRUE(t.w().find<QLabel>("StatusText")->text().startsWith("Links of «A» sorted by"));
+};
 const Check textSelected = [](Wiring& t) { EXPECT_TRUE(t.w().text->hasSelection()); };
 
 const WiredCase kWired[] = {
@@ -162,6 +170,9 @@ const WiredCase kWired[] = {
     WiredCase{"btAddStyle", "dialog:frEditStyle", {}},
     WiredCase{"mnAddStyle", "dialog:frEditStyle", {}}, WiredCase{"btStyle", "dialog:frStyle", {}},
     WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "", startPageSet},
+    // the Edit menu: nothing to undo or redo yet
+    WiredCase{"mnUndo", "", unchanged}, WiredCase{"mnRedo", "", unchanged},
+    WiredCase{"mnSortLinks", "", sortSaid, 0},
     // the text view's context menu
     WiredCase{"mnTextUndo", "", {}}, WiredCase{"mnTextRedo", "", {}},
     WiredCase{"mnTextCut", "", {}}, WiredCase{"mnTextCopy", "", {}},

@@ -1,0 +1,75 @@
+#include "ui/sortcommands.h"
+
+#include <QTableView>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalogue/document.h"
+#include "catalogue/linkline.h"
+#include "platform/codepage.h"
+#include "ui/commandguard.h"
+#include "ui/gridrows.h"
+#include "ui/linkviews.h"
+#include "ui/messages.h"
+#include "ui/undohistory.h"
+
+namespace mirel {
+
+namespace {
+
+std::string_view field(const LinkFields& f, int column) {
+    return column == 0 ? f.address : column == 1 ? f.title : f.description;
+}
+
+}  // namespace
+
+SortCommands::SortCommands(LinkViews& views, UndoHistory& history, Prompter& prompter,
+                           QObject* parent)
+    : QObject(parent), views_(views), history_(history), prompter_(prompter) {}
+
+void SortCommands::mnSortLinksClick() {
+    const int column = views_.rows().selectedColumn() - 1;
+    sortByColumn(column < 0 ? 0 : column);
+}
+
+void SortCommands::sortByColumn(int column) {
+    guarded(prompter_, [this, column] {
+        const int sel = views_.selectedSection();
+        if (sel < 0 || column < 0 || column >= GridRows::kColumns) return;
+        history_.takeBackTyped();
+        Catalogue& cat = views_.document().catalogue();
+        const auto at = static_cast<std::size_t>(sel);
+        const LinkLines& lines = cat.at(at).links;
+        const bool ascending =
+            !(lastColumn_ == column && lastAscending_ && lastLines_ == lines.identity());
+
+        // Compared as folded keys, so letter case does not count; equal keys keep
+        // their order.
+        const CodePage& cp = CodePage::active();
+        std::vector<std::pair<std::string, std::size_t>> keys;
+        keys.reserve(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            keys.emplace_back(cp.foldKey(field(splitLink(lines[i]), column)), i);
+        std::stable_sort(keys.begin(), keys.end(), [ascending](const auto& a, const auto& b) {
+            return ascending ? a.first < b.first : b.first < a.first;
+        });
+        LinkLines::Builder sorted(lines);
+        sorted.reserve(keys.size());
+        for (const auto& k : keys) sorted.addLineOf(lines, k.second);
+        LinkLines result = sorted.build();
+        if (result != lines) cat.setLinks(at, std::move(result));
+        views_.LoadRazdel(-1);
+
+        lastColumn_ = column;
+        lastAscending_ = ascending;
+        lastLines_ = cat.at(at).links.identity();
+        const QString by = views_.grid()->model()->headerData(column, Qt::Horizontal).toString() +
+                           (ascending ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
+        emit said(msg(Msg::LinksSorted,
+                      QStringLiteral("«") + views_.sectionText(sel) + QStringLiteral("»"), by));
+    });
+}
+
+}  // namespace mirel
