@@ -43,7 +43,7 @@ void CatalogueDocument::LoadRazdels() {
     if (cutAtNul_) cutFiles_.insert(path);
     unreadPath_.clear();
     RazdelToMain();
-    savedRevision_ = cat_.revision();
+    markSaved();
 }
 
 std::string CatalogueDocument::cutAtNulNotice() const {
@@ -65,7 +65,35 @@ void CatalogueDocument::SaveMain() {
         path, backup, rotate, [this](FileSink& sink) { writeCatalogueTo(sink, cat_); });
     // The first save after a load cut at a NUL has just kept the original.
     if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
+    markSaved();
+}
+
+void CatalogueDocument::markSaved() {
     savedRevision_ = cat_.revision();
+    ++saves_;
+    savedSections_ = cat_.sections();
+    savedPreamble_ = cat_.preamble;
+}
+
+bool CatalogueDocument::unsaved() const {
+    const std::uint64_t now = cat_.revision();
+    if (now == savedRevision_) return false;
+    if (now == checkedRevision_) return checkedUnsaved_;
+    auto differs = [this] {
+        const std::vector<Section>& sections = cat_.sections();
+        if (sections.size() != savedSections_.size() || cat_.preamble != savedPreamble_)
+            return true;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const Section& a = sections[i];
+            const Section& b = savedSections_[i];
+            if (a.entry != b.entry) return true;
+            if (!a.links.sharesWith(b.links) && !(a.links == b.links)) return true;
+        }
+        return false;
+    };
+    checkedUnsaved_ = differs();
+    checkedRevision_ = now;
+    return checkedUnsaved_;
 }
 
 void CatalogueDocument::ConvertFromOld() { convertFromOld(folder_); }

@@ -53,8 +53,11 @@ public:
     std::string cutAtNulNotice() const;
     // The catalogue file's path + ".bak".
     std::string backupPath() const { return filePath() + ".bak"; }
-    // The catalogue changed since it was last read from or written to its file.
-    bool unsaved() const { return cat_.revision() != savedRevision_; }
+    // The catalogue differs from what it was when last read from or written to its
+    // file. A change undone, or lines stored back as they were, leave it unchanged.
+    bool unsaved() const;
+    // Counts the reads and writes of the catalogue file.
+    std::uint64_t saves() const { return saves_; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
     bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
     void ConvertFromOld();
@@ -75,6 +78,7 @@ public:
     void switchFile(const std::string& name);
 
 private:
+    void markSaved();
     std::string folder_;
     std::string fileName_ = "main.tex";
     Catalogue cat_;
@@ -83,6 +87,13 @@ private:
     std::string unreadPath_;  // a file that failed to load: never written over
     bool cutAtNul_ = false;
     std::uint64_t savedRevision_ = 0;
+    std::uint64_t saves_ = 0;
+    // The catalogue as last read or written; its lines are shared, not copied.
+    std::vector<Section> savedSections_;
+    std::vector<std::string> savedPreamble_;
+    // unsaved() for one revision: comparing lines is paid once per change.
+    mutable std::uint64_t checkedRevision_ = 0;
+    mutable bool checkedUnsaved_ = false;
     // Files cut at a NUL when loaded: their backup is the original, kept as it is.
     std::set<std::string> keptBackups_;
     std::set<std::string> cutFiles_;

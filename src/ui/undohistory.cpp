@@ -59,6 +59,7 @@ UndoHistory::UndoHistory(LinkViews& views, QObject* parent)
         if (mark_.taken && mark_.file == views_.document().fileName()) return;
         stack_->clear();
         takeMark();
+        seenSaves_ = views_.document().saves();
     });
     // Whatever a command changed without saying so is a step of its own once the
     // window waits for the user again.
@@ -87,6 +88,7 @@ void UndoHistory::record(const QString& what) {
     if (mark_.file != doc.fileName()) {
         stack_->clear();
         takeMark();
+        seenSaves_ = views_.document().saves();
         return;
     }
     if (cat.revision() != mark_.revision) {
@@ -109,8 +111,13 @@ void UndoHistory::record(const QString& what) {
         takeMark();
     }
     mark_.selected = views_.selectedSection();
-    // A save, or a read of the file, makes this the state the file holds.
-    if (!doc.unsaved()) stack_->setClean();
+    // A save, or a read of the file, makes this the state the file holds. A file
+    // written with more changed after it matches no step.
+    if (!doc.unsaved())
+        stack_->setClean();
+    else if (doc.saves() != seenSaves_)
+        stack_->resetClean();
+    seenSaves_ = doc.saves();
 }
 
 void UndoHistory::apply(std::size_t pos, std::size_t remove, const std::vector<Section>& sections,

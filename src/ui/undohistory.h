@@ -67,7 +67,8 @@ private:
     LinkViews& views_;
     std::unique_ptr<QUndoStack> stack_;
     Mark mark_;
-    bool applying_ = false;  // an undo or redo is changing the catalogue
+    bool applying_ = false;        // an undo or redo is changing the catalogue
+    std::uint64_t seenSaves_ = 0;  // the document's reads and writes seen by record()
 };
 
 }  // namespace mirel

@@ -214,6 +214,35 @@ TEST_F(WindowTest, TheTitleMarksChangesNotSaved) {
     EXPECT_FALSE(w.form().isWindowModified());
 }
 
+// Moving a section writes the file at once: undone, the window is behind the file.
+TEST_F(WindowTest, UndoingPastAWriteMarksTheCatalogueChanged) {
+    writeFile("main.tex", kFile);
+    Window& w = startActive();
+    w.main->setCurrentRow(1);
+    w.click("btUp1");
+    const std::string moved = fileText("main.tex");
+    ASSERT_EQ(moved.rfind("[B|blue]", 0), 0u) << moved;
+    EXPECT_FALSE(w.form().isWindowModified());
+    w.click("mnUndo");
+    EXPECT_TRUE(w.form().isWindowModified()) << "the file holds the moved order";
+    w.click("mnRedo");
+    EXPECT_FALSE(w.form().isWindowModified()) << "back to what the file holds";
+    EXPECT_EQ(fileText("main.tex"), moved);
+}
+
+// New section writes the file, then keeps its empty line in the window only: no step
+// is what the file holds, so undoing it leaves the mark on.
+TEST_F(WindowTest, AFileWrittenMidCommandIsNoStepOfTheHistory) {
+    writeFile("main.tex", kFile);
+    Window& w = startActive();
+    prompter.dialogs = {typeName("New")};
+    w.click("btNew1");
+    ASSERT_NE(fileText("main.tex").find("[New|]"), std::string::npos);
+    EXPECT_TRUE(w.form().isWindowModified());
+    w.click("mnUndo");
+    EXPECT_TRUE(w.form().isWindowModified()) << "the file still holds the section";
+}
+
 TEST_F(WindowTest, RefreshAsksBeforeDroppingChangesAndCanBeUndone) {
     writeFile("main.tex", kFile);
     Window& w = start();
