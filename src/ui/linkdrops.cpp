@@ -77,9 +77,10 @@ std::optional<DroppedLink> droppedLink(const QMimeData& data) {
 LinkDrops::LinkDrops(QWidget& window, QAbstractItemView* sections, QTableView* grid,
                      LinkViews& views, UndoHistory& history, Prompter& prompter, AddLink addLink,
                      QObject* parent)
-    : QObject(parent), window_(window), list_(sections), grid_(grid), views_(views),
+    : QObject(parent), window_(window), list_(sections), grid_(grid),
+      listViewport_(sections->viewport()), gridViewport_(grid->viewport()), views_(views),
       history_(history), prompter_(prompter), addLink_(std::move(addLink)) {
-    for (QWidget* w : {static_cast<QWidget*>(&window_), list_->viewport(), grid_->viewport()}) {
+    for (QWidget* w : {static_cast<QWidget*>(&window_), listViewport_, gridViewport_}) {
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
@@ -87,7 +88,7 @@ LinkDrops::LinkDrops(QWidget& window, QAbstractItemView* sections, QTableView* g
 
 bool LinkDrops::startDrag(QWidget* viewport, const QPoint& at) {
     auto* mime = new QMimeData;
-    if (viewport == grid_->viewport()) {
+    if (viewport == gridViewport_) {
         const int row = grid_->indexAt(at).row();
         const int section = views_.selectedSection();
         if (row < 0 || section < 0) {
@@ -111,15 +112,15 @@ bool LinkDrops::startDrag(QWidget* viewport, const QPoint& at) {
 }
 
 bool LinkDrops::accepts(QObject* target, const QMimeData& data) const {
-    if (target == grid_->viewport() && data.hasFormat(QLatin1String(kLinkRowMime))) return true;
-    if (target == list_->viewport() && (data.hasFormat(QLatin1String(kLinkRowMime)) ||
-                                        data.hasFormat(QLatin1String(kSectionMime))))
+    if (target == gridViewport_ && data.hasFormat(QLatin1String(kLinkRowMime))) return true;
+    if (target == listViewport_ && (data.hasFormat(QLatin1String(kLinkRowMime)) ||
+                                    data.hasFormat(QLatin1String(kSectionMime))))
         return true;
     return droppedLink(data).has_value();
 }
 
 bool LinkDrops::eventFilter(QObject* watched, QEvent* e) {
-    const bool view = watched == grid_->viewport() || watched == list_->viewport();
+    const bool view = watched == gridViewport_ || watched == listViewport_;
     switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto* m = static_cast<QMouseEvent*>(e);
@@ -164,13 +165,13 @@ bool LinkDrops::dropped(QObject* target, const QMimeData& data, const QPoint& at
         const std::vector<int> section = numbers(data, kSectionMime);
         // A drag that began on another section than the one shown is stale.
         const bool rowOfShown = row.size() == 2 && row[0] == views_.selectedSection();
-        if (target == grid_->viewport() && rowOfShown) {
+        if (target == gridViewport_ && rowOfShown) {
             const int over = grid_->indexAt(at).row();
             moveRow(row[1], over < 0 ? views_.rows().count() : over + 1);
-        } else if (target == list_->viewport() && rowOfShown) {
+        } else if (target == listViewport_ && rowOfShown) {
             const int over = list_->indexAt(at).row();
             if (over >= 0) moveRowTo(row[1], over);
-        } else if (target == list_->viewport() && section.size() == 1) {
+        } else if (target == listViewport_ && section.size() == 1) {
             const int over = list_->indexAt(at).row();
             moveSection(section[0], over < 0 ? views_.sectionCount() - 1 : over);
         } else if (row.empty() && section.empty()) {

@@ -68,6 +68,10 @@ private:
     QWidget& window_;
     QAbstractItemView* list_;
     QTableView* grid_;
+    // Kept from the start: events still come while the window is taken down, when
+    // the views can no longer be asked for them.
+    QWidget* listViewport_;
+    QWidget* gridViewport_;
     LinkViews& views_;
     UndoHistory& history_;
     Prompter& prompter_;
