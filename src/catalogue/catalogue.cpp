@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 
+#include <atomic>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,8 +22,19 @@ struct Catalogue::Index {
     std::unordered_map<std::size_t, std::unordered_set<std::string>> links;
 };
 
-Catalogue::Catalogue() = default;
+Catalogue::Catalogue() : sections_(std::make_shared<Sections>()) {}
 Catalogue::~Catalogue() = default;
+
+Sections& Catalogue::edit() {
+    if (sections_.use_count() > 1) {
+        sections_ = std::make_shared<Sections>(*sections_);
+    } else {
+        // The snapshots are gone; whatever they read happened before they let go.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    // Made without const above or in the constructor, and held by nobody else.
+    return const_cast<Sections&>(*sections_);
+}
 
 void Catalogue::dropIndex() {
     index_.reset();
@@ -31,38 +43,50 @@ void Catalogue::dropIndex() {
 
 void Catalogue::clear() {
     dropIndex();
-    sections_.clear();
+    if (sections_.use_count() > 1)
+        sections_ = std::make_shared<Sections>();
+    else
+        edit().clear();
     preamble.clear();
 }
 
+void Catalogue::reserve(std::size_t sections) { edit().reserve(sections); }
+
 void Catalogue::append(Section s) {
     dropIndex();
-    sections_.push_back(std::move(s));
+    edit().push_back(std::move(s));
 }
 
 void Catalogue::remove(std::size_t i) {
     dropIndex();
-    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(i));
+    Sections& all = edit();
+    all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Catalogue::swap(std::size_t i, std::size_t j) {
     dropIndex();
-    std::swap(sections_.at(i), sections_.at(j));
+    Sections& all = edit();
+    std::swap(all.at(i), all.at(j));
 }
 
 void Catalogue::setEntry(std::size_t i, std::string entry) {
     dropIndex();
-    sections_.at(i).entry = std::move(entry);
+    edit().at(i).entry = std::move(entry);
 }
 
 void Catalogue::setLinks(std::size_t i, LinkLines links) {
     dropIndex();
-    sections_.at(i).links = std::move(links);
+    edit().at(i).links = std::move(links);
 }
 
-void Catalogue::restoreSections(std::vector<Section> sections) {
+void Catalogue::restoreSections(Sections sections) {
     dropIndex();
-    sections_ = std::move(sections);
+    sections_ = std::make_shared<Sections>(std::move(sections));
+}
+
+void Catalogue::restoreSections(SectionsSnapshot sections) {
+    dropIndex();
+    sections_ = sections ? std::move(sections) : std::make_shared<Sections>();
 }
 
 std::size_t Catalogue::merge(std::string_view entry, const std::vector<std::string>& lines) {
@@ -77,22 +101,23 @@ template <class Lines>
 std::size_t Catalogue::mergeLines(std::string_view entry, Lines&& lines) {
     ++revision_;
     const CodePage& cp = CodePage::active();
+    Sections& all = edit();
     if (!index_) {
         index_ = std::make_unique<Index>();
-        index_->sections.reserve(sections_.size());
-        for (std::size_t i = 0; i < sections_.size(); ++i)
-            index_->sections.emplace(cp.foldKey(sections_[i].entry), i);
+        index_->sections.reserve(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            index_->sections.emplace(cp.foldKey(all[i].entry), i);
     }
     std::string key = cp.foldKey(entry);
     auto found = index_->sections.find(key);
     if (found == index_->sections.end()) {
-        sections_.push_back(Section{std::string(entry), std::forward<Lines>(lines)});
-        std::size_t pos = sections_.size() - 1;
+        all.push_back(Section{std::string(entry), std::forward<Lines>(lines)});
+        std::size_t pos = all.size() - 1;
         index_->sections.emplace(std::move(key), pos);
         return pos;
     }
     std::size_t pos = found->second;
-    Section& sec = sections_[pos];
+    Section& sec = all[pos];
     auto [it, fresh] = index_->links.try_emplace(pos);
     auto& seen = it->second;
     if (fresh) {

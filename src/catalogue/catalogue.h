@@ -20,6 +20,11 @@ struct Section {
     std::string_view style() const;  // field 2, empty when absent
 };
 
+using Sections = std::vector<Section>;
+// The sections as they were at one moment, shared: a copy that costs nothing until
+// the catalogue changes, and then one copy of the section list (never of the lines).
+using SectionsSnapshot = std::shared_ptr<const Sections>;
+
 class Catalogue {
 public:
     Catalogue();
@@ -27,12 +32,15 @@ public:
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
-    const std::vector<Section>& sections() const { return sections_; }
-    std::size_t size() const { return sections_.size(); }
-    bool empty() const { return sections_.empty(); }
-    const Section& at(std::size_t i) const { return sections_.at(i); }
+    // Valid until the catalogue changes: hold a snapshot to keep what it holds now.
+    const Sections& sections() const { return *sections_; }
+    std::size_t size() const { return sections_->size(); }
+    bool empty() const { return sections_->empty(); }
+    const Section& at(std::size_t i) const { return sections_->at(i); }
+    SectionsSnapshot snapshot() const { return sections_; }
 
     void clear();
+    void reserve(std::size_t sections);
     void append(Section s);
     void remove(std::size_t i);
     void swap(std::size_t i, std::size_t j);
@@ -40,7 +48,9 @@ public:
     void setLinks(std::size_t i, LinkLines links);
     // Puts back an earlier copy of sections() (an import refused part way). The copy
     // shares every section's lines, so keeping it costs an entry text per section.
-    void restoreSections(std::vector<Section> sections);
+    void restoreSections(Sections sections);
+    // Puts back a snapshot; nothing is copied until the catalogue changes.
+    void restoreSections(SectionsSnapshot sections);
 
     // The section merge: finds the first section whose entry text equals `entry`
     // without regard to case (active code page); none: appends a new section with a
@@ -64,8 +74,10 @@ private:
     template <class Lines>
     std::size_t mergeLines(std::string_view entry, Lines&& lines);
     void dropIndex();
+    // The sections to change: copied first while a snapshot shares them.
+    Sections& edit();
     struct Index;
-    std::vector<Section> sections_;
+    SectionsSnapshot sections_;
     std::unique_ptr<Index> index_;
     std::uint64_t revision_ = 0;
 };

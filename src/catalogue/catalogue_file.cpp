@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -16,6 +17,10 @@ namespace mirel {
 
 namespace {
 
+struct LineEstimate {
+    std::size_t lines = 0, sections = 0;
+};
+
 // Sections from lines held as strings: each line moved into its section.
 class SectionBuilder {
 public:
@@ -23,54 +28,60 @@ public:
     void open(const std::string&) {}
     void preamble(std::string&& l) { cat_.preamble.push_back(std::move(l)); }
     void link(std::string&& l) { links_.add(std::move(l)); }
-    void keep(std::string&& entry) { cat_.append(Section{std::move(entry), links_.build()}); }
-    void drop() { links_.build(); }
+    void keep(std::string&& entry) { cat_.append(Section{std::move(entry), links_.cut()}); }
+    void drop() { links_.discard(); }
 
 private:
     Catalogue& cat_;
     LinkLines::Builder links_;
 };
 
-// Sections from lines that are views into the file's bytes: each link line stays one.
+// Sections from lines that are views into the file's bytes: each link line stays one,
+// and every section is a range of one store of entries.
 class ViewBuilder {
 public:
-    ViewBuilder(Catalogue& cat, std::shared_ptr<const FileBytes> bytes, std::size_t expected)
-        : cat_(cat), bytes_(std::move(bytes)), expected_(expected), links_(bytes_) {}
+    ViewBuilder(Catalogue& cat, std::shared_ptr<const FileBytes> bytes,
+                const LineEstimate& expected)
+        : cat_(cat), bytes_(std::move(bytes)), links_(bytes_) {
+        // Room for about the whole file at once instead of growing (and moving) step by
+        // step; what is never filled is never touched. Never more than the file's own
+        // size, whatever its first part says.
+        const std::size_t size = bytes_->size();
+        links_.reserve(std::min(expected.lines + expected.lines / 8 + 16, size / 8));
+        cat_.reserve(std::min(expected.sections + expected.sections / 8 + 16, size / 64));
+    }
+    ~ViewBuilder() { links_.build(); }
 
     void open(std::string_view) {}
     void preamble(std::string_view&& l) { cat_.preamble.emplace_back(l); }
     void link(std::string_view&& l) {
-        ++seen_;
-        // A large section gets room for about the rest of the file at once instead of
-        // growing (and moving) step by step.
-        if (links_.size() == kGrowFrom && expected_ > seen_)
-            links_.reserve(kGrowFrom + (expected_ - seen_) + (expected_ - seen_) / 8 + 16);
         links_.addView(static_cast<std::size_t>(l.data() - bytes_->data()), l.size());
     }
-    void keep(std::string_view&& entry) {
-        cat_.append(Section{std::string(entry), links_.build()});
-    }
-    void drop() { links_.build(); }
+    void keep(std::string_view&& entry) { cat_.append(Section{std::string(entry), links_.cut()}); }
+    void drop() { links_.discard(); }
 
 private:
-    static constexpr std::size_t kGrowFrom = 4096;
     Catalogue& cat_;
     std::shared_ptr<const FileBytes> bytes_;
-    std::size_t expected_;
-    std::size_t seen_ = 0;
     LinkLines::Builder links_;
 };
 
-// About how many lines `text` holds, from the line length of its first part.
-std::size_t expectedLines(std::string_view text) {
+// About how many lines and section headers `text` holds, from its first part.
+LineEstimate estimateLines(std::string_view text) {
     const std::string_view sample = text.substr(0, 64 * 1024);
-    std::size_t ends = 0;
+    std::size_t ends = 0, headers = 0;
+    char eol = '\n';
     for (char c : sample) ends += c == '\n';
-    if (ends == 0)  // a file of CR line ends
+    if (ends == 0) {  // a file of CR line ends
+        eol = '\r';
         for (char c : sample) ends += c == '\r';
-    if (ends == 0) return 0;
-    return static_cast<std::size_t>(static_cast<double>(text.size()) /
-                                    static_cast<double>(sample.size()) * static_cast<double>(ends));
+    }
+    if (ends == 0) return {};
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        headers += sample[i] == '[' && (i == 0 || sample[i - 1] == eol);
+    const double scale = static_cast<double>(text.size()) / static_cast<double>(sample.size());
+    return {static_cast<std::size_t>(scale * static_cast<double>(ends)),
+            static_cast<std::size_t>(scale * static_cast<double>(headers))};
 }
 
 }  // namespace
@@ -85,7 +96,7 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat) {
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
     auto bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
     const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
-    ViewBuilder builder(cat, bytes, expectedLines(text));
+    ViewBuilder builder(cat, bytes, estimateLines(text));
     CatalogueReader<std::string_view, ViewBuilder> reader(builder);
     const char* const end = text.data() + text.size();
     bool afterCr = false;

@@ -10,21 +10,16 @@
 namespace mirel {
 
 CatalogueDocument::CatalogueDocument(std::string programFolder)
-    : folder_(std::move(programFolder)) {}
+    : folder_(std::move(programFolder)), savedSections_(cat_.snapshot()) {}
 
 std::string CatalogueDocument::filePath() const { return resolveInFolder(folder_, fileName_); }
 
 void CatalogueDocument::RazdelClear() { cat_.clear(); }
 
 void CatalogueDocument::RazdelToMain() {
-    names_.clear();
-    styles_.clear();
-    names_.reserve(cat_.size());
-    styles_.reserve(cat_.size());
-    for (const auto& s : cat_.sections()) {
-        names_.emplace_back(s.name());
-        styles_.emplace_back(s.style());
-    }
+    // Both read the catalogue as it is now; nothing is copied until one is changed.
+    names_ = SectionNames(cat_.snapshot(), 1);
+    styles_ = SectionNames(cat_.snapshot(), 2);
 }
 
 void CatalogueDocument::LoadRazdels() {
@@ -71,7 +66,7 @@ void CatalogueDocument::SaveMain() {
 void CatalogueDocument::markSaved() {
     savedRevision_ = cat_.revision();
     ++saves_;
-    savedSections_ = cat_.sections();
+    savedSections_ = cat_.snapshot();
     savedPreamble_ = cat_.preamble;
 }
 
@@ -80,12 +75,14 @@ bool CatalogueDocument::unsaved() const {
     if (now == savedRevision_) return false;
     if (now == checkedRevision_) return checkedUnsaved_;
     auto differs = [this] {
-        const std::vector<Section>& sections = cat_.sections();
-        if (sections.size() != savedSections_.size() || cat_.preamble != savedPreamble_)
-            return true;
+        const Sections& sections = cat_.sections();
+        if (cat_.preamble != savedPreamble_) return true;
+        if (&sections == savedSections_.get()) return false;
+        const Sections& saved = *savedSections_;
+        if (sections.size() != saved.size()) return true;
         for (std::size_t i = 0; i < sections.size(); ++i) {
             const Section& a = sections[i];
-            const Section& b = savedSections_[i];
+            const Section& b = saved[i];
             if (a.entry != b.entry) return true;
             if (!a.links.sharesWith(b.links) && !(a.links == b.links)) return true;
         }
@@ -110,14 +107,14 @@ void CatalogueDocument::AddToMain(std::string_view entry, const std::vector<std:
 
 void CatalogueDocument::swapSections(std::size_t i, std::size_t j) {
     cat_.swap(i, j);
-    std::swap(names_.at(i), names_.at(j));
-    std::swap(styles_.at(i), styles_.at(j));
+    names_.swap(i, j);
+    styles_.swap(i, j);
 }
 
 void CatalogueDocument::removeSection(std::size_t i) {
     cat_.remove(i);
-    if (i < names_.size()) names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (i < styles_.size()) styles_.erase(styles_.begin() + static_cast<std::ptrdiff_t>(i));
+    names_.erase(i);
+    styles_.erase(i);
 }
 
 void CatalogueDocument::switchFile(const std::string& name) {

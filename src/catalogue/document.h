@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/sectionnames.h"
 
 namespace mirel {
 
@@ -26,12 +27,12 @@ public:
     const Catalogue& catalogue() const { return cat_; }
 
     // The section list items and the style-name list, parallel to the catalogue.
-    const std::vector<std::string>& sectionNames() const { return names_; }
-    const std::vector<std::string>& styleNames() const { return styles_; }
+    const SectionNames& sectionNames() const { return names_; }
+    const SectionNames& styleNames() const { return styles_; }
     // Item i of the section list only (the catalogue keeps its entry text).
-    void setSectionName(std::size_t i, std::string name) { names_.at(i) = std::move(name); }
+    void setSectionName(std::size_t i, std::string name) { names_.set(i, std::move(name)); }
     // Item i of the style-name list only.
-    void setStyleName(std::size_t i, std::string style) { styles_.at(i) = std::move(style); }
+    void setStyleName(std::size_t i, std::string style) { styles_.set(i, std::move(style)); }
 
     void RazdelClear();
     void RazdelToMain();
@@ -82,14 +83,14 @@ private:
     std::string folder_;
     std::string fileName_ = "main.tex";
     Catalogue cat_;
-    std::vector<std::string> names_;
-    std::vector<std::string> styles_;
+    SectionNames names_;
+    SectionNames styles_;
     std::string unreadPath_;  // a file that failed to load: never written over
     bool cutAtNul_ = false;
     std::uint64_t savedRevision_ = 0;
     std::uint64_t saves_ = 0;
-    // The catalogue as last read or written; its lines are shared, not copied.
-    std::vector<Section> savedSections_;
+    // The catalogue as last read or written, shared until it changes.
+    SectionsSnapshot savedSections_;
     std::vector<std::string> savedPreamble_;
     // unsaved() for one revision: comparing lines is paid once per change.
     mutable std::uint64_t checkedRevision_ = 0;

@@ -29,8 +29,20 @@ std::string_view LinkLines::at(std::size_t i) const {
 LinkLines::Store& LinkLines::edit() {
     if (!p_) {
         p_ = std::make_shared<Store>();
-    } else if (p_.use_count() > 1) {
-        p_ = std::make_shared<Store>(*p_);
+        first_ = count_ = 0;
+    } else if (p_.use_count() > 1 || first_ != 0 || count_ != p_->entries.size()) {
+        // Only this object's lines are copied; the bytes they view stay shared.
+        auto own = std::make_shared<Store>();
+        own->bytes = p_->bytes;
+        const auto from = p_->entries.begin() + static_cast<std::ptrdiff_t>(first_);
+        own->entries.assign(from, from + static_cast<std::ptrdiff_t>(count_));
+        for (std::uint64_t& e : own->entries) {
+            if (!(e & kOwned)) continue;
+            own->owned.push_back(p_->owned[static_cast<std::size_t>(e & ~kOwned)]);
+            e = kOwned | (own->owned.size() - 1);
+        }
+        p_ = std::move(own);
+        first_ = 0;
     } else {
         // The other holders are gone; whatever they read happened before they let go.
         std::atomic_thread_fence(std::memory_order_acquire);
@@ -42,12 +54,13 @@ void LinkLines::push_back(std::string line) {
     Store& s = edit();
     s.entries.push_back(kOwned | s.owned.size());
     s.owned.push_back(std::move(line));
+    ++count_;
 }
 
 void LinkLines::set(std::size_t i, std::string line) {
     if (i >= size()) throw std::out_of_range("LinkLines::set");
     Store& s = edit();
-    std::uint64_t& e = s.entries[i];
+    std::uint64_t& e = s.entries[first_ + i];
     if (e & kOwned) {
         s.owned[static_cast<std::size_t>(e & ~kOwned)] = std::move(line);
     } else {
@@ -90,42 +103,66 @@ LinkLines::Builder::Builder(const LinkLines& like) {
     if (like.p_) bytes_ = like.p_->bytes;
 }
 
-void LinkLines::Builder::reserve(std::size_t n) { entries_.reserve(n); }
+LinkLines::Store& LinkLines::Builder::store() {
+    if (!s_) {
+        s_ = std::make_shared<Store>();
+        s_->bytes = bytes_;
+        from_ = 0;
+    }
+    return *s_;
+}
+
+std::size_t LinkLines::Builder::size() const { return s_ ? s_->entries.size() - from_ : 0; }
+
+void LinkLines::Builder::reserve(std::size_t n) { store().entries.reserve(from_ + n); }
 
 void LinkLines::Builder::addView(std::size_t offset, std::size_t length) {
     if (length > kMaxLength || offset > kMaxOffset) {
         add(std::string(bytes_->data() + offset, length));  // past what an entry can say
         return;
     }
-    entries_.push_back((static_cast<std::uint64_t>(offset) << kLengthBits) | length);
+    store().entries.push_back((static_cast<std::uint64_t>(offset) << kLengthBits) | length);
 }
 
 void LinkLines::Builder::addLineOf(const LinkLines& from, std::size_t i) {
-    const std::uint64_t e = from.p_->entries[i];
+    const std::uint64_t e = from.p_->entries[from.first_ + i];
     if (!(e & kOwned) && bytes_ && from.p_->bytes == bytes_)
-        entries_.push_back(e);
+        store().entries.push_back(e);
     else
         add(std::string(from[i]));
 }
 
 void LinkLines::Builder::add(std::string line) {
-    entries_.push_back(kOwned | owned_.size());
-    owned_.push_back(std::move(line));
+    Store& s = store();
+    s.entries.push_back(kOwned | s.owned.size());
+    s.owned.push_back(std::move(line));
+}
+
+LinkLines LinkLines::Builder::cut() {
+    const std::size_t n = size();
+    if (n == 0) return {};
+    LinkLines out(s_, from_, n);
+    from_ += n;
+    return out;
+}
+
+void LinkLines::Builder::discard() {
+    if (s_) s_->entries.resize(from_);
 }
 
 LinkLines LinkLines::Builder::build() {
-    if (entries_.empty() && owned_.empty()) return {};
-    auto s = std::make_shared<Store>();
-    // Only what owned lines are left needs the bytes.
-    if (owned_.size() < entries_.size()) s->bytes = bytes_;
-    // Room kept for lines that never came is given back.
-    if (entries_.capacity() > entries_.size() + entries_.size() / 8 + 1024)
-        entries_.shrink_to_fit();
-    s->entries = std::move(entries_);
-    s->owned = std::move(owned_);
-    entries_ = {};
-    owned_ = {};
-    return LinkLines(std::move(s));
+    LinkLines out = cut();
+    if (s_) {
+        std::vector<std::uint64_t>& entries = s_->entries;
+        // Only what owned lines are left needs the bytes.
+        if (s_->owned.size() == entries.size()) s_->bytes.reset();
+        // Room kept for lines that never came is given back.
+        if (entries.capacity() > entries.size() + entries.size() / 8 + 1024)
+            entries.shrink_to_fit();
+    }
+    s_.reset();
+    from_ = 0;
+    return out;
 }
 
 }  // namespace mirel

@@ -1,7 +1,9 @@
 #pragma once
 // A section's link lines, held compactly: lines read from a file are views into the
 // file's bytes, held once for the whole catalogue, and a line made or changed since is
-// held on its own. Every line costs one 8-byte entry beside its bytes.
+// held on its own. Every line costs one 8-byte entry beside its bytes, and the
+// sections of one file read share one store of entries, each a range of it, so a
+// section costs no allocation of its own.
 //
 // Copies share everything until one of them is changed, so a copy of the whole
 // catalogue (the page written in a worker, a view that shows a section) costs nothing
@@ -9,6 +11,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -21,6 +24,8 @@
 namespace mirel {
 
 class LinkLines {
+    struct Store;
+
 public:
     using value_type = std::string_view;
     using size_type = std::size_t;
@@ -69,9 +74,9 @@ public:
     LinkLines(std::vector<std::string> lines);  // NOLINT: a vector of lines is a section's lines
     LinkLines(std::initializer_list<std::string_view> lines);
 
-    std::size_t size() const { return p_ ? p_->entries.size() : 0; }
-    bool empty() const { return size() == 0; }
-    std::string_view operator[](std::size_t i) const { return p_->line(i); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    std::string_view operator[](std::size_t i) const { return p_->line(first_ + i); }
     // Throws std::out_of_range past the end.
     std::string_view at(std::size_t i) const;
     std::string_view front() const { return (*this)[0]; }
@@ -85,9 +90,22 @@ public:
 
     std::vector<std::string> toVector() const;
     // Both are copies of one set of lines, none of them changed since.
-    bool sharesWith(const LinkLines& other) const { return p_ == other.p_; }
-    // The same for every copy of one set of lines none of which changed since.
-    const void* identity() const { return p_.get(); }
+    bool sharesWith(const LinkLines& other) const {
+        return p_ == other.p_ && first_ == other.first_ && count_ == other.count_;
+    }
+    // The same for every copy of one set of lines none of which changed since, and
+    // different for any other set while both are held.
+    struct Identity {
+        const void* store = nullptr;
+        std::size_t first = 0, count = 0;
+        friend bool operator==(const Identity&, const Identity&) = default;
+        struct Hash {
+            std::size_t operator()(const Identity& id) const {
+                return std::hash<const void*>()(id.store) ^ (id.first * 0x9E3779B97F4A7C15ull);
+            }
+        };
+    };
+    Identity identity() const { return {p_.get(), first_, count_}; }
     // The bytes of every line together (line ends not counted).
     std::size_t byteCount() const;
 
@@ -96,6 +114,11 @@ public:
 
     // Builds lines one by one. Lines of the bytes given at construction, or of lines
     // that view the same bytes, are kept as views; any other is copied.
+    //
+    // A reader of a whole file cuts one section after another from one builder: every
+    // cut shares the builder's store, so a section costs no allocation. The store
+    // grows while the builder adds, so the cuts must not be read by another thread
+    // until the builder is done.
     class Builder {
     public:
         Builder() = default;
@@ -108,14 +131,20 @@ public:
         // Line i of `from`, as a view when it is one into the builder's bytes.
         void addLineOf(const LinkLines& from, std::size_t i);
         void add(std::string line);
-        std::size_t size() const { return entries_.size(); }
+        // The lines added since the last cut or build.
+        std::size_t size() const;
         // Takes the lines away; the builder is empty again after it.
         LinkLines build();
+        // Takes the lines added since the last cut as one range of the shared store.
+        LinkLines cut();
+        // Forgets the lines added since the last cut.
+        void discard();
 
     private:
+        Store& store();
         std::shared_ptr<const FileBytes> bytes_;
-        std::vector<std::uint64_t> entries_;
-        std::vector<std::string> owned_;
+        std::shared_ptr<Store> s_;
+        std::size_t from_ = 0;  // where the lines since the last cut begin
     };
 
 private:
@@ -137,11 +166,15 @@ private:
             return {bytes->data() + (e >> kLengthBits), static_cast<std::size_t>(e & kMaxLength)};
         }
     };
-    explicit LinkLines(std::shared_ptr<Store> p) : p_(std::move(p)) {}
-    // The store to change: this object's own, copied first while another copy shares it.
+    LinkLines(std::shared_ptr<Store> p, std::size_t first, std::size_t count)
+        : p_(std::move(p)), first_(first), count_(count) {}
+    // The store to change: this object's own, holding only its lines, copied first
+    // while another copy shares it or it holds other lines too.
     Store& edit();
 
     std::shared_ptr<Store> p_;
+    std::size_t first_ = 0;  // the lines are entries [first_, first_ + count_) of p_
+    std::size_t count_ = 0;
 };
 
 }  // namespace mirel

@@ -73,7 +73,7 @@ LinkSearchIndex::LinkSearchIndex(const CodePage& cp) : folder_(cp) {}
 LinkSearchIndex::~LinkSearchIndex() = default;
 
 bool LinkSearchIndex::update(const std::vector<Section>& sections, const Cancelled& cancelled) {
-    std::unordered_map<const void*, std::size_t> old;
+    std::unordered_map<LinkLines::Identity, std::size_t, LinkLines::Identity::Hash> old;
     for (std::size_t i = 0; i < parts_.size(); ++i)
         if (parts_[i].complete) old.emplace(parts_[i].lines.identity(), i);
     std::vector<Part> fresh(sections.size());

@@ -23,8 +23,8 @@ std::vector<std::string> exportSectionLines(const CatalogueDocument& doc, long l
         static_cast<std::size_t>(index) >= doc.catalogue().size())
         throw listIndexError(index);
     const std::size_t i = static_cast<std::size_t>(index);
-    std::string style = i < styles.size() ? styles[i] : std::string();
-    std::vector<std::string> out{"[" + names[i] + "|" + style + "]"};
+    const std::string_view style = i < styles.size() ? styles[i] : std::string_view();
+    std::vector<std::string> out{"[" + std::string(names[i]) + "|" + std::string(style) + "]"};
     const auto& links = doc.catalogue().at(i).links;
     out.insert(out.end(), links.begin(), links.end());
     return out;

@@ -248,8 +248,8 @@ private:
 }  // namespace
 
 void buildPageBytes(const PageInput& in, std::string& out, const std::function<void()>& afterCell) {
-    static const std::vector<std::string> none;
     static const std::vector<Section> noSections;
+    static const SectionNames none;
     const auto& sections = in.sections ? *in.sections : noSections;
     const auto& names = in.names ? *in.names : none;
     const auto& styles = in.styles ? *in.styles : none;
@@ -259,9 +259,8 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     appendPageHead(in, out);
     const std::size_t count = sections.size();
     for (std::size_t i = 0; i < count; ++i) {
-        std::string_view name = i < names.size() ? std::string_view(names[i]) : sections[i].name();
-        std::string_view style =
-            i < styles.size() ? std::string_view(styles[i]) : sections[i].style();
+        std::string_view name = i < names.size() ? names[i] : sections[i].name();
+        std::string_view style = i < styles.size() ? styles[i] : sections[i].style();
         appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
         appendAfterCell(out, i, col);
         if (afterCell) afterCell();
@@ -298,7 +297,8 @@ const std::vector<std::string>& pageSearchLines() {
 
 PageInput pageInputFor(const CatalogueDocument& doc) {
     PageInput in;
-    in.sections = &doc.catalogue().sections();
+    in.snapshot = doc.catalogue().snapshot();
+    in.sections = in.snapshot.get();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();
     in.guarded = guardedFilesFor(doc);

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
+#include "catalogue/sectionnames.h"
 #include "page/targetguard.h"
 
 namespace mirel {
@@ -23,8 +24,10 @@ std::string ExpandDateTime(std::string_view text);
 
 struct PageInput {
     const std::vector<Section>* sections = nullptr;
-    const std::vector<std::string>* names = nullptr;   // section list items
-    const std::vector<std::string>* styles = nullptr;  // style-name list
+    // The same sections held, for a page written later or elsewhere.
+    SectionsSnapshot snapshot;
+    const SectionNames* names = nullptr;   // section list items
+    const SectionNames* styles = nullptr;  // style-name list
     const std::vector<std::string>* headLines = nullptr;
     const std::vector<std::string>* css = nullptr;  // style sheet lines
     std::string title, foot, target;

@@ -120,7 +120,7 @@ std::string entryWithStyle(std::string_view shownName, std::string_view style) {
     return entry;
 }
 
-const std::string& individualStyle(const CatalogueDocument& doc, int index) {
+std::string_view individualStyle(const CatalogueDocument& doc, int index) {
     return doc.styleNames()[checkedIndex(doc, index)];
 }
 

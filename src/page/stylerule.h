@@ -44,7 +44,7 @@ std::string entryWithStyle(std::string_view shownName, std::string_view style);
 
 // The individual style name of section `index`; Error "List index out of bounds (n)"
 // when there is no such section (-1: none selected).
-const std::string& individualStyle(const CatalogueDocument& doc, int index);
+std::string_view individualStyle(const CatalogueDocument& doc, int index);
 // Gives section `index` the style: its style-name item and its entry text change in
 // memory; any field after a second "|" is dropped. Same error, nothing changed.
 void setIndividualStyle(CatalogueDocument& doc, int index, const std::string& style);

@@ -56,10 +56,10 @@ bool WindowClose::FormClose() {
 
 void WindowClose::saveSelectedSection() {
     const int i = views_.selectedSection();
-    const std::vector<std::string>& names = views_.document().sectionNames();
+    const SectionNames& names = views_.document().sectionNames();
     WindowPlacement::saveSection(*settings_.file(),
                                  i >= 0 && static_cast<std::size_t>(i) < names.size()
-                                     ? names[static_cast<std::size_t>(i)]
+                                     ? std::string(names[static_cast<std::size_t>(i)])
                                      : std::string());
 }
 

@@ -9,19 +9,22 @@ namespace mirel {
 // The sections' lines are shared with the window's catalogue, not copied: a section
 // that the window changes meanwhile gets lines of its own there (see LinkLines).
 struct PageJob::Snapshot {
-    std::vector<Section> sections;
-    std::vector<std::string> names, styles, head, css;
+    SectionsSnapshot sections;
+    SectionNames names, styles;
+    std::vector<std::string> head, css;
     PageInput in;
     std::string path;
 
     Snapshot(const PageInput& from, const std::string& to) : in(from), path(to) {
         static const std::vector<std::string> none;
-        if (from.sections) sections = *from.sections;
-        names = from.names ? *from.names : none;
-        styles = from.styles ? *from.styles : none;
+        sections = from.snapshot   ? from.snapshot
+                   : from.sections ? std::make_shared<const Sections>(*from.sections)
+                                   : std::make_shared<const Sections>();
+        if (from.names) names = *from.names;
+        if (from.styles) styles = *from.styles;
         head = from.headLines ? *from.headLines : none;
         css = from.css ? *from.css : none;
-        in.sections = &sections;
+        in.sections = sections.get();
         in.names = &names;
         in.styles = &styles;
         in.headLines = &head;

@@ -1,10 +1,10 @@
 #include "ui/searchcommands.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -25,8 +25,8 @@ constexpr int kRecheckMs = 300;
 }  // namespace
 
 SearchCommands::SearchCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
-                               const FindWidgets& widgets, QListView* sections, LinkPages pages,
-                               QObject* parent)
+                               const FindWidgets& widgets, QAbstractItemView* sections,
+                               LinkPages pages, QObject* parent)
     : QObject(parent), views_(views), language_(language), prompter_(prompter),
       field_(widgets.SearchField), count_(widgets.SearchCount), list_(widgets.SearchResults),
       model_(static_cast<SearchResultModel*>(widgets.SearchResults->model())), sections_(sections),
@@ -67,7 +67,7 @@ void SearchCommands::focusMoved(QWidget* old, QWidget* now) {
     }
     // The index is built while the user starts to type.
     if (now == field_ && field_->text().isEmpty())
-        runner_.search(views_.document().catalogue().sections(), {});
+        runner_.search(views_.document().catalogue().snapshot(), {});
 }
 
 void SearchCommands::SearchFieldChange(const QString& text) {
@@ -85,7 +85,7 @@ void SearchCommands::request(const QString& text) {
         return;
     }
     searchedRevision_ = views_.document().catalogue().revision();
-    runner_.search(views_.document().catalogue().sections(), fieldFromQ(text));
+    runner_.search(views_.document().catalogue().snapshot(), fieldFromQ(text));
     recheck_.start();
 }
 

@@ -18,7 +18,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListView;
+class QAbstractItemView;
 class QModelIndex;
 class QTableView;
 class QTabWidget;
@@ -44,7 +44,7 @@ class SearchCommands : public QObject {
     Q_OBJECT
 public:
     SearchCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
-                   const FindWidgets& widgets, QListView* sections, LinkPages pages,
+                   const FindWidgets& widgets, QAbstractItemView* sections, LinkPages pages,
                    QObject* parent = nullptr);
     ~SearchCommands() override;
 
@@ -83,7 +83,7 @@ private:
     QLabel* count_;
     QTableView* list_;
     SearchResultModel* model_;
-    QListView* sections_;
+    QAbstractItemView* sections_;
     LinkPages pages_;
     SearchRunner runner_;
     QTimer recheck_;

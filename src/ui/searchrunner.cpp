@@ -23,13 +23,12 @@ SearchRunner::~SearchRunner() {
     worker_.join();
 }
 
-std::uint64_t SearchRunner::search(std::vector<Section> sections, std::string needle) {
+std::uint64_t SearchRunner::search(SectionsSnapshot sections, std::string needle) {
     std::uint64_t number;
     {
         std::lock_guard<std::mutex> guard(lock_);
         number = ++counter_;
-        next_ = Request{number, std::make_shared<const std::vector<Section>>(std::move(sections)),
-                        std::move(needle)};
+        next_ = Request{number, std::move(sections), std::move(needle)};
         latest_ = number;
     }
     wake_.notify_all();

@@ -33,9 +33,9 @@ public:
     // Stops the search under way and waits for the worker.
     ~SearchRunner() override;
 
-    // Searches `sections` (a copy: lines are shared, not copied) for `needle`; an
-    // empty needle only brings the index up to date. Returns the request's number.
-    std::uint64_t search(std::vector<Section> sections, std::string needle);
+    // Searches `sections` (a snapshot: nothing is copied) for `needle`; an empty
+    // needle only brings the index up to date. Returns the request's number.
+    std::uint64_t search(SectionsSnapshot sections, std::string needle);
     // The request whose result is wanted now: older ones are dropped.
     std::uint64_t latest() const { return latest_.load(); }
     // Drops every request asked for so far.

@@ -149,7 +149,7 @@ void SectionCommands::btRenameClick() {
         views_.setSectionText(i, now);
         try {
             const std::string name = fieldFromQ(now);
-            doc.catalogue().setEntry(pos, name + "|" + doc.styleNames().at(pos));
+            doc.catalogue().setEntry(pos, name + "|" + std::string(doc.styleNames().at(pos)));
             doc.setSectionName(pos, name);
             views_.SaveRazdel();
         } catch (...) {

@@ -1,19 +1,53 @@
 #include "ui/sectionlist.h"
 
+#include <QEvent>
+#include <QHeaderView>
+
 #include "ui/sectionlistmodel.h"
 
 namespace mirel {
 
-SectionList::SectionList(QWidget* parent) : QListView(parent), model_(new SectionListModel(this)) {
+SectionList::SectionList(QWidget* parent) : QTableView(parent), model_(new SectionListModel(this)) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
     // Rows of one height need no measuring, however many sections there are.
-    setUniformItemSizes(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    fitRowHeight();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) { emit currentRowChanged(now.row()); });
 }
 
-void SectionList::showNames(const std::vector<std::string>* names) {
+void SectionList::fitRowHeight() {
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    opt.text = QStringLiteral("Xg");
+    const QSize item = style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), this);
+    verticalHeader()->setDefaultSectionSize(item.height());
+}
+
+void SectionList::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) fitRowHeight();
+}
+
+QModelIndex SectionList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const int rows = model_->rowCount();
+    if (rows > 0 && (action == MoveHome || action == MoveEnd))
+        return model_->index(action == MoveHome ? 0 : rows - 1);
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void SectionList::showNames(const SectionNames* names) {
     model_->reset(names);
     setCurrentRow(-1);
 }

@@ -1,24 +1,25 @@
 #pragma once
-// The section list ("main"): a list view over the section names that the window and
-// the tests address by row, as they did the list widget before it.
+// The section list ("main"): a one-column table of the section names, whose rows are
+// all one height, so that laying out any number of sections costs nothing per row.
+// The window and the tests address it by row, as they did the list widget before it.
 #include <QItemSelectionModel>
-#include <QListView>
 #include <QString>
-#include <string>
-#include <vector>
+#include <QTableView>
+
+#include "catalogue/sectionnames.h"
 
 namespace mirel {
 
 class SectionListModel;
 
-class SectionList : public QListView {
+class SectionList : public QTableView {
     Q_OBJECT
 public:
     explicit SectionList(QWidget* parent = nullptr);
 
     SectionListModel* sections() const { return model_; }
     // The rows anew over `names`, no row current.
-    void showNames(const std::vector<std::string>* names);
+    void showNames(const SectionNames* names);
 
     int count() const;
     // The current row, -1 for none.
@@ -33,7 +34,14 @@ public:
 signals:
     void currentRowChanged(int row);
 
+protected:
+    // Home and End go to the first and the last section, as in a list.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void changeEvent(QEvent* e) override;
+
 private:
+    // A row as high as the style makes an item of one line of text.
+    void fitRowHeight();
     SectionListModel* model_;
 };
 

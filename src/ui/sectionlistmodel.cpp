@@ -6,7 +6,7 @@ namespace mirel {
 
 SectionListModel::SectionListModel(QObject* parent) : QAbstractListModel(parent) {}
 
-void SectionListModel::reset(const std::vector<std::string>* names) {
+void SectionListModel::reset(const SectionNames* names) {
     beginResetModel();
     names_ = names;
     rows_ = names ? static_cast<int>(names->size()) : 0;
@@ -59,5 +59,7 @@ Qt::ItemFlags SectionListModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
 }
+
+QVariant SectionListModel::headerData(int, Qt::Orientation, int) const { return {}; }
 
 }  // namespace mirel

@@ -43,7 +43,7 @@ void SortCommands::sortByColumn(int column) {
         const auto at = static_cast<std::size_t>(sel);
         const LinkLines& lines = cat.at(at).links;
         const bool ascending =
-            !(lastColumn_ == column && lastAscending_ && lastLines_ == lines.identity());
+            !(lastColumn_ == column && lastAscending_ && lastLines_.sharesWith(lines));
 
         // Compared as folded keys, so letter case does not count; equal keys keep
         // their order.
@@ -64,7 +64,7 @@ void SortCommands::sortByColumn(int column) {
 
         lastColumn_ = column;
         lastAscending_ = ascending;
-        lastLines_ = cat.at(at).links.identity();
+        lastLines_ = cat.at(at).links;
         const QString by = views_.grid()->model()->headerData(column, Qt::Horizontal).toString() +
                            (ascending ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
         emit said(msg(Msg::LinksSorted,

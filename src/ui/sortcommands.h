@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "catalogue/linklines.h"
+
 namespace mirel {
 
 class LinkViews;
@@ -34,7 +36,7 @@ private:
     // The last sort: its column, its order and the lines it gave.
     int lastColumn_ = -1;
     bool lastAscending_ = false;
-    const void* lastLines_ = nullptr;
+    LinkLines lastLines_;  // as the last sort left them
 };
 
 }  // namespace mirel

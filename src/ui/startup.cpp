@@ -111,7 +111,7 @@ void WindowStartUp::FormShow() {
 void WindowStartUp::selectStoredSection() {
     const std::string name = WindowPlacement::storedSection(*settings_.file());
     if (name.empty()) return;
-    const std::vector<std::string>& names = views_.document().sectionNames();
+    const SectionNames& names = views_.document().sectionNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] != name) continue;
         if (i == 0) return;  // shown already

@@ -74,7 +74,7 @@ bool UndoHistory::modified() const { return !stack_->isClean(); }
 
 void UndoHistory::takeMark() {
     const CatalogueDocument& doc = views_.document();
-    mark_.sections = doc.catalogue().sections();
+    mark_.sections = doc.catalogue().snapshot();
     mark_.file = doc.fileName();
     mark_.revision = doc.catalogue().revision();
     mark_.selected = views_.selectedSection();
@@ -92,7 +92,7 @@ void UndoHistory::record(const QString& what) {
         return;
     }
     if (cat.revision() != mark_.revision) {
-        const std::vector<Section>& was = mark_.sections;
+        const Sections& was = *mark_.sections;
         const std::vector<Section>& now = cat.sections();
         const std::size_t common = std::min(was.size(), now.size());
         std::size_t head = 0;

@@ -56,7 +56,7 @@ public slots:
 private:
     // The catalogue as a command left it.
     struct Mark {
-        std::vector<Section> sections;
+        SectionsSnapshot sections;
         std::string file;  // the catalogue file's name
         std::uint64_t revision = 0;
         int selected = -1;

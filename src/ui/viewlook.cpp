@@ -56,7 +56,7 @@ protected:
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
             const bool in = e->type() == QEvent::FocusIn;
             list_->setStyleSheet(
-                in ? QStringLiteral("QListView { border: %1px solid palette(highlight); }")
+                in ? QStringLiteral("QTableView { border: %1px solid palette(highlight); }")
                          .arg(kFrame)
                    : QString());
         }

@@ -270,3 +270,38 @@ TEST(Document, BackupThatCannotBeWrittenStopsTheSave) {
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// The section list and the style-name list are what the catalogue held when they were
+// rebuilt: a later change of the catalogue alone leaves them, and an item set, moved or
+// removed on its own changes only that item.
+TEST(Document, ListsHoldTheCatalogueAsItWasWhenBuilt) {
+    test::TempDir dir;
+    test::writeBytes(dir / "main.tex", test::crlf({"[A|a]", "1", "[B]", "2", "[C|c]", "3"}));
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    doc.catalogue().setEntry(0, "X|x");
+    doc.catalogue().merge("D", Lines{"4"});
+    EXPECT_EQ(doc.sectionNames(), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"a", "", "c"}));
+
+    doc.setSectionName(1, "Renamed");
+    doc.setStyleName(2, "s");
+    EXPECT_EQ(doc.sectionNames(), (Lines{"A", "Renamed", "C"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"a", "", "s"}));
+    doc.swapSections(0, 2);
+    EXPECT_EQ(doc.sectionNames(), (Lines{"C", "Renamed", "A"}));
+    doc.removeSection(1);
+    EXPECT_EQ(doc.sectionNames(), (Lines{"C", "A"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"s", "a"}));
+    EXPECT_THROW(doc.setSectionName(5, "x"), std::out_of_range);
+
+    doc.RazdelToMain();
+    EXPECT_EQ(doc.sectionNames(), (Lines{"C", "X", "D"}));
+    EXPECT_EQ(doc.styleNames(), (Lines{"c", "x", ""}));
+}
+
+}  // namespace
+}  // namespace mirel

@@ -129,3 +129,75 @@ TEST(LinkLines, ALineLongerThanAViewCanSayIsKeptWhole) {
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// The sections of one file read are ranges of one store: each still reads only its own
+// lines, tells itself apart from its neighbours, and a change to one leaves the others
+// (and any copy taken before) as they were.
+TEST(LinkLines, SectionsOfOneReadShareAStoreButChangeAlone) {
+    test::TempDir dir;
+    const std::string huge(std::size_t{1} << 24, 'h');  // held on its own, in the store
+    test::writeBytes(dir / "main.tex",
+                     test::crlf({"[A]", "a|1", "a|2", "[]", "dropped", "[B]", huge, "b|1", "[C]",
+                                 "c|1", "[D]", "", "[E]", "e|1"}));
+    Catalogue cat;
+    bool cut = false;
+    readCatalogue(dir / "main.tex", cat, cut);
+    ASSERT_EQ(cat.size(), 5u);
+    const Lines want[] = {{"a|1", "a|2"}, {huge, "b|1"}, {"c|1"}, {}, {"e|1"}};
+    for (std::size_t i = 0; i < cat.size(); ++i) EXPECT_EQ(cat.at(i).links, want[i]) << i;
+    for (std::size_t i = 0; i + 1 < cat.size(); ++i)
+        EXPECT_FALSE(cat.at(i).links.identity() == cat.at(i + 1).links.identity()) << i;
+
+    const LinkLines before = cat.at(1).links;
+    LinkLines b = cat.at(1).links;
+    b.push_back("b|2");
+    b.set(0, "B|0");
+    cat.setLinks(1, b);
+    EXPECT_EQ(cat.at(1).links, (Lines{"B|0", "b|1", "b|2"}));
+    EXPECT_EQ(before, (Lines{huge, "b|1"}));
+    LinkLines c = cat.at(2).links;
+    c.push_back("c|2");
+    cat.setLinks(2, c);
+    for (std::size_t i : {0u, 3u, 4u}) EXPECT_EQ(cat.at(i).links, want[i]) << i;
+    EXPECT_EQ(cat.at(2).links, (Lines{"c|1", "c|2"}));
+    // The unchanged line of B still reads the file's bytes.
+    EXPECT_EQ(cat.at(1).links[1].data(), before[1].data());
+}
+
+// A snapshot of the sections keeps them as they were, whatever the catalogue does after.
+TEST(LinkLines, ASnapshotKeepsTheSectionsAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::function<void(Catalogue&)> change;
+    } cases[] = {
+        {"append",
+         [](Catalogue& c) {
+             c.append(Section{"C", LinkLines{"c"}});
+         }},
+        {"merge", [](Catalogue& c) { c.merge("a", Lines{"x"}); }},
+        {"set links", [](Catalogue& c) { c.setLinks(1, LinkLines{"y"}); }},
+        {"set entry", [](Catalogue& c) { c.setEntry(0, "Z"); }},
+        {"swap", [](Catalogue& c) { c.swap(0, 1); }},
+        {"remove", [](Catalogue& c) { c.remove(0); }},
+        {"clear", [](Catalogue& c) { c.clear(); }},
+        {"restore", [](Catalogue& c) { c.restoreSections(Sections{}); }},
+    };
+    for (const Case& k : cases) {
+        Catalogue cat;
+        cat.append(Section{"A", LinkLines{"a"}});
+        cat.append(Section{"B", LinkLines{"b"}});
+        const SectionsSnapshot snap = cat.snapshot();
+        k.change(cat);
+        ASSERT_EQ(snap->size(), 2u) << k.what;
+        EXPECT_EQ((*snap)[0].entry, "A") << k.what;
+        EXPECT_EQ((*snap)[0].links, Lines{"a"}) << k.what;
+        EXPECT_EQ((*snap)[1].links, Lines{"b"}) << k.what;
+        EXPECT_NE(&cat.sections(), snap.get()) << k.what;
+    }
+}
+
+}  // namespace
+}  // namespace mirel

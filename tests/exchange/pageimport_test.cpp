@@ -52,8 +52,9 @@ Lines generatedPage(const Lines& catalogueLines) {
     Lines head{defaultHeadLine()}, css{"td.news {color:red}"};
     PageInput in;
     in.sections = &cat.sections();
-    in.names = &names;
-    in.styles = &styles;
+    const SectionNames shownNames(names), shownStyles(styles);
+    in.names = &shownNames;
+    in.styles = &shownStyles;
     in.headLines = &head;
     in.css = &css;
     in.title = "My links";

@@ -27,14 +27,18 @@ std::string today(const char* format) {
 // A page built from plain sections; names and styles come from the entry texts.
 struct PageFixture {
     std::vector<Section> sections;
-    Lines names, styles, head{defaultHeadLine()}, css;
+    SectionNames names, styles;
+    Lines head{defaultHeadLine()}, css;
     PageInput in;
 
     explicit PageFixture(std::vector<Section> s) : sections(std::move(s)) {
+        Lines n, st;
         for (const auto& sec : sections) {
-            names.emplace_back(sec.name());
-            styles.emplace_back(sec.style());
+            n.emplace_back(sec.name());
+            st.emplace_back(sec.style());
         }
+        names = n;
+        styles = st;
         in.sections = &sections;
         in.names = &names;
         in.styles = &styles;
@@ -266,7 +270,7 @@ TEST(Page, TitleAndFooterLinesOnlyWhenNotBlank) {
 
 TEST(Page, SectionNamesComeFromTheSectionList) {
     PageFixture f(std::vector<Section>{{"Old|blue", {"a"}}});
-    f.names = {"Renamed"};
+    f.names = Lines{"Renamed"};
     EXPECT_EQ(tableBody(f.build()).at(0),
               "<td class=\"blue\"><h2 class=\"blueh2\">Renamed</h2><a  href=a>a</a><br></td>");
 }

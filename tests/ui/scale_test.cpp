@@ -1,5 +1,6 @@
 // The window over a million links, over links with very long fields and over very
 // many sections: edits through the controls reach exactly the lines they touch.
+#include <QHeaderView>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -153,7 +154,7 @@ TEST_P(ManySections, EachShowsItsOwnLink) {
     writeBytes(dir / "main.tex", bytes);
     Window& w = startActive();
     ASSERT_EQ(w.main->count(), kSections);
-    EXPECT_TRUE(w.main->uniformItemSizes());
+    EXPECT_EQ(w.main->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
     const int i = GetParam();
     w.main->setFocus();
     w.main->setCurrentRow(i);

@@ -211,13 +211,13 @@ TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
     std::vector<std::shared_ptr<const SearchResult>> came;
     QObject::connect(&runner, &SearchRunner::found,
                      [&](std::shared_ptr<const SearchResult> r) { came.push_back(r); });
-    runner.search(cat.sections(), "alpha");
+    runner.search(cat.snapshot(), "alpha");
     ASSERT_TRUE(waitLong([&] { return firstStarted.load(); }));
-    const std::uint64_t newer = runner.search(cat.sections(), "beta");
+    const std::uint64_t newer = runner.search(cat.snapshot(), "beta");
     held.unlock();
     ASSERT_TRUE(waitLong([&] { return !came.empty(); }));
     // Anything still on its way has arrived once a third search has.
-    const std::uint64_t last = runner.search(cat.sections(), "a");
+    const std::uint64_t last = runner.search(cat.snapshot(), "a");
     ASSERT_TRUE(waitLong([&] { return came.back()->request == last; }));
     ASSERT_EQ(came.size(), 2u);
     EXPECT_EQ(came[0]->request, newer);
