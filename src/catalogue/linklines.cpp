@@ -26,13 +26,35 @@ std::string_view LinkLines::at(std::size_t i) const {
     return (*this)[i];
 }
 
+LinkLines::Ref LinkLines::Ref::make() {
+    Ref r;
+    r.s_ = new Store;
+    return r;
+}
+
+void LinkLines::Ref::reset() noexcept {
+    if (s_ && s_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete s_;
+    s_ = nullptr;
+}
+
+namespace {
+
+// Ranges of a store are counted in 32 bits; a store never holds more entries.
+constexpr std::size_t kMaxEntries = 0xFFFFFFFFu;
+
+}  // namespace
+
+LinkLines::LinkLines(Ref p, std::size_t first, std::size_t count)
+    : p_(std::move(p)), first_(static_cast<std::uint32_t>(first)),
+      count_(static_cast<std::uint32_t>(count)) {}
+
 LinkLines::Store& LinkLines::edit() {
     if (!p_) {
-        p_ = std::make_shared<Store>();
+        p_ = Ref::make();
         first_ = count_ = 0;
-    } else if (p_.use_count() > 1 || first_ != 0 || count_ != p_->entries.size()) {
+    } else if (p_.shared() || first_ != 0 || count_ != p_->entries.size()) {
         // Only this object's lines are copied; the bytes they view stay shared.
-        auto own = std::make_shared<Store>();
+        Ref own = Ref::make();
         own->bytes = p_->bytes;
         const auto from = p_->entries.begin() + static_cast<std::ptrdiff_t>(first_);
         own->entries.assign(from, from + static_cast<std::ptrdiff_t>(count_));
@@ -43,10 +65,8 @@ LinkLines::Store& LinkLines::edit() {
         }
         p_ = std::move(own);
         first_ = 0;
-    } else {
-        // The other holders are gone; whatever they read happened before they let go.
-        std::atomic_thread_fence(std::memory_order_acquire);
     }
+    if (p_->entries.size() >= kMaxEntries) throw std::length_error("LinkLines: too many lines");
     return *p_;
 }
 
@@ -105,10 +125,11 @@ LinkLines::Builder::Builder(const LinkLines& like) {
 
 LinkLines::Store& LinkLines::Builder::store() {
     if (!s_) {
-        s_ = std::make_shared<Store>();
+        s_ = Ref::make();
         s_->bytes = bytes_;
         from_ = 0;
     }
+    if (s_->entries.size() >= kMaxEntries) throw std::length_error("LinkLines: too many lines");
     return *s_;
 }
 

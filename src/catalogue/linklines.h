@@ -8,6 +8,7 @@
 // Copies share everything until one of them is changed, so a copy of the whole
 // catalogue (the page written in a worker, a view that shows a section) costs nothing
 // per line, and the shared part is never changed while shared.
+#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/filebytes.h"
@@ -25,6 +27,33 @@ namespace mirel {
 
 class LinkLines {
     struct Store;
+    // A counted reference to a store: one pointer, so a section's lines take 16 bytes.
+    class Ref {
+    public:
+        Ref() = default;
+        static Ref make();
+        Ref(const Ref& o) noexcept : s_(o.s_) {
+            if (s_) s_->refs.fetch_add(1, std::memory_order_relaxed);
+        }
+        Ref(Ref&& o) noexcept : s_(o.s_) { o.s_ = nullptr; }
+        Ref& operator=(Ref o) noexcept {
+            std::swap(s_, o.s_);
+            return *this;
+        }
+        ~Ref() { reset(); }
+        void reset() noexcept;
+        Store* get() const { return s_; }
+        Store* operator->() const { return s_; }
+        Store& operator*() const { return *s_; }
+        explicit operator bool() const { return s_ != nullptr; }
+        friend bool operator==(const Ref& a, const Ref& b) { return a.s_ == b.s_; }
+        // Another reference holds the store too. Seeing none also sees everything the
+        // others did before they let go.
+        bool shared() const { return s_->refs.load(std::memory_order_acquire) > 1; }
+
+    private:
+        Store* s_ = nullptr;
+    };
 
 public:
     using value_type = std::string_view;
@@ -117,8 +146,8 @@ public:
     //
     // A reader of a whole file cuts one section after another from one builder: every
     // cut shares the builder's store, so a section costs no allocation. The store
-    // grows while the builder adds, so the cuts must not be read by another thread
-    // until the builder is done.
+    // grows while the builder adds, so the cuts must not reach another thread until
+    // the builder is done.
     class Builder {
     public:
         Builder() = default;
@@ -143,7 +172,7 @@ public:
     private:
         Store& store();
         std::shared_ptr<const FileBytes> bytes_;
-        std::shared_ptr<Store> s_;
+        Ref s_;
         std::size_t from_ = 0;  // where the lines since the last cut begin
     };
 
@@ -156,6 +185,7 @@ private:
     static constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << (63 - kLengthBits)) - 1;
 
     struct Store {
+        std::atomic<std::size_t> refs{1};
         std::shared_ptr<const FileBytes> bytes;
         std::vector<std::uint64_t> entries;
         std::vector<std::string> owned;
@@ -166,15 +196,14 @@ private:
             return {bytes->data() + (e >> kLengthBits), static_cast<std::size_t>(e & kMaxLength)};
         }
     };
-    LinkLines(std::shared_ptr<Store> p, std::size_t first, std::size_t count)
-        : p_(std::move(p)), first_(first), count_(count) {}
+    LinkLines(Ref p, std::size_t first, std::size_t count);
     // The store to change: this object's own, holding only its lines, copied first
     // while another copy shares it or it holds other lines too.
     Store& edit();
 
-    std::shared_ptr<Store> p_;
-    std::size_t first_ = 0;  // the lines are entries [first_, first_ + count_) of p_
-    std::size_t count_ = 0;
+    Ref p_;
+    std::uint32_t first_ = 0;  // the lines are entries [first_, first_ + count_) of p_
+    std::uint32_t count_ = 0;
 };
 
 }  // namespace mirel
