@@ -1,9 +1,10 @@
 // `mirel -start` as a process of its own, on a catalogue of 1,000,000 links in one
 // section, and on catalogues of about 100 MB whose lines are 1 KB and 1 MB long: its
-// time against the floor (read(2) of the catalogue into a buffer not cleared first,
-// write(2) of the page's bytes, one fsync), and its peak memory above the same program
-// on a one-link catalogue, against the catalogue file's size. The floor runs in the
-// same benchmark, paired with each run; median and spread over the runs.
+// time against the floor (read(2) of the catalogue piece by piece through one buffer
+// not cleared first, write(2) of the page's bytes, one fsync), and its peak memory
+// above the same program on a one-link catalogue, against the catalogue file's size.
+// The floor runs in the same benchmark, paired with each run; median and spread over
+// the runs.
 //
 // The executable is $MIREL_EXE, else "mirel" beside the bench folder (the build
 // folder's layout); it is copied into the program folder, as a portable install has it.
@@ -107,8 +108,7 @@ void BM_StartCommandLine(benchmark::State& state) {
         {
             const mirel::bench::PlainBytes page = mirel::bench::plainRead(big.page());
             plain = seconds([&] {
-                const mirel::bench::PlainBytes cat = mirel::bench::plainRead(big.catalogue());
-                benchmark::DoNotOptimize(cat.data.get());
+                benchmark::DoNotOptimize(mirel::bench::plainReadThrough(big.catalogue()));
                 mirel::bench::plainWrite(base + "plain.htm", page.view());
             });
         }

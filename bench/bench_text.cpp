@@ -3,7 +3,7 @@
 // the plain loop over the same bytes, run in the same benchmark.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,7 +42,8 @@ void BM_FoldKey(benchmark::State& state) {
 }
 BENCHMARK(BM_FoldKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 100,000 lines of about 110 bytes, CR LF, against a getline loop into a vector.
+// 100,000 lines of about 110 bytes, CR LF, against the plain split: read(2) of the
+// file into a buffer not cleared first, then a string per line found with memchr.
 void BM_ReadLines(benchmark::State& state) {
     const std::string path = mirel::bench::benchDir("text") + "big.tex";
     {
@@ -56,15 +57,23 @@ void BM_ReadLines(benchmark::State& state) {
     for (auto _ : state) {
         ours += seconds([&] { benchmark::DoNotOptimize(mirel::readLines(path)); });
         plain += seconds([&] {
-            std::ifstream f(path, std::ios::binary);
+            const mirel::bench::PlainBytes bytes = mirel::bench::plainRead(path);
+            const std::string_view text = bytes.view();
             std::vector<std::string> lines;
-            std::string line;
-            while (std::getline(f, line)) lines.push_back(line);
+            for (std::size_t at = 0; at < text.size();) {
+                const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
+                const std::size_t end =
+                    lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text.data())
+                       : text.size();
+                const std::size_t cut = end > at && text[end - 1] == '\r' ? end - 1 : end;
+                lines.emplace_back(text.substr(at, cut - at));
+                at = end + 1;
+            }
             benchmark::DoNotOptimize(lines);
         });
     }
     state.counters["ours_ms"] = ours / state.iterations() * 1e3;
-    state.counters["ratio_to_getline"] = ours / plain;
+    state.counters["ratio_to_plain_split"] = ours / plain;
     std::filesystem::remove_all(mirel::bench::benchDir("text"));
 }
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,7 +1,7 @@
 // The window with large sections, in one process on the offscreen platform (unless
 // QT_QPA_PLATFORM says otherwise): showing a section of 100,000 links and Start with
-// it selected, against the floor of the same catalogue (read(2) into a buffer not
-// cleared first, write(2) of as many bytes, one fsync); the text tab of a section of
+// it selected, against the floor of the same catalogue (read(2) piece by piece through
+// one buffer not cleared first, write(2) of as many bytes, one fsync); the text tab of a section of
 // 1,000,000 links, to its first screen and in memory against the section's bytes;
 // links with very long fields; and the window's memory with the big section shown,
 // against the catalogue file's size. Every figure is taken in the same run; a ratio
@@ -213,10 +213,7 @@ void BM_ShowAndStartBigSection(benchmark::State& state) {
         pg1->setCurrentWidget(w.find("tbGrid"));
         w.settle();
 
-        write += seconds([&] {
-            const mirel::bench::PlainBytes bytes = mirel::bench::plainRead(dir + "main.tex");
-            mirel::bench::plainWrite(dir + "plain.htm", bytes.view());
-        });
+        write += seconds([&] { mirel::bench::plainCopy(dir + "main.tex", dir + "plain.htm"); });
     }
     const double n = static_cast<double>(state.iterations());
     const double base = write;

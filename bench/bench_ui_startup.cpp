@@ -7,7 +7,8 @@
 //
 // The large catalogues are measured beyond the empty window (a program folder with
 // the default catalogue), run for run, against the floor of the same run: read(2) of
-// the catalogue into a buffer not cleared first, write(2) of as many bytes, one fsync.
+// the catalogue piece by piece through one buffer not cleared first, write(2) of as
+// many bytes, one fsync (the floor of -start's benchmark).
 //
 // The executable is $MIREL_EXE, else "mirel" beside the bench folder (the build
 // folder's layout). It is copied into a fresh program folder, as a new user has it.
@@ -137,10 +138,7 @@ void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
             state.SkipWithError("mirel did not reach its first paint");
             return;
         }
-        const double floor = seconds([&] {
-            const mirel::bench::PlainBytes bytes = mirel::bench::plainRead(big.catalogue());
-            mirel::bench::plainWrite(scratch, bytes.view());
-        });
+        const double floor = seconds([&] { mirel::bench::plainCopy(big.catalogue(), scratch); });
         ratio.add((b.seconds - e.seconds) / floor);
         beyondMs.add(b.seconds - e.seconds);
         floorMs.add(floor);

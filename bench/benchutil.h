@@ -1,7 +1,8 @@
 #pragma once
 // Shared by the benchmarks: a scratch folder, a stopwatch and the plain operations that
 // our code is compared against. A floor is the operation without waste: read(2) into
-// a buffer that is not cleared first, write(2), one fsync.
+// a buffer that is not cleared first (the whole file where the work holds it, else
+// piece by piece through one buffer), write(2), one fsync.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,40 @@ inline PlainBytes plainRead(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+// A file read with read(2) piece by piece through one buffer of `piece` bytes, not
+// cleared first: the least a single pass over a file can do. Gives the bytes read.
+inline std::size_t plainReadThrough(const std::string& path, std::size_t piece = 256 * 1024) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::unique_ptr<char[]> buffer(new char[piece]);
+    std::size_t total = 0;
+    for (ssize_t n; (n = ::read(fd, buffer.get(), piece)) > 0;)
+        total += static_cast<std::size_t>(n);
+    ::close(fd);
+    return total;
+}
+
+// `from` copied to a new file `to` piece by piece through one buffer, with one fsync:
+// reading a file, writing as many bytes and making them durable.
+inline void plainCopy(const std::string& from, const std::string& to,
+                      std::size_t piece = 256 * 1024) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (in >= 0 && out >= 0) {
+        std::unique_ptr<char[]> buffer(new char[piece]);
+        for (ssize_t n; (n = ::read(in, buffer.get(), piece)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const ssize_t w = ::write(out, buffer.get() + at, static_cast<std::size_t>(n - at));
+                if (w <= 0) break;
+                at += w;
+            }
+        }
+        ::fsync(out);
+    }
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
 }
 
 // `bytes` written to a new file with write(2) and, when `sync`, made durable with one

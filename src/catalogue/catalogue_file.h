@@ -17,13 +17,15 @@ inline constexpr const char* kHomePageAddress = "https://mirel.example.org/";
 
 // The catalogue file's grammar, fed one line at a time, for lines held as strings or
 // as views into the file's bytes. `Sink` hears, in file order:
-//   open(const Line& entry)  a section begins under that entry text
-//   preamble(Line&&)    a non-blank line before the first header
-//   link(Line&&)        a link line of the open section
-//   keep(Line&& entry)  the open section ends and is stored under that entry text
-//   drop()              the open section ends unstored: its entry text was empty ("[]")
-//                       and another header follows
-template <class Line, class Sink>
+//   open(const Entry& entry)  a section begins under that entry text
+//   preamble(Line&&)     a non-blank line before the first header
+//   link(Line&&)         a link line of the open section
+//   keep(Entry&& entry)  the open section ends and is stored under that entry text
+//   drop()               the open section ends unstored: its entry text was empty
+//                        ("[]") and another header follows
+// The entry text is held as an `Entry` until its section ends: a string where the
+// lines are views that do not outlive their call.
+template <class Line, class Sink, class Entry = Line>
 class CatalogueReader {
 public:
     explicit CatalogueReader(Sink& sink) : sink_(sink) {}
@@ -38,7 +40,7 @@ public:
                 else
                     sink_.keep(std::move(pending_));
             }
-            pending_ = l.size() >= 2 ? Line(l.substr(1, l.size() - 2)) : Line();
+            pending_ = l.size() >= 2 ? Entry(l.substr(1, l.size() - 2)) : Entry();
             sink_.open(pending_);
             open_ = true;
             afterHeader_ = true;
@@ -59,7 +61,7 @@ public:
 
 private:
     Sink& sink_;
-    Line pending_{};
+    Entry pending_{};
     bool open_ = false;
     bool afterHeader_ = false;
 };

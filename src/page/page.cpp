@@ -10,8 +10,7 @@
 #include "platform/chunkwriter.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/filebytes.h"
-#include "platform/linescan.h"
+#include "platform/linereader.h"
 #include "platform/text.h"
 #include "platform/textfile.h"
 
@@ -189,7 +188,8 @@ void appendPageTail(const PageInput& in, std::size_t count, std::string& out) {
 
 // The cells of a catalogue file, written as the file's lines are read: a cell's
 // anchors go out as its lines come, except those of a section with an empty entry
-// text, which is kept only when it is the file's last.
+// text, which is kept only when it is the file's last; its lines are copied, as a
+// line's view lasts only for its call.
 class CellWriter {
 public:
     CellWriter(ChunkWriter& out, std::string targetAttr, std::size_t col)
@@ -205,15 +205,15 @@ public:
     void preamble(std::string_view&&) {}
     void link(std::string_view&& l) {
         if (held_) {
-            heldLines_.push_back(l);
+            heldLines_.emplace_back(l);
             return;
         }
         anchor(l);
     }
-    void keep(std::string_view&& entry) {
+    void keep(std::string_view entry) {
         if (held_) {
             head(entry);
-            for (std::string_view l : heldLines_) anchor(l);
+            for (const std::string& l : heldLines_) anchor(l);
             heldLines_.clear();
         }
         if (anchors_ == 0) appendAnchor(out_, targetAttr_, "");
@@ -242,7 +242,7 @@ private:
     std::size_t cells_ = 0;
     std::size_t anchors_ = 0;
     bool held_ = false;
-    std::vector<std::string_view> heldLines_;
+    std::vector<std::string> heldLines_;
 };
 
 }  // namespace
@@ -320,27 +320,16 @@ std::vector<std::string> buildPage(const PageInput& in) {
 
 void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path) {
     checkPagePath(path, in.guarded);
-    const FileBytes bytes = FileBytes::read(catalogue);
+    // Opened first: a catalogue that cannot be opened stops the page before it starts.
+    LineReader lines(catalogue);
     StagedFile(path, StagedFile::Fill{[&](int fd) {
                    ChunkWriter out(fd);
                    std::string head;
                    appendPageHead(in, head);
                    out.append(head);
                    CellWriter cells(out, targetAttribute(in), columns(in));
-                   CatalogueReader<std::string_view, CellWriter> reader(cells);
-                   // The lines up to the first NUL byte, which ends the text.
-                   const char* const begin = bytes.data();
-                   const char* const end = begin + bytes.size();
-                   for (const char* p = begin; p < end;) {
-                       const char* e = findAnyOf(p, end, '\r', '\n', '\0', begin);
-                       if (e == end || *e == '\0') {
-                           if (p < e)
-                               reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
-                           break;
-                       }
-                       reader.line(std::string_view(p, static_cast<std::size_t>(e - p)));
-                       p = *e == '\r' && e + 1 < end && e[1] == '\n' ? e + 2 : e + 1;
-                   }
+                   CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
+                   lines.forEachLine([&reader](std::string_view l) { reader.line(std::move(l)); });
                    reader.finish();
                    std::string tail;
                    appendPageTail(in, cells.cells(), tail);

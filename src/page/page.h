@@ -58,10 +58,11 @@ std::vector<std::string> buildPage(const PageInput& in);
 void buildPageBytes(const PageInput& in, std::string& out,
                     const std::function<void()>& afterCell = {});
 // Writes the page of the catalogue file at `catalogue`, read by the window's rules, to
-// `path` in one pass over the file's bytes: each cell goes out as its lines are read,
-// and nothing is held but the file's bytes. `in` gives everything but the sections.
-// Throws Error "Cannot open file <catalogue>" before anything is written, and as
-// writePage does.
+// `path` in one pass over the file, read piece by piece: each cell goes out as its
+// lines are read, and nothing is held but a piece of the file and its longest line.
+// `in` gives everything but the sections. Throws Error "Cannot open file <catalogue>"
+// when it cannot be opened (nothing is written) or read (the page stays as it was),
+// and as writePage does.
 void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path);
 // Builds the page and replaces the file at `path` (used as given). Throws
 // Error "Cannot create file <path>", and writes nothing when `path` is one of

@@ -48,8 +48,8 @@ void runStart(const std::string& folder, bool besideWindow) {
     in.search = settings.readBool("Main", "PageSearch", false);
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
-    // One pass over the catalogue file's bytes, read by the window's rules: nothing
-    // is held but those bytes.
+    // One pass over the catalogue file, read by the window's rules and piece by piece:
+    // the catalogue is never held whole.
     writePageOfFile(in, path, cp.toFileName(m.file));
 }
 

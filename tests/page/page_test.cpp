@@ -334,6 +334,13 @@ namespace {
 
 // -start writes the page in one pass over the catalogue file's bytes; it must be the
 // page the window writes from the same file read into sections.
+Lines manyLines(Lines head, int n) {
+    for (int i = 0; i < n; ++i)
+        head.push_back("https://example.org/" + std::to_string(i) + "|held line " +
+                       std::string(80, 'x'));
+    return head;
+}
+
 struct FileCase {
     const char* what;
     Lines file;
@@ -374,6 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"blank lines and spaces", {"[S]", " a | t ", " \t ", "", "b||d"}, 5},
         FileCase{"a NUL byte ends the text", {"[A]", "a|1", std::string("b|2\0c|3", 7), "d|4"}, 2},
         FileCase{"a NUL byte right after a line end", {"[A]", "a|1\r", std::string("\0b", 2)}, 2},
+        FileCase{"a last empty entry text whose lines span the pieces read",
+                 manyLines({"[A]", "a|1", "[]"}, 4000), 2},
         FileCase{"lines longer than the writer's chunk",
                  {"[L]", std::string(300000, 'a') + "|t", "b|" + std::string(600000, 't'),
                   "c|t|" + std::string(299999, 'd') + "\"" + std::string(5, 'd'), "e|t|\""},

@@ -1,0 +1,55 @@
+// A link line read as the page's anchor in one pass: the fields, their trims and the
+// quotes of the description are what the field rule and the trims give, for lines
+// of every length and every mix of separators, quotes and blanks.
+#include "page/anchor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "platform/text.h"
+
+using namespace mirel;
+
+namespace {
+
+void expectAsTheFieldRule(const std::string& line) {
+    const std::string_view address = spaceTrim(field(line, 1));
+    const std::string_view title = spaceTrim(field(line, 2));
+    const std::string_view description = blankTrim(field(line, 3));
+    const Anchor a = anchorOf(line);
+    EXPECT_EQ(a.address, address) << testing::PrintToString(line);
+    EXPECT_EQ(a.text, title.empty() ? address : title) << testing::PrintToString(line);
+    EXPECT_EQ(a.description, description) << testing::PrintToString(line);
+    EXPECT_EQ(a.quotes,
+              static_cast<std::size_t>(std::count(description.begin(), description.end(), '"')))
+        << testing::PrintToString(line);
+}
+
+TEST(Anchor, FieldsAndQuotesAreThoseOfTheFieldRule) {
+    const std::string fixed[] = {"",
+                                 "|",
+                                 "||||",
+                                 "a",
+                                 "a|b|c",
+                                 "a||c",
+                                 "|b|c",
+                                 " a | b | c \t",
+                                 "a|b|\"c\"|d|\"e\"",
+                                 "\"|\"|\"",
+                                 std::string(40, '|') + "late|" + std::string(20, '"')};
+    for (const std::string& line : fixed) expectAsTheFieldRule(line);
+    // Every length round the sixteen bytes of a step, with separators, quotes and
+    // blanks anywhere.
+    std::mt19937 rng(7);
+    const char alphabet[] = {'a', 'b', '|', '|', '"', ' ', '\t', 'x'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string line(rng() % 80, 'a');
+        for (char& c : line) c = alphabet[rng() % sizeof alphabet];
+        expectAsTheFieldRule(line);
+    }
+}
+
+}  // namespace
