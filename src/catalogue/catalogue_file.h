@@ -46,7 +46,8 @@ public:
             afterHeader_ = true;
             return;
         }
-        if (blankTrim(l).empty()) return;
+        // Most lines start with a printable byte: no trim is needed to see they are not blank.
+        if ((l.empty() || static_cast<unsigned char>(l[0]) <= 32) && blankTrim(l).empty()) return;
         if (open_)
             sink_.link(std::move(l));
         else
