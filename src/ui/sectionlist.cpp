@@ -15,6 +15,9 @@ SectionList::SectionList(QWidget* parent) : QTableView(parent), model_(new Secti
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab leaves the list for the next control, as it leaves any list; it does not
+    // walk the rows.
+    setTabKeyNavigation(false);
     horizontalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     // Rows of one height need no measuring, however many sections there are.

@@ -127,6 +127,20 @@ TEST_F(WindowTest, TheSectionListHasTheFocusAtStart) {
     EXPECT_TRUE(waitFor([&] { return w.main->hasFocus(); }));
 }
 
+// Tab and Shift+Tab leave the section list for the controls beside it and keep its
+// row, as they leave any list.
+TEST_F(WindowTest, TabLeavesTheSectionList) {
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|1", "[C]", "c|1"});
+    Window& w = startActive();
+    for (const Qt::KeyboardModifiers mods : {Qt::NoModifier, Qt::ShiftModifier}) {
+        w.selectSection(1);
+        focus(w.main);
+        pressKey(Qt::Key_Tab, mods);
+        EXPECT_TRUE(waitFor([&] { return !w.main->hasFocus(); })) << int(mods);
+        EXPECT_EQ(w.main->currentRow(), 1) << int(mods);
+    }
+}
+
 // Alt+Up and Alt+Down move the section or link in the focused list one place, and
 // do nothing past either end.
 struct MoveCase {
