@@ -49,7 +49,8 @@ public:
     // Puts back an earlier copy of sections() (an import refused part way). The copy
     // shares every section's lines, so keeping it costs an entry text per section.
     void restoreSections(Sections sections);
-    // Puts back a snapshot; nothing is copied until the catalogue changes.
+    // Puts back a snapshot taken of this catalogue; nothing is copied until the
+    // catalogue changes.
     void restoreSections(SectionsSnapshot sections);
 
     // The section merge: finds the first section whose entry text equals `entry`

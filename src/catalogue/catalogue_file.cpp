@@ -25,6 +25,7 @@ struct LineEstimate {
 class SectionBuilder {
 public:
     explicit SectionBuilder(Catalogue& cat) : cat_(cat) {}
+    ~SectionBuilder() { links_.build(); }  // gives back the room never filled
     void open(const std::string&) {}
     void preamble(std::string&& l) { cat_.preamble.push_back(std::move(l)); }
     void link(std::string&& l) { links_.add(std::move(l)); }
@@ -50,7 +51,7 @@ public:
         links_.reserve(std::min(expected.lines + expected.lines / 8 + 16, size / 8));
         cat_.reserve(std::min(expected.sections + expected.sections / 8 + 16, size / 64));
     }
-    ~ViewBuilder() { links_.build(); }
+    ~ViewBuilder() { links_.build(); }  // gives back the room never filled
 
     void open(std::string_view) {}
     void preamble(std::string_view&& l) { cat_.preamble.emplace_back(l); }

@@ -333,11 +333,10 @@ void importBookmarks(const std::string& path, CatalogueDocument& doc,
     const std::string bytes = readImportBytes(path);
     // Past the check of its first line the parser accepts anything, so folders are
     // merged as they end and only the open ones' links are ever held. A file refused
-    // part way leaves the catalogue as it was: the copy shares every section's lines,
-    // so it costs an entry text per section, and a section the import changes gets
-    // lines of its own then.
+    // part way leaves the catalogue as it was: a snapshot costs nothing, and the
+    // import's first change copies the list of sections once, never their lines.
     Catalogue& cat = doc.catalogue();
-    std::vector<Section> before = cat.sections();
+    SectionsSnapshot before = cat.snapshot();
     try {
         parseBookmarks(
             bytes, path,

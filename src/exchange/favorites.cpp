@@ -175,9 +175,10 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
                             const Progress& progress) {
     ExportCount count;
     if (favoritesPath.empty()) return count;  // never the root of the file system
-    // A copy: while progress lets the window run, an automation call may change the
+    // A snapshot: while progress lets the window run, an automation call may change the
     // catalogue.
-    const std::vector<Section> sections = doc.catalogue().sections();
+    const SectionsSnapshot held = doc.catalogue().snapshot();
+    const Sections& sections = *held;
     for (const Section& s : sections) count.links += s.links.size();
 
     const std::string root = withoutTrailingSlash(favoritesPath);
