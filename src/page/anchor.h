@@ -57,11 +57,37 @@ inline std::size_t anchorSize(const Anchor& a, std::string_view targetAttr) {
     return n;
 }
 
+// Copies n bytes, inline: the fields of a link are short, and a call per field would
+// cost more than the copy. Reads and writes only [src, src + n) and [dst, dst + n).
+inline void copyField(char* dst, const char* src, std::size_t n) {
+    if (n >= 16) {
+#if defined(__SSE2__)
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 16)));
+#else
+        std::memcpy(dst, src, n);
+#endif
+    } else if (n >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + n - 8, src + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(dst, src, 4);
+        std::memcpy(dst + n - 4, src + n - 4, 4);
+    } else if (n > 0) {
+        dst[0] = src[0];
+        dst[n / 2] = src[n / 2];
+        dst[n - 1] = src[n - 1];
+    }
+}
+
 // Writes the anchor's anchorSize() bytes at `out`.
 inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr) {
     auto put = [&out](std::string_view s) {
-        if (s.empty()) return;  // an empty view may have no data pointer at all
-        std::memcpy(out, s.data(), s.size());
+        copyField(out, s.data(), s.size());
         out += s.size();
     };
     // Fixed texts are copied by size known at compile time: no call each.

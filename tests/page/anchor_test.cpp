@@ -53,3 +53,18 @@ TEST(Anchor, FieldsAndQuotesAreThoseOfTheFieldRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// The inline copy of a field: every length, the bytes copied and none around them
+// touched.
+TEST(Anchor, FieldCopyWritesExactlyItsBytes) {
+    const std::string src = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP";
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string dst(64, '#');
+        copyField(dst.data() + 8, src.data() + 3, n);
+        EXPECT_EQ(dst, std::string(8, '#') + src.substr(3, n) + std::string(56 - n, '#')) << n;
+    }
+}
+
+}  // namespace
