@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <regex>
+#include <set>
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
@@ -394,6 +396,29 @@ TEST(PageOfFile, AMissingCatalogueWritesNothing) {
     PageInput in;
     EXPECT_THROW(writePageOfFile(in, dir / "missing.tex", dir / "links.htm"), Error);
     EXPECT_FALSE(test::exists(dir / "links.htm"));
+}
+
+// A catalogue that opens but fails to read (here a file whose first read is an I/O
+// error) is said by name, and the page written before stays as it was.
+TEST(PageOfFile, ACatalogueThatCannotBeReadKeepsTheOldPage) {
+    test::TempDir dir;
+    test::writeBytes(dir / "links.htm", "the old page");
+    auto names = [&dir] {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    const std::set<std::string> before = names();
+    PageInput in;
+    try {
+        writePageOfFile(in, "/proc/self/mem", dir / "links.htm");
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file /proc/self/mem");
+    }
+    EXPECT_EQ(test::readBytes(dir / "links.htm"), "the old page");
+    EXPECT_EQ(names(), before);  // no temporary left beside it
 }
 
 }  // namespace
