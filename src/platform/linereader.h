@@ -57,25 +57,10 @@ bool LineReader::forEachLine(Line&& line) {
         const char* const end = begin + kept + n;
         const auto* nul = static_cast<const char*>(std::memchr(begin + kept, '\0', n));
         const char* const stop = nul ? nul : end;
-        const char* p = begin;
-        const char* q = begin + kept;  // the kept bytes hold no line end
-        if (afterCr && q < stop && *q == '\n') p = q = q + 1;
-        afterCr = false;
-        for (;;) {
-            const char* e = findEither(q, stop, '\r', '\n', begin);
-            if (e == stop) break;
-            line(std::string_view(p, static_cast<std::size_t>(e - p)));
-            if (*e == '\n') {
-                p = e + 1;
-            } else if (e + 1 == stop) {
-                p = stop;
-                afterCr = true;
-                break;
-            } else {
-                p = e[1] == '\n' ? e + 2 : e + 1;
-            }
-            q = p;
-        }
+        // The kept bytes hold no line end: scanning them again finds the line's end.
+        const char* p = scanLines(begin, stop, afterCr, [&line](const char* b, const char* e) {
+            line(std::string_view(b, static_cast<std::size_t>(e - b)));
+        });
         if (nul) {
             if (p < stop) line(std::string_view(p, static_cast<std::size_t>(stop - p)));
             return true;
