@@ -30,13 +30,13 @@
 #include "page/page.h"
 #include "platform/registry.h"
 #include "platform/textfile.h"
-#include "ui/app.h"
 #include "ui/desktop.h"
 #include "ui/linkviews.h"
-#include "ui/mainwindow.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/textview.h"
+#include "ui/window/app.h"
+#include "ui/window/mainwindow.h"
 
 namespace {
 

@@ -21,15 +21,15 @@
 #include "platform/folderlock.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
-#include "ui/app.h"
 #include "ui/browsercommands.h"
 #include "ui/closing.h"
 #include "ui/desktop.h"
-#include "ui/mainwindow.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/trayicon.h"
+#include "ui/window/app.h"
+#include "ui/window/mainwindow.h"
 #include "ui/windowhooks.h"
 
 namespace mirel {

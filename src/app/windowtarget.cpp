@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "ui/browsercommands.h"
-#include "ui/mainwindow.h"
 #include "ui/pagecommands.h"
+#include "ui/window/mainwindow.h"
 #include "ui/windowhooks.h"
 
 namespace mirel {

@@ -29,15 +29,15 @@
 #include "platform/codepage.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
-#include "ui/app.h"
 #include "ui/desktop.h"
 #include "ui/gridrows.h"
 #include "ui/linkviews.h"
-#include "ui/mainwindow.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
 #include "ui/sectionlist.h"
 #include "ui/textview.h"
+#include "ui/window/app.h"
+#include "ui/window/mainwindow.h"
 
 // Qt's own key simulation lets shortcuts see a key first; exported by Qt GUI.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,

@@ -1,12 +1,12 @@
-#include "ui/app.h"
+#include "ui/window/app.h"
 
 #include "ui/aboutbox.h"
 #include "ui/desktop.h"
 #include "ui/editstyledialog.h"
 #include "ui/entrydialogs.h"
-#include "ui/mainwindow.h"
 #include "ui/prompter.h"
 #include "ui/styledialogs.h"
+#include "ui/window/mainwindow.h"
 
 namespace mirel {
 

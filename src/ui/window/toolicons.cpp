@@ -1,4 +1,4 @@
-#include "ui/toolicons.h"
+#include "ui/window/toolicons.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/mainwindow.h"
+#include "ui/window/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,7 +27,6 @@
 #include "ui/configpage.h"
 #include "ui/duplicatecommands.h"
 #include "ui/exchangecommands.h"
-#include "ui/findtools.h"
 #include "ui/focusexit.h"
 #include "ui/focusrules.h"
 #include "ui/helpcommands.h"
@@ -46,16 +45,17 @@
 #include "ui/sectionlist.h"
 #include "ui/sortcommands.h"
 #include "ui/startup.h"
-#include "ui/statusline.h"
 #include "ui/stylerulecommands.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/textmenu.h"
 #include "ui/textview.h"
-#include "ui/toolicons.h"
 #include "ui/trayicon.h"
 #include "ui/uitext.h"
 #include "ui/undohistory.h"
-#include "ui/viewlook.h"
+#include "ui/window/findtools.h"
+#include "ui/window/statusline.h"
+#include "ui/window/toolicons.h"
+#include "ui/window/viewlook.h"
 #include "ui/windowhooks.h"
 #include "ui/windowlanguage.h"
 

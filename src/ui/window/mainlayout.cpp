@@ -25,12 +25,12 @@
 
 #include "ui/findwidgets.h"
 #include "ui/gridrows.h"
-#include "ui/layoutparts.h"
 #include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
 #include "ui/sectionlist.h"
 #include "ui/textview.h"
-#include "ui/toolicons.h"
+#include "ui/window/layoutparts.h"
+#include "ui/window/toolicons.h"
 
 namespace mirel {
 

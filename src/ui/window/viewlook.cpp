@@ -1,4 +1,4 @@
-#include "ui/viewlook.h"
+#include "ui/window/viewlook.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/findtools.h"
+#include "ui/window/findtools.h"
 
 #include "ui/duplicatecommands.h"
 #include "ui/linkcheckcommands.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ui/layoutparts.h"
 #include "ui/mainwidgets.h"
+#include "ui/window/layoutparts.h"
 
 namespace mirel {
 
