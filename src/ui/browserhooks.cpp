@@ -5,9 +5,9 @@
 
 #include "platform/registry.h"
 #include "ui/commandguard.h"
-#include "ui/configpage.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
+#include "ui/settings/configpage.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -10,11 +10,11 @@
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
-#include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/saveelsewhere.h"
+#include "ui/settings/placement.h"
+#include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
-#include "ui/windowsettings.h"
 
 namespace mirel {
 

@@ -19,8 +19,8 @@
 #include "ui/linklistdialog.h"
 #include "ui/linkviews.h"
 #include "ui/prompter.h"
+#include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
-#include "ui/windowsettings.h"
 
 namespace mirel {
 

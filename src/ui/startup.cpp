@@ -14,17 +14,17 @@
 #include "platform/textfile.h"
 #include "ui/catalogueswitch.h"
 #include "ui/commandguard.h"
-#include "ui/configpage.h"
 #include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
-#include "ui/placement.h"
 #include "ui/prompter.h"
 #include "ui/sectionlist.h"
+#include "ui/settings/configpage.h"
+#include "ui/settings/placement.h"
+#include "ui/settings/windowsettings.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
 #include "ui/windowlanguage.h"
-#include "ui/windowsettings.h"
 
 namespace mirel {
 

@@ -11,8 +11,8 @@
 #include "lang/language.h"
 #include "ui/entrydialogs.h"
 #include "ui/mainwidgets.h"
+#include "ui/settings/windowsettings.h"
 #include "ui/styledialogs.h"
-#include "ui/windowsettings.h"
 
 namespace mirel {
 

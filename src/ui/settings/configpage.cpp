@@ -1,4 +1,4 @@
-#include "ui/configpage.h"
+#include "ui/settings/configpage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
