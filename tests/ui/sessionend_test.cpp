@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/profile.h"
-#include "ui/closing.h"
+#include "ui/session/closing.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -1,4 +1,4 @@
-#include "ui/closing.h"
+#include "ui/session/closing.h"
 
 #include <QCloseEvent>
 #include <QTableView>
@@ -11,7 +11,7 @@
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
-#include "ui/saveelsewhere.h"
+#include "ui/session/saveelsewhere.h"
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"

@@ -1,4 +1,4 @@
-#include "ui/startup.h"
+#include "ui/session/startup.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -12,13 +12,13 @@
 #include "platform/dir.h"
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
-#include "ui/catalogueswitch.h"
 #include "ui/commandguard.h"
 #include "ui/exchangecommands.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/sectionlist.h"
+#include "ui/session/catalogueswitch.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"

@@ -1,4 +1,4 @@
-#include "ui/saveelsewhere.h"
+#include "ui/session/saveelsewhere.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "ui/catalogueswitch.h"
+#include "ui/session/catalogueswitch.h"
 
 #include <QComboBox>
 #include <exception>
@@ -11,7 +11,7 @@
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/saveelsewhere.h"
+#include "ui/session/saveelsewhere.h"
 #include "ui/uitext.h"
 
 namespace mirel {
