@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/keyhandler.h"
+#include "ui/keys/keyhandler.h"
 #include "ui/searchrunner.h"
 
 class QLabel;

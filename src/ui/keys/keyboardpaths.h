@@ -4,7 +4,7 @@
 // panes of other desktop programs do.
 #include <vector>
 
-#include "ui/keyhandler.h"
+#include "ui/keys/keyhandler.h"
 
 class QTabWidget;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "ui/focusexit.h"
+#include "ui/keys/focusexit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/keyboardpaths.h"
+#include "ui/keys/keyboardpaths.h"
 
 #include <QApplication>
 #include <QTabWidget>

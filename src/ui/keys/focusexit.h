@@ -4,7 +4,7 @@
 // the keyboard alone could never get past them.
 #include <vector>
 
-#include "ui/keyhandler.h"
+#include "ui/keys/keyhandler.h"
 
 class QTableView;
 class QWidget;

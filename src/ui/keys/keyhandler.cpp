@@ -1,4 +1,4 @@
-#include "ui/keyhandler.h"
+#include "ui/keys/keyhandler.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/focusrules.h"
+#include "ui/keys/focusrules.h"
 
 #include <QApplication>
 #include <QWidget>
