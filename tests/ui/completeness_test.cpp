@@ -4,7 +4,7 @@
 
 #include "lang/language.h"
 #include "platform/text.h"
-#include "ui/qtcomponents.h"
+#include "ui/language/qtcomponents.h"
 #include "ui/trayicon.h"
 #include "uifixture.h"
 

@@ -20,7 +20,7 @@
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "support/testutil.h"
-#include "ui/qtcomponents.h"
+#include "ui/language/qtcomponents.h"
 
 namespace mirel::test {
 

@@ -11,7 +11,7 @@
 #include "lang/language.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "ui/qtcomponents.h"
+#include "ui/language/qtcomponents.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -14,6 +14,7 @@
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/exchangecommands.h"
+#include "ui/language/windowlanguage.h"
 #include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -24,7 +25,6 @@
 #include "ui/settings/windowsettings.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
-#include "ui/windowlanguage.h"
 
 namespace mirel {
 

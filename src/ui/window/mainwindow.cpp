@@ -29,6 +29,7 @@
 #include "ui/keys/focusrules.h"
 #include "ui/keys/keyboardpaths.h"
 #include "ui/keys/keyhandler.h"
+#include "ui/language/windowlanguage.h"
 #include "ui/linkcheckcommands.h"
 #include "ui/linkcommands.h"
 #include "ui/linkdrops.h"
@@ -57,7 +58,6 @@
 #include "ui/window/toolicons.h"
 #include "ui/window/viewlook.h"
 #include "ui/windowhooks.h"
-#include "ui/windowlanguage.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "ui/windowlanguage.h"
+#include "ui/language/windowlanguage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/qtcomponents.h"
+#include "ui/language/qtcomponents.h"
 
 class QComboBox;
 class QTranslator;

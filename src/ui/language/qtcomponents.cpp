@@ -1,4 +1,4 @@
-#include "ui/qtcomponents.h"
+#include "ui/language/qtcomponents.h"
 
 #include <QAbstractButton>
 #include <QAction>
