@@ -31,10 +31,10 @@
 #include "platform/registry.h"
 #include "platform/textfile.h"
 #include "ui/desktop.h"
-#include "ui/linkviews.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
 #include "ui/textview.h"
+#include "ui/views/linkviews.h"
 #include "ui/window/app.h"
 #include "ui/window/mainwindow.h"
 

@@ -6,10 +6,10 @@
 #include "exchange/browserprofiles.h"
 #include "lang/language.h"
 #include "ui/commandguard.h"
-#include "ui/linkviews.h"
 #include "ui/profilechooser.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -8,10 +8,10 @@
 #include "catalogue/linkline.h"
 #include "catalogue/linkref.h"
 #include "ui/linklistdialog.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -12,9 +12,9 @@
 #include "ui/desktop.h"
 #include "ui/findtexts.h"
 #include "ui/linklistdialog.h"
-#include "ui/linkviews.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -16,13 +16,13 @@
 #include "platform/storedtext.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

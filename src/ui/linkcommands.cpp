@@ -8,10 +8,10 @@
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
 #include "ui/entrydialogs.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -13,11 +13,11 @@
 #include "catalogue/document.h"
 #include "platform/outsidetext.h"
 #include "ui/commandguard.h"
-#include "ui/gridrows.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/uitext.h"
 #include "ui/undohistory.h"
+#include "ui/views/gridrows.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -7,11 +7,11 @@
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

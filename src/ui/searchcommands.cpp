@@ -13,9 +13,9 @@
 #include "ui/commandguard.h"
 #include "ui/findtexts.h"
 #include "ui/findwidgets.h"
-#include "ui/linkviews.h"
 #include "ui/searchresults.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

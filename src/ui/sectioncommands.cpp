@@ -7,10 +7,10 @@
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/entrydialogs.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

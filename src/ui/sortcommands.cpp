@@ -10,10 +10,10 @@
 #include "catalogue/linkline.h"
 #include "platform/codepage.h"
 #include "ui/commandguard.h"
-#include "ui/gridrows.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/undohistory.h"
+#include "ui/views/gridrows.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -7,11 +7,11 @@
 #include "page/stylerule.h"
 #include "ui/commandguard.h"
 #include "ui/editstyledialog.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/styledialogs.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "catalogue/document.h"
-#include "ui/gridrows.h"
-#include "ui/linkmodel.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/uitext.h"
+#include "ui/views/gridrows.h"
+#include "ui/views/linkmodel.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

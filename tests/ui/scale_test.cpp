@@ -5,7 +5,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
-#include "ui/linkmodel.h"
+#include "ui/views/linkmodel.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -8,11 +8,11 @@
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/exchangecommands.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/saveelsewhere.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

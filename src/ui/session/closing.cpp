@@ -7,7 +7,6 @@
 #include "catalogue/rescue.h"
 #include "ui/commandguard.h"
 #include "ui/exchangecommands.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
@@ -15,6 +14,7 @@
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
 
 namespace mirel {
 

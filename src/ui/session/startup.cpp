@@ -15,16 +15,16 @@
 #include "ui/commandguard.h"
 #include "ui/exchangecommands.h"
 #include "ui/language/windowlanguage.h"
-#include "ui/linkviews.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/sectionlist.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/stylesheetcommands.h"
 #include "ui/uitext.h"
+#include "ui/views/linkviews.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 

@@ -4,7 +4,7 @@
 #include "ui/linkcheckcommands.h"
 #include "ui/mainwidgets.h"
 #include "ui/searchcommands.h"
-#include "ui/sectionlist.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 

@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "ui/findwidgets.h"
-#include "ui/gridrows.h"
-#include "ui/linkmodel.h"
 #include "ui/mainwidgets.h"
-#include "ui/sectionlist.h"
 #include "ui/textview.h"
+#include "ui/views/gridrows.h"
+#include "ui/views/linkmodel.h"
+#include "ui/views/sectionlist.h"
 #include "ui/window/layoutparts.h"
 #include "ui/window/toolicons.h"
 

@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "ui/sectionlist.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "ui/linkviews.h"
+#include "ui/views/linkviews.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -12,9 +12,9 @@
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/sectionlist.h"
 #include "ui/textview.h"
 #include "ui/uitext.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 

@@ -1,9 +1,9 @@
-#include "ui/sectionlist.h"
+#include "ui/views/sectionlist.h"
 
 #include <QEvent>
 #include <QHeaderView>
 
-#include "ui/sectionlistmodel.h"
+#include "ui/views/sectionlistmodel.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "ui/sectionlistmodel.h"
+#include "ui/views/sectionlistmodel.h"
 
 #include "ui/uitext.h"
 

@@ -1,4 +1,4 @@
-#include "ui/gridrows.h"
+#include "ui/views/gridrows.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

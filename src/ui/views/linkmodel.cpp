@@ -1,4 +1,4 @@
-#include "ui/linkmodel.h"
+#include "ui/views/linkmodel.h"
 
 #include <QTextDocument>
 #include <algorithm>

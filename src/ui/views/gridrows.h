@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/linkmodel.h"
+#include "ui/views/linkmodel.h"
 
 class QTableView;
 

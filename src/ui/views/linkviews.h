@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "ui/gridrows.h"
+#include "ui/views/gridrows.h"
 
 class QTableView;
 class QWidget;
