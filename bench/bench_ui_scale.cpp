@@ -33,7 +33,7 @@
 #include "ui/desktop.h"
 #include "ui/pagecommands.h"
 #include "ui/prompter.h"
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 #include "ui/views/linkviews.h"
 #include "ui/window/app.h"
 #include "ui/window/mainwindow.h"

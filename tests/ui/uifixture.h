@@ -32,7 +32,7 @@
 #include "ui/desktop.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkviews.h"
 #include "ui/views/sectionlist.h"

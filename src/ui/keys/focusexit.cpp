@@ -6,7 +6,7 @@
 #include <QTableView>
 #include <QTextEdit>
 
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 
 namespace mirel {
 

@@ -12,7 +12,7 @@
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 #include "ui/uitext.h"
 #include "ui/views/sectionlist.h"
 

@@ -25,7 +25,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/mainwidgets.h"
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
 #include "ui/views/sectionlist.h"

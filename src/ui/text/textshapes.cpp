@@ -1,4 +1,4 @@
-#include "ui/textshapes.h"
+#include "ui/text/textshapes.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/textlines.h"
+#include "ui/text/textlines.h"
 
 #include <algorithm>
 #include <numeric>

@@ -6,8 +6,8 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 
-#include "ui/textlines.h"
-#include "ui/textshapes.h"
+#include "ui/text/textlines.h"
+#include "ui/text/textshapes.h"
 
 namespace mirel {
 

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 
 #include <QApplication>
 #include <QClipboard>

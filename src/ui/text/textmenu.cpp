@@ -1,10 +1,10 @@
-#include "ui/textmenu.h"
+#include "ui/text/textmenu.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include "ui/mainwidgets.h"
-#include "ui/textview.h"
+#include "ui/text/textview.h"
 
 namespace mirel {
 
