@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ui/browsercommands.h"
-#include "ui/pagecommands.h"
+#include "ui/commands/pagecommands.h"
 #include "ui/window/mainwindow.h"
 #include "ui/windowhooks.h"
 

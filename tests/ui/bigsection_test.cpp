@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "ui/pagecommands.h"
+#include "ui/commands/pagecommands.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 
+#include "ui/commands/linkdrops.h"
 #include "ui/entrydialogs.h"
-#include "ui/linkdrops.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -7,7 +7,7 @@
 #include "platform/progfolder.h"
 #include "platform/textfile.h"
 #include "ui/commandguard.h"
-#include "ui/exchangecommands.h"
+#include "ui/commands/exchangecommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/saveelsewhere.h"

@@ -5,7 +5,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "page/targetguard.h"
-#include "ui/exchangecommands.h"
+#include "ui/commands/exchangecommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"

@@ -1,4 +1,4 @@
-#include "ui/pagejob.h"
+#include "ui/commands/pagejob.h"
 
 #include <QMetaObject>
 #include <vector>

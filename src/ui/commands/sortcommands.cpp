@@ -1,4 +1,4 @@
-#include "ui/sortcommands.h"
+#include "ui/commands/sortcommands.h"
 
 #include <QTableView>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ui/linkdrops.h"
+#include "ui/commands/linkdrops.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include <QString>
 #include <string>
 
-#include "ui/pagejob.h"
+#include "ui/commands/pagejob.h"
 
 class QPlainTextEdit;
 

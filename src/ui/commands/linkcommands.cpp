@@ -1,4 +1,4 @@
-#include "ui/linkcommands.h"
+#include "ui/commands/linkcommands.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/helpcommands.h"
+#include "ui/commands/helpcommands.h"
 
 #include "ui/aboutbox.h"
 #include "ui/desktop.h"

@@ -1,4 +1,4 @@
-#include "ui/exchangecommands.h"
+#include "ui/commands/exchangecommands.h"
 
 #include <QDir>
 #include <QFileInfo>

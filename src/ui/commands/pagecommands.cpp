@@ -1,4 +1,4 @@
-#include "ui/pagecommands.h"
+#include "ui/commands/pagecommands.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>

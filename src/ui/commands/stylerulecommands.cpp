@@ -1,4 +1,4 @@
-#include "ui/stylerulecommands.h"
+#include "ui/commands/stylerulecommands.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>

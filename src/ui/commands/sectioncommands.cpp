@@ -1,4 +1,4 @@
-#include "ui/sectioncommands.h"
+#include "ui/commands/sectioncommands.h"
 
 #include <QDialog>
 

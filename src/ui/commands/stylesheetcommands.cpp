@@ -1,4 +1,4 @@
-#include "ui/stylesheetcommands.h"
+#include "ui/commands/stylesheetcommands.h"
 
 #include <QComboBox>
 #include <QFileInfo>
