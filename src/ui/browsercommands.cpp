@@ -12,7 +12,7 @@
 #include "ui/commandguard.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "ui/aboutbox.h"
+#include "ui/dialogs/aboutbox.h"
 
 namespace mirel {
 namespace {

@@ -8,7 +8,7 @@
 #include "support/outsidecases.h"
 #include "ui/browsercommands.h"
 #include "ui/browserhooks.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

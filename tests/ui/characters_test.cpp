@@ -6,7 +6,7 @@
 #include "exchange/favorites.h"
 #include "platform/profile.h"
 #include "platform/text.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -4,7 +4,7 @@
 #include <QMimeData>
 
 #include "ui/commands/linkdrops.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -2,7 +2,7 @@
 #include <QListWidget>
 #include <QScreen>
 
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
 #include "uifixture.h"
 

@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "catalogue/catalogue_file.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <set>
 
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/searchresults.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "platform/text.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
 #include "uifixture.h"
 

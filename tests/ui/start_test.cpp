@@ -11,7 +11,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "platform/profile.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -9,8 +9,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "ui/editstyledialog.h"
-#include "ui/styledialogs.h"
+#include "ui/dialogs/editstyledialog.h"
+#include "ui/dialogs/styledialogs.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -6,9 +6,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "ui/colourfield.h"
-#include "ui/editstyledialog.h"
-#include "ui/styledialogs.h"
+#include "ui/dialogs/colourfield.h"
+#include "ui/dialogs/editstyledialog.h"
+#include "ui/dialogs/styledialogs.h"
 #include "uifixture.h"
 
 namespace mirel::test {

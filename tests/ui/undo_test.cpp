@@ -6,8 +6,8 @@
 #include <QLineEdit>
 
 #include "catalogue/linkline.h"
-#include "ui/entrydialogs.h"
-#include "ui/styledialogs.h"
+#include "ui/dialogs/entrydialogs.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

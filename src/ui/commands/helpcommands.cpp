@@ -1,7 +1,7 @@
 #include "ui/commands/helpcommands.h"
 
-#include "ui/aboutbox.h"
 #include "ui/desktop.h"
+#include "ui/dialogs/aboutbox.h"
 #include "ui/prompter.h"
 
 namespace mirel {

@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"

@@ -6,7 +6,7 @@
 #include "lang/language.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"

@@ -6,10 +6,10 @@
 #include "catalogue/document.h"
 #include "page/stylerule.h"
 #include "ui/commandguard.h"
-#include "ui/editstyledialog.h"
+#include "ui/dialogs/editstyledialog.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/styledialogs.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
 

@@ -1,11 +1,11 @@
 #include "ui/window/app.h"
 
-#include "ui/aboutbox.h"
 #include "ui/desktop.h"
-#include "ui/editstyledialog.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/editstyledialog.h"
+#include "ui/dialogs/entrydialogs.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/prompter.h"
-#include "ui/styledialogs.h"
 #include "ui/window/mainwindow.h"
 
 namespace mirel {

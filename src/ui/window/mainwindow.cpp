@@ -17,7 +17,6 @@
 #include <QToolButton>
 
 #include "platform/progfolder.h"
-#include "ui/aboutbox.h"
 #include "ui/browsercommands.h"
 #include "ui/browserhooks.h"
 #include "ui/browserimport.h"
@@ -31,6 +30,7 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/dialogs/aboutbox.h"
 #include "ui/duplicatecommands.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"

@@ -9,10 +9,10 @@
 
 #include "catalogue/document.h"
 #include "lang/language.h"
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/mainwidgets.h"
 #include "ui/settings/windowsettings.h"
-#include "ui/styledialogs.h"
 
 namespace mirel {
 

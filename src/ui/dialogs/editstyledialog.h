@@ -6,7 +6,7 @@
 #include <string>
 
 #include "page/stylerule.h"
-#include "ui/colourfield.h"
+#include "ui/dialogs/colourfield.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "ui/editstyledialog.h"
+#include "ui/dialogs/editstyledialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/colourfield.h"
+#include "ui/dialogs/colourfield.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

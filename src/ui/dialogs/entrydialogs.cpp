@@ -1,4 +1,4 @@
-#include "ui/entrydialogs.h"
+#include "ui/dialogs/entrydialogs.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

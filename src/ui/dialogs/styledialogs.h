@@ -3,7 +3,7 @@
 // reused.
 #include <QDialog>
 
-#include "ui/colourfield.h"
+#include "ui/dialogs/colourfield.h"
 
 class QLabel;
 class QLineEdit;

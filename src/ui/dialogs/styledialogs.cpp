@@ -1,4 +1,4 @@
-#include "ui/styledialogs.h"
+#include "ui/dialogs/styledialogs.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
