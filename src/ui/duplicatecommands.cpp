@@ -10,9 +10,9 @@
 #include "ui/chosenlinks.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
-#include "ui/findtexts.h"
 #include "ui/linklistdialog.h"
 #include "ui/prompter.h"
+#include "ui/search/findtexts.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
 

@@ -8,7 +8,7 @@
 #include "lang/language.h"
 #include "platform/profile.h"
 #include "support/testutil.h"
-#include "ui/findtexts.h"
+#include "ui/search/findtexts.h"
 #include "ui/uitext.h"
 
 namespace mirel {

@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "platform/storedtext.h"
-#include "ui/searchresults.h"
-#include "ui/searchrunner.h"
+#include "ui/search/searchresults.h"
+#include "ui/search/searchrunner.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

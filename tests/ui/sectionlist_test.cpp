@@ -8,7 +8,7 @@
 #include <set>
 
 #include "ui/dialogs/entrydialogs.h"
-#include "ui/searchresults.h"
+#include "ui/search/searchresults.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/findwidgets.h"
-#include "ui/searchresults.h"
+#include "ui/search/searchresults.h"
 
 namespace mirel {
 

@@ -3,7 +3,7 @@
 #include "ui/duplicatecommands.h"
 #include "ui/linkcheckcommands.h"
 #include "ui/mainwidgets.h"
-#include "ui/searchcommands.h"
+#include "ui/search/searchcommands.h"
 #include "ui/views/sectionlist.h"
 
 namespace mirel {

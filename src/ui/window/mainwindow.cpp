@@ -40,7 +40,7 @@
 #include "ui/linkcheckcommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
-#include "ui/searchcommands.h"
+#include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
 #include "ui/session/startup.h"

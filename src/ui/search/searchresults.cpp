@@ -1,4 +1,4 @@
-#include "ui/searchresults.h"
+#include "ui/search/searchresults.h"
 
 #include <climits>
 

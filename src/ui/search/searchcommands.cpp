@@ -1,4 +1,4 @@
-#include "ui/searchcommands.h"
+#include "ui/search/searchcommands.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -11,9 +11,9 @@
 #include "catalogue/document.h"
 #include "catalogue/linkref.h"
 #include "ui/commandguard.h"
-#include "ui/findtexts.h"
 #include "ui/findwidgets.h"
-#include "ui/searchresults.h"
+#include "ui/search/findtexts.h"
+#include "ui/search/searchresults.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
 

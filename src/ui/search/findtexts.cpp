@@ -1,4 +1,4 @@
-#include "ui/findtexts.h"
+#include "ui/search/findtexts.h"
 
 #include <cstring>
 

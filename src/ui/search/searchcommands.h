@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ui/keys/keyhandler.h"
-#include "ui/searchrunner.h"
+#include "ui/search/searchrunner.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "ui/searchrunner.h"
+#include "ui/search/searchrunner.h"
 
 #include <QMetaObject>
 

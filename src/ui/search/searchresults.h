@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "ui/searchrunner.h"
+#include "ui/search/searchrunner.h"
 
 namespace mirel {
 
