@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "support/httpserver.h"
-#include "ui/linklistdialog.h"
+#include "ui/linkcheck/linklistdialog.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

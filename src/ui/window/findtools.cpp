@@ -1,7 +1,7 @@
 #include "ui/window/findtools.h"
 
-#include "ui/duplicatecommands.h"
-#include "ui/linkcheckcommands.h"
+#include "ui/linkcheck/duplicatecommands.h"
+#include "ui/linkcheck/linkcheckcommands.h"
 #include "ui/mainwidgets.h"
 #include "ui/search/searchcommands.h"
 #include "ui/views/sectionlist.h"

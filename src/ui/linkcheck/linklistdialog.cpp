@@ -1,4 +1,4 @@
-#include "ui/linklistdialog.h"
+#include "ui/linkcheck/linklistdialog.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/duplicatecommands.h"
+#include "ui/linkcheck/duplicatecommands.h"
 
 #include <QCheckBox>
 
@@ -7,10 +7,10 @@
 #include "catalogue/linkref.h"
 #include "linkcheck/linkaddress.h"
 #include "platform/text.h"
-#include "ui/chosenlinks.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
-#include "ui/linklistdialog.h"
+#include "ui/linkcheck/chosenlinks.h"
+#include "ui/linkcheck/linklistdialog.h"
 #include "ui/prompter.h"
 #include "ui/search/findtexts.h"
 #include "ui/uitext.h"

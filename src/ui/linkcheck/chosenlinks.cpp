@@ -1,4 +1,4 @@
-#include "ui/chosenlinks.h"
+#include "ui/linkcheck/chosenlinks.h"
 
 #include <QCheckBox>
 #include <QStringList>
@@ -7,7 +7,7 @@
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linkref.h"
-#include "ui/linklistdialog.h"
+#include "ui/linkcheck/linklistdialog.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
