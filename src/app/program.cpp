@@ -21,7 +21,7 @@
 #include "platform/folderlock.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
-#include "ui/browsercommands.h"
+#include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
 #include "ui/messages.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "ui/browsercommands.h"
+#include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/window/mainwindow.h"
 #include "ui/windowhooks.h"

@@ -6,8 +6,8 @@
 
 #include "platform/error.h"
 #include "support/outsidecases.h"
-#include "ui/browsercommands.h"
-#include "ui/browserhooks.h"
+#include "ui/browser/browsercommands.h"
+#include "ui/browser/browserhooks.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

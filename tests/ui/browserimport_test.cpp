@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "support/placesfixture.h"
-#include "ui/profilechooser.h"
+#include "ui/browser/profilechooser.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

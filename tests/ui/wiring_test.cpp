@@ -9,7 +9,7 @@
 
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "ui/browserhooks.h"
+#include "ui/browser/browserhooks.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

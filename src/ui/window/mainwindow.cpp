@@ -17,9 +17,9 @@
 #include <QToolButton>
 
 #include "platform/progfolder.h"
-#include "ui/browsercommands.h"
-#include "ui/browserhooks.h"
-#include "ui/browserimport.h"
+#include "ui/browser/browsercommands.h"
+#include "ui/browser/browserhooks.h"
+#include "ui/browser/browserimport.h"
 #include "ui/commandguard.h"
 #include "ui/commands/exchangecommands.h"
 #include "ui/commands/helpcommands.h"

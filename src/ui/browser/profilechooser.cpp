@@ -1,4 +1,4 @@
-#include "ui/profilechooser.h"
+#include "ui/browser/profilechooser.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

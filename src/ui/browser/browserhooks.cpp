@@ -1,4 +1,4 @@
-#include "ui/browserhooks.h"
+#include "ui/browser/browserhooks.h"
 
 #include <QFileInfo>
 #include <QUrl>

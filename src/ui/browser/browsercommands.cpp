@@ -1,4 +1,4 @@
-#include "ui/browsercommands.h"
+#include "ui/browser/browsercommands.h"
 
 #include <QDialog>
 #include <QLineEdit>

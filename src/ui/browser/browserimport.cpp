@@ -1,12 +1,12 @@
-#include "ui/browserimport.h"
+#include "ui/browser/browserimport.h"
 
 #include <QWidget>
 
 #include "catalogue/document.h"
 #include "exchange/browserprofiles.h"
 #include "lang/language.h"
+#include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
-#include "ui/profilechooser.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
