@@ -27,10 +27,10 @@
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/closing.h"
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
+#include "ui/tray/windowhooks.h"
 #include "ui/window/app.h"
 #include "ui/window/mainwindow.h"
-#include "ui/windowhooks.h"
 
 namespace mirel {
 

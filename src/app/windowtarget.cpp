@@ -4,8 +4,8 @@
 
 #include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
+#include "ui/tray/windowhooks.h"
 #include "ui/window/mainwindow.h"
-#include "ui/windowhooks.h"
 
 namespace mirel {
 

@@ -5,7 +5,7 @@
 #include "lang/language.h"
 #include "platform/text.h"
 #include "ui/language/qtcomponents.h"
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "platform/profile.h"
-#include "ui/windowhooks.h"
+#include "ui/tray/windowhooks.h"
 #include "uifixture.h"
 
 namespace mirel::test {

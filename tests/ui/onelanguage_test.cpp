@@ -17,7 +17,7 @@
 #include <set>
 
 #include "platform/profile.h"
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

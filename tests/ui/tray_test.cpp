@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
 
 namespace mirel {
 namespace {

@@ -48,7 +48,8 @@
 #include "ui/settings/placement.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
+#include "ui/tray/windowhooks.h"
 #include "ui/uitext.h"
 #include "ui/undohistory.h"
 #include "ui/views/linkviews.h"
@@ -57,7 +58,6 @@
 #include "ui/window/statusline.h"
 #include "ui/window/toolicons.h"
 #include "ui/window/viewlook.h"
-#include "ui/windowhooks.h"
 
 namespace mirel {
 

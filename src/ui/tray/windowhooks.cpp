@@ -1,4 +1,4 @@
-#include "ui/windowhooks.h"
+#include "ui/tray/windowhooks.h"
 
 #include <QApplication>
 

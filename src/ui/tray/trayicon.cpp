@@ -1,4 +1,4 @@
-#include "ui/trayicon.h"
+#include "ui/tray/trayicon.h"
 
 #include <QAction>
 #include <QApplication>
