@@ -15,7 +15,7 @@
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/uitext.h"
-#include "ui/undohistory.h"
+#include "ui/undo/undohistory.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkviews.h"
 

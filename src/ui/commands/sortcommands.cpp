@@ -11,7 +11,7 @@
 #include "platform/codepage.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
-#include "ui/undohistory.h"
+#include "ui/undo/undohistory.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkviews.h"
 

@@ -51,7 +51,7 @@
 #include "ui/tray/trayicon.h"
 #include "ui/tray/windowhooks.h"
 #include "ui/uitext.h"
-#include "ui/undohistory.h"
+#include "ui/undo/undohistory.h"
 #include "ui/views/linkviews.h"
 #include "ui/views/sectionlist.h"
 #include "ui/window/findtools.h"

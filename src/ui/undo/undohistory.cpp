@@ -1,4 +1,4 @@
-#include "ui/undohistory.h"
+#include "ui/undo/undohistory.h"
 
 #include <QAbstractEventDispatcher>
 #include <QUndoCommand>
