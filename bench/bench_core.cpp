@@ -25,7 +25,7 @@
 #include "catalogue/settings.h"
 #include "heap/heapcount.h"
 #include "page/page.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace {
 

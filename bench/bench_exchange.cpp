@@ -21,7 +21,7 @@
 #include "catalogue/document.h"
 #include "exchange/favorites.h"
 #include "exchange/textexchange.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "benchutil.h"
 #include "platform/codepage.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace {
 

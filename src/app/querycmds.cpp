@@ -16,11 +16,11 @@
 #include "linkcheck/linkchecker.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/mappedfile.h"
+#include "platform/files/mappedfile.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

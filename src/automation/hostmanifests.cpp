@@ -6,7 +6,7 @@
 
 #include "automation/hostmanifest_templates.h"
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace mirel {
 

@@ -6,9 +6,9 @@
 
 #include "automation/hostmanifests.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -7,11 +7,11 @@
 #include "platform/backup.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/filebytes.h"
-#include "platform/linescan.h"
+#include "platform/files/filebytes.h"
+#include "platform/files/linescan.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -3,9 +3,9 @@
 #include "catalogue/catalogue_file.h"
 #include "platform/backup.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/filebytes.h"
+#include "platform/files/filebytes.h"
 
 namespace mirel {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_file.h"
-#include "platform/dir.h"
+#include "platform/files/dir.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

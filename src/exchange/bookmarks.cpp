@@ -10,8 +10,8 @@
 #include "exchange/htmltext.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -8,8 +8,8 @@
 #include "exchange/bookmarks.h"
 #include "exchange/htmltext.h"
 #include "platform/codepage.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -9,12 +9,12 @@
 #include "exchange/chromiumbookmarks.h"
 #include "exchange/firefoxplaces.h"
 #include "platform/codepage.h"
-#include "platform/dir.h"
 #include "platform/error.h"
+#include "platform/files/dir.h"
+#include "platform/files/textfile.h"
 #include "platform/profile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -16,13 +16,13 @@
 #include "exchange/favoritenames.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/filebatch.h"
+#include "platform/files/filebatch.h"
+#include "platform/files/textfile.h"
 #include "platform/outsidetext.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 namespace {

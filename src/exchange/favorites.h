@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "exchange/progress.h"
-#include "platform/dir.h"
+#include "platform/files/dir.h"
 
 namespace mirel {
 

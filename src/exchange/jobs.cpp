@@ -12,11 +12,11 @@
 #include "page/targetguard.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

@@ -1,9 +1,9 @@
 #include "exchange/pageimport.h"
 
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

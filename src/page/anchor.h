@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linescan.h"
+#include "platform/files/linescan.h"
 
 namespace mirel {
 

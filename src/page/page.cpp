@@ -7,12 +7,12 @@
 
 #include "catalogue/catalogue_file.h"
 #include "page/anchor.h"
-#include "platform/chunkwriter.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
-#include "platform/linereader.h"
+#include "platform/files/chunkwriter.h"
+#include "platform/files/linereader.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

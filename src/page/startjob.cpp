@@ -7,9 +7,9 @@
 #include "page/targetguard.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

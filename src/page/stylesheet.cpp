@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
-#include "platform/dir.h"
-#include "platform/textfile.h"
+#include "platform/files/dir.h"
+#include "platform/files/textfile.h"
 
 namespace mirel {
 

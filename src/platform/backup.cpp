@@ -10,8 +10,8 @@
 #include <random>
 
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

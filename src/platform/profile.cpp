@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

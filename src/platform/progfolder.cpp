@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/dir.h"
 #include "platform/error.h"
+#include "platform/files/dir.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

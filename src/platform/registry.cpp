@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/registry_tree.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 

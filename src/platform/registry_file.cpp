@@ -7,11 +7,11 @@
 
 #include "platform/codepage.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/registry.h"
 #include "platform/registry_tree.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 
 namespace mirel::registry {
 

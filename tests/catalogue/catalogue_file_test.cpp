@@ -2,8 +2,8 @@
 
 #include "catalogue/catalogue_file.h"
 #include "platform/error.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 #include "support/testutil.h"
 
 namespace mirel {

@@ -6,8 +6,8 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/duplicates.h"
 #include "platform/codepage.h"
+#include "platform/files/textfile.h"
 #include "platform/storedtext.h"
-#include "platform/textfile.h"
 
 namespace mirel {
 namespace {

@@ -4,7 +4,7 @@
 #include "fuzzutil.h"
 #include "page/page.h"
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 using namespace mirel;
 

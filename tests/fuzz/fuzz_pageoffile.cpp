@@ -7,8 +7,8 @@
 #include "catalogue/catalogue_file.h"
 #include "fuzzutil.h"
 #include "page/page.h"
-#include "platform/linereader.h"
-#include "platform/textfile.h"
+#include "platform/files/linereader.h"
+#include "platform/files/textfile.h"
 
 using namespace mirel;
 

@@ -3,7 +3,7 @@
 #include "catalogue/document.h"
 #include "exchange/textexchange.h"
 #include "fuzzutil.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 using namespace mirel;
 

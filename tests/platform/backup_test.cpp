@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/testutil.h"
 
 namespace mirel {

@@ -1,4 +1,4 @@
-#include "platform/chunkwriter.h"
+#include "platform/files/chunkwriter.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

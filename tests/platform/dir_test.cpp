@@ -1,4 +1,4 @@
-#include "platform/dir.h"
+#include "platform/files/dir.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>

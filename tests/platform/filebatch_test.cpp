@@ -1,4 +1,4 @@
-#include "platform/filebatch.h"
+#include "platform/files/filebatch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

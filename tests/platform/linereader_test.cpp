@@ -1,7 +1,7 @@
 // A file's lines read piece by piece: whatever the piece size, the reader meets the
 // lines the whole text holds, line ends split between pieces and lines longer than a
 // piece included, and a NUL byte ends the text wherever it falls.
-#include "platform/linereader.h"
+#include "platform/files/linereader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/testutil.h"
 
 using namespace mirel;

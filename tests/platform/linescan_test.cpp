@@ -1,4 +1,4 @@
-#include "platform/linescan.h"
+#include "platform/files/linescan.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/dir.h"
 #include "platform/error.h"
+#include "platform/files/dir.h"
 
 #include <filesystem>
 #include "support/testutil.h"

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/testutil.h"
 
 using namespace mirel;

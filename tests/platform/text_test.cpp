@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 #include "support/testutil.h"
 
 using namespace mirel;

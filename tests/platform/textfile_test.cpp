@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,8 +4,8 @@
 #include <QTextDocument>
 
 #include "page/page.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
-#include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/settings/configpage.h"

@@ -9,9 +9,9 @@
 
 #include "page/stylesheet.h"
 #include "page/targetguard.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
 #include "platform/text.h"
-#include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"

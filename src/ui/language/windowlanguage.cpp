@@ -7,9 +7,9 @@
 #include <QTranslator>
 
 #include "lang/language.h"
-#include "platform/dir.h"
+#include "platform/files/dir.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
-#include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/uitext.h"
 

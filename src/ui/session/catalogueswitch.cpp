@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "catalogue/document.h"
+#include "platform/files/textfile.h"
 #include "platform/progfolder.h"
-#include "platform/textfile.h"
 #include "ui/commandguard.h"
 #include "ui/commands/exchangecommands.h"
 #include "ui/messages.h"

@@ -1,4 +1,4 @@
-#include "platform/linereader.h"
+#include "platform/files/linereader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

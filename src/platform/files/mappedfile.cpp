@@ -1,4 +1,4 @@
-#include "platform/mappedfile.h"
+#include "platform/files/mappedfile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/error.h"
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 namespace mirel {
 

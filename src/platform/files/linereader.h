@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linescan.h"
+#include "platform/files/linescan.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "platform/tempfile.h"
+#include "platform/files/tempfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>

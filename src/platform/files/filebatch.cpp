@@ -1,4 +1,4 @@
-#include "platform/filebatch.h"
+#include "platform/files/filebatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "platform/error.h"
-#include "platform/tempfile.h"
+#include "platform/files/tempfile.h"
 
 namespace mirel {
 

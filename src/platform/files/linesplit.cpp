@@ -1,10 +1,10 @@
-#include "platform/linesplit.h"
+#include "platform/files/linesplit.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/linescan.h"
-#include "platform/textfile.h"
+#include "platform/files/linescan.h"
+#include "platform/files/textfile.h"
 
 namespace mirel {
 

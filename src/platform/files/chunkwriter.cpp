@@ -1,8 +1,8 @@
-#include "platform/chunkwriter.h"
+#include "platform/files/chunkwriter.h"
 
 #include <cerrno>
 
-#include "platform/tempfile.h"
+#include "platform/files/tempfile.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "platform/textfile.h"
+#include "platform/files/textfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "platform/error.h"
-#include "platform/linesplit.h"
-#include "platform/tempfile.h"
+#include "platform/files/linesplit.h"
+#include "platform/files/tempfile.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "platform/filebytes.h"
+#include "platform/files/filebytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
