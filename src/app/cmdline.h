@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 
 namespace mirel {
 

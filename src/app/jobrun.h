@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/cmdline.h"
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 
 namespace mirel {
 

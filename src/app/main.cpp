@@ -16,7 +16,7 @@
 #include "app/querycmds.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/registry.h"
 
 namespace {

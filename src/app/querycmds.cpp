@@ -18,7 +18,7 @@
 #include "platform/error.h"
 #include "platform/files/mappedfile.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/storedtext.h"
 #include "platform/text.h"
 

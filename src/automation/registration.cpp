@@ -7,7 +7,7 @@
 #include "automation/hostmanifests.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/registry.h"
 
 namespace mirel {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <set>
 
-#include "platform/backup.h"
 #include "platform/codepage.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"
 #include "platform/files/linescan.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/backup.h"
+#include "platform/folder/progfolder.h"
 #include "platform/text.h"
 
 namespace mirel {

@@ -1,10 +1,10 @@
 #include "catalogue/document.h"
 
 #include "catalogue/catalogue_file.h"
-#include "platform/backup.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/backup.h"
+#include "platform/folder/progfolder.h"
 #include "platform/text.h"
 
 namespace mirel {

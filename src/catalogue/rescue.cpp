@@ -5,7 +5,7 @@
 #include "catalogue/catalogue_file.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 
 namespace mirel {
 

@@ -12,8 +12,8 @@
 #include "platform/error.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
+#include "platform/folder/progfolder.h"
 #include "platform/profile.h"
-#include "platform/progfolder.h"
 #include "platform/text.h"
 
 namespace mirel {

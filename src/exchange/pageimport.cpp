@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/text.h"
 
 namespace mirel {

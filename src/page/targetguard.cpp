@@ -9,8 +9,8 @@
 #include "page/stylesheet.h"
 #include "platform/error.h"
 #include "platform/files/dir.h"
-#include "platform/folderlock.h"
-#include "platform/progfolder.h"
+#include "platform/folder/folderlock.h"
+#include "platform/folder/progfolder.h"
 #include "platform/text.h"
 
 namespace mirel {

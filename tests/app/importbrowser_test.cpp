@@ -8,7 +8,7 @@
 
 #include "app/cmdline.h"
 #include "app/jobrun.h"
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 #include "support/placesfixture.h"
 #include "support/testutil.h"
 

@@ -8,7 +8,7 @@
 #include "app/cmdline.h"
 #include "app/jobrun.h"
 #include "exchange/favorites.h"
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "automation/bus/busfixture.h"
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 #include "support/testutil.h"
 
 namespace mirel::test {

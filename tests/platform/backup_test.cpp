@@ -1,6 +1,6 @@
 // A file replaced with its previous version kept beside it: the backup moves only when
 // a new, different version is in place, and a failure changes neither file.
-#include "platform/backup.h"
+#include "platform/folder/backup.h"
 
 #include <gtest/gtest.h>
 #include <sched.h>

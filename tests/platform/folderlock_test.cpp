@@ -1,6 +1,6 @@
 // The program folder's lock: a window holds it alone, commands take turns, each tells
 // the other apart, and a killed holder's lock goes with its process.
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "exchange/favorites.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/registry.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"

@@ -12,7 +12,7 @@
 #include "page/targetguard.h"
 #include "platform/codepage.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/registry.h"
 #include "platform/storedtext.h"
 #include "ui/commandguard.h"

@@ -5,7 +5,7 @@
 
 #include "page/page.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/settings/configpage.h"

@@ -10,7 +10,7 @@
 #include "page/stylesheet.h"
 #include "page/targetguard.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"

@@ -9,7 +9,7 @@
 #include "lang/language.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/uitext.h"
 

@@ -5,7 +5,7 @@
 
 #include "catalogue/document.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/commands/exchangecommands.h"
 #include "ui/messages.h"

@@ -11,7 +11,7 @@
 #include "platform/codepage.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/commands/exchangecommands.h"
 #include "ui/commands/stylesheetcommands.h"

@@ -16,7 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 #include "ui/browser/browsercommands.h"
 #include "ui/browser/browserhooks.h"
 #include "ui/browser/browserimport.h"

@@ -1,4 +1,4 @@
-#include "platform/backup.h"
+#include "platform/folder/backup.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include "platform/error.h"
 #include "platform/files/textfile.h"
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "platform/progfolder.h"
+#include "platform/folder/progfolder.h"
 
 #include <dirent.h>
 #include <pwd.h>

@@ -1,4 +1,4 @@
-#include "platform/folderlock.h"
+#include "platform/folder/folderlock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
