@@ -19,8 +19,8 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linksearch.h"
-#include "platform/codepage.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
 
 namespace {

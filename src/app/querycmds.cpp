@@ -14,12 +14,12 @@
 #include "catalogue/settings.h"
 #include "linkcheck/linkaddress.h"
 #include "linkcheck/linkchecker.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/error.h"
 #include "platform/files/mappedfile.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/error.h"
-#include "platform/outsidetext.h"
-#include "platform/storedtext.h"
 
 namespace mirel {
 

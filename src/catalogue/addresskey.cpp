@@ -1,6 +1,6 @@
 #include "catalogue/addresskey.h"
 
-#include "platform/outsidetext.h"
+#include "platform/codepage/outsidetext.h"
 #include "platform/text.h"
 
 namespace mirel {

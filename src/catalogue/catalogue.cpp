@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/text.h"
 
 namespace mirel {

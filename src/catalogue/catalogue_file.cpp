@@ -4,7 +4,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"
 #include "platform/files/linescan.h"

@@ -5,7 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/linksearch.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace mirel {
 

@@ -10,7 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
-#include "platform/casefold.h"
+#include "platform/codepage/casefold.h"
 
 namespace mirel {
 

@@ -8,7 +8,7 @@
 #include "catalogue/document.h"
 #include "exchange/bookmarkformat.h"
 #include "exchange/htmltext.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"

@@ -7,7 +7,7 @@
 #include "exchange/bookmarkformat.h"
 #include "exchange/bookmarks.h"
 #include "exchange/htmltext.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
 

@@ -8,7 +8,7 @@
 #include "catalogue/document.h"
 #include "exchange/chromiumbookmarks.h"
 #include "exchange/firefoxplaces.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"

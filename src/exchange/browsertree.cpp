@@ -3,8 +3,8 @@
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
 #include "exchange/htmltext.h"
-#include "platform/codepage.h"
-#include "platform/outsidetext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidetext.h"
 
 namespace mirel {
 

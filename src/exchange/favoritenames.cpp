@@ -1,8 +1,8 @@
 #include "exchange/favoritenames.h"
 
-#include "platform/codepage.h"
-#include "platform/outsidetext.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 
 namespace mirel {
 

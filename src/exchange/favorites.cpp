@@ -14,14 +14,14 @@
 
 #include "catalogue/document.h"
 #include "exchange/favoritenames.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/error.h"
 #include "platform/files/filebatch.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/outsidetext.h"
 #include "platform/registry.h"
-#include "platform/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

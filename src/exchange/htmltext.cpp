@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/codepage.h"
-#include "platform/outsidetext.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

@@ -10,12 +10,12 @@
 #include "exchange/pageimport.h"
 #include "exchange/textexchange.h"
 #include "page/targetguard.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "platform/registry.h"
-#include "platform/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

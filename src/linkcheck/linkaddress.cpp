@@ -1,7 +1,7 @@
 #include "linkcheck/linkaddress.h"
 
-#include "platform/outsidetext.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

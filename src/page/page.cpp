@@ -7,7 +7,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "page/anchor.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/chunkwriter.h"
 #include "platform/files/linereader.h"

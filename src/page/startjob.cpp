@@ -5,7 +5,7 @@
 #include "catalogue/settings.h"
 #include "page/page.h"
 #include "page/targetguard.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"

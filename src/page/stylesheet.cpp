@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "platform/registry_tree.h"
-#include "platform/storedtext.h"
 #include "platform/text.h"
 
 namespace mirel {

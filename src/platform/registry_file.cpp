@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"

@@ -7,8 +7,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
-#include "platform/codepage.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 
 namespace mirel {
 

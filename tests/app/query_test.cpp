@@ -7,7 +7,7 @@
 
 #include "app/cmdline.h"
 #include "app/querycmds.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "support/testutil.h"
 
 namespace mirel {

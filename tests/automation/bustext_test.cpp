@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/bustext.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 
 namespace mirel {

@@ -5,9 +5,9 @@
 #include "catalogue/addresskey.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/duplicates.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
-#include "platform/storedtext.h"
 
 namespace mirel {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/linksearch.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
-#include "platform/storedtext.h"
 
 namespace mirel {
 

@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "exchange/htmltext.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "support/catalogueflat.h"
 #include "support/testutil.h"

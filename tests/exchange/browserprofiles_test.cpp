@@ -13,7 +13,7 @@
 #include <map>
 
 #include "catalogue/document.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "support/placesfixture.h"
 #include "support/testutil.h"

@@ -11,7 +11,7 @@
 #include "catalogue/document.h"
 #include "exchange/textexchange.h"
 #include "page/page.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/registry.h"
 #include "support/testutil.h"

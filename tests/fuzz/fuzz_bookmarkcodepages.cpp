@@ -6,7 +6,7 @@
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
 #include "fuzzutil.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 
 using namespace mirel;

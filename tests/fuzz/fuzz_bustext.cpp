@@ -7,8 +7,8 @@
 
 #include "automation/bustext.h"
 #include "fuzzutil.h"
-#include "platform/codepage.h"
-#include "platform/storedtext.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "ui/uitext.h"
 
 using namespace mirel;

@@ -4,7 +4,7 @@
 #include "exchange/browsertree.h"
 #include "exchange/chromiumbookmarks.h"
 #include "fuzzutil.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 
 using namespace mirel;

@@ -3,9 +3,9 @@
 #include <unicode/ucnv.h>
 
 #include "fuzzutil.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/storedtext.h"
 #include "platform/error.h"
-#include "platform/storedtext.h"
 
 using namespace mirel;
 

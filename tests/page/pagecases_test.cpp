@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "page/startjob.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "support/testutil.h"
 
 namespace mirel {

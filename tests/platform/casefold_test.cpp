@@ -1,4 +1,4 @@
-#include "platform/casefold.h"
+#include "platform/codepage/casefold.h"
 
 #include <gtest/gtest.h>
 

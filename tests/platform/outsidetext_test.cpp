@@ -1,8 +1,8 @@
-#include "platform/outsidetext.h"
+#include "platform/codepage/outsidetext.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 
 namespace mirel {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "support/testutil.h"
 

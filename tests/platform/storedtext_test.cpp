@@ -1,4 +1,4 @@
-#include "platform/storedtext.h"
+#include "platform/codepage/storedtext.h"
 
 #include <gtest/gtest.h>
 

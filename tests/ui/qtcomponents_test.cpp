@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "lang/language.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "support/testutil.h"
 #include "ui/language/qtcomponents.h"

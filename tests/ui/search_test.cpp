@@ -7,7 +7,7 @@
 #include <QTableView>
 #include <mutex>
 
-#include "platform/storedtext.h"
+#include "platform/codepage/storedtext.h"
 #include "ui/search/searchresults.h"
 #include "ui/search/searchrunner.h"
 #include "ui/uitext.h"

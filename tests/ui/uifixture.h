@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/registry.h"
 #include "support/testutil.h"
 #include "ui/desktop.h"

@@ -7,7 +7,7 @@
 
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "platform/outsidetext.h"
+#include "platform/codepage/outsidetext.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/commands/pagecommands.h"

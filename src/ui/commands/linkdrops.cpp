@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "catalogue/document.h"
-#include "platform/outsidetext.h"
+#include "platform/codepage/outsidetext.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/uitext.h"

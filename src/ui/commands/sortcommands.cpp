@@ -8,7 +8,7 @@
 
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/undo/undohistory.h"

@@ -2,8 +2,8 @@
 
 #include <QMetaObject>
 
-#include "platform/casefold.h"
-#include "platform/codepage.h"
+#include "platform/codepage/casefold.h"
+#include "platform/codepage/codepage.h"
 
 namespace mirel {
 

@@ -8,7 +8,7 @@
 #include "catalogue/document.h"
 #include "catalogue/rescue.h"
 #include "page/stylesheet.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"

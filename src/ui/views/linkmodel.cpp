@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "catalogue/linkline.h"
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 #include "platform/text.h"
 #include "ui/uitext.h"
 

@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include "platform/codepage/codepage.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -13,8 +13,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/asciiproof.h"
-#include "platform/codepage_impl.h"
+#include "platform/codepage/asciiproof.h"
+#include "platform/codepage/codepage_impl.h"
 #include "platform/error.h"
 #include "platform/text.h"
 

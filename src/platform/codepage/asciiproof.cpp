@@ -1,4 +1,4 @@
-#include "platform/asciiproof.h"
+#include "platform/codepage/asciiproof.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/uset.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/storedtext.h"
+#include "platform/codepage/storedtext.h"
 
 namespace mirel {
 

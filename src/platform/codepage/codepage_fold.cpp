@@ -7,8 +7,8 @@
 #include <array>
 #include <string>
 
-#include "platform/codepage.h"
-#include "platform/codepage_impl.h"
+#include "platform/codepage/codepage.h"
+#include "platform/codepage/codepage_impl.h"
 
 namespace mirel {
 

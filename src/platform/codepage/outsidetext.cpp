@@ -1,4 +1,4 @@
-#include "platform/outsidetext.h"
+#include "platform/codepage/outsidetext.h"
 
 #include <cstdint>
 
