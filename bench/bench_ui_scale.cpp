@@ -29,7 +29,7 @@
 #include "catalogue/document.h"
 #include "page/page.h"
 #include "platform/files/textfile.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
 #include "ui/prompter.h"

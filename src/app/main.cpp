@@ -17,7 +17,7 @@
 #include "automation/registration.h"
 #include "automation/startmode.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "automation/singleinstance.h"
 #include "platform/folder/folderlock.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 
 namespace mirel {
 

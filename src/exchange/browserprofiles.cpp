@@ -13,7 +13,7 @@
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 
 namespace mirel {

@@ -15,7 +15,7 @@
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "platform/text.h"
 
 namespace mirel {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/error.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 
 namespace mirel {

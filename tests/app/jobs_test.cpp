@@ -9,7 +9,7 @@
 #include "app/jobrun.h"
 #include "exchange/favorites.h"
 #include "platform/folder/folderlock.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "support/testutil.h"
 
 namespace mirel {

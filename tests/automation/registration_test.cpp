@@ -5,7 +5,7 @@
 #include "automation/hostmanifests.h"
 #include "automation/registration.h"
 #include "platform/error.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "support/testutil.h"
 
 namespace mirel {

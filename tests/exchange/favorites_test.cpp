@@ -13,7 +13,7 @@
 #include "page/page.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "support/testutil.h"
 
 namespace mirel {

@@ -10,7 +10,7 @@
 #include "lang/fakecomponents.h"
 #include "lang/language.h"
 #include "platform/error.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 
 using namespace mirel;

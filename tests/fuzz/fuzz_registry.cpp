@@ -2,7 +2,7 @@
 // that was read takes a write, and what it wrote reads back.
 #include "fuzzutil.h"
 #include "platform/error.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 
 using namespace mirel;
 

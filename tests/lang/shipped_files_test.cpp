@@ -6,7 +6,7 @@
 #include "lang/language.h"
 #include "lang/messages.h"
 #include "platform/codepage/codepage.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 #include "support/testutil.h"
 

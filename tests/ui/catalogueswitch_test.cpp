@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "exchange/favorites.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"

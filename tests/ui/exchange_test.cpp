@@ -5,7 +5,7 @@
 
 #include "exchange/favorites.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "lang/language.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "support/testutil.h"
 #include "ui/search/findtexts.h"
 #include "ui/uitext.h"

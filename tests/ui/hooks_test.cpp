@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/tray/windowhooks.h"
 #include "uifixture.h"
 

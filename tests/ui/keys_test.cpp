@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTextBlock>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "uifixture.h"
 
 namespace mirel::test {

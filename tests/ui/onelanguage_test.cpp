@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/tray/trayicon.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/session/closing.h"
 #include "uifixture.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "catalogue/catalogue_file.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

@@ -13,7 +13,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 

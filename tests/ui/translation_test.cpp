@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "lang/language.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "platform/text.h"
 #include "ui/language/qtcomponents.h"
 #include "ui/uitext.h"

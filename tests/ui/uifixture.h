@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/codepage/codepage.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "support/testutil.h"
 #include "ui/desktop.h"
 #include "ui/progressview.h"

@@ -8,7 +8,7 @@
 #include <QTableView>
 
 #include "catalogue/catalogue_file.h"
-#include "platform/profile.h"
+#include "platform/stores/profile.h"
 #include "uifixture.h"
 
 namespace mirel::test {

@@ -7,8 +7,8 @@
 #include <QToolButton>
 #include <set>
 
-#include "platform/profile.h"
-#include "platform/registry.h"
+#include "platform/stores/profile.h"
+#include "platform/stores/registry.h"
 #include "ui/browser/browserhooks.h"
 #include "ui/uitext.h"
 #include "uifixture.h"

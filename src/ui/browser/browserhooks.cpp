@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"

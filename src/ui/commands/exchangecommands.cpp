@@ -14,7 +14,7 @@
 #include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
 #include "ui/progressview.h"

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "automation/bus/busfixture.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 
 namespace mirel::test {
 namespace {

@@ -29,7 +29,7 @@
 #include "automation/registration.h"
 #include "automation/singleinstance.h"
 #include "platform/error.h"
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 
 namespace {
 

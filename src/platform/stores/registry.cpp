@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/stores/registry.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry_tree.h"
+#include "platform/stores/registry_tree.h"
 #include "platform/text.h"
 
 namespace mirel {

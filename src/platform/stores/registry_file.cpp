@@ -9,8 +9,8 @@
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
-#include "platform/registry.h"
-#include "platform/registry_tree.h"
+#include "platform/stores/registry.h"
+#include "platform/stores/registry_tree.h"
 #include "platform/text.h"
 
 namespace mirel::registry {
