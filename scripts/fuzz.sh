@@ -47,7 +47,7 @@ for t in $targets; do bins+=("fuzz_$t"); done
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DMIREL_FUZZ=ON -DMIREL_BUILD_BENCH=OFF -DMIREL_WERROR="${MIREL_WERROR:-OFF}" \
     "${launcher[@]}" >/dev/null
-  cmake --build "$dir" -j"$(nproc)" --target "${bins[@]}"
+  cmake --build "$dir" -j"${MIREL_JOBS:-$(nproc)}" --target "${bins[@]}"
 ) 9>"$dir/.build-lock"
 
 if [ "${1:-}" = -replay ]; then

@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
 cd "${MIREL_BUILD_DIR:-build}"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${MIREL_JOBS:-$(nproc)}"
