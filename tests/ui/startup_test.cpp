@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include "catalogue/settings.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
+
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -49,7 +52,11 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_TRUE(w.ConfirmDel->isChecked());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
-    EXPECT_EQ(w.size(), QSize(859, 487));
+    // 859 by 487, narrower where the screen is.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.size().height(), 487);
+    EXPECT_EQ(w.size().width() == 859, screen.width() > 900);
+    EXPECT_TRUE(screen.contains(w.geometry()));
 }
 
 // The section selected at close is selected again at the next start, by its name;
@@ -101,7 +108,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
     EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "150");
     EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "250");
-    EXPECT_EQ(ini.readString("TForm1", "Width", ""), "859");
+    EXPECT_EQ(ini.readString("TForm1", "Width", ""), std::to_string(w.size().width()));
 
     // The next start finds it all again.
     form.reset();
@@ -327,10 +334,10 @@ TEST_F(StartUp, AnUnknownCodePageIsReportedAndWindows1251Used) {
 }
 
 TEST_F(StartUp, AStoredPlacementIsUsedAndNeverBelowTheMinimumSize) {
-    writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=20", "Width=300", "Height=900"});
+    writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=40", "Width=300", "Height=400"});
     Window& w = start();
-    EXPECT_EQ(w.size(), QSize(640, 900));
-    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(w.size(), QSize(640, 480));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 40));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/settings/screenfit.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -372,6 +373,8 @@ void TForm1::showEvent(QShowEvent* e) {
     // A window restored from minimised, by the system or from the tray, is no new showing.
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
+    // Once the window system has framed the window, the frame too is kept on the screen.
+    keepOnScreenWhenFramed(*this);
     guarded(prompter_, [this] { startUp_->FormShow(); });
 }
 
