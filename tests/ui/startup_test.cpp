@@ -88,8 +88,8 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.target->setEditText("_top");
     w.ConfirmDel->setChecked(false);
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
-    w.grid->setColumnWidth(0, 150);
-    w.grid->setColumnWidth(1, 250);
+    w.grid->setColumnWidth(0, 120);
+    w.grid->setColumnWidth(1, 200);
     w.document().catalogue().setLinks(0, {"a.htm|A"});
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
@@ -106,8 +106,8 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
-    EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "150");
-    EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "250");
+    EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "120");
+    EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "200");
     EXPECT_EQ(ini.readString("TForm1", "Width", ""), std::to_string(w.size().width()));
 
     // The next start finds it all again.
@@ -117,10 +117,11 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(again.col->value(), 3);
     EXPECT_FALSE(again.ConfirmDel->isChecked());
     EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
-    EXPECT_EQ(again.grid->columnWidth(0), 150);
-    EXPECT_EQ(again.grid->columnWidth(1), 250);
-    // The description column takes the free width, at least what it had.
-    EXPECT_GE(again.grid->columnWidth(2), 200);
+    EXPECT_EQ(again.grid->columnWidth(0), 120);
+    EXPECT_EQ(again.grid->columnWidth(1), 200);
+    // The description column takes the free width.
+    EXPECT_TRUE(waitFor(
+        [&] { return again.grid->columnWidth(2) >= again.grid->viewport()->width() - 320; }));
     EXPECT_EQ(rows().cell(1, 1), "a.htm");
 }
 
