@@ -125,6 +125,7 @@ namespace mirel {
     X(CheckCancelled, "The check was cancelled after %1 of %2 links.")                           \
     X(CheckAllFine, "All %1 links answered.")                                                    \
     X(CheckNothing, "There is no link to check.")                                                \
+    X(CheckAllQuestion, "Check %1 links on %2 hosts?")                                           \
     X(CheckResult, "Result")                                                                     \
     X(CheckStatus, "Status")                                                                     \
     X(CheckNewAddress, "New address")                                                            \

@@ -56,7 +56,7 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     Window& w = startActive();
     auto* bar = w.find<QProgressBar>("CheckProgress");
     bool seen = false;
-    prompter.confirms = {true};
+    prompter.confirms = {true, true};  // check every link, delete one
     prompter.dialogs = {[&](QDialog& d) {
         seen = true;
         auto& list = static_cast<LinkListDialog&>(d);
@@ -85,11 +85,49 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(
         prompter.texts("confirm"),
-        std::vector<QString>{"Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"});
+        (std::vector<QString>{"Check 4 links on 1 hosts?",
+                              "Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"}));
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
               (Lines{at("/ok") + "|Fine", at("/new?a=1&amp;b=2") + "|Old|kept", "page.htm|Local"}));
     EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("page.htm")});
+}
+
+// Every host of the catalogue at once only when the user says so; a section's links
+// are few and chosen.
+TEST_F(LinkCheckWindow, ACheckOfEveryLinkAsksFirstAndASectionsStartsAtOnce) {
+    writeFile("main.tex", {"[A]", at("/hold1") + "|One", "http://localhost:1/x|Two", "[B]",
+                           at("/hold2") + "|Three", "local.htm|Four"});
+    Window& w = startActive();
+    auto* bar = w.find<QProgressBar>("CheckProgress");
+    struct Case {
+        const char* control;
+        int section;  // selected first; -1 none
+        bool asked;
+    };
+    for (const Case& c : {Case{"mnCheckLinks", 0, true}, Case{"btCheckLinks", -1, true},
+                          Case{"btCheckLinks", 1, false}}) {
+        prompter.clear();
+        w.selectSection(c.section);
+        prompter.confirms = {false};
+        if (!c.asked) prompter.confirms.clear();
+        w.click(c.control);
+        if (c.asked) {
+            ASSERT_EQ(prompter.shown.size(), 1u) << c.control;
+            EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Check 4 links on 2 hosts?"));
+            EXPECT_TRUE(prompter.shown[0].defaultNo);
+            EXPECT_FALSE(bar->isVisible()) << c.control << ": No starts nothing";
+            continue;
+        }
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), 2);
+        ASSERT_TRUE(waitLong([&] { return server.held() == 1; }));
+        w.click("btCheckCancel");
+        ASSERT_TRUE(waitLong([&] { return !bar->isVisible(); }));
+    }
+    // Nothing was asked of a host before the user said yes.
+    for (const HttpServer::Request& r : server.requests) EXPECT_EQ(r.path, "/hold2");
 }
 
 TEST_F(LinkCheckWindow, TheWindowGoesOnWhileItRunsAndCancelStopsIt) {

@@ -134,7 +134,8 @@ const WiredCase kWired[] = {
     WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
     WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
     WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
-    WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
+    WiredCase{"mnSaveAsCss", "save:", {}},
+    WiredCase{"mnCheckLinks", "confirm:Check 3 links on 0 hosts?", {}},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
     // the style sheet editor's context menu
     WiredCase{"Color1", "colour:#ff0000", {}},

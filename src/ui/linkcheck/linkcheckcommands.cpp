@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include "catalogue/document.h"
@@ -16,6 +17,7 @@
 #include "ui/desktop.h"
 #include "ui/linkcheck/chosenlinks.h"
 #include "ui/linkcheck/linklistdialog.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/search/findtexts.h"
 #include "ui/settings/windowsettings.h"
@@ -59,6 +61,7 @@ void LinkCheckCommands::check(int section) {
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;
+    QSet<QString> hosts;
     for (std::size_t s = 0; s < checked_.size(); ++s) {
         if (section >= 0 && s != static_cast<std::size_t>(section)) continue;
         const LinkLines& links = checked_[s].links;
@@ -67,12 +70,19 @@ void LinkCheckCommands::check(int section) {
             if (address.empty()) continue;
             targets_.push_back({s, i});
             urls.push_back(linkUrl(address));
+            if (!urls.back().host().isEmpty()) hosts.insert(urls.back().host().toLower());
         }
     }
     if (urls.empty()) {
         prompter_.message(findText(language_, "CheckNothing"));
         return;
     }
+    // The whole catalogue means a request to every host in it: asked first, No the
+    // default. A section's check is small and asked for on purpose.
+    if (section < 0 &&
+        !prompter_.confirmDefaultNo(msg(Msg::CheckAllQuestion, QString::number(urls.size()),
+                                        QString::number(hosts.size()))))
+        return;
     LinkCheckOptions options;
     if (settings_.file())
         options.timeoutMs =
