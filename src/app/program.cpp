@@ -27,6 +27,7 @@
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/closing.h"
+#include "ui/session/suppliedfiles.h"
 #include "ui/tray/trayicon.h"
 #include "ui/tray/windowhooks.h"
 #include "ui/window/app.h"
@@ -98,6 +99,16 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirel: %s\n", e.what());
         return 1;
+    }
+    // A portable folder that holds only the program gets the files it is supplied with;
+    // an installed one got them from share/mirel/. A folder that cannot take them still
+    // opens, with the built-in texts.
+    if (layout == Layout::Portable) {
+        try {
+            supplyBuiltInFiles(programFolder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "mirel: %s\n", e.what());
+        }
     }
 
     QtPrompter prompter;

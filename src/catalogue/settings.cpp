@@ -155,7 +155,12 @@ int Settings::readColWidth2(int gridWidth, int col1) const {
 void Settings::writeConfig(const ConfigValues& v) const {
     writeString(kMain, "Tex", v.tex);
     writeString(kMain, "Title", v.title);
-    writeString(kMain, "Language", v.language);
+    // The default language, never chosen and with no such file, stays unwritten: the
+    // next start reads the same default, and no setting names a file that is not there.
+    const bool unchosenDefault = v.language == MainSettings{}.language &&
+                                 !profile_.hasKey(kMain, "Language") &&
+                                 !fileExists(resolveInFolder(folderOf(path()), v.language));
+    if (!unchosenDefault) writeString(kMain, "Language", v.language);
     writeInteger(kMain, "Col", v.col);
     writeString(kMain, "File", v.file);
     writeString(kMain, "CSS", v.css);

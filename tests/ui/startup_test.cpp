@@ -98,11 +98,11 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
     const Profile ini(dir / "mirel.ini");
     const std::pair<const char*, std::string> keys[] = {
-        {"Tex", "main.tex"},         {"Title", "My links"},
-        {"Language", "english.lng"}, {"Col", "3"},
-        {"File", defaultPageFile()}, {"CSS", "main.css"},
-        {"Foot", "Made %DATE%"},     {"Target", "_top"},
-        {"ConfirmDel", "0"}};
+        {"Tex", "main.tex"}, {"Title", "My links"},
+        {"Language", "?"},  // the default, and no such file: not stored
+        {"Col", "3"},        {"File", defaultPageFile()},
+        {"CSS", "main.css"}, {"Foot", "Made %DATE%"},
+        {"Target", "_top"},  {"ConfirmDel", "0"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
