@@ -34,6 +34,7 @@ namespace mirel {
     X(ButtonCancel, "Cancel")                                                                    \
     X(ButtonSwitchWithoutSaving, "Switch without saving")                                        \
     X(ButtonCloseWithoutSaving, "Close without saving")                                          \
+    X(AddToSectionOf, "Добавить в раздел: %1")                                                   \
     /* reports */                                                                                \
     X(Done, "Done !")                                                                            \
     X(DonePageImport, "Done\n\rImport file %1")                                                  \

@@ -3,6 +3,7 @@
 // the message, or the program's built-in one when the file has none.
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "lang/messages.h"
 
@@ -18,6 +19,19 @@ QString msg(Msg id);
 QString msg(Msg id, const QString& a1);
 QString msg(Msg id, const QString& a1, const QString& a2);
 QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3);
+
+// A text made by msg() taken apart in the language in use (which message, with what
+// filled in, itself perhaps a message), so that it can be said again in the language
+// chosen next. A text that is no message of the program stays as it is.
+struct SaidText {
+    static SaidText parse(const QString& text);
+    // In the messages' language now.
+    QString render() const;
+
+    int id = -1;  // a Msg, -1 for a plain text
+    QString plain;
+    std::vector<SaidText> args;  // what %1, %2, %3 stand for
+};
 
 // An error's message as the window shows it: the forms the lower layers write ("Cannot
 // open file /x") in the window's language, anything else as it is.

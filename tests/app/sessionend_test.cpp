@@ -39,21 +39,22 @@ bool haveTools() {
 }
 
 // Starts the program, adds a link through the grid's New link dialog (taken into the
-// section, not saved), and leaves the program running as $pid.
+// section, not saved), and leaves the program running as $pid. The folder holds only
+// the program, which supplies its English language file.
 const std::string kStartAndAddALink = R"(
 ./mirel 2>stderr.txt & pid=$!
 win=$(xdotool search --sync --onlyvisible --name '^MIREL$' | head -1)
 xdotool windowfocus --sync "$win"
 xdotool mousemove --window "$win" 500 300 click 1
 xdotool key Insert
-dialog=$(xdotool search --sync --onlyvisible --name '^Адрес$' | head -1)
+dialog=$(xdotool search --sync --onlyvisible --name '^Link$' | head -1)
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type 'http://typed.example/'
 xdotool key Tab
 xdotool type 'Typed'
 xdotool key Return
-while xdotool search --onlyvisible --name '^Адрес$' >/dev/null; do sleep 0.1; done
+while xdotool search --onlyvisible --name '^Link$' >/dev/null; do sleep 0.1; done
 )";
 
 struct SignalCase {

@@ -251,6 +251,7 @@ void TForm1::connectCommands() {
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
     // Captions the window sets itself follow a change of language at once.
     connect(lang, &WindowLanguage::translated, views_.get(), &LinkViews::showHeaders);
+    connect(lang, &WindowLanguage::translated, status, &StatusLine::retranslate);
 
     SearchCommands* search = &find_->search();
     connect(ui_.find.SearchField, &QLineEdit::textChanged, search,
