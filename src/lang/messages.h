@@ -145,6 +145,8 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
+    X(NothingChosen, "No link is chosen: choose the links in the list first.")                  \
+    X(ChosenLink, "%1: %2 (%3)")                                                                 \
     X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")
 // clang-format on
 

@@ -66,14 +66,18 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         const QString moved = server.url(QStringLiteral("/new?a=1&b=2"));
         EXPECT_EQ(rowsOf(list),
                   (std::vector<QStringList>{
-                      {"Links", QString::fromStdString(at("/gone")), "failed", "404", ""},
-                      {"Links", QString::fromStdString(at("/old")), "moved", "301", moved},
-                      {"Links", "page.htm", "not checked", "", ""}}));
+                      {"Links", QString::fromStdString(at("/gone")), "Gone", "failed", "404", ""},
+                      {"Links", QString::fromStdString(at("/old")), "Old", "moved", "301", moved},
+                      {"Links", "page.htm", "Local", "not checked", "", ""}}));
         press(d, "btReplaceAll");
+        // The line above follows: the moved link has its new address.
+        EXPECT_EQ(list.summary(),
+                  QStringLiteral("4 links: 1 failed, 0 moved, 1 not checked (not http or https)."));
         list.choose({0});
         press(d, "btDelete");
-        EXPECT_EQ(rowsOf(list),
-                  (std::vector<QStringList>{{"Links", "page.htm", "not checked", "", ""}}));
+        EXPECT_EQ(
+            rowsOf(list),
+            (std::vector<QStringList>{{"Links", "page.htm", "Local", "not checked", "", ""}}));
         list.choose({0});
         press(d, "btOpen");
         press(d, "btClose");
@@ -83,10 +87,10 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     EXPECT_FALSE(w.find<QAction>("mnCheckLinks")->isEnabled()) << "one check at a time";
     ASSERT_TRUE(waitLong([&] { return seen; }));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(
-        prompter.texts("confirm"),
-        (std::vector<QString>{"Check 4 links on 1 hosts?",
-                              "Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"}));
+    EXPECT_EQ(prompter.texts("confirm"),
+              (std::vector<QString>{"Check 4 links on 1 hosts?",
+                                    "Удалить описание «Links: Gone (" +
+                                        QString::fromStdString(at("/gone")) + ")» ?"}));
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
               (Lines{at("/ok") + "|Fine", at("/new?a=1&amp;b=2") + "|Old|kept", "page.htm|Local"}));
@@ -196,12 +200,54 @@ TEST_F(LinkCheckWindow, DeletingChosenCopiesAsksNamingThemAndNoKeepsThem) {
         press(d, "btClose");
     }};
     w.click("mnFindDuplicates");
-    const QString question =
-        QStringLiteral("Удалить описание «https://a.example\nHTTPS://A.example/» ?");
+    // Each copy by its section and title: the address is the same in all of them.
+    const QString question = QStringLiteral(
+        "Удалить описание «B: Second (https://a.example)\nC: Third (HTTPS://A.example/)» ?");
     EXPECT_EQ(prompter.texts("confirm"), (std::vector<QString>{question, question}));
     EXPECT_EQ(links(0), Lines{"https://a.example/|First"});
     EXPECT_TRUE(links(1).empty());
     EXPECT_TRUE(links(2).empty());
+}
+
+// The lists by keys alone: they open with their first row chosen, Delete deletes it
+// after the usual question, and Delete with nothing chosen says so.
+TEST_F(LinkCheckWindow, TheListsWorkByKeys) {
+    writeFile("main.tex",
+              {"[A]", at("/ok") + "|First", "local.htm|Here", "[B]", at("/ok") + "|Second"});
+    Window& w = startActive();
+    struct Case {
+        const char* control;
+        QString first;  // the first row's address
+    };
+    for (const Case& c : {Case{"mnFindDuplicates", QString::fromStdString(at("/ok"))},
+                          Case{"btCheckLinks", "local.htm"}}) {
+        prompter.clear();
+        prompter.confirms = {true};
+        bool seen = false;
+        prompter.dialogs = {[&](QDialog& d) {
+            seen = true;
+            auto& list = static_cast<LinkListDialog&>(d);
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(waitFor([&] { return d.isActiveWindow(); }));
+            ASSERT_EQ(list.chosenRows(), std::vector<int>{0}) << c.control;
+            EXPECT_EQ(list.row(0)[c.control == std::string("btCheckLinks") ? 1 : 2], c.first);
+            EXPECT_EQ(QApplication::focusWidget(), list.table());
+            const int before = list.rowCount();
+            pressKey(Qt::Key_Delete);
+            EXPECT_EQ(list.rowCount(), before - 1) << c.control;
+            list.choose({});
+            pressKey(Qt::Key_Delete);
+            EXPECT_EQ(list.rowCount(), before - 1);
+            d.hide();
+        }};
+        w.selectSection(0);
+        w.click(c.control);
+        ASSERT_TRUE(waitLong([&] { return seen; }));
+        EXPECT_EQ(prompter.texts("confirm").size(), 1u) << c.control;
+        EXPECT_EQ(prompter.texts("message"),
+                  std::vector<QString>{"No link is chosen: choose the links in the list first."});
+    }
 }
 
 }  // namespace

@@ -26,10 +26,6 @@
 
 namespace mirel {
 
-namespace {
-enum Column { kSection, kAddress, kResult, kStatus, kNewAddress };
-}  // namespace
-
 LinkCheckCommands::LinkCheckCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
                                      Desktop& desktop, WindowSettings& settings,
                                      const FindWidgets& widgets, QCheckBox* confirmDel,
@@ -122,31 +118,18 @@ void LinkCheckCommands::showResults(bool cancelled) {
     LinkListDialog d(prompter_.parentWindow(), "frCheckResults",
                      findText(language_, "CheckCaption"),
                      {findText(language_, "FindSection"), findText(language_, "FindAddress"),
-                      findText(language_, "CheckResult"), findText(language_, "CheckStatus"),
-                      findText(language_, "CheckNewAddress")});
+                      findText(language_, "FindTitle"), findText(language_, "CheckResult"),
+                      findText(language_, "CheckStatus"), findText(language_, "CheckNewAddress")});
     fillDialog(d);
-    QString summary;
-    if (cancelled)
-        summary =
-            findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total());
+    cancelled_ = cancelled;
     if (d.rowCount() == 0) {
-        prompter_.message(cancelled ? summary
-                                    : findText(language_, "CheckAllFine").arg(checker_->done()));
+        prompter_.message(
+            cancelled
+                ? findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total())
+                : findText(language_, "CheckAllFine").arg(checker_->done()));
         return;
     }
-    if (cancelled) summary += QLatin1Char(' ');
-    int failed = 0, moved = 0, unchecked = 0;
-    for (const LinkStatus& r : checker_->results()) {
-        failed += r.kind == LinkStatus::Kind::Failed;
-        moved += r.kind == LinkStatus::Kind::Moved;
-        unchecked += r.kind == LinkStatus::Kind::NotChecked;
-    }
-    summary += findText(language_, "CheckSummary")
-                   .arg(checker_->total())
-                   .arg(failed)
-                   .arg(moved)
-                   .arg(unchecked);
-    d.setSummary(summary);
+    sum(d);
     d.addButton("btOpen", findText(language_, "ButtonOpen"), [this, &d] { openChosen(d); });
     d.addButton("btReplace", findText(language_, "ButtonReplace"),
                 [this, &d] { replace(d, d.chosenRows()); });
@@ -158,6 +141,28 @@ void LinkCheckCommands::showResults(bool cancelled) {
     d.addButton("btDelete", findText(language_, "ButtonDelete"), [this, &d] { remove(d); });
     d.addButton("btClose", findText(language_, "ButtonClose"), [&d] { d.accept(); });
     prompter_.runModal(d);
+}
+
+void LinkCheckCommands::sum(LinkListDialog& d) {
+    QString summary;
+    if (cancelled_)
+        summary =
+            findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total()) +
+            QLatin1Char(' ');
+    // What the list still holds: a moved link given its new address is no longer moved.
+    int failed = 0, moved = 0, unchecked = 0;
+    for (int row = 0; row < d.rowCount(); ++row) {
+        const LinkStatus& r = checker_->results()[d.key(row)];
+        failed += r.kind == LinkStatus::Kind::Failed;
+        moved += r.kind == LinkStatus::Kind::Moved;
+        unchecked += r.kind == LinkStatus::Kind::NotChecked;
+    }
+    summary += findText(language_, "CheckSummary")
+                   .arg(checker_->total())
+                   .arg(failed)
+                   .arg(moved)
+                   .arg(unchecked);
+    d.setSummary(summary);
 }
 
 void LinkCheckCommands::fillDialog(LinkListDialog& d) {
@@ -174,8 +179,8 @@ void LinkCheckCommands::fillDialog(LinkListDialog& d) {
         if (!word) continue;
         const Section& s = checked_[targets_[k].section];
         const LinkFields f = splitLink(s.links[targets_[k].line]);
-        d.addRow({fieldToQ(s.name()), fieldToQ(spaceTrim(f.address)), findText(language_, word),
-                  statusText(r, words), r.newAddress},
+        d.addRow({fieldToQ(s.name()), fieldToQ(spaceTrim(f.address)), fieldToQ(f.title),
+                  findText(language_, word), statusText(r, words), r.newAddress},
                  k);
     }
 }
@@ -207,6 +212,7 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
             if (done[i]) gone.push_back(moved[i]);
         d.removeRows(gone);
         views_.LoadRazdel(-1);
+        sum(d);
         sayChanged(changes.size(), gone.size());
     });
 }
@@ -216,6 +222,7 @@ void LinkCheckCommands::remove(LinkListDialog& d) {
         const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
             return LinkRef::of(checked_, targets_[d.key(row)]);
         });
+        if (r.deleted > 0) sum(d);
         sayChanged(r.asked, r.deleted);
     });
 }

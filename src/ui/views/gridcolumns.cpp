@@ -29,7 +29,35 @@ private:
     QTableView* grid_;
 };
 
+class ColumnShares : public QObject {
+public:
+    ColumnShares(QTableView* list, std::vector<double> shares)
+        : QObject(list), list_(list), shares_(std::move(shares)) {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) {
+            const int width = list_->viewport()->width();
+            for (std::size_t c = 0; c < shares_.size(); ++c)
+                list_->setColumnWidth(static_cast<int>(c),
+                                      std::max(kNarrowest, static_cast<int>(width * shares_[c])));
+        }
+        return false;
+    }
+
+private:
+    QTableView* list_;
+    std::vector<double> shares_;
+};
+
 }  // namespace
+
+void keepColumnShares(QTableView* list, std::vector<double> shares) {
+    new ColumnShares(list, std::move(shares));
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+}
 
 void keepDescriptionRoom(QTableView* grid) { new DescriptionRoom(grid); }
 
