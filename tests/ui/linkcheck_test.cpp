@@ -147,6 +147,9 @@ TEST_F(LinkCheckWindow, TheWindowGoesOnWhileItRunsAndCancelStopsIt) {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->text(), QStringLiteral("Checking links: 0 of 3"));
+    // Room for the text when the check is done, in the window's language.
+    EXPECT_GT(bar->minimumWidth(),
+              bar->fontMetrics().horizontalAdvance(QStringLiteral("Checking links: 3 of 3")));
     // Meanwhile the user searches and picks another section.
     w.find<QLineEdit>("SearchField")->setText(QStringLiteral("three"));
     ASSERT_TRUE(waitLong([&] { return w.find<QLabel>("SearchCount")->text() == "1 found"; }));

@@ -78,6 +78,8 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
     const int r = rows.append();
     rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
     views_.SaveRazdel();
+    // The new link is what the user looks at next, however long the section.
+    rows.select(r);
     views_.SaveMain();
     emit said(msg(Msg::LinkAdded, dialog.adr()->text(),
                   QStringLiteral("«") + views_.sectionText(chosen) + QStringLiteral("»")));

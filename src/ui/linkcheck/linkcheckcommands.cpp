@@ -86,7 +86,15 @@ void LinkCheckCommands::check(int section) {
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);
-    w_.CheckProgress->setFormat(findText(language_, "CheckProgress"));
+    const QString format = findText(language_, "CheckProgress");
+    w_.CheckProgress->setFormat(format);
+    // As wide as its text at the end of the check, in the window's language.
+    const QString widest = QString(format)
+                               .replace(QLatin1String("%v"), QString::number(urls.size()))
+                               .replace(QLatin1String("%m"), QString::number(urls.size()));
+    const int needed = w_.CheckProgress->fontMetrics().horizontalAdvance(widest) + 40;
+    w_.CheckProgress->setMinimumWidth(needed);
+    w_.CheckProgress->setMaximumWidth(std::max(needed, 260));
     w_.CheckProgress->setRange(0, static_cast<int>(urls.size()));
     w_.CheckProgress->setValue(0);
     w_.CheckProgress->show();
@@ -213,6 +221,7 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
         d.removeRows(gone);
         views_.LoadRazdel(-1);
         sum(d);
+        if (!gone.empty()) emit said(msg(Msg::AddressesReplaced, QString::number(gone.size())));
         sayChanged(changes.size(), gone.size());
     });
 }
@@ -222,7 +231,10 @@ void LinkCheckCommands::remove(LinkListDialog& d) {
         const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
             return LinkRef::of(checked_, targets_[d.key(row)]);
         });
-        if (r.deleted > 0) sum(d);
+        if (r.deleted > 0) {
+            sum(d);
+            emit said(msg(Msg::LinksDeletedCount, QString::number(r.deleted)));
+        }
         sayChanged(r.asked, r.deleted);
     });
 }

@@ -34,6 +34,10 @@ public:
 
     bool running() const;
 
+signals:
+    // What a change from the list did, for the status bar and the undo step's name.
+    void said(const QString& text);
+
 public slots:
     // File menu: every section.
     void mnCheckLinksClick();

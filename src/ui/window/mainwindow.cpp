@@ -311,6 +311,11 @@ void TForm1::connectCommands() {
         },
         this);
     connect(drops, &LinkDrops::said, history, &UndoHistory::record);
+    // What the link check's and the duplicates' lists change is a step of its own.
+    connect(check, &LinkCheckCommands::said, history, &UndoHistory::record);
+    connect(check, &LinkCheckCommands::said, status_, &StatusLine::say);
+    connect(&find_->duplicates(), &DuplicateCommands::said, history, &UndoHistory::record);
+    connect(&find_->duplicates(), &DuplicateCommands::said, status_, &StatusLine::say);
     connect(drops, &LinkDrops::said, status_, &StatusLine::say);
     connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
             &CatalogueSwitch::texExit);
