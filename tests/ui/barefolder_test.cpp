@@ -89,7 +89,7 @@ TEST_F(BareFolder, LooksAsAFullFolderDoes) {
     const Seen full = run();
 
     EXPECT_EQ(bare.page, full.page);
-    EXPECT_EQ(bare.page, QStringLiteral("Link"));
+    EXPECT_EQ(bare.page, QStringLiteral("&Link"));
     EXPECT_EQ(bare.languages, full.languages);
     for (const auto& [where, text] : full.captions) {
         auto it = bare.captions.find(where);

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/stores/profile.h"
@@ -291,6 +293,48 @@ TEST_P(OneLanguage, NoMenuOffersAnAccessKeyTwice) {
             EXPECT_TRUE(keys.insert(key).second)
                 << GetParam() << ": " << name.toStdString() << " has &"
                 << QString(key).toStdString() << " twice (" << text.toStdString() << ")";
+        }
+    }
+}
+
+// Every page tab and every field label of the window has an access key, and on each
+// page Alt and a letter picks one thing: a menu of the bar, a tab or a field.
+TEST_P(OneLanguage, EveryTabAndFieldLabelHasAnAccessKeyOfItsOwn) {
+    supplyBoth();
+    writeFile("mirel.ini", {"[Main]", std::string("Language=") + GetParam()});
+    Window& w = start();
+    choose(w, QString::fromLatin1(GetParam()));
+    auto keyOf = [](const QString& text) -> std::optional<QChar> {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i;
+        }
+        return std::nullopt;
+    };
+    std::map<QChar, QString> shared;  // on every page: the menu bar and the tabs
+    auto add = [&](std::map<QChar, QString>& keys, const QString& text) {
+        const std::optional<QChar> k = keyOf(text);
+        ASSERT_TRUE(k) << GetParam() << ": \"" << text.toStdString() << "\" has no access key";
+        const auto [it, fresh] = keys.emplace(*k, text);
+        EXPECT_TRUE(fresh) << GetParam() << ": &" << QString(*k).toStdString() << " in \""
+                           << text.toStdString() << "\" and \"" << it->second.toStdString() << "\"";
+    };
+    for (QAction* a : form->menuBar()->actions()) add(shared, a->text());
+    for (int i = 0; i < w.page->count(); ++i) add(shared, w.page->tabText(i));
+    for (int i = 0; i < w.page->count(); ++i) {
+        std::map<QChar, QString> keys = shared;
+        int labels = 0;
+        for (QLabel* l : w.page->widget(i)->findChildren<QLabel*>()) {
+            if (!l->buddy()) continue;
+            add(keys, l->text());
+            ++labels;
+        }
+        for (QAbstractButton* b : w.page->widget(i)->findChildren<QAbstractButton*>()) {
+            if (keyOf(b->text())) add(keys, b->text());
+        }
+        if (w.page->widget(i)->objectName() == QLatin1String("TabSheet1")) {
+            EXPECT_GE(labels, 8) << "the Config page's fields";
         }
     }
 }

@@ -367,7 +367,8 @@ void TForm1::bindKeys() {
     // The search's keys come first: Enter in its field or list is no Start.
     std::vector<KeyBinding> searchKeys = find_->search().keys();
     table.insert(table.begin(), searchKeys.begin(), searchKeys.end());
-    for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
+    for (KeyBinding& k : focusExitKeys(ui_.grid)) table.push_back(std::move(k));
+    for (KeyBinding& k : pageSwitchKeys(ui_.page)) table.push_back(std::move(k));
     for (KeyBinding& k : paneCycleKeys(
              {ui_.page, ui_.tbLink, ui_.main, ui_.pg1, ui_.tbGrid, ui_.grid, ui_.tbText, ui_.text}))
         table.push_back(std::move(k));
