@@ -81,6 +81,9 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
                const std::string& executable, Layout layout, bool fromClipboard) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
+    // Docks and task switchers find the launcher by it: the desktop entry's id (its
+    // StartupWMClass is the application's name, which X11 gets as the window class).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.mirel"));
     QDBusConnection bus = QDBusConnection::sessionBus();
 
     // Two programs on one catalogue would overwrite each other's edits at their close.
