@@ -85,6 +85,7 @@ namespace mirel {
     X(LinkMovedUp, "Link %1 moved up")                                                           \
     X(LinkMovedDown, "Link %1 moved down")                                                       \
     X(LinksDeleted, "Links deleted: %1")                                                         \
+    X(NotInCatalogue, "Not in Tabrook: %1")                                                      \
     X(LinksDeletedCount, "%1 links deleted")                                                     \
     X(AddressesReplaced, "%1 links given their new address")                                     \
     X(SectionTakenBack, "Links of %1 taken from the grid")                                       \

@@ -4,12 +4,14 @@
 #include <QListWidget>
 #include <filesystem>
 
+#include <QLabel>
 #include "platform/error.h"
 #include "support/outsidecases.h"
 #include "ui/browser/browsercommands.h"
 #include "ui/browser/browserhooks.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
+
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -246,9 +248,15 @@ TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndStillWritesPageAndCatalogu
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(exists(page));
     EXPECT_EQ(savedCatalogue()[1], "http://a/|A") << "the catalogue was written";
-    // Shown again, the window read its files anew.
+    // Shown again, the window read its files anew, and says why nothing went.
     EXPECT_EQ(w.zag->text(), "");
     EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(),
+              QStringLiteral("Not in Tabrook: http://missing/"));
+    // One that is there but kept is no missing one.
+    prompter.confirms = {false};
+    form->browser().DelLink("http://a/");
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), QStringLiteral("Links deleted: 0"));
 }
 
 // The caller hears of the failure; the confirmed deletion is kept and the window,

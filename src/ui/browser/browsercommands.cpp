@@ -91,7 +91,9 @@ int BrowserCommands::DelLink(const std::string& address) {
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     // Each link of the address goes only when the user agrees, section by section.
+    int found = 0;
     const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
+        ++found;
         return prompter_.confirmDefaultNo(
             msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name())));
     }));
@@ -122,7 +124,9 @@ int BrowserCommands::DelLink(const std::string& address) {
         throw;
     }
     if (shown) window_.show();
-    emit said(msg(Msg::LinksDeleted, QString::number(deleted)));
+    // A request for a link the catalogue does not hold is answered all the same.
+    emit said(found == 0 ? msg(Msg::NotInCatalogue, fieldToQ(address))
+                         : msg(Msg::LinksDeleted, QString::number(deleted)));
     return deleted;
 }
 
