@@ -87,7 +87,9 @@ namespace mirel {
     X(LinksDeleted, "Links deleted: %1")                                                         \
     X(NotInCatalogue, "Not in Tabrook: %1")                                                      \
     X(LinksDeletedCount, "%1 links deleted")                                                     \
+    X(OneLinkDeleted, "1 link deleted")                                                          \
     X(AddressesReplaced, "%1 links given their new address")                                     \
+    X(OneAddressReplaced, "1 link given its new address")                                        \
     X(SectionTakenBack, "Links of %1 taken from the grid")                                       \
     X(SectionShownAgain, "Section %1 shown again")                                               \
     X(PageWritten, "Page written: %1")                                                           \

@@ -144,7 +144,7 @@ TEST_F(Selection, AListsDeleteIsAStepNamedLikeTheOthers) {
     EXPECT_EQ(links(1), (Lines{"y.htm|3"}));
     w.click("mnUndo");
     EXPECT_EQ(links(1), (Lines{"x.htm|2", "y.htm|3"}));
-    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), QStringLiteral("Undone: 1 links deleted"));
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), QStringLiteral("Undone: 1 link deleted"));
 }
 
 TEST(InputBox, IsWideEnoughForItsCaption) {

@@ -34,6 +34,11 @@ QString namesOf(const std::vector<LinkRef>& refs) {
 
 }  // namespace
 
+QString linksDeletedText(std::size_t deleted) {
+    return deleted == 1 ? msg(Msg::OneLinkDeleted)
+                        : msg(Msg::LinksDeletedCount, QString::number(deleted));
+}
+
 ChosenRemoval removeChosenLinks(LinkListDialog& list, LinkViews& views, Prompter& prompter,
                                 const QCheckBox* confirmDel,
                                 const std::function<LinkRef(int row)>& refOf) {

@@ -70,7 +70,7 @@ void DuplicateCommands::remove(LinkListDialog& d) {
         const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
             return LinkRef::of(found_, copies_[d.key(row)]);
         });
-        if (r.deleted > 0) emit said(msg(Msg::LinksDeletedCount, QString::number(r.deleted)));
+        if (r.deleted > 0) emit said(linksDeletedText(r.deleted));
         if (r.deleted < r.asked)
             prompter_.message(findText(language_, "ChangedMeanwhile")
                                   .arg(static_cast<qulonglong>(r.asked - r.deleted)));

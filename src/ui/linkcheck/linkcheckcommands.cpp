@@ -221,7 +221,9 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
         d.removeRows(gone);
         views_.LoadRazdel(-1);
         sum(d);
-        if (!gone.empty()) emit said(msg(Msg::AddressesReplaced, QString::number(gone.size())));
+        if (!gone.empty())
+            emit said(gone.size() == 1 ? msg(Msg::OneAddressReplaced)
+                                       : msg(Msg::AddressesReplaced, QString::number(gone.size())));
         sayChanged(changes.size(), gone.size());
     });
 }
@@ -233,7 +235,7 @@ void LinkCheckCommands::remove(LinkListDialog& d) {
         });
         if (r.deleted > 0) {
             sum(d);
-            emit said(msg(Msg::LinksDeletedCount, QString::number(r.deleted)));
+            emit said(linksDeletedText(r.deleted));
         }
         sayChanged(r.asked, r.deleted);
     });

@@ -100,6 +100,9 @@ void LinkListDialog::showEvent(QShowEvent* event) {
     const int most = std::max(120, table_->viewport()->width() / 3);
     for (int c = 0; c + 1 < table_->horizontalHeader()->count(); ++c)
         if (table_->columnWidth(c) > most) table_->setColumnWidth(c, most);
+    // The last column takes the rest again, now that the others have their widths.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
     // The keys work on the list from the start: its first row chosen, Delete deletes.
     if (rowCount() > 0 && chosenRows().empty()) choose({0});
     table_->setFocus(Qt::OtherFocusReason);
@@ -151,6 +154,9 @@ void LinkListDialog::choose(const std::vector<int>& rows) {
 void LinkListDialog::removeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) model_->remove(*it);
+    // The keys go on from where the rows were: the row now in their place is chosen.
+    if (!rows.empty() && rowCount() > 0 && chosenRows().empty())
+        choose({std::min(rows.front(), rowCount() - 1)});
 }
 
 void LinkListDialog::setCell(int r, int column, const QString& text) {
