@@ -86,8 +86,9 @@ void SortCommands::sortByColumn(int column) {
         lastColumn_ = column;
         lastAscending_ = ascending;
         lastLines_ = cat.at(at).links;
+        // The arrow the header draws: Qt's desktop styles point down for ascending.
         const QString by = views_.grid()->model()->headerData(column, Qt::Horizontal).toString() +
-                           (ascending ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
+                           (ascending ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2"));
         emit said(msg(Msg::LinksSorted,
                       QStringLiteral("«") + views_.sectionText(sel) + QStringLiteral("»"), by));
     });
