@@ -123,6 +123,25 @@ TEST_F(Translation, TheChosenLanguageIsKeptForTheNextStart) {
     EXPECT_EQ(gridCaption(1), QStringLiteral("Название"));
 }
 
+// The arrow keys in the Language box go on from the language in use, whatever the order
+// the folder lists the files in.
+TEST_F(Translation, TheArrowKeysInTheLanguageBoxGoOnFromTheLanguageInUse) {
+    supply("english.lng");
+    supply("russian.lng");
+    for (const char* start : {"english.lng", "russian.lng"}) {
+        writeFile("mirel.ini", {"[Main]", std::string("Language=") + start});
+        Window& w = startActive();
+        ASSERT_EQ(w.Lang->itemText(w.Lang->currentIndex()), QString::fromLatin1(start));
+        const QString before = tab("tbLink");
+        focus(w.Lang);
+        pressKey(w.Lang->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_NE(w.Lang->currentText(), QString::fromLatin1(start)) << start;
+        EXPECT_NE(tab("tbLink"), before) << start << ": the other language is in use";
+        EXPECT_TRUE(w.close());
+        form.reset();
+    }
+}
+
 TEST_F(Translation, ChoosingTheLanguageInUseTranslatesAgain) {
     supply("russian.lng");
     writeFile("mirel.ini", {"[Main]", "Language=russian.lng"});
