@@ -148,6 +148,19 @@ inline void recordExitOfActivated(const std::string& serviceFile, const std::str
 
 // The exit status recordExitOfActivated wrote, waiting for the program to end;
 // "still running" when it does not end within `limit`.
+// A private session bus's configuration whose activation files are in `serviceDir`
+// (a bus started on it with dbus-run-session --config-file), anyone allowed anything.
+inline std::string sessionBusConfig(const std::string& serviceDir) {
+    return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+           "<servicedir>" +
+           serviceDir +
+           "</servicedir>\n"
+           "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+           "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+}
+
 inline std::string exitOfActivated(const std::string& statusFile,
                                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     const auto end = std::chrono::steady_clock::now() + limit;
