@@ -97,6 +97,7 @@ MainSettings Settings::readMain() const {
     m.target = readString(kMain, "Target", "");
     m.savePath = readString(kMain, "SavePath", m.savePath);
     m.confirmDel = readBool(kMain, "ConfirmDel", true);
+    m.pageSearch = readBool(kMain, "PageSearch", false);
     return m;
 }
 
@@ -162,6 +163,8 @@ void Settings::writeConfig(const ConfigValues& v) const {
     writeString(kMain, "Foot", v.foot);
     writeString(kMain, "Target", v.target);
     writeBool(kMain, "ConfirmDel", v.confirmDel);
+    if (v.pageSearch || profile_.hasKey(kMain, "PageSearch"))
+        writeBool(kMain, "PageSearch", v.pageSearch);
 }
 
 void Settings::writeColWidths(int col1, int col2) const {

@@ -94,6 +94,7 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnUndo.Caption",
         "Form1.MainMenu1.mnRedo.Caption",
         "Form1.MainMenu1.mnSortLinks.Caption",
+        "Form1.PageSearch.Caption",
     };
     return paths;
 }

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "page/anchor.h"
+#include "page/pagesearch_script.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/chunkwriter.h"
@@ -269,29 +270,23 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
 }
 
 const std::vector<std::string>& pageSearchLines() {
-    static const std::vector<std::string> lines = {
-        "<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
-        "oninput=\"mirelFilter(this.value)\"></div>",
-        "<script>",
-        "function mirelFilter(q) {",
-        "  q = q.toLowerCase();",
-        "  var cells = document.querySelectorAll('table.table td');",
-        "  for (var i = 0; i < cells.length; i++) {",
-        "    var links = cells[i].getElementsByTagName('a'), shown = 0;",
-        "    for (var j = 0; j < links.length; j++) {",
-        "      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
-        "+",
-        "          (a.getAttribute('title') || '')).toLowerCase().indexOf(q) >= 0;",
-        "      a.style.display = on ? '' : 'none';",
-        "      var br = a.nextSibling;",
-        "      if (br && br.nodeName == 'BR') br.style.display = on ? '' : 'none';",
-        "      if (on) shown++;",
-        "    }",
-        "    cells[i].style.display = q && !shown ? 'none' : '';",
-        "  }",
-        "}",
-        "</script>",
-    };
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> l = {
+            "<div class=\"search\"><input type=\"search\" class=\"search\" "
+            "placeholder=\"&#128269;\"></div>",
+            // The link the arrow keys chose, seen in any style sheet.
+            "<style>a.mirel-chosen {outline: 2px solid; outline-offset: 2px}</style>",
+            "<script>",
+        };
+        std::string_view script = templates::kPageSearchScript;
+        while (!script.empty()) {
+            const std::size_t end = script.find('\n');
+            l.emplace_back(script.substr(0, end));
+            script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        }
+        l.emplace_back("</script>");
+        return l;
+    }();
     return lines;
 }
 

@@ -44,7 +44,8 @@ PageInput pageInputFor(const CatalogueDocument& doc);
 
 // The lines of the page's search field: a field, and a small script that hides the
 // links whose text, address and description do not hold what is typed (without
-// regard to case) and the section cells left without a link. ASCII only.
+// regard to case) and the section cells left without a link, and lets the keyboard
+// drive it (typing anywhere, "/", the arrow keys, Enter, Esc). ASCII only.
 const std::vector<std::string>& pageSearchLines();
 
 // Stored text goes into the page unchanged, so markup typed on purpose stays markup,

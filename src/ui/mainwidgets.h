@@ -31,6 +31,7 @@ struct ConfigFields {
     QSpinBox* col = nullptr;
     QComboBox *target = nullptr, *combocss = nullptr, *Lang = nullptr, *tex = nullptr;
     QCheckBox* ConfirmDel = nullptr;
+    QCheckBox* PageSearch = nullptr;  // the page's search field
 };
 
 struct MainWidgets {

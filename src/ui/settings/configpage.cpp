@@ -20,6 +20,7 @@ void ConfigPage::show(const MainSettings& m) {
     setComboText(f_.combocss, storedPathToQ(m.css));
     setComboText(f_.target, toQ(m.target));
     f_.ConfirmDel->setChecked(m.confirmDel);
+    f_.PageSearch->setChecked(m.pageSearch);
 }
 
 ConfigValues ConfigPage::values() const {
@@ -36,6 +37,7 @@ ConfigValues ConfigPage::values() const {
     v.foot = fromQ(f_.foot->text());
     v.target = fromQ(f_.target->currentText());
     v.confirmDel = f_.ConfirmDel->isChecked();
+    v.pageSearch = f_.PageSearch->isChecked();
     return v;
 }
 
@@ -44,6 +46,7 @@ void ConfigPage::fillPageInput(PageInput& in) const {
     in.foot = fromQ(f_.foot->text());
     in.target = fromQ(f_.target->currentText());
     in.col = f_.col->value();
+    in.search = f_.PageSearch->isChecked();
 }
 
 std::string ConfigPage::pagePath() const { return qToPath(f_.name->text()); }
