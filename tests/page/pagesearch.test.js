@@ -248,3 +248,54 @@ test("Enter opens the first link shown or the one chosen", async (t) => {
     await browser.send("Target.closeTarget", { targetId: tab.targetId });
   }
 });
+
+test("on a large page each key filters the top at once and the rest after it", async (t) => {
+  // 3,000 links: more than one key changes at once, so the rest of the page follows
+  // in later frames, and keys typed meanwhile start again from the top.
+  const words = ["north", "west", "river", "news", "maps", "wind", "tea", "art"];
+  const lines = [];
+  const links = [];
+  for (let i = 0; i < 3000; i++) {
+    if (i % 50 === 0) lines.push(`[Section ${i / 50}]`);
+    const title = `${words[i % 8]} ${words[(i * 3 + 1) % 8]} ${i}`;
+    const address = `https://${words[(i * 5 + 2) % 8]}${i}.example/`;
+    lines.push(`${address}|${title}`);
+    links.push({ title, hay: `${title} ${address} `.toLowerCase(), section: Math.floor(i / 50) });
+  }
+  const page = writePage(lines, ["PageSearch=1", "Col=3"]);
+  const browser = new Browser();
+  t.after(() => browser.close());
+  const tab = await browser.open(pathToFileURL(page).href);
+  const settled = () =>
+    tab.evaluate(`new Promise((done) => {
+      const field = document.querySelector("input.search");
+      if (field.getAttribute("data-filtering") !== "1") return done();
+      new MutationObserver((_, o) => {
+        if (field.getAttribute("data-filtering") === "1") return;
+        o.disconnect();
+        done();
+      }).observe(field, { attributes: true });
+    })`);
+  const expected = (q) => {
+    const on = links.filter((l) => l.hay.includes(q));
+    const sections = [...new Set(on.map((l) => l.section))];
+    return sections.map((s) => [`Section ${s}`, ...on.filter((l) => l.section === s).map((l) => l.title)]);
+  };
+  const cases = [
+    // Keys sent one after the other, each handled before the next but without waiting
+    // for the page to finish; then the text and what the page shows once it has.
+    { keys: "ri", field: "ri" },
+    { keys: "\b\bwe", field: "we" },
+    { keys: "s", field: "wes" },
+    { keys: "\b\b\bnews 1", field: "news 1" },
+    { keys: "\b\b\b\b\b\b", field: "" },
+  ];
+  for (const c of cases) {
+    for (const ch of c.keys) await typed(tab, () => tab.key(ch === "\b" ? "Backspace" : ch));
+    await settled();
+    const s = await shown(tab);
+    assert.equal(s.field, c.field);
+    assert.deepEqual(s.cells, expected(c.field), `after "${c.keys}"`);
+    assert.ok(s.brsFollow);
+  }
+});
