@@ -99,7 +99,21 @@ namespace mirel {
     X(ExportedTo, "Exported to %1")                                                              \
     X(SectionExported, "Section %1 exported to %2")                                              \
     X(PageImported, "Page read back into %1")                                                    \
-    X(StartPageSet, "Start page set: %1")                                                        \
+    X(StartPageSet, "Start page set for %1 (the page %2): each shows it at its next start")     \
+    X(StartPageSetNowhere, "Start page set for no browser profile (the page %1)")                \
+    X(StartPageNotSet, "The start page was not set for:\n\n%1")                                  \
+    X(StartPageBrowserRunning,                                                                   \
+      "%1: %2 is running and writes its settings back when it ends. Close it, then choose "     \
+      "Set as start page again.")                                                                \
+    X(StartPageRuled,                                                                            \
+      "%1: a rule of the system decides the start page (%2), so a change would not hold.")      \
+    X(StartPageCaption, "Set as start page")                                                     \
+    X(StartPageProfiles,                                                                         \
+      "The browser profiles whose start page becomes the page (Firefox takes it at its next "   \
+      "start; Chromium and Google Chrome must be closed):")                                      \
+    X(NoStartPageProfile,                                                                        \
+      "No browser profile was found in your home folder. Choose a profile folder (it holds "    \
+      "prefs.js or Preferences):")                                                               \
     X(NothingChanged, "Nothing changed")                                                         \
     X(CatalogueChanged, "Catalogue changed")                                                     \
     X(LinksEdited, "Links of %1 edited")                                                         \

@@ -116,9 +116,6 @@ Check opened(const char* part) {
             << t.desktop.opened[0].toString().toStdString();
     };
 }
-const Check startPageSet = [](Wiring& t) {
-    EXPECT_NE(t.registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), "");
-};
 const Check unchanged = [](Wiring& t) {
     EXPECT_EQ(t.entries(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.links(0), (std::vector<std::string>{"a|1", "b|2"}));
@@ -169,7 +166,7 @@ const WiredCase kWired[] = {
     // style rules, the Color tool and the start page
     WiredCase{"btAddStyle", "dialog:frEditStyle", {}},
     WiredCase{"mnAddStyle", "dialog:frEditStyle", {}}, WiredCase{"btStyle", "dialog:frStyle", {}},
-    WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "", startPageSet},
+    WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "dialog:frStartPage", {}},
     // the Edit menu: nothing to undo or redo yet
     WiredCase{"mnUndo", "", unchanged}, WiredCase{"mnRedo", "", unchanged},
     WiredCase{"mnSortLinks", "", sortSaid, 0},

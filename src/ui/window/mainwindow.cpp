@@ -123,7 +123,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
-                                                   std::move(writeHostManifests));
+                                                   std::move(writeHostManifests), this);
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));

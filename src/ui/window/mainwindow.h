@@ -69,6 +69,7 @@ public:
 
     // For the application's wiring of the tray and the automation server.
     BrowserCommands& browser() { return *browser_; }
+    BrowserHooks& browserHooks() { return *browserHooks_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
     // The close steps, for the end of the session.
