@@ -110,9 +110,11 @@
   });
   field.addEventListener("focus", index);
   // The links are indexed while the browser has nothing else to do.
-  window.addEventListener("load", function () {
+  function later() {
     (window.requestIdleCallback || setTimeout)(index);
-  });
+  }
+  if (document.readyState == "complete") later();
+  else window.addEventListener("load", later);
 
   document.addEventListener("keydown", function (e) {
     if (e.defaultPrevented || e.metaKey || e.ctrlKey != e.altKey) return;
