@@ -68,3 +68,36 @@ TEST(Anchor, FieldCopyWritesExactlyItsBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The address goes out unquoted: whatever the catalogue holds cannot end the
+// attribute, and every ordinary address is written as it stands.
+TEST(Anchor, AnAddressCanNeverEndItsAttribute) {
+    const struct {
+        std::string line, anchor;
+    } cases[] = {
+        {"https://a.example/p?x=1&y=2#top|T", "<a  href=https://a.example/p?x=1&y=2#top>T</a><br>"},
+        {"http://x/a\"b'c=d<e`f|T", "<a  href=http://x/a\"b'c=d<e`f>T</a><br>"},
+        {"http://\xcd\xee\xe2.example/&#233;|T",
+         "<a  href=http://\xcd\xee\xe2.example/&#233;>T</a><br>"},
+        {"http://a/ autofocus onfocus=alert(1)|x",
+         "<a  href=http://a/%20autofocus%20onfocus=alert(1)>x</a><br>"},
+        {"http://b/><script>alert(2)</script>|t",
+         "<a  href=http://b/%3E<script%3Ealert(2)</script%3E>t</a><br>"},
+        {"\thttp://c/\x0c\nx\r|t", "<a  href=%09http://c/%0C%0Ax%0D>t</a><br>"},
+        {"\"x\"/onclick=alert(1)|t", "<a  href=%22x\"/onclick=alert(1)>t</a><br>"},
+        {"'x'/onclick=alert(1)|t", "<a  href=%27x'/onclick=alert(1)>t</a><br>"},
+        // The address shown as the link text stays as it is.
+        {"http://d/ x", "<a  href=http://d/%20x>http://d/ x</a><br>"},
+        {"", "<a  href=></a><br>"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "#";
+        StringOut o{out};
+        appendAnchor(o, "", c.line);
+        EXPECT_EQ(out, "#" + c.anchor) << testing::PrintToString(c.line);
+    }
+}
+
+}  // namespace
