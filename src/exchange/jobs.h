@@ -28,7 +28,11 @@ public:
     // can and then throws the list of those it could not.
     // The exports and the page import refuse a target that is one of the user's own
     // files (page/targetguard.h).
-    void importFavorites(const std::optional<std::string>& dir);
+    //
+    // The imports of Favorites, bookmark files and browser profiles leave out the
+    // links whose address would run code in the page (scriptlinks.h): they import the
+    // rest, then throw the list of those left out, unless `keepScripts`.
+    void importFavorites(const std::optional<std::string>& dir, bool keepScripts = false);
     void exportFavorites(const std::optional<std::string>& dir);
     void importText(const std::string& file);
     // Also stores the file's folder as [Main] SavePath, as the window's export does
@@ -44,11 +48,11 @@ public:
                  const std::string& description, const std::string& section);
     // Deletes every line whose address equals `address` with ASCII letters folded.
     void delLink(const std::string& address);
-    void importBookmarks(const std::string& file);
+    void importBookmarks(const std::string& file, bool keepScripts = false);
     void exportBookmarks(const std::string& file);
     // A browser profile folder (Firefox, Chromium, Google Chrome); none given: the one
     // profile the user has, and an error listing them when there are several.
-    void importBrowser(const std::optional<std::string>& profileFolder);
+    void importBrowser(const std::optional<std::string>& profileFolder, bool keepScripts = false);
 
     const CatalogueDocument& document() const { return doc_; }
 

@@ -43,4 +43,13 @@ DoorAddress throughDoor(Door, std::u16string_view address, const CodePage& cp) {
     return verdict(storedFromOutsideAddress(address, cp));
 }
 
+std::string addressStart(std::string_view stored) {
+    constexpr std::size_t kShown = 60;
+    if (stored.size() <= kShown) return std::string(stored);
+    std::size_t cut = kShown;
+    // Not inside a character of a multi-byte code page.
+    while (cut > 0 && (static_cast<unsigned char>(stored[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(stored.substr(0, cut)) + "...";
+}
+
 }  // namespace mirel

@@ -39,4 +39,7 @@ DoorAddress throughDoor(Door door, std::string_view stored);
 DoorAddress throughDoor(Door door, std::u16string_view address,
                         const CodePage& cp = CodePage::active());
 
+// The start of an address for a message: a data: address can be a whole document.
+std::string addressStart(std::string_view stored);
+
 }  // namespace mirel

@@ -40,6 +40,9 @@ std::string utf8FromStored(std::string_view bytes, TextUnit unit,
 std::string storablePath(std::string_view path, std::string_view store,
                          const CodePage& cp = CodePage::active());
 
+// UTF-8 as UTF-16; an ill-formed sequence reads as U+FFFD.
+std::u16string utf16FromUtf8(std::string_view utf8);
+
 // Whether the bytes are well-formed UTF-8 (a store that is UTF-8 can hold them).
 bool isUtf8(std::string_view bytes);
 

@@ -7,7 +7,7 @@
 
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/commands/pagecommands.h"
@@ -130,10 +130,16 @@ void BrowserCommands::FromClipClick() {
     guarded(prompter_, [this] {
         const QString text = desktop_.clipboardText();
         if (text.isEmpty() || !text.contains(QLatin1String("://"))) return;
-        // Whatever put it there, the address goes into the dialog fit for the page.
-        const std::u16string address(reinterpret_cast<const char16_t*>(text.utf16()),
-                                     static_cast<std::size_t>(text.size()));
-        addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
+        // Whatever put it there, the address goes into the dialog fit for the page, and
+        // none that would run code there.
+        const DoorAddress address = throughDoor(
+            Door::Clipboard, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())));
+        if (address.runsCode) {
+            prompter_.message(msg(Msg::AddressRunsCode, fieldToQ(addressStart(address.stored))));
+            return;
+        }
+        addLink(fieldToQ(address.stored), QString(), QString());
     });
 }
 

@@ -8,6 +8,7 @@
 #include "exchange/bookmarks.h"
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
+#include "exchange/scriptlinks.h"
 #include "exchange/textexchange.h"
 #include "page/targetguard.h"
 #include "platform/codepage/codepage.h"
@@ -16,6 +17,7 @@
 #include "platform/folder/progfolder.h"
 #include "platform/stores/registry.h"
 #include "ui/commandguard.h"
+#include "ui/commands/scriptlinksquestion.h"
 #include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
@@ -87,15 +89,17 @@ void ExchangeCommands::ImportClick() {
         if (!path) return;
         bool imported;
         const std::size_t before = linkCount();
+        ScriptLinks scripts;
         {
             const auto view = prompter_.progress(msg(Msg::ImportingFavorites));
-            imported = ImportFolder(*path, views_.document(), progressTo(*view));
+            imported = ImportFolder(*path, views_.document(), progressTo(*view), &scripts);
         }
         if (!imported) {
             prompter_.message(msg(Msg::ImportCancelled));
             emit said(msg(Msg::ImportCancelled));
             return;
         }
+        askForScriptLinks(prompter_, scripts, "the Favorites folder " + *path, views_.document());
         storeImported(before);
         prompter_.message(msg(Msg::Done));
     });
@@ -199,7 +203,9 @@ void ExchangeCommands::ImportBookmarksClick() {
         if (chosen.isEmpty()) return;
         dialogs.openFolder = QFileInfo(chosen).absolutePath();
         const std::size_t before = linkCount();
-        importBookmarks(qToPath(chosen), views_.document());
+        ScriptLinks scripts;
+        importBookmarks(qToPath(chosen), views_.document(), {}, &scripts);
+        askForScriptLinks(prompter_, scripts, qToPath(chosen), views_.document());
         storeImported(before);
         prompter_.message(msg(Msg::Done));
     });
