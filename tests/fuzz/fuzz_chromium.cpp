@@ -3,10 +3,10 @@
 // the fuzzer reaches them), holds no address that would run code in the page, merges,
 // and merging it again adds nothing.
 #include "catalogue/document.h"
+#include "catalogue/linkline.h"
 #include "exchange/browsertree.h"
 #include "exchange/chromiumbookmarks.h"
 #include "fuzzutil.h"
-#include "catalogue/linkline.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/outsidetext.h"
 #include "platform/error.h"

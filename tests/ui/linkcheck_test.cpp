@@ -61,8 +61,7 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         seen = true;
         auto& list = static_cast<LinkListDialog&>(d);
         EXPECT_EQ(d.objectName(), "frCheckResults");
-        EXPECT_EQ(list.summary(),
-                  QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked."));
+        EXPECT_EQ(list.summary(), QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked."));
         const QString moved = server.url(QStringLiteral("/new?a=1&b=2"));
         EXPECT_EQ(rowsOf(list),
                   (std::vector<QStringList>{
@@ -72,8 +71,8 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         press(d, "btReplaceAll");
         list.choose({0});
         press(d, "btDelete");
-        EXPECT_EQ(rowsOf(list),
-                  (std::vector<QStringList>{{"Links", "page.htm", "not checked", "not http or https", ""}}));
+        EXPECT_EQ(rowsOf(list), (std::vector<QStringList>{{"Links", "page.htm", "not checked",
+                                                           "not http or https", ""}}));
         list.choose({0});
         press(d, "btOpen");
         press(d, "btClose");
