@@ -1,5 +1,6 @@
 #include "ui/browser/browsercommands.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,7 +49,10 @@ bool BrowserCommands::AddLink(const std::string& address, const std::string& tit
 
 bool BrowserCommands::addLink(const QString& address, const QString& title,
                               const QString& description) {
+    // One dialog at a time: a second add would be answered by the first one's user.
+    if (busy_) return false;
     BusyFlag busy(busy_);
+    abandoned_ = false;
     // What is typed in a link view belongs to the section shown before the dialog
     // may show another one.
     views_.takeBackFocusedView();
@@ -68,7 +72,7 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
     // caption says which one the link goes to.
     dialog.setCatalogue(pathToQ(views_.document().filePath()));
 
-    if (prompter_.runModal(dialog) != QDialog::Accepted) return false;
+    if (prompter_.runModal(dialog) != QDialog::Accepted || abandoned_) return false;
     const int chosen = dialog.selectedSection();
     if (chosen < 0 || chosen >= views_.sectionCount()) return false;
 
@@ -85,16 +89,22 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
 }
 
 int BrowserCommands::DelLink(const std::string& address) {
+    if (busy_) return 0;
     BusyFlag busy(busy_);
+    abandoned_ = false;
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     // Each link of the address goes only when the user agrees, section by section.
     const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
-        return prompter_.confirmDefaultNo(
-            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name())));
+        return !abandoned_ &&
+               prompter_.confirmDefaultNo(
+                   msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()))) &&
+               !abandoned_;
     }));
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
+    // Nothing deleted, nothing changed: neither the page nor the catalogue is written.
+    if (deleted == 0) return 0;
 
     // Hidden while the page is written; showing it again reads the files anew. A
     // window kept in the tray stays there.
@@ -122,6 +132,13 @@ int BrowserCommands::DelLink(const std::string& address) {
     if (shown) window_.show();
     emit said(msg(Msg::LinksDeleted, QString::number(deleted)));
     return deleted;
+}
+
+void BrowserCommands::abandon() {
+    if (!busy_) return;
+    abandoned_ = true;
+    // The call's dialog or box is the one on top: the call waited for every other.
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
 }
 
 void BrowserCommands::FromClipClick() {

@@ -168,7 +168,7 @@ TEST_F(Outside, AMessageHoldingANulReachesNobody) {
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(replies[i].rfind(R"({"error":"Malformed message: )", 0), 0u) << replies[i];
     EXPECT_EQ(replies[2], R"({"deleted":0,"ok":true})");
-    EXPECT_EQ(log(), (Lines{"ready", "del begin http://after/", "del end http://after/", "start"}));
+    EXPECT_EQ(log(), (Lines{"ready", "del begin http://after/", "del end http://after/"}));
 }
 
 }  // namespace
