@@ -82,6 +82,7 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             default:
                 break;
         }
+        for (const std::string& w : jobs.warnings()) err << "Warning: " << w << '\n';
         return 0;
     } catch (const std::exception& e) {
         err << e.what() << '\n';

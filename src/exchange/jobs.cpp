@@ -116,12 +116,18 @@ void ExchangeJobs::importText(const std::string& file) {
 
 void ExchangeJobs::exportText(const std::string& file) {
     checkTarget(file, "the exchange file");
-    const std::vector<std::string> lines = exportCatalogueLines(doc_);
-    // The folder is stored first, as the window does, so a failed write still keeps it.
-    if (!besideWindow_)
+    writeLines(file, exportCatalogueLines(doc_));
+    // Remembered only once the export is there; the export does not hang on it (a
+    // read-only program folder, a full disk, a folder the settings file cannot hold).
+    if (besideWindow_) return;
+    try {
         settings_.writeSavePath(
             storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
-    writeLines(file, lines);
+    } catch (const Error& e) {
+        warnings_.push_back(std::string("The export is written, but its folder is not "
+                                        "remembered for the next time: ") +
+                            e.what());
+    }
 }
 
 void ExchangeJobs::exportSection(const std::string& name, const std::string& file) {

@@ -9,6 +9,7 @@
 // what it cannot hold as character references, and a line break as a space.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
@@ -35,8 +36,10 @@ public:
     void importFavorites(const std::optional<std::string>& dir, bool keepScripts = false);
     void exportFavorites(const std::optional<std::string>& dir);
     void importText(const std::string& file);
-    // Also stores the file's folder as [Main] SavePath, as the window's export does
-    // (not beside a window, which owns the settings file while it is open).
+    // Then stores the file's folder as [Main] SavePath, as the window's export does
+    // (not beside a window, which owns the settings file while it is open): only after
+    // the export succeeded, and a folder that cannot be stored is a warning, not a
+    // failure of the export.
     void exportText(const std::string& file);
     // The first section whose name equals `name` without regard to case.
     void exportSection(const std::string& name, const std::string& file);
@@ -55,6 +58,8 @@ public:
     void importBrowser(const std::optional<std::string>& profileFolder, bool keepScripts = false);
 
     const CatalogueDocument& document() const { return doc_; }
+    // What a command that succeeded could not do besides (UTF-8, one line each).
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
     std::string stored(const std::string& utf8) const;
@@ -66,6 +71,7 @@ private:
     bool besideWindow_;
     Settings settings_;
     CatalogueDocument doc_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace mirel

@@ -45,6 +45,8 @@ namespace mirel {
       "The address %1 would run code in the start page. Such a link can only be typed in the "   \
       "window.")                                                                                 \
     X(ExportCancelled, "Export cancelled: %1 of %2 links written.")                              \
+    X(FolderNotRemembered,                                                                       \
+      "The export is written, but its folder is not remembered for the next time: %1")          \
     X(BadSectionName, "Неправильные символы в названии раздела!")                               \
     X(NewSectionFailed, "Ошибка: раздел %1 не создан. %2")                                       \
     X(RenameFailed, "Error: the section could not be renamed to %1. %2")                         \

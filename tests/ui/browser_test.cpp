@@ -101,7 +101,8 @@ TEST_F(Browser, AddressesFromTheClipboardAreOnlyAddressesOnThePage) {
         hrefs.push_back(a.href);
     }
     w.click("btStart");
-    const std::vector<std::string> markup = pageMarkup(page);
+    ASSERT_TRUE(waitFor([&] { return exists(page); }));
+    const std::vector<std::string> markup = browserMarkup({page}).at(0);
     expectOnlyWriterMarkup(markup);
     const std::vector<std::string> all = markupValues(markup, "attr a href ");
     ASSERT_GE(all.size(), hrefs.size());

@@ -97,6 +97,10 @@ std::string utf8FromStored(std::string_view bytes, TextUnit unit, const CodePage
 }
 
 std::string storablePath(std::string_view path, std::string_view store, const CodePage& cp) {
+    // A stored text is one line: a line break would come back as a space, another path.
+    if (path.find_first_of("\r\n") != std::string_view::npos)
+        throw Error("The path " + std::string(path) + " cannot be stored in " + std::string(store) +
+                    ": it holds a line break");
     std::string stored = cp.fromFileName(path);
     if (cp.toFileName(stored) == path) return stored;
     throw Error("The path " + std::string(path) + " cannot be stored in " + std::string(store) +

@@ -35,8 +35,8 @@ std::string utf8FromStored(std::string_view bytes, TextUnit unit,
 
 // A file-system path for a store whose text is code-page bytes (the settings file):
 // the path as stored text when it comes back from there as the very same bytes;
-// otherwise throws Error naming the path and the store, so nothing is written and
-// the path never changes on the way.
+// otherwise (a character the code page lacks, a line break) throws Error naming the
+// path and the store, so nothing is written and the path never changes on the way.
 std::string storablePath(std::string_view path, std::string_view store,
                          const CodePage& cp = CodePage::active());
 

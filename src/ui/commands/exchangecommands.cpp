@@ -150,15 +150,18 @@ void ExchangeCommands::ExportTextClick() {
             prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
-        const std::vector<std::string> lines = exportCatalogueLines(views_.document());
-        // The folder is stored first, so a failed write still leaves it for next time.
-        // Stored as code-page text like every other setting; a folder the settings file
-        // cannot hold is refused before anything is written.
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
-        const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
-        if (Settings* file = settings_.file()) file->writeSavePath(folder);
-        writeLines(qToPath(chosen), lines);
-        prompter_.message(msg(Msg::Done));
+        writeLines(qToPath(chosen), exportCatalogueLines(views_.document()));
+        // The folder is remembered once the export is there, as code-page text like
+        // every other setting; not remembering it is no failure of the export.
+        QString told = msg(Msg::Done);
+        try {
+            const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
+            if (Settings* file = settings_.file()) file->writeSavePath(folder);
+        } catch (const Error& e) {
+            told += QStringLiteral("\n\n") + msg(Msg::FolderNotRemembered, errorText(e.what()));
+        }
+        prompter_.message(told);
         emit said(msg(Msg::ExportedTo, chosen));
     });
 }
