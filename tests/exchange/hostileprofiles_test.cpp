@@ -14,6 +14,7 @@
 #include "exchange/browserprofiles.h"
 #include "exchange/scriptlinks.h"
 #include "platform/error.h"
+#include "support/catalogueflat.h"
 #include "support/placesfixture.h"
 #include "support/testutil.h"
 
@@ -23,14 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-Lines flat(const CatalogueDocument& doc) {
-    Lines out;
-    for (const auto& s : doc.catalogue().sections()) {
-        out.push_back("[" + s.entry + "]");
-        out.insert(out.end(), s.links.begin(), s.links.end());
-    }
-    return out;
-}
+using test::flat;
 
 void sql(const std::string& file, const std::string& text) {
     sqlite3* db = nullptr;

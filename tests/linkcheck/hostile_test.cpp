@@ -23,15 +23,7 @@ using Problem = LinkStatus::Problem;
 using test::HostileServer;
 using test::HttpServer;
 
-// Runs the event loop until `done` holds; a minute at most, so a broken check fails
-// instead of hanging.
-bool runUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
+using test::runUntil;
 
 TEST(HostileServers, TroubleOnOneHostLeavesTheOthersTheirTrueStatus) {
     HttpServer healthy;

@@ -18,15 +18,7 @@ using Kind = LinkStatus::Kind;
 using Problem = LinkStatus::Problem;
 using test::HttpServer;
 
-// Runs the event loop until `done` holds; a minute at most, so a broken check fails
-// instead of hanging.
-bool runUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
+using test::runUntil;
 
 LinkCheckOptions loopbackOptions() {
     LinkCheckOptions o;

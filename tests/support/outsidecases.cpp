@@ -49,6 +49,25 @@ const std::vector<std::string>& codeAddresses() {
     return addresses;
 }
 
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\f') {
+            out += "\\f";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 void expectOnlyWriterMarkup(const std::vector<std::string>& markup) {
     EXPECT_FALSE(markup.empty()) << "no page was read (is python3 there?)";
     // The browser puts the rows into a tbody of its own.

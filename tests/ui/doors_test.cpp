@@ -73,26 +73,6 @@ const std::vector<Payload>& payloads() {
     return all;
 }
 
-// A JSON string of UTF-8 text.
-std::string json(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\f') {
-            out += "\\f";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 bool holdsLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
 // A door's row: what it can carry, and how the payloads are brought through it.
@@ -206,7 +186,7 @@ const std::vector<DoorRow>& doorRows() {
              std::string f = R"({"roots": {"bookmark_bar": {"children": [)";
              for (const Payload* p : ps)
                  f += std::string(p == ps.front() ? "" : ",") +
-                      R"({"type": "url", "name": "t", "url": )" + json(p->address) + "}";
+                      R"({"type": "url", "name": "t", "url": )" + jsonString(p->address) + "}";
              writeBytes(folder + "/Bookmarks", f + "]}}}");
              t.prompter.files.push_back(QString::fromStdString(folder));
              t.prompter.dialogs.push_back([](QDialog& d) {

@@ -23,15 +23,6 @@ bool nameOnBus() {
     return out == "(true,)\n";
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return done();
-}
-
 // Processes running `exe` (the bus starts them, so they are no children of ours).
 std::vector<pid_t> processesOf(const std::string& exe) {
     std::vector<pid_t> out;
