@@ -33,6 +33,33 @@ inline bool escapedInAddress(std::string_view address, std::size_t i) {
     return endsUnquotedValue(c) || (i == 0 && (c == '"' || c == '\''));
 }
 
+// Whether [p, end) may hold such a byte: a control, a blank or ">". Sixteen bytes a
+// step, as the line scan reads, so an ordinary address costs next to nothing; `from`
+// (at or before p) says that [from, end) may be read.
+inline bool mayEndUnquoted(const char* p, const char* const end, const char* from) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i gt = _mm_set1_epi8('>');
+    auto hitsAt = [&](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, space), space);  // v <= 0x20
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, gt))));
+    };
+    for (; end - p >= 16; p += 16)
+        if (hitsAt(p)) return true;
+    if (p == end) return false;
+    if (end - from >= 16) {
+        const char* last = end - 16;
+        return (hitsAt(last) & (0xffffu << (p - last))) != 0;  // none before p
+    }
+#else
+    (void)from;
+#endif
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) <= 0x20 || *p == '>') return true;
+    return false;
+}
+
 inline Anchor anchorOf(std::string_view line) {
     const char* p = line.data();
     const char* const e = p + line.size();
@@ -56,7 +83,11 @@ inline Anchor anchorOf(std::string_view line) {
     const std::string_view title = trim(field[1], space);
     a.text = title.empty() ? a.address : title;
     a.description = trim(field[2], blank);
-    for (std::size_t i = 0; i < a.address.size(); ++i) a.escapes += escapedInAddress(a.address, i);
+    if (!a.address.empty() &&
+        (a.address.front() == '"' || a.address.front() == '\'' ||
+         mayEndUnquoted(a.address.data(), a.address.data() + a.address.size(), line.data())))
+        for (std::size_t i = 0; i < a.address.size(); ++i)
+            a.escapes += escapedInAddress(a.address, i);
     const char* d = a.description.data();
     const char* const de = d + a.description.size();
     while ((d = findByte(d, de, '"', line.data())) != de) {

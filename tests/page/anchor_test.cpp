@@ -26,6 +26,11 @@ void expectAsTheFieldRule(const std::string& line) {
     EXPECT_EQ(a.quotes,
               static_cast<std::size_t>(std::count(description.begin(), description.end(), '"')))
         << testing::PrintToString(line);
+    std::size_t escapes = 0;
+    for (std::size_t i = 0; i < address.size(); ++i)
+        escapes += std::string_view(" >\t\n\f\r").find(address[i]) != std::string_view::npos ||
+                   (i == 0 && (address[i] == '"' || address[i] == '\''));
+    EXPECT_EQ(a.escapes, escapes) << testing::PrintToString(line);
 }
 
 TEST(Anchor, FieldsAndQuotesAreThoseOfTheFieldRule) {
@@ -44,7 +49,7 @@ TEST(Anchor, FieldsAndQuotesAreThoseOfTheFieldRule) {
     // Every length round the sixteen bytes of a step, with separators, quotes and
     // blanks anywhere.
     std::mt19937 rng(7);
-    const char alphabet[] = {'a', 'b', '|', '|', '"', ' ', '\t', 'x'};
+    const char alphabet[] = {'a', 'b', '|', '|', '"', ' ', '\t', 'x', '>', '\f', '\'', '\x01'};
     for (int i = 0; i < 20000; ++i) {
         std::string line(rng() % 80, 'a');
         for (char& c : line) c = alphabet[rng() % sizeof alphabet];
