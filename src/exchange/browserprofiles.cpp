@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "catalogue/document.h"
 #include "exchange/chromiumbookmarks.h"
@@ -11,7 +12,6 @@
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/dir.h"
-#include "platform/files/mappedfile.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "platform/stores/profile.h"
@@ -207,9 +207,10 @@ std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile, S
         } else {
             const std::string kind = notAFile(file);
             if (!kind.empty()) throw Error(file + " is " + kind + ", not a file; it is not read");
-            // Read where it lies: only what it holds is kept.
-            const MappedFile bytes(file);
-            parseChromiumBookmarks(bytes.bytes(), file, builder, limits);
+            // Read a piece at a time: only the names and addresses are kept.
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw cannotOpen(file);
+            parseChromiumBookmarks(in, file, builder, limits);
         }
     } catch (const Error& e) {
         throw Error("Cannot import the browser profile " + profile.folder + ": " + e.what());

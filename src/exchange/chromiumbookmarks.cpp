@@ -1,6 +1,8 @@
 #include "exchange/chromiumbookmarks.h"
 
 #include <cstdint>
+#include <istream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -24,7 +26,9 @@ constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 // An entry of the file as far as it matters here; the rest (dates, ids, meta data)
 // is never held.
 struct Node {
-    std::string type, name, url;
+    enum class Type : std::uint8_t { Other, Url, Folder };
+    Type type = Type::Other;
+    std::string name, url;
     bool urlIsText = false;
     bool hasList = false;  // "children" is a list
     std::uint32_t first = kNone, last = kNone, next = kNone;
@@ -64,7 +68,9 @@ public:
             Node& n = nodes[f.node];
             switch (f.key) {
                 case Key::Type:
-                    n.type = std::move(value);
+                    n.type = value == "url"      ? Node::Type::Url
+                             : value == "folder" ? Node::Type::Folder
+                                                 : Node::Type::Other;
                     break;
                 case Key::Name:
                     budget_.made(value.size());
@@ -210,8 +216,9 @@ private:
     std::vector<Frame> stack_;
 };
 
-// A folder's entries, depth first, without recursion: a file may nest deeply.
-void walk(const std::vector<Node>& nodes, std::uint32_t folder, const std::string& path,
+// A folder's entries, depth first, without recursion: a file may nest deeply. What is
+// handed on is let go at once, so the file's text is not held twice.
+void walk(std::vector<Node>& nodes, std::uint32_t folder, const std::string& path,
           BrowserTreeBuilder& out) {
     std::vector<std::uint32_t> stack{nodes[folder].first};
     while (!stack.empty()) {
@@ -221,11 +228,13 @@ void walk(const std::vector<Node>& nodes, std::uint32_t folder, const std::strin
             if (!stack.empty()) out.endFolder();
             continue;
         }
-        const Node& node = nodes[at];
+        Node& node = nodes[at];
         stack.back() = node.next;
-        if (node.type == "url" && node.urlIsText) {
+        if (node.type == Node::Type::Url && node.urlIsText) {
             out.link(node.name, node.url);
-        } else if (node.type == "folder" && node.hasList) {
+            std::string().swap(node.name);
+            std::string().swap(node.url);
+        } else if (node.type == Node::Type::Folder && node.hasList) {
             out.beginFolder(node.name);
             stack.push_back(node.first);
         } else {
@@ -237,11 +246,13 @@ void walk(const std::vector<Node>& nodes, std::uint32_t folder, const std::strin
 
 }  // namespace
 
-void parseChromiumBookmarks(std::string_view text, const std::string& path, BrowserTreeBuilder& out,
-                            const BookmarkLimits& limits) {
+namespace {
+
+template <class Parse>
+void readBookmarks(const Parse& parse, const std::string& path, BrowserTreeBuilder& out,
+                   const BookmarkLimits& limits) {
     Reader reader(path, limits);
-    if (!json::sax_parse(text.begin(), text.end(), &reader))
-        throw Error(path + ": not a Chromium bookmark file (" + reader.error + ")");
+    if (!parse(reader)) throw Error(path + ": not a Chromium bookmark file (" + reader.error + ")");
     bool any = false;
     for (int k = 0; k < 3; ++k) {
         if (reader.roots[k] == kNone && !reader.rootBroken[k]) continue;
@@ -255,6 +266,24 @@ void parseChromiumBookmarks(std::string_view text, const std::string& path, Brow
         out.endRoot();
     }
     if (!any) throw Error(path + ": not a Chromium bookmark file (no bookmark roots in it)");
+}
+
+}  // namespace
+
+void parseChromiumBookmarks(std::string_view text, const std::string& path, BrowserTreeBuilder& out,
+                            const BookmarkLimits& limits) {
+    readBookmarks([&text](Reader& r) { return json::sax_parse(text.begin(), text.end(), &r); },
+                  path, out, limits);
+}
+
+void parseChromiumBookmarks(std::istream& in, const std::string& path, BrowserTreeBuilder& out,
+                            const BookmarkLimits& limits) {
+    readBookmarks(
+        [&in](Reader& r) {
+            return json::sax_parse(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>(), &r);
+        },
+        path, out, limits);
 }
 
 std::string chromiumProfileName(std::string_view localState, const std::string& folderName) {

@@ -1,6 +1,7 @@
 #pragma once
 // Chromium's and Google Chrome's bookmarks: the JSON file "Bookmarks" of a profile,
 // read with nlohmann/json (a parser of outside input; see tests/fuzz).
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class BrowserTreeBuilder;
 // file holds makes more than `limits` allow. The file is read in one pass and only
 // its names and addresses are held.
 void parseChromiumBookmarks(std::string_view json, const std::string& path, BrowserTreeBuilder& out,
+                            const BookmarkLimits& limits = {});
+// The same, read from a stream a piece at a time (a file: never held whole).
+void parseChromiumBookmarks(std::istream& json, const std::string& path, BrowserTreeBuilder& out,
                             const BookmarkLimits& limits = {});
 
 // The name the browser shows for a profile folder ("Profile 1"), from the JSON of its
