@@ -149,6 +149,9 @@ void LinkChecker::pump() {
         inStartable_.remove(key);
         Host& host = hosts_[key];
         if (host.waiting.empty() || host.active >= options_.perHost) continue;
+        // A host in trouble gets no new request until its others have ended: then it is
+        // either given up or asked again.
+        if (host.troubles > 0 && host.active > 0) continue;
         Hop hop = std::move(host.waiting.front());
         host.waiting.pop_front();
         ++host.active;

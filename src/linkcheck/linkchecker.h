@@ -5,10 +5,11 @@
 // the event loop of the thread that owns it; nothing is sent until start().
 //
 // Each request is bounded on its own (boundedrequest.h): its time, the size of the
-// answer's headers, and no body is read. A host's trouble stays that host's: once
-// its requests have run out of time (or sent headers without end) as often as it may
-// have requests at once, its links not asked for yet are not asked for at all, and
-// are told as not checked, with the reason.
+// answer's headers, and no body is read. A host's trouble stays that host's: after a
+// request of it has run out of time (or sent headers without end), it gets no new one
+// until its others have ended; once that happened as often as it may have requests at
+// once, its links not asked for yet are not asked for at all, and are told as not
+// checked, with the reason.
 #include <QByteArray>
 #include <QHash>
 #include <QObject>

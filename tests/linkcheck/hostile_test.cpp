@@ -56,15 +56,17 @@ TEST(HostileServers, TroubleOnOneHostLeavesTheOthersTheirTrueStatus) {
         // First in the list: the slow ones would hold up everything behind them.
         {drip.url("/1"), Kind::Failed, Problem::TimedOut, 0, "time-out"},
         {drip.url("/2"), Kind::Failed, Problem::TimedOut, 0, "time-out"},
-        {drip.url("/3"), Kind::Failed, Problem::TimedOut, 0, "time-out"},
+        {drip.url("/3"), Kind::NotChecked, Problem::NotAsked, 0,
+         "not asked: 127.0.0.3 did not answer an earlier link (time-out)"},
         {drip.url("/4"), Kind::NotChecked, Problem::NotAsked, 0,
          "not asked: 127.0.0.3 did not answer an earlier link (time-out)"},
         {headers.url("/1"), Kind::Failed, Problem::Network, 0,
          "the server's headers are larger than 64 KB"},
         {headers.url("/2"), Kind::Failed, Problem::Network, 0,
          "the server's headers are larger than 64 KB"},
-        {headers.url("/3"), Kind::Failed, Problem::Network, 0,
-         "the server's headers are larger than 64 KB"},
+        {headers.url("/3"), Kind::NotChecked, Problem::NotAsked, 0,
+         "not asked: 127.0.0.2 did not answer an earlier link (the server's headers are larger "
+         "than 64 KB)"},
         {headers.url("/4"), Kind::NotChecked, Problem::NotAsked, 0,
          "not asked: 127.0.0.2 did not answer an earlier link (the server's headers are larger "
          "than 64 KB)"},
@@ -102,7 +104,8 @@ TEST(HostileServers, TroubleOnOneHostLeavesTheOthersTheirTrueStatus) {
         // Only a move to the web is offered for the link's place.
         EXPECT_EQ(replaceable(r), r.kind == Kind::Moved);
     }
-    EXPECT_EQ(drip.requests, 3) << "the fourth link was not asked for";
+    EXPECT_EQ(drip.requests, 2) << "the links after the host's trouble were not asked for";
+    EXPECT_EQ(headers.requests, 2);
 }
 
 // The request the check and the icon fetch are built on: what it reads of an answer,
