@@ -63,6 +63,7 @@ public:
     bool binary(binary_t&) override { return scalar(); }
 
     bool string(string_t& value) override {
+        if (stack_.empty()) return true;  // a file that is one string
         Frame& f = stack_.back();
         if (f.in == In::Node) {
             Node& n = nodes[f.node];
