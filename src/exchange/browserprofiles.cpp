@@ -183,9 +183,8 @@ BrowserProfile profileInFolder(const std::string& folder, ProfileUse use) {
         const std::string path = joined(p.folder, store);
         const std::string kind = notAFile(path);
         if (!kind.empty())
-            throw Error(path + " is " + kind +
-                        ", not a file: a browser's files are never read "
-                        "from it");
+            throw Error(path + " is " + kind + ", not a file: a browser's " +
+                        (start ? "preferences" : "bookmarks") + " are never read from it");
     }
     throw Error(p.folder + " is no browser profile folder: it holds neither " +
                 (start ? kFirefoxPrefs : kPlaces) + " (Firefox) nor " +
