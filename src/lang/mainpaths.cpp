@@ -95,6 +95,7 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnRedo.Caption",
         "Form1.MainMenu1.mnSortLinks.Caption",
         "Form1.PageSearch.Caption",
+        "Form1.PageIcons.Caption",
     };
     return paths;
 }

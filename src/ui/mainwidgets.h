@@ -32,6 +32,7 @@ struct ConfigFields {
     QComboBox *target = nullptr, *combocss = nullptr, *Lang = nullptr, *tex = nullptr;
     QCheckBox* ConfirmDel = nullptr;
     QCheckBox* PageSearch = nullptr;  // the page's search field
+    QCheckBox* PageIcons = nullptr;   // the links' icons on the page
 };
 
 struct MainWidgets {

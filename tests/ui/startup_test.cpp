@@ -48,6 +48,7 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_EQ(w.pageFileField()->text().toStdString(), defaultPageFile());
     EXPECT_TRUE(w.ConfirmDel->isChecked());
     EXPECT_FALSE(w.PageSearch->isChecked());
+    EXPECT_FALSE(w.PageIcons->isChecked());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
     EXPECT_EQ(w.size(), QSize(859, 487));
@@ -82,6 +83,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.target->setEditText("_top");
     w.ConfirmDel->setChecked(false);
     w.PageSearch->setChecked(true);
+    w.PageIcons->setChecked(true);
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
     w.grid->setColumnWidth(0, 150);
     w.grid->setColumnWidth(1, 250);
@@ -92,12 +94,17 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(fileText("main.tex"), crlf({"[Main]", "a.htm|A", ""}));
     EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
     const Profile ini(dir / "mirel.ini");
-    const std::pair<const char*, std::string> keys[] = {
-        {"Tex", "main.tex"},         {"Title", "My links"},
-        {"Language", "english.lng"}, {"Col", "3"},
-        {"File", defaultPageFile()}, {"CSS", "main.css"},
-        {"Foot", "Made %DATE%"},     {"Target", "_top"},
-        {"ConfirmDel", "0"},         {"PageSearch", "1"}};
+    const std::pair<const char*, std::string> keys[] = {{"Tex", "main.tex"},
+                                                        {"Title", "My links"},
+                                                        {"Language", "english.lng"},
+                                                        {"Col", "3"},
+                                                        {"File", defaultPageFile()},
+                                                        {"CSS", "main.css"},
+                                                        {"Foot", "Made %DATE%"},
+                                                        {"Target", "_top"},
+                                                        {"ConfirmDel", "0"},
+                                                        {"PageSearch", "1"},
+                                                        {"Icons", "1"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));

@@ -220,9 +220,9 @@ public:
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
           Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
           ConfirmDel(find<QCheckBox>("ConfirmDel")), PageSearch(find<QCheckBox>("PageSearch")),
-          page(find<QTabWidget>("page")), pg1(find<QTabWidget>("pg1")),
-          tbLink(find<QWidget>("tbLink")), tbGrid(find<QWidget>("tbGrid")),
-          tbText(find<QWidget>("tbText")) {}
+          PageIcons(find<QCheckBox>("PageIcons")), page(find<QTabWidget>("page")),
+          pg1(find<QTabWidget>("pg1")), tbLink(find<QWidget>("tbLink")),
+          tbGrid(find<QWidget>("tbGrid")), tbText(find<QWidget>("tbText")) {}
 
     TForm1& form() { return form_; }
 
@@ -327,7 +327,7 @@ public:
     QLineEdit *zag, *foot;
     QSpinBox* col;
     QComboBox *target, *combocss, *Lang, *tex;
-    QCheckBox *ConfirmDel, *PageSearch;
+    QCheckBox *ConfirmDel, *PageSearch, *PageIcons;
     QTabWidget *page, *pg1;
     QWidget *tbLink, *tbGrid, *tbText;
 };

@@ -21,6 +21,7 @@ void ConfigPage::show(const MainSettings& m) {
     setComboText(f_.target, toQ(m.target));
     f_.ConfirmDel->setChecked(m.confirmDel);
     f_.PageSearch->setChecked(m.pageSearch);
+    f_.PageIcons->setChecked(m.icons);
 }
 
 ConfigValues ConfigPage::values() const {
@@ -38,6 +39,7 @@ ConfigValues ConfigPage::values() const {
     v.target = fromQ(f_.target->currentText());
     v.confirmDel = f_.ConfirmDel->isChecked();
     v.pageSearch = f_.PageSearch->isChecked();
+    v.icons = f_.PageIcons->isChecked();
     return v;
 }
 
@@ -48,6 +50,8 @@ void ConfigPage::fillPageInput(PageInput& in) const {
     in.col = f_.col->value();
     in.search = f_.PageSearch->isChecked();
 }
+
+bool ConfigPage::icons() const { return f_.PageIcons->isChecked(); }
 
 std::string ConfigPage::pagePath() const { return qToPath(f_.name->text()); }
 

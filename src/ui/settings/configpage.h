@@ -20,6 +20,8 @@ public:
     ConfigValues values() const;
     // Heading, footer, link target, columns and the search field of the page.
     void fillPageInput(PageInput& in) const;
+    // Whether the page shows the links' icons.
+    bool icons() const;
     // The page path as typed, for the file system.
     std::string pagePath() const;
     // The style sheet's file name as typed, for the file system.
