@@ -22,6 +22,9 @@ struct RequestBounds {
     int totalMs = 10000;                // from start() to the end of the answer
     qsizetype headerBytes = 64 * 1024;  // the status line and the header fields
     qsizetype bodyBytes = 0;            // read at most; 0: the answer ends with its headers
+    // A longer body is cut at bodyBytes and the answer taken (`cut`), rather than
+    // TooLarge: for a page whose first part is all that is looked at.
+    bool cutBody = false;
 };
 
 struct HttpAnswer {
@@ -36,7 +39,8 @@ struct HttpAnswer {
     int status = 0;
     QList<QPair<QByteArray, QByteArray>> headers;  // as the server sent them
     QByteArray body;
-    QString error;  // why, for TooLarge and Failed
+    bool cut = false;  // the body is the first bodyBytes of a longer one (cutBody)
+    QString error;     // why, for TooLarge and Failed
     // The first header of that name, in any letter case; empty when none.
     QByteArray header(const QByteArray& name) const;
 };
