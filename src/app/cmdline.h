@@ -25,6 +25,8 @@ enum class Job {
     FindDuplicates,
     CheckLinks,
     ImportBrowser,
+    // Each host's icon asked for and kept in the program folder (iconcmd.h).
+    FetchIcons,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
@@ -43,7 +45,7 @@ struct CommandLine {
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link and -check-links
+    std::string section;  // -section NAME, for -add-link, -check-links and -fetch-icons
     // -keep-scripts: an import keeps the links whose address would run code
     bool keepScripts = false;
     std::string error;  // what is wrong with the command line; empty when fine

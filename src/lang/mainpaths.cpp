@@ -96,6 +96,8 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnSortLinks.Caption",
         "Form1.PageSearch.Caption",
         "Form1.PageIcons.Caption",
+        "Form1.MainMenu1.mnFetchIcons.Caption",
+        "Form1.btIconCancel.Caption",
     };
     return paths;
 }

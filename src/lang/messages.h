@@ -169,7 +169,14 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
-    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")
+    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")    \
+    /* the links' icons */                                                                       \
+    X(IconsProgress, "Fetching icons: %v of %m hosts")                                          \
+    X(IconsNothing, "There is no http or https link whose host could give an icon.")            \
+    X(IconsDone,                                                                                 \
+      "Icons: %1 kept, %2 hosts without one, %3 not reached. Start writes them into the page "  \
+      "when its icons are on (Config page).")                                                   \
+    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")
 // clang-format on
 
 enum class Msg {

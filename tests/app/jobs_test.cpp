@@ -322,7 +322,7 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
         {{"-embedding", "-x"}, "Unknown switch -x"},
         {{"-start", "-platform", "offscreen"}, "Unexpected argument: -platform"},
         {{"-platform"}, "Missing argument: -platform VALUE"},
-        {{"-section", "Main"}, "-section NAME goes with -add-link or -check-links"},
+        {{"-section", "Main"}, "-section NAME goes with -add-link, -check-links or -fetch-icons"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
     };

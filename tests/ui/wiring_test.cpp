@@ -133,6 +133,7 @@ const WiredCase kWired[] = {
     WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
     WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
+    WiredCase{"mnFetchIcons", "message:There is no http or https link", {}},
     // the style sheet editor's context menu
     WiredCase{"Color1", "colour:#ff0000", {}},
     // section list bar and context menu
@@ -186,6 +187,8 @@ TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
     for (const WiredCase& c : kWired) wired.insert(QString::fromLatin1(c.control));
     // Shown only while a link check runs; linkcheck_test cancels one with it.
     wired.insert(QStringLiteral("btCheckCancel"));
+    // Shown only while icons are fetched; icons_test cancels a fetch with it.
+    wired.insert(QStringLiteral("btIconCancel"));
     std::set<QString> missing;
     auto check = [&](QObject* o) {
         const QString name = o->objectName();

@@ -37,6 +37,7 @@
 #include "ui/keys/keyhandler.h"
 #include "ui/language/windowlanguage.h"
 #include "ui/linkcheck/duplicatecommands.h"
+#include "ui/linkcheck/iconcommands.h"
 #include "ui/linkcheck/linkcheckcommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -262,6 +263,10 @@ void TForm1::connectCommands() {
     click(ui_.find.btCheckCancel, check, &LinkCheckCommands::btCheckCancelClick);
     trigger(ui_.find.mnFindDuplicates, &find_->duplicates(),
             &DuplicateCommands::mnFindDuplicatesClick);
+    auto* icons = new IconCommands(folder_, *views_, prompter_, settings_, ui_.find, this);
+    trigger(ui_.find.mnFetchIcons, icons, &IconCommands::mnFetchIconsClick);
+    click(ui_.find.btIconCancel, icons, &IconCommands::btIconCancelClick);
+    connect(icons, &IconCommands::said, status, &StatusLine::say);
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
