@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
 class QTimer;
@@ -91,5 +92,20 @@ private:
     qint64 length_ = -1;  // Content-Length, -1 when none
     bool done_ = false;
 };
+
+// Ends every request held as a key of `requests` (a QHash) at once, without their
+// finished(), and empties it: deleted `now` (from a destructor), or else once the
+// event loop has left them (from one of their own slots).
+template <class Table>
+void abortAll(Table& requests, bool now) {
+    const Table held = std::exchange(requests, Table());
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        it.key()->abort();
+        if (now)
+            delete it.key();
+        else
+            it.key()->deleteLater();
+    }
+}
 
 }  // namespace mirel

@@ -43,11 +43,7 @@ IconFetcher::IconFetcher(LinkCheckOptions options, QObject* parent)
 
 IconFetcher::~IconFetcher() {
     running_ = false;
-    for (auto it = requests_.begin(); it != requests_.end(); ++it) {
-        it.key()->abort();
-        delete it.key();
-    }
-    requests_.clear();
+    abortAll(requests_, true);
 }
 
 void IconFetcher::start(std::vector<IconTarget> targets) {
@@ -89,12 +85,7 @@ void IconFetcher::cancel() {
     if (!running_) return;
     running_ = false;
     ++generation_;
-    const auto requests = requests_;
-    requests_.clear();
-    for (auto it = requests.begin(); it != requests.end(); ++it) {
-        it.key()->abort();
-        it.key()->deleteLater();
-    }
+    abortAll(requests_, false);
     ready_.clear();
     hostActive_.clear();
     active_ = 0;

@@ -5,13 +5,12 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QProcess>
 #include <filesystem>
 
 #include "page/pageicons.h"
 #include "support/hostileserver.h"
+#include "support/mirelprocess.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -19,17 +18,7 @@ namespace {
 
 using test::HostileServer;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-HostileServer::Answer answer(int status, const QByteArray& body) {
-    return {"HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
-            {},
-            0};
-}
+using Outcome = test::ProcessOutcome;
 
 class FetchIconsCommand : public ::testing::Test {
 protected:
@@ -45,9 +34,10 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         im.save(&buffer, "ICO");
         withIcon.route = [ico](const QByteArray& path) {
-            return path == "/favicon.ico" ? answer(200, ico) : answer(200, "<title>A</title>");
+            return path == "/favicon.ico" ? HostileServer::reply(200, ico)
+                                          : HostileServer::reply(200, "<title>A</title>");
         };
-        without.route = [](const QByteArray&) { return answer(404, ""); };
+        without.route = [](const QByteArray&) { return HostileServer::reply(404, ""); };
         std::filesystem::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
         test::writeBytes(dir / "mirel.ini", test::crlf({"[Main]", "File=" + dir / "links.htm",
                                                         "Icons=1", "[LinkCheck]", "Timeout=2000"}));
@@ -64,24 +54,7 @@ protected:
         return iconFile(iconFolder(dir.path()), iconStem(host(s)), size);
     }
 
-    Outcome run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        p.setProcessEnvironment(env);
-        p.start(QString::fromStdString(dir / "mirel"), args);
-        // The servers answer from this event loop while the command runs.
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (p.state() != QProcess::NotRunning) p.kill();
-        p.waitForFinished();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-    }
+    Outcome run(const QStringList& args) { return test::runProcess(dir / "mirel", args); }
 };
 
 TEST_F(FetchIconsCommand, EachHostOnceItsIconKeptAndTheOthersSaid) {

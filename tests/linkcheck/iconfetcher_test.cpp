@@ -31,13 +31,20 @@ QByteArray image(const char* format, int size, QColor colour) {
     return bytes;
 }
 
-HostileServer::Answer answer(int status, const QByteArray& body,
-                             const QByteArray& type = "text/html") {
-    return {"HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type +
-                "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body,
-            {},
-            0};
+// The fetch's options: straight to the test's servers, each request given `ms`.
+LinkCheckOptions optionsOf(int ms) {
+    LinkCheckOptions options = IconFetcher::withIconAgent({});
+    options.timeoutMs = ms;
+    options.systemProxy = false;
+    return options;
+}
+
+// Runs the fetch to its end.
+bool fetchAll(IconFetcher& fetcher, const std::vector<IconTarget>& targets) {
+    bool ended = false;
+    QObject::connect(&fetcher, &IconFetcher::finished, [&](bool) { ended = true; });
+    fetcher.start(targets);
+    return test::runUntil([&] { return ended; });
 }
 
 // The colour at the middle of a kept PNG of `size` pixels, or an invalid one.
@@ -60,19 +67,21 @@ TEST(IconFetcher, EachHostGetsItsIconOrTheReasonItHasNone) {
         return servers.back().get();
     };
     HostileServer* favicon = server([&](const QByteArray& path) {
-        return path == "/favicon.ico" ? answer(200, ico, "image/x-icon") : answer(200, "<p>hi");
+        return path == "/favicon.ico" ? HostileServer::reply(200, ico, "image/x-icon")
+                                      : HostileServer::reply(200, "<p>hi");
     });
     HostileServer* linked = server([&](const QByteArray& path) {
         if (path == "/") {
-            return answer(200,
-                          "<html><head><!-- <link rel=icon href=/no.png> -->"
-                          "<script>var s = '<link rel=icon href=/no.png>';</script>"
-                          "<link rel=\"stylesheet\" href=\"/s.css\">"
-                          "<link rel=\"shortcut icon\" sizes=\"16x16\" href=\"/s/16.png\">"
-                          "<LINK REL=icon sizes=32x32 HREF='/s/a.png?v=1&amp;w=2'>");
+            return HostileServer::reply(
+                200,
+                "<html><head><!-- <link rel=icon href=/no.png> -->"
+                "<script>var s = '<link rel=icon href=/no.png>';</script>"
+                "<link rel=\"stylesheet\" href=\"/s.css\">"
+                "<link rel=\"shortcut icon\" sizes=\"16x16\" href=\"/s/16.png\">"
+                "<LINK REL=icon sizes=32x32 HREF='/s/a.png?v=1&amp;w=2'>");
         }
-        if (path == "/s/a.png?v=1&w=2") return answer(200, png, "image/png");
-        return answer(404, "");
+        if (path == "/s/a.png?v=1&w=2") return HostileServer::reply(200, png, "image/png");
+        return HostileServer::reply(404, "");
     });
     // The head of a page of 4 MB, the rest never read.
     HostileServer* large = server([&](const QByteArray& path) {
@@ -81,26 +90,29 @@ TEST(IconFetcher, EachHostGetsItsIconOrTheReasonItHasNone) {
                 "HTTP/1.1 200 OK\r\nContent-Length: 4000000\r\n\r\n"
                 "<head><link rel=icon href=/i.png>",
                 QByteArray(64 * 1024, ' '), 0};
-        if (path == "/i.png") return answer(200, png, "image/png");
-        return answer(404, "");
+        if (path == "/i.png") return HostileServer::reply(200, png, "image/png");
+        return HostileServer::reply(404, "");
     });
     HostileServer* elsewhere = server([&](const QByteArray& path) {
-        return path == "/favicon.ico" ? answer(200, ico, "image/x-icon") : answer(404, "");
+        return path == "/favicon.ico" ? HostileServer::reply(200, ico, "image/x-icon")
+                                      : HostileServer::reply(404, "");
     });
     const QByteArray there = elsewhere->url(QStringLiteral("/start")).toUtf8();
     HostileServer* moved =
         server([there](const QByteArray&) { return HostileServer::redirect(there); });
     HostileServer* huge = server([&](const QByteArray& path) {
-        if (path == "/") return answer(200, "<link rel=icon href=/big.ico>");
+        if (path == "/") return HostileServer::reply(200, "<link rel=icon href=/big.ico>");
         if (path == "/big.ico") return HostileServer::hugeBody(200);
-        return answer(404, "");
+        return HostileServer::reply(404, "");
     });
     HostileServer* text = server([&](const QByteArray& path) {
-        return path == "/favicon.ico" ? answer(200, "<html>no icon here</html>", "image/x-icon")
-                                      : answer(200, "<title>x</title>");
+        return path == "/favicon.ico"
+                   ? HostileServer::reply(200, "<html>no icon here</html>", "image/x-icon")
+                   : HostileServer::reply(200, "<title>x</title>");
     });
     HostileServer* silent = server([](const QByteArray&) { return HostileServer::drip(); });
-    HostileServer* none = server([](const QByteArray&) { return answer(404, "gone"); });
+    HostileServer* none =
+        server([](const QByteArray&) { return HostileServer::reply(404, "gone"); });
 
     const struct {
         HostileServer* server;
@@ -119,14 +131,8 @@ TEST(IconFetcher, EachHostGetsItsIconOrTheReasonItHasNone) {
     };
     std::vector<IconTarget> targets;
     for (const auto& c : cases) targets.push_back({QUrl(c.server->url(QStringLiteral("/"))), "h"});
-    LinkCheckOptions options = IconFetcher::withIconAgent({});
-    options.timeoutMs = 500;
-    options.systemProxy = false;
-    IconFetcher fetcher(options);
-    bool ended = false;
-    QObject::connect(&fetcher, &IconFetcher::finished, [&](bool) { ended = true; });
-    fetcher.start(targets);
-    ASSERT_TRUE(test::runUntil([&] { return ended; }));
+    IconFetcher fetcher(optionsOf(500));
+    ASSERT_TRUE(fetchAll(fetcher, targets));
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -155,13 +161,8 @@ TEST(IconFetcher, ItSaysWhoAsksAndKeepsTheLinkChecksLimits) {
     // Many targets on one host: never more than two of its requests at once.
     for (int i = 0; i < 6; ++i) targets.push_back({QUrl(web.url(QStringLiteral("/"))), "h"});
     targets.push_back({QUrl(QStringLiteral("ftp://a.example/")), "a.example"});
-    LinkCheckOptions options = IconFetcher::withIconAgent({});
-    options.systemProxy = false;
-    IconFetcher fetcher(options);
-    bool ended = false;
-    QObject::connect(&fetcher, &IconFetcher::finished, [&](bool) { ended = true; });
-    fetcher.start(targets);
-    ASSERT_TRUE(test::runUntil([&] { return ended; }));
+    IconFetcher fetcher(optionsOf(10000));
+    ASSERT_TRUE(fetchAll(fetcher, targets));
     EXPECT_LE(web.maxOpen, 2);
     ASSERT_FALSE(web.requests.isEmpty());
     for (const auto& r : web.requests)

@@ -22,13 +22,6 @@ bool waitLong(const std::function<bool()>& done) {
     return done();
 }
 
-HostileServer::Answer answer(int status, const QByteArray& body) {
-    return {"HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: " +
-                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body,
-            {},
-            0};
-}
-
 class IconsWindow : public WindowTest {
 protected:
     HostileServer withIcon{QStringLiteral("127.0.0.40")}, without{QStringLiteral("127.0.0.41")};
@@ -41,10 +34,11 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         im.save(&buffer, "PNG");
         withIcon.route = [png](const QByteArray& path) {
-            if (path == "/") return answer(200, "<link rel=icon href=/i.png>");
-            return path == "/i.png" ? answer(200, png) : answer(404, "");
+            if (path == "/") return HostileServer::reply(200, "<link rel=icon href=/i.png>");
+            return path == "/i.png" ? HostileServer::reply(200, png)
+                                    : HostileServer::reply(404, "");
         };
-        without.route = [](const QByteArray&) { return answer(404, ""); };
+        without.route = [](const QByteArray&) { return HostileServer::reply(404, ""); };
     }
     std::string at(const HostileServer& s, const char* path) {
         return s.url(QLatin1String(path)).toStdString();
