@@ -174,8 +174,8 @@ namespace mirel {
     X(IconsProgress, "Fetching icons: %v of %m hosts")                                          \
     X(IconsNothing, "There is no http or https link whose host could give an icon.")            \
     X(IconsDone,                                                                                 \
-      "Icons: %1 kept, %2 hosts without one, %3 not reached. Start writes them into the page "  \
-      "when its icons are on (Config page).")                                                   \
+      "Icons kept: %1; hosts without one: %2; not reached: %3. Start writes them into the "     \
+      "page when its icons are on (Config page).")                                              \
     X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")
 // clang-format on
 

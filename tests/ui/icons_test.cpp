@@ -55,9 +55,9 @@ TEST_F(IconsWindow, TheIconsFoundAreKeptAndStartPutsThemOnThePage) {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(w.find<QAction>("mnFetchIcons")->isEnabled());
     auto* said = w.find<QLabel>("StatusText");
-    ASSERT_TRUE(waitLong([&] { return said->text().startsWith("Icons:"); }));
+    ASSERT_TRUE(waitLong([&] { return said->text().startsWith("Icons kept:"); }));
     EXPECT_EQ(said->text(),
-              "Icons: 1 kept, 1 hosts without one, 0 not reached. Start writes them into the "
+              "Icons kept: 1; hosts without one: 1; not reached: 0. Start writes them into the "
               "page when its icons are on (Config page).");
     EXPECT_FALSE(bar->isVisible());
     EXPECT_TRUE(prompter.shown.empty());
@@ -90,9 +90,9 @@ TEST_F(IconsWindow, CancelKeepsWhatWasFoundAndSaysSo) {
     auto* said = w.find<QLabel>("StatusText");
     ASSERT_TRUE(waitLong([&] { return !said->text().isEmpty(); }));
     EXPECT_EQ(said->text(),
-              "Fetching icons cancelled after 0 of 1 hosts; those found are kept. Icons: 0 kept, 0 "
-              "hosts without one, 0 not reached. Start writes them into the page when its icons "
-              "are on (Config page).");
+              "Fetching icons cancelled after 0 of 1 hosts; those found are kept. Icons kept: 0; "
+              "hosts without one: 0; not reached: 0. Start writes them into the page when its "
+              "icons are on (Config page).");
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_TRUE(w.find<QAction>("mnFetchIcons")->isEnabled());
 }
