@@ -60,7 +60,9 @@ void CatalogueDocument::SaveMain() {
         path, backup, rotate, [this](FileSink& sink) { writeCatalogueTo(sink, cat_); });
     // The first save after a load cut at a NUL has just kept the original.
     if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
+    const SectionsSnapshot before = savedSections_;
     markSaved();
+    if (written && saveListener_) saveListener_(before);
 }
 
 void CatalogueDocument::markSaved() {
