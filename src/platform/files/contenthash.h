@@ -1,0 +1,10 @@
+#pragma once
+// A fast 64-bit hash of bytes (XXH3): tells contents apart, not for secrets.
+#include <cstdint>
+#include <string_view>
+
+namespace mirel {
+
+std::uint64_t hashBytes(std::string_view bytes, std::uint64_t seed = 0);
+
+}  // namespace mirel
