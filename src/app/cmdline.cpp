@@ -31,6 +31,10 @@ constexpr JobSwitch kJobs[] = {
     {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
     {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
     {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
+    {"SYNC-INIT", Job::SyncInit, 0, 1, "-sync-init [REMOTE_URL]"},
+    {"SYNC", Job::Sync, 0, 0, "-sync [-yes]"},
+    {"HISTORY", Job::History, 0, 0, "-history [-section NAME]"},
+    {"RESTORE", Job::Restore, 1, 1, "-restore REV"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -48,7 +52,8 @@ const JobSwitch* jobSwitch(const std::string& name) {
 bool isKnownSwitch(const std::string& name) {
     return jobSwitch(name) || name == "HELP" || name == "?" || name == "H" || name == "-HELP" ||
            name == "AUTOMATION" || name == "EMBEDDING" || name == "REGSERVER" ||
-           name == "UNREGSERVER" || name == "SECTION" || name == "ADD-FROM-CLIPBOARD";
+           name == "UNREGSERVER" || name == "SECTION" || name == "ADD-FROM-CLIPBOARD" ||
+           name == "YES";
 }
 
 const JobSwitch& describe(Job job) {
@@ -150,6 +155,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 c.unregServer = true;
             else if (name == "ADD-FROM-CLIPBOARD")
                 c.fromClipboard = true;
+            else if (name == "YES")
+                c.yes = true;
             continue;
         }
         // The arguments up to the next known switch belong to this one.
@@ -179,8 +186,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         c.operands = std::move(operands);
     }
-    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks)
-        fail("-section NAME goes with -add-link or -check-links");
+    c.hasSection = hasSection;
+    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History)
+        fail("-section NAME goes with -add-link, -check-links or -history");
+    if (c.yes && c.job != Job::Sync) fail("-yes goes with -sync");
     if (c.job == Job::AddLink && !hasSection)
         fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
     // A command opens no window, so it takes none of the window's options.
@@ -216,6 +225,19 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
         "                      Google Chrome profile (read only; the browser may be running);\n"
         "                      without a folder, the one profile found\n"
+        "  -sync-init [REMOTE_URL]  put the program folder under git (your own git, with\n"
+        "                      your keys and settings): every save becomes a version; with\n"
+        "                      REMOTE_URL, sync with it (an empty one gets these links, a\n"
+        "                      folder with none of its own takes the remote's, any other\n"
+        "                      joins it: both sides' links are kept)\n"
+        "  -sync [-yes]        commit, fetch, merge the remote's catalogue with this one,\n"
+        "                      push, and write the page again; prints what came in and went\n"
+        "                      out. A sync that would remove more than a fifth of the links\n"
+        "                      stops unless -yes is given\n"
+        "  -history [-section NAME]  print the versions of the catalogue (of one section):\n"
+        "                      version, date, machine and what changed, tab-separated\n"
+        "  -restore REV        bring the catalogue back to version REV as a new version\n"
+        "                      (so a restore can be undone by restoring the one before)\n"
         "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
         "                      the address on the clipboard\n"
         "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"

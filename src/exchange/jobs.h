@@ -51,6 +51,7 @@ public:
     void importBrowser(const std::optional<std::string>& profileFolder);
 
     const CatalogueDocument& document() const { return doc_; }
+    CatalogueDocument& document() { return doc_; }
 
 private:
     std::string stored(const std::string& utf8) const;

@@ -139,4 +139,12 @@ std::string commitMessage(const std::string& subject, const CatalogueChanges& ch
     return m;
 }
 
+std::string notedMessage(const std::string& subject, const std::vector<std::string>& notes) {
+    std::string m = subject + "\n";
+    if (!notes.empty()) m += "\n";
+    for (const std::string& n : notes) m += "- " + n + "\n";
+    m += "\n" + std::string(kMachineTrailer) + ": " + machineName() + "\n";
+    return m;
+}
+
 }  // namespace mirel

@@ -26,4 +26,7 @@ std::string changeSummary(const CatalogueChanges& changes, const CodePage& cp);
 std::string commitMessage(const std::string& subject, const CatalogueChanges& changes,
                           const std::vector<std::string>& otherFiles, const CodePage& cp);
 
+// A message of `subject`, a line per note, and the machine.
+std::string notedMessage(const std::string& subject, const std::vector<std::string>& notes);
+
 }  // namespace mirel

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/files/dir.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
 #include "sync/git.h"
@@ -39,6 +40,23 @@ std::string gitAttributesText() {
 bool isCatalogueName(std::string_view name) {
     return name.size() > 4 && name.find('/') == std::string_view::npos &&
            asciiUpper(name.substr(name.size() - 4)) == ".TEX";
+}
+
+std::vector<std::string> sharedFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    // As git reads the patterns: letter case counts.
+    for (const DirEntry& e : listDir(folder)) {
+        const std::string& name = e.name;
+        auto ends = [&name](std::string_view tail) {
+            return name.size() > tail.size() && name.ends_with(tail);
+        };
+        if (e.isDir) continue;
+        if ((ends(".tex") || ends(".css") || ends(".lng") || name == kGitIgnoreName ||
+             name == kGitAttributesName) &&
+            fileExists(folder + name))
+            names.push_back(name);
+    }
+    return names;
 }
 
 bool writeFolderFiles(const std::string& folder) {

@@ -4,6 +4,7 @@
 // locks, the backup, rescue files and merged copies stay on each machine.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mirel {
 
@@ -17,6 +18,10 @@ std::string gitAttributesText();
 
 // A catalogue of the folder (every *.tex at its top is one), merged as a catalogue.
 bool isCatalogueName(std::string_view name);
+
+// The names at the top of `folder` that the repository shares, by the rule of
+// gitIgnoreText().
+std::vector<std::string> sharedFilesIn(const std::string& folder);
 
 // Writes .gitignore and .gitattributes when missing (an existing one is the user's, or
 // came with the remote); true when one was written.

@@ -27,6 +27,36 @@ std::string trimmed(std::string s) {
     return s;
 }
 
+constexpr const char* kDateFormat = "--date=format-local:%Y-%m-%d %H:%M";
+// One record per commit: id, parents, short id, date, machine, author, first line.
+constexpr const char* kRecordFormat =
+    "--format=%H%x1f%P%x1f%h%x1f%ad%x1f%(trailers:key=Machine,valueonly,separator=%x2c)%x1f%an%x1f%"
+    "s%x1e";
+
+struct Row {
+    Version v;
+    std::string parent;
+};
+
+std::vector<Row> parseLog(const std::string& log) {
+    std::vector<Row> rows;
+    for (const std::string& record : splitOn(log, '\x1e')) {
+        std::vector<std::string> f = splitOn(trimmed(record), '\x1f');
+        if (f.size() < 7) continue;
+        Row r;
+        r.v.id = f[0];
+        // The parent that changed the catalogue before this one (with "--parents").
+        r.parent = splitOn(f[1], ' ')[0];
+        r.v.shortId = f[2];
+        r.v.date = f[3];
+        r.v.machine = trimmed(f[4]);
+        if (r.v.machine.empty()) r.v.machine = f[5];
+        r.v.message = f[6];
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 bool sameSection(const Section* a, const Section* b) {
     if (!a || !b) return a == b;
     return a->entry == b->entry && (a->links.sharesWith(b->links) || a->links == b->links);
@@ -50,31 +80,12 @@ std::vector<Version> listVersions(Repository& repo, const std::string& name,
                                   const std::optional<std::string>& section, const CodePage& cp) {
     std::vector<Version> out;
     if (repo.head().empty()) return out;
-    // One record per commit: id, parents, short id, date, machine, author, first line.
     const std::string log =
         repo.git().check({"log", "--parents", "--date=format-local:%Y-%m-%d %H:%M",
                           "--format=%H%x1f%P%x1f%h%x1f%ad%x1f%(trailers:key=Machine,valueonly,"
                           "separator=%x2c)%x1f%an%x1f%s%x1e",
                           "HEAD", "--", name});
-    struct Row {
-        Version v;
-        std::string parent;
-    };
-    std::vector<Row> rows;
-    for (const std::string& record : splitOn(log, '\x1e')) {
-        std::vector<std::string> f = splitOn(trimmed(record), '\x1f');
-        if (f.size() < 7) continue;
-        Row r;
-        r.v.id = f[0];
-        // The parent that changed the catalogue before this one ("--parents").
-        r.parent = splitOn(f[1], ' ')[0];
-        r.v.shortId = f[2];
-        r.v.date = f[3];
-        r.v.machine = trimmed(f[4]);
-        if (r.v.machine.empty()) r.v.machine = f[5];
-        r.v.message = f[6];
-        rows.push_back(std::move(r));
-    }
+    std::vector<Row> rows = parseLog(log);
     if (!section) {
         for (Row& r : rows) out.push_back(std::move(r.v));
         return out;
@@ -98,6 +109,13 @@ std::vector<Version> listVersions(Repository& repo, const std::string& name,
             out.push_back(std::move(r.v));
     }
     return out;
+}
+
+Version describeVersion(Repository& repo, const std::string& commit) {
+    std::vector<Row> rows =
+        parseLog(repo.git().check({"log", "-1", kDateFormat, kRecordFormat, commit}));
+    if (rows.empty()) throw Error("There is no version " + commit + " in " + repo.folder());
+    return std::move(rows.front().v);
 }
 
 std::string catalogueAt(Repository& repo, const std::string& commit, const std::string& name) {

@@ -24,6 +24,9 @@ struct Version {
 std::vector<Version> listVersions(Repository& repo, const std::string& name,
                                   const std::optional<std::string>& section, const CodePage& cp);
 
+// One version by its commit.
+Version describeVersion(Repository& repo, const std::string& commit);
+
 // The catalogue `name` as version `commit` holds it; throws Error when it holds none.
 std::string catalogueAt(Repository& repo, const std::string& commit, const std::string& name);
 

@@ -1,0 +1,241 @@
+#include "sync/syncer.h"
+
+#include "platform/codepage/codepage.h"
+#include "platform/files/textfile.h"
+#include "platform/folder/backup.h"
+#include "sync/commitmessage.h"
+#include "sync/folderfiles.h"
+#include "sync/history.h"
+#include "sync/remoteurl.h"
+#include "sync/treemerge.h"
+
+namespace mirel {
+
+namespace {
+
+std::optional<std::string> blobIn(const Repository& repo, const Tree& tree,
+                                  const std::string& name) {
+    const auto it = tree.find(name);
+    if (it == tree.end() || it->second.type != "blob") return std::nullopt;
+    return repo.blob(it->second.id);
+}
+
+// A push refused because the remote moved on since the fetch.
+bool rejected(const GitOutput& r) {
+    for (const std::string* s : {&r.out, &r.err})
+        if (s->find("[rejected]") != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::string> mergeNotes(const TreeMerge& m, const std::string& remote) {
+    std::vector<std::string> notes;
+    for (const CatalogueMerge& c : m.catalogues) {
+        if (c.report.conflicts.empty() && !c.report.unionFallback) continue;
+        for (std::string& line : describeMerge(c.report, c.name + " of " + remote))
+            notes.push_back(std::move(line));
+    }
+    for (const std::string& name : m.keptOurs)
+        notes.push_back(name +
+                        " was changed on both sides: this machine's is kept, the other "
+                        "is in the history");
+    return notes;
+}
+
+}  // namespace
+
+bool holdsMirelFolder(const Repository& repo, const std::string& commit) {
+    const Tree t = repo.tree(commit);
+    for (const auto& [name, e] : t)
+        if (e.type == "blob" && isCatalogueName(name)) return true;
+    const auto attributes = blobIn(repo, t, kGitAttributesName);
+    return attributes && attributes->find("merge=mirel") != std::string::npos;
+}
+
+std::string Syncer::commitChanges(const std::string& catalogue, const std::string& given) {
+    return repo_.commitFiles([&](const std::vector<std::string>& names) {
+        const CodePage& cp = CodePage::active();
+        CatalogueChanges changes;
+        std::vector<std::string> others;
+        bool catalogueChanged = false;
+        for (const std::string& n : names) {
+            if (n != catalogue) {
+                others.push_back(n);
+                continue;
+            }
+            catalogueChanged = true;
+            const std::string head = repo_.head();
+            const auto before = head.empty() ? std::nullopt : repo_.fileAt(head, catalogue);
+            const std::string path = repo_.folder() + catalogue;
+            changes =
+                compareCatalogues(before ? sectionsOf(*before) : Sections(),
+                                  fileExists(path) ? sectionsOf(readFileBytes(path)) : Sections());
+        }
+        std::string subject = given.empty() ? changeSummary(changes, cp) : given;
+        if (subject.empty() && catalogueChanged) subject = "Catalogue " + catalogue + " saved";
+        if (subject.empty())
+            subject = others.size() == 1 ? others.front() + " changed"
+                                         : std::to_string(others.size()) + " files changed";
+        return commitMessage(subject, changes, others, cp);
+    });
+}
+
+SyncPlan Syncer::prepare(const SyncOptions& options) {
+    const std::string url = repo_.remoteUrl();
+    if (url.empty())
+        throw GitError(GitError::Kind::Failed,
+                       "The program folder " + repo_.folder() +
+                           " has no remote to sync with: name one with mirel -sync-init URL");
+    const std::string shown = displayUrl(url);
+    const std::string branch = repo_.branch();
+    const std::string tracking = std::string("refs/remotes/") + kRemoteName + "/" + branch;
+    auto progress = [&options](SyncStage s) {
+        if (options.progress) options.progress(s);
+    };
+    SyncPlan plan;
+    plan.remote = shown;
+    plan.from = repo_.head();
+    for (int attempt = 0; attempt < std::max(1, options.attempts); ++attempt) {
+        progress(SyncStage::Fetching);
+        repo_.git().talk(shown, {"fetch", "--quiet", "--no-tags", kRemoteName});
+        const std::string theirs = repo_.refCommit(tracking);
+        if (!theirs.empty() && !holdsMirelFolder(repo_, theirs))
+            throw GitError(GitError::Kind::NotMirel,
+                           "The remote " + shown +
+                               " holds no Mirel folder (no catalogue *.tex at its top): it is "
+                               "not synced with, and nothing was changed here");
+        plan.to = plan.from;
+        plan.changed.clear();
+        plan.notes.clear();
+        plan.cameIn = {};
+        if (!theirs.empty() && theirs != plan.from &&
+            (plan.from.empty() || !repo_.isAncestor(theirs, plan.from))) {
+            progress(SyncStage::Merging);
+            const bool forward = plan.from.empty() || repo_.isAncestor(plan.from, theirs);
+            const std::string base = forward ? plan.from : repo_.mergeBase(plan.from, theirs);
+            TreeMergeOptions tmo;
+            tmo.allowLargeRemoval = options.yes;
+            tmo.theirsWin = options.theirsWin;
+            const TreeMerge m = mergeTrees(repo_, base, plan.from, theirs, tmo);
+            plan.changed = m.changed;
+            plan.cameIn = m.intoOurs;
+            plan.notes = mergeNotes(m, shown);
+            if (m.stopped && !options.yes) {
+                plan.stopped = true;
+                for (const CatalogueMerge& c : m.catalogues)
+                    if (c.report.stopped) {
+                        plan.removing += c.report.intoOurs.linksDeleted;
+                        plan.holding += c.report.oursLinks;
+                    }
+                plan.to = plan.from;
+                return plan;
+            }
+            if (forward) {
+                plan.to = theirs;
+            } else {
+                const std::string summary = summarizeMerge(m.intoOurs);
+                std::string subject = "Synced with " + shown;
+                if (!summary.empty()) subject += ": " + summary;
+                plan.to = repo_.commitTree(repo_.writeTree(m.tree), {plan.from, theirs},
+                                           notedMessage(subject, plan.notes));
+            }
+        }
+        if (plan.to.empty() || plan.to == theirs ||
+            (!theirs.empty() && repo_.isAncestor(plan.to, theirs)))
+            return plan;
+        progress(SyncStage::Pushing);
+        if (options.beforePush) options.beforePush();
+        const GitOutput pushed = repo_.git().talk(
+            shown,
+            {"push", "--quiet", "--porcelain", kRemoteName, plan.to + ":refs/heads/" + branch});
+        if (pushed.status != 0) {
+            if (rejected(pushed)) continue;  // another machine pushed first: merge that too
+            throw remoteError(shown, pushed.err);
+        }
+        const std::string range = theirs.empty() ? plan.to : theirs + ".." + plan.to;
+        plan.wentOut =
+            std::stoul("0" + firstLine(repo_.git().check({"rev-list", "--count", range})));
+        // A plain `git pull` and `git push` in the folder know where to go.
+        if (repo_.git().run({"config", "--get", "branch." + branch + ".remote"}).status != 0) {
+            repo_.git().check({"config", "branch." + branch + ".remote", kRemoteName});
+            repo_.git().check({"config", "branch." + branch + ".merge", "refs/heads/" + branch});
+        }
+        return plan;
+    }
+    throw GitError(GitError::Kind::Failed, "The remote " + shown +
+                                               " kept changing while this folder synced (" +
+                                               std::to_string(options.attempts) +
+                                               " tries): nothing was lost; sync again in a moment");
+}
+
+LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
+    LandResult out;
+    if (plan.stopped || plan.to.empty() || plan.to == plan.from) return out;
+    if (repo_.head() != plan.from)
+        throw GitError(GitError::Kind::Failed,
+                       "The branch of " + repo_.folder() +
+                           " moved while it synced (another git command?): nothing was changed "
+                           "here; sync again");
+    const Tree before = repo_.tree(plan.from), after = repo_.tree(plan.to);
+    for (const std::string& name : plan.changed) {
+        const auto wasAt = before.find(name), nowAt = after.find(name);
+        const bool folderEntry = (wasAt != before.end() && wasAt->second.type != "blob") ||
+                                 (nowAt != after.end() && nowAt->second.type != "blob");
+        if (folderEntry) {
+            // A folder someone keeps in the repository: git writes it as it is.
+            if (nowAt != after.end()) repo_.git().check({"checkout", plan.to, "--", name});
+            continue;
+        }
+        const std::optional<std::string> was = blobIn(repo_, before, name);
+        const std::optional<std::string> now = blobIn(repo_, after, name);
+        const std::optional<std::string> current = files.read(name);
+        if (current == now) continue;
+        if (current == was) {
+            files.write(name, now);
+            out.written.push_back(name);
+            continue;
+        }
+        out.changedMeanwhile = true;
+        if (isCatalogueName(name)) {
+            MergeOptions mo;
+            mo.allowLargeRemoval = true;  // the sync's own removals were agreed to
+            MergeResult m =
+                mergeCatalogues(was.value_or(""), current.value_or(""), now.value_or(""), mo);
+            files.write(name, m.merged);
+            out.written.push_back(name);
+            for (const MergeConflict& c : m.report.conflicts)
+                out.notes.push_back("Conflict in [" + c.section + "]: kept \"" + c.ours +
+                                    "\", not taken \"" + c.theirs + "\"");
+        } else {
+            out.notes.push_back(name +
+                                " changed here during the sync: this machine's is kept, the "
+                                "other is in the history");
+        }
+    }
+    repo_.moveBranch(plan.to, plan.from);
+    repo_.setIndex(plan.to);
+    return out;
+}
+
+std::optional<std::string> DiskFiles::read(const std::string& name) {
+    const std::string path = folder_ + name;
+    if (!fileExists(path)) return std::nullopt;
+    return readFileBytes(path);
+}
+
+void DiskFiles::write(const std::string& name, const std::optional<std::string>& bytes) {
+    const std::string path = folder_ + name;
+    if (!bytes) {
+        if (fileExists(path) && !removeFile(path)) throw Error("Cannot delete file " + path);
+        return;
+    }
+    if (!isCatalogueName(name)) {
+        replaceFile(path, *bytes);
+        return;
+    }
+    replaceKeepingBackup(path, path + ".bak", true, [&bytes](FileSink& sink) {
+        sink.buffer += *bytes;
+        sink.drain();
+    });
+}
+
+}  // namespace mirel
