@@ -221,8 +221,8 @@ std::string Git::check(const std::vector<std::string>& args, std::string_view in
 
 GitOutput Git::talk(const std::string& remote, const std::vector<std::string>& args) const {
     GitOutput r = run(args);
-    // A push that lost a race is the caller's to handle.
-    if (r.status != 0 && !contains(r.out, "[rejected]") && !contains(r.err, "[rejected]"))
+    // A push the remote refused is the caller's to handle: it may have lost a race.
+    if (r.status != 0 && !contains(r.out, "rejected]") && !contains(r.err, "rejected]"))
         throw remoteError(remote, r.err);
     return r;
 }

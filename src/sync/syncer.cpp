@@ -20,10 +20,13 @@ std::optional<std::string> blobIn(const Repository& repo, const Tree& tree,
     return repo.blob(it->second.id);
 }
 
-// A push refused because the remote moved on since the fetch.
+// A push refused because the remote moved on since the fetch ("[rejected]"; a
+// refusal by the remote itself is "[remote rejected]").
 bool rejected(const GitOutput& r) {
     for (const std::string* s : {&r.out, &r.err})
-        if (s->find("[rejected]") != std::string::npos) return true;
+        if (s->find("\t[rejected]") != std::string::npos ||
+            s->find(" [rejected]") != std::string::npos)
+            return true;
     return false;
 }
 
@@ -148,8 +151,14 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
             shown,
             {"push", "--quiet", "--porcelain", kRemoteName, plan.to + ":refs/heads/" + branch});
         if (pushed.status != 0) {
-            if (rejected(pushed)) continue;  // another machine pushed first: merge that too
-            throw remoteError(shown, pushed.err);
+            // Another machine pushed first (or was pushing at the same moment): merge
+            // that too. A refusal for any other reason leaves the remote as it was.
+            if (rejected(pushed)) continue;
+            repo_.git().talk(shown, {"fetch", "--quiet", "--no-tags", kRemoteName});
+            if (repo_.refCommit(tracking) != theirs) continue;
+            throw GitError(GitError::Kind::Failed, "The remote " + shown +
+                                                       " refused this folder's versions: " +
+                                                       gitReason(pushed.err + pushed.out));
         }
         const std::string range = theirs.empty() ? plan.to : theirs + ".." + plan.to;
         plan.wentOut =
