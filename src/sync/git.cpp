@@ -98,6 +98,7 @@ Git::Git(std::string folder) : folder_(std::move(folder)), program_(findProgram(
 bool Git::isRepository() const { return directoryExists(folder_ + ".git"); }
 
 GitOutput Git::run(const std::vector<std::string>& args, std::string_view input) const {
+    if (stop_ && stop_->load()) throw GitError(GitError::Kind::Cancelled, "The sync was stopped");
     // The folder's own repository, whatever lies around it.
     std::vector<std::string> argv = {program_, "--git-dir=" + folder_ + ".git",
                                      "--work-tree=" + folder_, "-C", folder_};
@@ -150,14 +151,21 @@ GitOutput Git::run(const std::vector<std::string>& args, std::string_view input)
     std::size_t written = 0;
     if (input.empty()) in.close(1);
     std::array<char, 65536> buf;
+    bool stopped = false;
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
+        if (stop_ && stop_->load() && !stopped) {
+            stopped = true;
+            // Without a terminal git leads a session of its own: end ssh with it.
+            ::kill(interactive_ ? pid : -pid, SIGTERM);
+        }
         pollfd fds[3];
         int n = 0;
         int outAt = -1, errAt = -1, inAt = -1;
         if (out.fd[0] >= 0) fds[outAt = n++] = {out.fd[0], POLLIN, 0};
         if (err.fd[0] >= 0) fds[errAt = n++] = {err.fd[0], POLLIN, 0};
         if (in.fd[1] >= 0) fds[inAt = n++] = {in.fd[1], POLLOUT, 0};
-        if (::poll(fds, static_cast<nfds_t>(n), -1) < 0) {
+        // Woken now and then to see whether the caller wants it stopped.
+        if (::poll(fds, static_cast<nfds_t>(n), stop_ ? 100 : -1) < 0) {
             if (errno == EINTR) continue;
             break;
         }
@@ -184,6 +192,7 @@ GitOutput Git::run(const std::vector<std::string>& args, std::string_view input)
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (stopped) throw GitError(GitError::Kind::Cancelled, "The sync was stopped");
     return result;
 }
 

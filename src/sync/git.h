@@ -2,6 +2,7 @@
 // The user's own git, run as a child process with its arguments as a list (never
 // through a shell), so that their ssh keys and agent, credential helpers and
 // ~/.gitconfig apply as to any other repository of theirs.
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@ public:
         NotARepository,  // the remote is no git repository
         NotMirel,        // the remote holds no Mirel folder
         Busy,            // another git holds the repository's lock
+        Cancelled,       // the caller stopped it (the window is closing)
     };
     GitError(Kind kind, const std::string& message) : Error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -51,6 +53,8 @@ public:
     // Without a terminal to ask on (the window), git and ssh never wait for typed
     // passwords: they use the user's agent, helpers and askpass, or fail.
     void setInteractive(bool interactive) { interactive_ = interactive; }
+    // While `*stop` is true, a running git is ended and GitError(Cancelled) thrown.
+    void setStop(const std::atomic<bool>* stop) { stop_ = stop; }
     // Extra NAME=VALUE pairs for the commands that follow (a temporary index).
     void setEnvironment(std::vector<std::pair<std::string, std::string>> env) {
         env_ = std::move(env);
@@ -69,6 +73,7 @@ private:
     std::string folder_;
     std::string program_;
     bool interactive_ = true;
+    const std::atomic<bool>* stop_ = nullptr;
     std::vector<std::pair<std::string, std::string>> env_;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/changes.h"
 #include "catalogue/document.h"
 #include "platform/codepage/codepage.h"
+#include "platform/folder/progfolder.h"
 #include "sync/commitmessage.h"
 #include "sync/repo.h"
 
@@ -28,7 +29,7 @@ void SaveCommitter::refresh() {
 
 void SaveCommitter::watch(CatalogueDocument& doc) {
     doc.setSaveListener([this, &doc](const SectionsSnapshot& before) {
-        saved(doc.fileName(), *before, doc.catalogue().sections());
+        saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
     });
 }
 

@@ -35,6 +35,7 @@ class SectionCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
+class SyncTools;
 class TfrAbout;
 class TrayIcon;
 class WindowClose;
@@ -119,6 +120,8 @@ private:
     StatusLine* status_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
+    // Versions, sync and history; first to go, so a sync under way ends first.
+    std::unique_ptr<SyncTools> sync_;
 };
 
 }  // namespace mirel
