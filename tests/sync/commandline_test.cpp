@@ -2,7 +2,7 @@
 // remote between them.
 #include <future>
 
-#include "gitworld.h"
+#include "support/gitworld.h"
 
 namespace mirel::test {
 namespace {

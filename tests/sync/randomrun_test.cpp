@@ -10,7 +10,7 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "gitworld.h"
+#include "support/gitworld.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
 #include "sync/savecommit.h"

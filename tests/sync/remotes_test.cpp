@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-#include "gitworld.h"
+#include "support/gitworld.h"
 #include "sync/git.h"
 #include "sync/syncjobs.h"
 

@@ -152,9 +152,9 @@ void SyncCommands::land() {
             plan.cameIn.any() ? toQ(summarizeMerge(plan.cameIn)) : msg(Msg::SyncNothingNew));
     for (const std::string& n : plan.notes) text += QLatin1Char('\n') + toQ(n);
     for (const std::string& n : landed.notes) text += QLatin1Char('\n') + toQ(n);
-    emit said(text);
     // Every machine's page shows the same links.
     if (files.catalogueWritten()) page_.StartCommand();
+    emit said(text);
 }
 
 void SyncCommands::failed(std::exception_ptr error) {

@@ -1,4 +1,4 @@
-#include "gitworld.h"
+#include "support/gitworld.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
