@@ -70,34 +70,42 @@ Id ThreeWay::oursLineOf(Id e) const {
 void ThreeWay::pairAddedLines() {
     theirsAddedIsOurs_.assign(t_.lines.size(), kNone);
     oursAddedIsTheirs_.assign(o_.lines.size(), kNone);
-    auto collect = [](const Doc& d, const Match& m, const std::vector<Id>& secMap) {
-        std::vector<std::pair<std::uint64_t, Id>> out;
-        for (std::size_t l = 0; l < d.lines.size(); ++l) {
-            if (m.lineToBase[l] >= 0) continue;
-            const std::uint64_t sec = static_cast<std::uint64_t>(secMap[d.secOf[l]]);
-            out.emplace_back(
-                merge::hashOf(merge::keyOf(d.lines[l])) ^ (sec * 0x9E3779B97F4A7C15ull),
-                static_cast<Id>(l));
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    };
-    const auto ours = collect(o_, mo_, oursSec_);
-    if (ours.empty()) return;
-    const auto theirs = collect(t_, mt_, theirsSec_);
-    std::size_t i = 0;
-    for (const auto& [h, tl] : theirs) {
-        while (i < ours.size() && ours[i].first < h) ++i;
-        const merge::Key tk = merge::keyOf(t_.lines[static_cast<std::size_t>(tl)]);
-        const Id tsec = theirsSec_[t_.secOf[static_cast<std::size_t>(tl)]];
-        for (std::size_t j = i; j < ours.size() && ours[j].first == h; ++j) {
-            const Id ol = ours[j].second;
-            if (oursAddedIsTheirs_[static_cast<std::size_t>(ol)] >= 0) continue;
-            if (oursSec_[o_.secOf[static_cast<std::size_t>(ol)]] != tsec) continue;
-            if (!(merge::keyOf(o_.lines[static_cast<std::size_t>(ol)]) == tk)) continue;
-            oursAddedIsTheirs_[static_cast<std::size_t>(ol)] = tl;
-            theirsAddedIsOurs_[static_cast<std::size_t>(tl)] = ol;
-            break;
+    // First within one merged section, then a link that the sides put in different
+    // sections: it is still one link, where ours put it.
+    for (const bool sameSection : {true, false}) {
+        auto collect = [sameSection](const Doc& d, const Match& m, const std::vector<Id>& secMap,
+                                     const std::vector<Id>& paired) {
+            std::vector<std::pair<std::uint64_t, Id>> out;
+            for (std::size_t l = 0; l < d.lines.size(); ++l) {
+                if (m.lineToBase[l] >= 0 || paired[l] >= 0) continue;
+                const merge::Key k = merge::keyOf(d.lines[l]);
+                if (!sameSection && !k.link) continue;
+                const std::uint64_t sec =
+                    sameSection ? static_cast<std::uint64_t>(secMap[d.secOf[l]]) : 0;
+                out.emplace_back(merge::hashOf(k) ^ (sec * 0x9E3779B97F4A7C15ull),
+                                 static_cast<Id>(l));
+            }
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const auto ours = collect(o_, mo_, oursSec_, oursAddedIsTheirs_);
+        if (ours.empty()) return;
+        const auto theirs = collect(t_, mt_, theirsSec_, theirsAddedIsOurs_);
+        std::size_t i = 0;
+        for (const auto& [h, tl] : theirs) {
+            while (i < ours.size() && ours[i].first < h) ++i;
+            const merge::Key tk = merge::keyOf(t_.lines[static_cast<std::size_t>(tl)]);
+            const Id tsec = theirsSec_[t_.secOf[static_cast<std::size_t>(tl)]];
+            for (std::size_t j = i; j < ours.size() && ours[j].first == h; ++j) {
+                const Id ol = ours[j].second;
+                if (oursAddedIsTheirs_[static_cast<std::size_t>(ol)] >= 0) continue;
+                if (sameSection && oursSec_[o_.secOf[static_cast<std::size_t>(ol)]] != tsec)
+                    continue;
+                if (!(merge::keyOf(o_.lines[static_cast<std::size_t>(ol)]) == tk)) continue;
+                oursAddedIsTheirs_[static_cast<std::size_t>(ol)] = tl;
+                theirsAddedIsOurs_[static_cast<std::size_t>(tl)] = ol;
+                break;
+            }
         }
     }
 }
@@ -121,6 +129,13 @@ void ThreeWay::placeEntities() {
         loc_[static_cast<std::size_t>(e)] = oursSec_[o_.secOf[static_cast<std::size_t>(l)]];
         text_[static_cast<std::size_t>(e)] = {kOurs, l};
         const Id tl = oursAddedIsTheirs_[static_cast<std::size_t>(l)];
+        if (tl >= 0) {
+            const Id tm = theirsSec_[t_.secOf[static_cast<std::size_t>(tl)]];
+            const Id om = loc_[static_cast<std::size_t>(e)];
+            if (tm != om)
+                conflict(MergeConflict::Kind::Move, om, o_.lines[static_cast<std::size_t>(l)],
+                         sectionEntry(om), sectionEntry(tm));
+        }
         if (tl >= 0 &&
             o_.lines[static_cast<std::size_t>(l)] != t_.lines[static_cast<std::size_t>(tl)])
             conflict(MergeConflict::Kind::Added, loc_[static_cast<std::size_t>(e)], {},
