@@ -1,7 +1,14 @@
 #include "catalogue/document.h"
 
+#include <algorithm>
+
 #include "catalogue/catalogue_file.h"
+#include "catalogue/conflictcopies.h"
+#include "catalogue/conflictrecord.h"
+#include "catalogue/mergebase.h"
 #include "platform/error.h"
+#include "platform/files/contenthash.h"
+#include "platform/files/filebytes.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/backup.h"
 #include "platform/folder/progfolder.h"
@@ -29,12 +36,17 @@ void CatalogueDocument::LoadRazdels() {
     const std::string path = filePath();
     ensureCatalogueFile(path);
     cutAtNul_ = false;
+    mergedCopies_.clear();
+    std::shared_ptr<const FileBytes> bytes;
+    const FileStamp before = statFile(path);
     try {
-        readCatalogue(path, cat_, cutAtNul_);
+        bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
+        parseCatalogueBytes(bytes, cat_, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
     }
+    noteFile(path, bytes->view(), before, false);
     if (cutAtNul_) cutFiles_.insert(path);
     unreadPath_.clear();
     RazdelToMain();
@@ -56,11 +68,181 @@ void CatalogueDocument::SaveMain() {
     const std::string backup = path + ".bak";
     const bool rotate = !keptBackups_.count(backup);
     const bool existed = fileExists(path);
+    // Another writer's change is merged first: it is never written over.
+    mergeConflictCopies();
+    mergeDiskChange();
     const bool written = replaceKeepingBackup(
         path, backup, rotate, [this](FileSink& sink) { writeCatalogueTo(sink, cat_); });
     // The first save after a load cut at a NUL has just kept the original.
     if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
+    const FileStamp before = statFile(path);
+    noteFile(path, FileBytes::read(path).view(), before, true);
     markSaved();
+    moveMergedCopies();
+}
+
+void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes,
+                                 const FileStamp& before, bool written) {
+    known_ = statFile(path);
+    known_.hash = hashBytes(bytes);
+    // Replaced while it was read: the times are someone else's, so only the content
+    // can tell at the next look.
+    if (!known_.sameMetadata(before) || known_.size != bytes.size()) known_.inode = 0;
+    knownPath_ = path;
+    try {
+        MergeBase base(path);
+        if (written)
+            base.recordWritten(bytes);
+        else
+            base.recordRead(bytes);
+    } catch (const Error&) {
+        // Without a kept version the next merge keeps both sides' links: nothing is lost.
+    }
+}
+
+bool CatalogueDocument::changedOnDisk(std::string* bytes, FileStamp* stamp) {
+    const std::string path = filePath();
+    if (knownPath_ != path) return false;  // never read: nothing to tell apart
+    const FileStamp now = statFile(path);
+    if (!now.exists) return false;  // gone: writing it anew overwrites nothing
+    const bool same = now.sameMetadata(known_);
+    if (same && !known_.racy()) return false;
+    std::string content;
+    FileStamp seen;
+    if (same) {
+        content = readFileBytes(path);
+        seen = statFile(path);
+        seen.hash = hashBytes(content);
+    }
+    if (!same || !seen.sameMetadata(now)) {
+        SettledFile f = readSettled(path);
+        content = std::move(f.bytes);
+        seen = f.stamp;
+    }
+    if (seen.hash == known_.hash) {
+        known_ = seen;
+        return false;
+    }
+    if (bytes) *bytes = std::move(content);
+    if (stamp) *stamp = seen;
+    return true;
+}
+
+MergeInput CatalogueDocument::mergeInput(std::string source, bool copy, std::string theirs,
+                                         FileStamp disk) const {
+    MergeInput in;
+    in.ours = cat_.snapshot();
+    in.preamble = cat_.preamble;
+    in.revision = cat_.revision();
+    in.source = std::move(source);
+    in.copy = copy;
+    in.theirs = std::move(theirs);
+    in.disk = disk;
+    in.allowLargeRemoval = allowLargeRemoval_;
+    return in;
+}
+
+std::optional<MergeOutcome> CatalogueDocument::mergeDiskChange() {
+    std::string bytes;
+    FileStamp stamp;
+    if (!changedOnDisk(&bytes, &stamp)) return std::nullopt;
+    const std::string path = filePath();
+    MergeInput in = mergeInput(path, false, std::move(bytes), stamp);
+    in.ownWriteLost = ownWriteLost_;
+    MergeOutcome o = adopt(prepareMerge(std::move(in), MergeBase(path)));
+    if (!o.applied)
+        throw Error("The catalogue file " + path +
+                    " was changed by another program, and merging its version would remove " +
+                    std::to_string(o.report.intoOurs.linksDeleted) + " of " +
+                    std::to_string(o.report.oursLinks) +
+                    " links, so it was not merged and nothing was saved");
+    return o;
+}
+
+std::vector<MergeOutcome> CatalogueDocument::mergeConflictCopies() {
+    std::vector<MergeOutcome> out;
+    const std::string path = filePath();
+    if (saveRefused()) return out;
+    for (const std::string& copy : findConflictCopies(path, thisHostName())) {
+        if (std::find(mergedCopies_.begin(), mergedCopies_.end(), copy) != mergedCopies_.end())
+            continue;
+        MergeOutcome left;
+        left.source = copy;
+        left.copy = true;
+        std::string bytes;
+        try {
+            bytes = readSettled(copy).bytes;
+            if (!looksLikeCatalogue(bytes))
+                left.error = copy + " is not a catalogue file, so it was left where it is";
+        } catch (const Error& e) {
+            left.error = std::string(e.what()) + "; it was left where it is";
+        }
+        // The version this machine wrote, turned into a copy by a sync client: the
+        // file's new version did not start from it.
+        if (left.error.empty() && MergeBase(path).isOwnWrite(bytes)) ownWriteLost_ = true;
+        const std::string key = copy + "\n" + std::to_string(hashBytes(bytes));
+        if (declinedCopies_.count(key)) continue;
+        if (!left.error.empty()) {
+            declinedCopies_.insert(key);  // said once
+            if (hooks_.merged) hooks_.merged(left);
+            out.push_back(std::move(left));
+            continue;
+        }
+        MergeOutcome o =
+            adopt(prepareMerge(mergeInput(copy, true, std::move(bytes), {}), MergeBase(path)));
+        if (!o.applied) declinedCopies_.insert(key);
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
+MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
+    MergeOutcome o = std::move(p.outcome);
+    if (o.report.stopped && !(hooks_.confirmRemoval && hooks_.confirmRemoval(o))) {
+        if (hooks_.merged) hooks_.merged(o);
+        return o;
+    }
+    o.applied = true;
+    if (hooks_.beforeChange) hooks_.beforeChange();
+    cat_.restoreSections(std::make_shared<const Sections>(std::move(p.sections)));
+    cat_.preamble = std::move(p.preamble);
+    RazdelToMain();
+    const std::string path = filePath();
+    if (o.copy) {
+        mergedCopies_.push_back(o.source);
+    } else {
+        known_ = p.in.disk;
+        knownPath_ = path;
+        ownWriteLost_ = false;
+        try {
+            MergeBase(path).recordRead(p.in.theirs);
+        } catch (const Error&) {
+        }
+    }
+    try {
+        if (appendConflictRecord(conflictRecord(), o.source, o.report))
+            o.recordPath = conflictRecord();
+    } catch (const Error& e) {
+        o.error = e.what();
+    }
+    if (hooks_.merged) hooks_.merged(o);
+    return o;
+}
+
+std::string CatalogueDocument::conflictRecord() const { return conflictRecordPath(filePath()); }
+
+void CatalogueDocument::moveMergedCopies() {
+    std::string failed;
+    for (const std::string& copy : mergedCopies_) {
+        try {
+            moveToMerged(filePath(), copy);
+        } catch (const Error& e) {
+            failed += std::string(failed.empty() ? "" : "; ") + e.what();
+        }
+    }
+    mergedCopies_.clear();
+    if (!failed.empty())
+        throw Error("The catalogue was saved with the merged copies, but " + failed);
 }
 
 void CatalogueDocument::markSaved() {

@@ -2,13 +2,16 @@
 // The catalogue as the window holds it: the catalogue, its file in the program folder,
 // and the two derived lists (section names shown in the section list, style names).
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/outsidemerge.h"
 #include "catalogue/sectionnames.h"
+#include "platform/files/filestamp.h"
 
 namespace mirel {
 
@@ -78,8 +81,36 @@ public:
     // catalogue file, otherwise the current name stays; then LoadRazdels.
     void switchFile(const std::string& name);
 
+    // --- other writers (a sync client, git, another machine) ------------------------
+    // SaveMain first merges what they changed, so it never writes over a change it has
+    // not merged: the conflict copies beside the catalogue, then the file itself when
+    // it differs from what this document last read or wrote. A merge that the brake
+    // stops is asked about (hooks), and without a yes SaveMain throws and writes
+    // nothing.
+    void setMergeHooks(MergeHooks hooks) { hooks_ = std::move(hooks); }
+    void setAllowLargeRemoval(bool allow) { allowLargeRemoval_ = allow; }
+    // The catalogue file differs from what this document last read or wrote; `bytes`
+    // gets the file's content then (read once it has settled). A missing file is none.
+    bool changedOnDisk(std::string* bytes = nullptr, FileStamp* stamp = nullptr);
+    // Merges the file's version in when it changed; throws when the brake held.
+    std::optional<MergeOutcome> mergeDiskChange();
+    // Merges every conflict copy of the catalogue file in; a merged copy goes into the
+    // folder of merged copies at the next save.
+    std::vector<MergeOutcome> mergeConflictCopies();
+    // What a merge needs of the document, for prepareMerge on any thread.
+    MergeInput mergeInput(std::string source, bool copy, std::string theirs, FileStamp disk) const;
+    // Applies a prepared merge, asking when the brake held (outcome.applied says
+    // whether it went in). The catalogue must not have changed since mergeInput.
+    MergeOutcome adopt(PreparedMerge&& merge);
+    // The conflict record beside the catalogue file.
+    std::string conflictRecord() const;
+
 private:
     void markSaved();
+    // The file as just read or written: its stamp, and the version kept for merges.
+    void noteFile(const std::string& path, std::string_view bytes, const FileStamp& before,
+                  bool written);
+    void moveMergedCopies();
     std::string folder_;
     std::string fileName_ = "main.tex";
     Catalogue cat_;
@@ -98,6 +129,14 @@ private:
     // Files cut at a NUL when loaded: their backup is the original, kept as it is.
     std::set<std::string> keptBackups_;
     std::set<std::string> cutFiles_;
+    // The catalogue file as last read or written, to see another writer's change.
+    FileStamp known_;
+    std::string knownPath_;
+    MergeHooks hooks_;
+    bool allowLargeRemoval_ = false;
+    bool ownWriteLost_ = false;              // a conflict copy holds the version last written here
+    std::vector<std::string> mergedCopies_;  // to move aside at the next save
+    std::set<std::string> declinedCopies_;   // path + hash: not asked again
 };
 
 }  // namespace mirel
