@@ -51,6 +51,12 @@ public:
     void importBrowser(const std::optional<std::string>& profileFolder);
 
     const CatalogueDocument& document() const { return doc_; }
+    // Told of the merges of other writers' changes that come before each write; with
+    // `allowLargeRemoval` one that removes many links goes ahead (-yes).
+    void onMerges(MergeHooks hooks, bool allowLargeRemoval) {
+        doc_.setMergeHooks(std::move(hooks));
+        doc_.setAllowLargeRemoval(allowLargeRemoval);
+    }
 
 private:
     std::string stored(const std::string& utf8) const;
