@@ -36,7 +36,7 @@ void CatalogueDocument::LoadRazdels() {
     const std::string path = filePath();
     ensureCatalogueFile(path);
     cutAtNul_ = false;
-    mergedCopies_.clear();
+    copies_.merged.clear();
     std::shared_ptr<const FileBytes> bytes;
     const FileStamp before = statFile(path);
     try {
@@ -71,14 +71,36 @@ void CatalogueDocument::SaveMain() {
     // Another writer's change is merged first: it is never written over.
     mergeConflictCopies();
     mergeDiskChange();
-    const bool written = replaceKeepingBackup(
-        path, backup, rotate, [this](FileSink& sink) { writeCatalogueTo(sink, cat_); });
+    // The hash of what is written, not of what the file holds after: another writer's
+    // version arriving just then is seen at the next look.
+    ContentHasher hash;
+    std::size_t size = 0;
+    const bool written =
+        replaceKeepingBackup(path, backup, rotate, [this, &hash, &size](FileSink& sink) {
+            sink.onFlush = [&hash, &size](std::string_view piece) {
+                hash.add(piece);
+                size += piece.size();
+            };
+            writeCatalogueTo(sink, cat_);
+        });
     // The first save after a load cut at a NUL has just kept the original.
     if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
-    const FileStamp before = statFile(path);
-    noteFile(path, FileBytes::read(path).view(), before, true);
+    noteWritten(path, hash.digest(), size);
     markSaved();
     moveMergedCopies();
+}
+
+void CatalogueDocument::noteWritten(const std::string& path, std::uint64_t hash, std::size_t size) {
+    known_ = statFile(path);
+    known_.hash = hash;
+    if (known_.size != size) known_.inode = 0;  // someone else's already: compare contents
+    knownPath_ = path;
+    try {
+        // The version kept is read back only when it must be written anew.
+        MergeBase base(path);
+        if (!base.holds(".written", hash, size)) base.recordWritten(FileBytes::read(path).view());
+    } catch (const Error&) {
+    }
 }
 
 void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes,
@@ -101,30 +123,20 @@ void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes
 }
 
 bool CatalogueDocument::changedOnDisk(std::string* bytes, FileStamp* stamp) {
-    const std::string path = filePath();
-    if (knownPath_ != path) return false;  // never read: nothing to tell apart
-    const FileStamp now = statFile(path);
-    if (!now.exists) return false;  // gone: writing it anew overwrites nothing
-    const bool same = now.sameMetadata(known_);
-    if (same && !known_.racy()) return false;
-    std::string content;
-    FileStamp seen;
-    if (same) {
-        content = readFileBytes(path);
-        seen = statFile(path);
-        seen.hash = hashBytes(content);
-    }
-    if (!same || !seen.sameMetadata(now)) {
-        SettledFile f = readSettled(path);
-        content = std::move(f.bytes);
-        seen = f.stamp;
-    }
-    if (seen.hash == known_.hash) {
-        known_ = seen;
+    if (!knowsFile()) return false;  // never read: nothing to tell apart
+    std::optional<SettledFile> f = readChanged(filePath(), known_);
+    if (!f) {
+        // The same content: the new times say so from now on.
+        const FileStamp now = statFile(filePath());
+        if (now.exists && !now.sameMetadata(known_) && now.size == known_.size) {
+            const std::uint64_t hash = known_.hash;
+            known_ = now;
+            known_.hash = hash;
+        }
         return false;
     }
-    if (bytes) *bytes = std::move(content);
-    if (stamp) *stamp = seen;
+    if (bytes) *bytes = std::move(f->bytes);
+    if (stamp) *stamp = f->stamp;
     return true;
 }
 
@@ -148,7 +160,7 @@ std::optional<MergeOutcome> CatalogueDocument::mergeDiskChange() {
     if (!changedOnDisk(&bytes, &stamp)) return std::nullopt;
     const std::string path = filePath();
     MergeInput in = mergeInput(path, false, std::move(bytes), stamp);
-    in.ownWriteLost = ownWriteLost_;
+    in.ownWriteLost = copies_.ownWriteLost;
     MergeOutcome o = adopt(prepareMerge(std::move(in), MergeBase(path)));
     if (!o.applied)
         throw Error("The catalogue file " + path +
@@ -161,44 +173,36 @@ std::optional<MergeOutcome> CatalogueDocument::mergeDiskChange() {
 
 std::vector<MergeOutcome> CatalogueDocument::mergeConflictCopies() {
     std::vector<MergeOutcome> out;
-    const std::string path = filePath();
     if (saveRefused()) return out;
-    for (const std::string& copy : findConflictCopies(path, thisHostName())) {
-        if (std::find(mergedCopies_.begin(), mergedCopies_.end(), copy) != mergedCopies_.end())
+    const std::string path = filePath();
+    while (std::optional<CopyFound> found = nextConflictCopy(path, copies_)) {
+        if (!found->error.empty()) {
+            leaveCopy(*found);
             continue;
-        MergeOutcome left;
-        left.source = copy;
-        left.copy = true;
-        std::string bytes;
-        try {
-            bytes = readSettled(copy).bytes;
-            if (!looksLikeCatalogue(bytes))
-                left.error = copy + " is not a catalogue file, so it was left where it is";
-        } catch (const Error& e) {
-            left.error = std::string(e.what()) + "; it was left where it is";
         }
         // The version this machine wrote, turned into a copy by a sync client: the
         // file's new version did not start from it.
-        if (left.error.empty() && MergeBase(path).isOwnWrite(bytes)) ownWriteLost_ = true;
-        const std::string key = copy + "\n" + std::to_string(hashBytes(bytes));
-        if (declinedCopies_.count(key)) continue;
-        if (!left.error.empty()) {
-            declinedCopies_.insert(key);  // said once
-            if (hooks_.merged) hooks_.merged(left);
-            out.push_back(std::move(left));
-            continue;
-        }
-        MergeOutcome o =
-            adopt(prepareMerge(mergeInput(copy, true, std::move(bytes), {}), MergeBase(path)));
-        if (!o.applied) declinedCopies_.insert(key);
+        if (found->ownWrite) copies_.ownWriteLost = true;
+        MergeOutcome o = adopt(prepareMerge(
+            mergeInput(found->path, true, std::move(found->bytes), {}), MergeBase(path)));
         out.push_back(std::move(o));
     }
     return out;
 }
 
+void CatalogueDocument::leaveCopy(const CopyFound& found) {
+    if (!copies_.declined.insert(copyKey(found.path, found.bytes)).second) return;
+    MergeOutcome left;
+    left.source = found.path;
+    left.copy = true;
+    left.error = found.error;
+    if (hooks_.merged && !left.error.empty()) hooks_.merged(left);
+}
+
 MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
     MergeOutcome o = std::move(p.outcome);
     if (o.report.stopped && !(hooks_.confirmRemoval && hooks_.confirmRemoval(o))) {
+        if (o.copy) copies_.declined.insert(copyKey(o.source, p.in.theirs));
         if (hooks_.merged) hooks_.merged(o);
         return o;
     }
@@ -209,11 +213,11 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
     RazdelToMain();
     const std::string path = filePath();
     if (o.copy) {
-        mergedCopies_.push_back(o.source);
+        copies_.merged.push_back(o.source);
     } else {
         known_ = p.in.disk;
         knownPath_ = path;
-        ownWriteLost_ = false;
+        copies_.ownWriteLost = false;
         try {
             MergeBase(path).recordRead(p.in.theirs);
         } catch (const Error&) {
@@ -233,14 +237,14 @@ std::string CatalogueDocument::conflictRecord() const { return conflictRecordPat
 
 void CatalogueDocument::moveMergedCopies() {
     std::string failed;
-    for (const std::string& copy : mergedCopies_) {
+    for (const std::string& copy : copies_.merged) {
         try {
             moveToMerged(filePath(), copy);
         } catch (const Error& e) {
             failed += std::string(failed.empty() ? "" : "; ") + e.what();
         }
     }
-    mergedCopies_.clear();
+    copies_.merged.clear();
     if (!failed.empty())
         throw Error("The catalogue was saved with the merged copies, but " + failed);
 }

@@ -88,6 +88,7 @@ public:
     // stops is asked about (hooks), and without a yes SaveMain throws and writes
     // nothing.
     void setMergeHooks(MergeHooks hooks) { hooks_ = std::move(hooks); }
+    const MergeHooks& mergeHooks() const { return hooks_; }
     void setAllowLargeRemoval(bool allow) { allowLargeRemoval_ = allow; }
     // The catalogue file differs from what this document last read or wrote; `bytes`
     // gets the file's content then (read once it has settled). A missing file is none.
@@ -104,12 +105,21 @@ public:
     MergeOutcome adopt(PreparedMerge&& merge);
     // The conflict record beside the catalogue file.
     std::string conflictRecord() const;
+    // For a check off the owner's thread (readChanged, nextConflictCopy).
+    const FileStamp& knownStamp() const { return known_; }
+    bool knowsFile() const { return knownPath_ == filePath(); }
+    const CopyState& copyState() const { return copies_; }
+    // A copy to leave alone (it cannot be read, or a merge of it was declined); said
+    // through the hooks once.
+    void leaveCopy(const CopyFound& found);
+    void noteOwnWriteLost() { copies_.ownWriteLost = true; }
 
 private:
     void markSaved();
     // The file as just read or written: its stamp, and the version kept for merges.
     void noteFile(const std::string& path, std::string_view bytes, const FileStamp& before,
                   bool written);
+    void noteWritten(const std::string& path, std::uint64_t hash, std::size_t size);
     void moveMergedCopies();
     std::string folder_;
     std::string fileName_ = "main.tex";
@@ -134,9 +144,7 @@ private:
     std::string knownPath_;
     MergeHooks hooks_;
     bool allowLargeRemoval_ = false;
-    bool ownWriteLost_ = false;              // a conflict copy holds the version last written here
-    std::vector<std::string> mergedCopies_;  // to move aside at the next save
-    std::set<std::string> declinedCopies_;   // path + hash: not asked again
+    CopyState copies_;
 };
 
 }  // namespace mirel

@@ -113,6 +113,16 @@ std::optional<std::string> MergeBase::forCopy(std::string_view ours, std::string
     return std::nullopt;
 }
 
+bool MergeBase::holds(const char* slot, std::uint64_t hash, std::size_t size) const {
+    const std::string target = folder_ + name_ + slot;
+    try {
+        return fileExists(target) && statFile(target).size == size &&
+               readFileBytes(target + ".hash") == hex(hash);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 bool MergeBase::isOwnWrite(std::string_view bytes) const {
     const std::optional<Version> written = version(".written");
     return written && written->bytes == bytes;

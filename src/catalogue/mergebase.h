@@ -34,6 +34,8 @@ public:
     // have started from (the version this machine wrote is most often one of the two
     // sides itself); else the one written, unless it is one of the sides.
     std::optional<std::string> forCopy(std::string_view ours, std::string_view copy) const;
+    // Whether the version in `slot` (".read", ".written") has this hash and size.
+    bool holds(const char* slot, std::uint64_t hash, std::size_t size) const;
     // Whether `bytes` are the version this machine last wrote.
     bool isOwnWrite(std::string_view bytes) const;
 

@@ -3,9 +3,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include <algorithm>
+
 #include "catalogue/catalogue_file.h"
+#include "catalogue/conflictcopies.h"
 #include "catalogue/mergebase.h"
+#include "platform/error.h"
+#include "platform/files/contenthash.h"
 #include "platform/files/filebytes.h"
+#include "platform/files/textfile.h"
 
 namespace mirel {
 
@@ -73,6 +79,47 @@ PreparedMerge prepareMerge(MergeInput in, const MergeBase& base) {
     shareUnchanged(p.sections, *in.ours);
     p.in = std::move(in);
     return p;
+}
+
+std::optional<SettledFile> readChanged(const std::string& path, const FileStamp& known) {
+    const FileStamp now = statFile(path);
+    if (!now.exists || !known.exists) return std::nullopt;
+    const bool same = now.sameMetadata(known);
+    if (same && !known.racy()) return std::nullopt;
+    SettledFile f;
+    if (same) {
+        f.bytes = readFileBytes(path);
+        f.stamp = statFile(path);
+        f.stamp.hash = hashBytes(f.bytes);
+    }
+    if (!same || !f.stamp.sameMetadata(now)) f = readSettled(path);
+    if (f.stamp.hash == known.hash) return std::nullopt;
+    return f;
+}
+
+std::string copyKey(const std::string& copy, std::string_view bytes) {
+    return copy + "\n" + std::to_string(hashBytes(bytes));
+}
+
+std::optional<CopyFound> nextConflictCopy(const std::string& cataloguePath,
+                                          const CopyState& state) {
+    for (const std::string& copy : findConflictCopies(cataloguePath, thisHostName())) {
+        if (std::find(state.merged.begin(), state.merged.end(), copy) != state.merged.end())
+            continue;
+        CopyFound found;
+        found.path = copy;
+        try {
+            found.bytes = readSettled(copy).bytes;
+            if (!looksLikeCatalogue(found.bytes))
+                found.error = copy + " is not a catalogue file, so it was left where it is";
+        } catch (const Error& e) {
+            found.error = std::string(e.what()) + "; it was left where it is";
+        }
+        if (state.declined.count(copyKey(copy, found.bytes))) continue;
+        if (found.error.empty()) found.ownWrite = MergeBase(cataloguePath).isOwnWrite(found.bytes);
+        return found;
+    }
+    return std::nullopt;
 }
 
 }  // namespace mirel

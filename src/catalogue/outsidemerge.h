@@ -5,6 +5,8 @@
 // applied by the document (document.h).
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,5 +66,27 @@ struct PreparedMerge {
 
 // Safe on any thread: reads the base's kept versions, touches nothing else.
 PreparedMerge prepareMerge(MergeInput in, const MergeBase& base);
+
+// The catalogue file's content when it differs from `known` (what was last read or
+// written), read once it has settled; none when it is the same or missing. Any thread.
+// Throws Error when it cannot be read.
+std::optional<SettledFile> readChanged(const std::string& path, const FileStamp& known);
+
+// What a program keeps of the conflict copies beside its catalogue file.
+struct CopyState {
+    std::vector<std::string> merged;  // merged in, moved aside at the next save
+    std::set<std::string> declined;   // copyKey(): left alone, not looked at again
+    bool ownWriteLost = false;        // one of them held the version last written here
+};
+std::string copyKey(const std::string& copy, std::string_view bytes);
+
+// The next conflict copy to merge (read, and checked to be a catalogue), or one to
+// name and leave; none when there is none. Any thread.
+struct CopyFound {
+    std::string path, bytes;
+    std::string error;      // not readable, or no catalogue: left where it is
+    bool ownWrite = false;  // it holds the version last written here
+};
+std::optional<CopyFound> nextConflictCopy(const std::string& cataloguePath, const CopyState& state);
 
 }  // namespace mirel
