@@ -70,7 +70,9 @@ void CatalogueDocument::SaveMain() {
     const bool existed = fileExists(path);
     // Another writer's change is merged first: it is never written over.
     mergeConflictCopies();
-    mergeDiskChange();
+    // Again while it changes: another version may arrive while a question is open.
+    for (int i = 0; i < 8 && mergeDiskChange(); ++i) {
+    }
     // The hash of what is written, not of what the file holds after: another writer's
     // version arriving just then is seen at the next look.
     ContentHasher hash;
