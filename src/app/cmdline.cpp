@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/jobrun.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -35,6 +36,7 @@ constexpr JobSwitch kJobs[] = {
     {"SYNC", Job::Sync, 0, 0, "-sync [-yes]"},
     {"HISTORY", Job::History, 0, 0, "-history [-section NAME]"},
     {"RESTORE", Job::Restore, 1, 1, "-restore REV"},
+    {"MERGE", Job::Merge, 3, 4, "-merge BASE OURS THEIRS [PATH]"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -189,7 +191,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     c.hasSection = hasSection;
     if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History)
         fail("-section NAME goes with -add-link, -check-links or -history");
-    if (c.yes && c.job != Job::Sync) fail("-yes goes with -sync");
+    if (c.yes && c.job != Job::Merge && !writesCatalogue(c.job))
+        fail("-yes goes with -merge or a command that changes the catalogue");
     if (c.job == Job::AddLink && !hasSection)
         fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
     // A command opens no window, so it takes none of the window's options.
@@ -238,6 +241,16 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "                      version, date, machine and what changed, tab-separated\n"
         "  -restore REV        bring the catalogue back to version REV as a new version\n"
         "                      (so a restore can be undone by restoring the one before)\n"
+        "  -merge BASE OURS THEIRS [PATH]  merge the changes from BASE to THEIRS into the\n"
+        "                      catalogue file OURS and write it over OURS (keeping OURS.bak\n"
+        "                      when OURS is the catalogue); what it did goes to standard\n"
+        "                      error, and the changes it could not take to PATH.conflicts\n"
+        "                      (PATH defaults to OURS); exit 0 merged, 3 merged with\n"
+        "                      conflicts named, 1 error. As git's merge driver:\n"
+        "                        git config merge.mirel.driver 'mirel -merge %O %A %B %P'\n"
+        "                        echo 'main.tex merge=mirel' >> .gitattributes\n"
+        "  -yes                with -merge or a command that changes the catalogue: go ahead\n"
+        "                      with a merge that removes more than a fifth of the links\n"
         "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
         "                      the address on the clipboard\n"
         "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"
@@ -255,7 +268,11 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "open on the folder, commands that change the catalogue are refused; the others\n"
         "read the files as the window last saved them (-export-text then leaves SavePath\n"
         "alone). No command writes over the catalogue, its backup, the settings, a style\n"
-        "sheet, a language file or the program itself.\n\n";
+        "sheet, a language file or the program itself.\n"
+        "A command that changes the catalogue first merges what another program changed in\n"
+        "it (a sync client, git) and the conflict copies sync clients left beside it, which\n"
+        "then go into the folder merged/; a merge that would remove more than a fifth of\n"
+        "the links stops with exit 1 unless -yes is given.\n\n";
     s += "Program folder: " + folder.folder + "\n";
     if (folder.installed())
         s += "  (installed: your own copy; the supplied files in " + folder.supplied +

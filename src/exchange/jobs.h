@@ -52,6 +52,12 @@ public:
 
     const CatalogueDocument& document() const { return doc_; }
     CatalogueDocument& document() { return doc_; }
+    // Told of the merges of other writers' changes that come before each write; with
+    // `allowLargeRemoval` one that removes many links goes ahead (-yes).
+    void onMerges(MergeHooks hooks, bool allowLargeRemoval) {
+        doc_.setMergeHooks(std::move(hooks));
+        doc_.setAllowLargeRemoval(allowLargeRemoval);
+    }
 
 private:
     std::string stored(const std::string& utf8) const;

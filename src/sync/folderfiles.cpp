@@ -84,7 +84,7 @@ std::string shellWord(const std::string& s) {
 
 void configureRepository(const Git& git, const std::string& program) {
     git.check({"config", "merge.mirel.name", "Mirel's merge of catalogues"});
-    git.check({"config", "merge.mirel.driver", shellWord(program) + " -merge %O %A %B"});
+    git.check({"config", "merge.mirel.driver", shellWord(program) + " -merge %O %A %B %P"});
     // Every save adds a version: pack them before loose copies pile up.
     if (git.run({"config", "--get", "gc.auto"}).status != 0)
         git.check({"config", "gc.auto", "100"});

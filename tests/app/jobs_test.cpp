@@ -316,7 +316,7 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
          "-section NAME goes with -add-link, -check-links or -history"},
         {{"-restore"}, "Missing argument: -restore REV"},
         {{"-sync-init", "a", "b"}, "Unexpected argument: b"},
-        {{"-start", "-yes"}, "-yes goes with -sync"},
+        {{"-history", "-yes"}, "-yes goes with -merge or a command that changes the catalogue"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
     };

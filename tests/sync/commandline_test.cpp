@@ -51,7 +51,7 @@ TEST_F(CommandLineSync, TwoFoldersInitSyncAndThePageFollows) {
     EXPECT_EQ(tracked, ".gitattributes\n.gitignore\nmain.tex\n");
     std::string driver;
     w.git(a, "config merge.mirel.driver", &driver);
-    EXPECT_EQ(driver, "'" + a + "mirel' -merge %O %A %B\n");
+    EXPECT_EQ(driver, "'" + a + "mirel' -merge %O %A %B %P\n");
 
     const std::string b = w.programFolder("B");
     writeBytes(b + "mirel.ini", crlf({"[Main]", "File=" + b + "links.htm"}));

@@ -7,10 +7,10 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "support/gitworld.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
+#include "support/gitworld.h"
 #include "sync/savecommit.h"
 #include "sync/syncjobs.h"
 

@@ -43,6 +43,7 @@
 #include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
+#include "ui/session/outsidewatch.h"
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
@@ -304,6 +305,10 @@ void TForm1::connectCommands() {
             [this, history] { guarded(prompter_, [history] { history->undo(); }); });
     connect(ui_.mnRedo, &QAction::triggered, history,
             [this, history] { guarded(prompter_, [history] { history->redo(); }); });
+    // Other writers' changes are merged in, shown, undoable and said.
+    auto* outside = new OutsideWatch(*views_, *history, prompter_, this);
+    connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
+    connect(outside, &OutsideWatch::said, status_, &StatusLine::say);
     connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
     connect(history, &UndoHistory::said, status_, &StatusLine::say);
     sections_->setUnsavedCheck([history] {
