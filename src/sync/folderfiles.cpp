@@ -83,8 +83,12 @@ std::string shellWord(const std::string& s) {
 }  // namespace
 
 void configureRepository(const Git& git, const std::string& program) {
+    const std::string driver = shellWord(program) + " -merge %O %A %B %P";
+    // Set once, and again when the program has moved: every sync looks.
+    const GitOutput now = git.run({"config", "--get", "merge.mirel.driver"});
+    if (now.status == 0 && now.out == driver + "\n") return;
     git.check({"config", "merge.mirel.name", "Mirel's merge of catalogues"});
-    git.check({"config", "merge.mirel.driver", shellWord(program) + " -merge %O %A %B %P"});
+    git.check({"config", "merge.mirel.driver", driver});
     // Every save adds a version: pack them before loose copies pile up.
     if (git.run({"config", "--get", "gc.auto"}).status != 0)
         git.check({"config", "gc.auto", "100"});

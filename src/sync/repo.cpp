@@ -1,5 +1,7 @@
 #include "sync/repo.h"
 
+#include <future>
+
 #include "sync/commitmessage.h"
 
 namespace mirel {
@@ -11,8 +13,9 @@ std::string firstLine(const std::string& out) {
 
 std::vector<std::string> Repository::identity() const {
     if (!identity_) {
-        const bool named = git_.run({"config", "--get", "user.name"}).status == 0;
-        const bool mailed = git_.run({"config", "--get", "user.email"}).status == 0;
+        const std::string set = git_.run({"config", "--get-regexp", "^user\\.(name|email)$"}).out;
+        const bool named = set.find("user.name ") != std::string::npos;
+        const bool mailed = set.find("user.email ") != std::string::npos;
         std::vector<std::string> args;
         const std::string host = machineName();
         if (!named) args.insert(args.end(), {"-c", "user.name=Mirel on " + host});
@@ -51,6 +54,14 @@ std::string Repository::commitOf(const std::string& rev) const {
 Tree Repository::tree(const std::string& commit) const {
     Tree t;
     if (commit.empty()) return t;
+    // A commit's id names its tree for good: looked up once.
+    const bool id =
+        commit.size() == 40 && commit.find_first_not_of("0123456789abcdef") == std::string::npos;
+    if (id) {
+        std::lock_guard<std::mutex> hold(blobsLock_);
+        const auto it = trees_.find(commit);
+        if (it != trees_.end()) return it->second;
+    }
     const std::string out = git_.check({"ls-tree", "-z", "--full-tree", commit});
     std::size_t at = 0;
     while (at < out.size()) {
@@ -64,11 +75,35 @@ Tree Repository::tree(const std::string& commit) const {
         t[item.substr(tab + 1)] = {item.substr(0, s1), item.substr(s1 + 1, s2 - s1 - 1),
                                    item.substr(s2 + 1, tab - s2 - 1)};
     }
+    if (id) {
+        std::lock_guard<std::mutex> hold(blobsLock_);
+        trees_.emplace(commit, t);
+    }
     return t;
 }
 
 std::string Repository::blob(const std::string& id) const {
-    return git_.check({"cat-file", "blob", id});
+    {
+        std::lock_guard<std::mutex> hold(blobsLock_);
+        const auto it = blobs_.find(id);
+        if (it != blobs_.end()) return it->second;
+    }
+    std::string bytes = git_.check({"cat-file", "blob", id});
+    std::lock_guard<std::mutex> hold(blobsLock_);
+    // A handful of catalogues at most: what one sync reads.
+    if (blobs_.size() >= 8) blobs_.clear();
+    blobs_.emplace(id, bytes);
+    return bytes;
+}
+
+std::vector<std::string> Repository::blobs(const std::vector<std::string>& ids) const {
+    // Each in a git of its own, side by side: large catalogues are inflated at once.
+    std::vector<std::future<std::string>> reads;
+    for (const std::string& id : ids)
+        reads.push_back(std::async(std::launch::async, [this, id] { return blob(id); }));
+    std::vector<std::string> out;
+    for (auto& r : reads) out.push_back(r.get());
+    return out;
 }
 
 std::optional<std::string> Repository::fileAt(const std::string& commit,
@@ -80,7 +115,11 @@ std::optional<std::string> Repository::fileAt(const std::string& commit,
 }
 
 std::string Repository::writeBlob(std::string_view bytes) const {
-    return firstLine(git_.check({"hash-object", "-w", "--stdin"}, bytes));
+    const std::string id = firstLine(git_.check({"hash-object", "-w", "--stdin"}, bytes));
+    std::lock_guard<std::mutex> hold(blobsLock_);
+    if (blobs_.size() >= 8) blobs_.clear();
+    blobs_.emplace(id, std::string(bytes));
+    return id;
 }
 
 std::string Repository::writeTree(const Tree& tree) const {
@@ -101,15 +140,14 @@ std::string Repository::commitTree(const std::string& tree, const std::vector<st
 }
 
 void Repository::moveBranch(const std::string& to, const std::string& from) const {
-    // An empty old value means "must not exist yet".
-    git_.check({"update-ref", "-m", "mirel", "refs/heads/" + branch(), to, from});
+    // HEAD's branch, whatever its name; an empty old value means "must not exist yet".
+    git_.check({"update-ref", "-m", "mirel", "HEAD", to, from});
 }
 
 void Repository::setIndex(const std::string& commit) const {
+    // The files are as the tree holds them; the next look at them (the next commit)
+    // learns their times again.
     git_.check({"read-tree", commit});
-    // The files are as the tree holds them: the index learns their times again, so a
-    // later look does not read them all.
-    git_.run({"update-index", "-q", "--refresh"});
 }
 
 std::string Repository::mergeBase(const std::string& a, const std::string& b) const {
@@ -141,6 +179,10 @@ std::vector<std::string> Repository::stageFiles() {
         at = end == std::string::npos ? out.size() : end + 1;
     }
     return names;
+}
+
+bool Repository::filesChanged() const {
+    return !git_.check({"status", "--porcelain", "-z"}).empty();
 }
 
 std::string Repository::commitStaged(const std::string& message) {

@@ -3,6 +3,7 @@
 // blobs, and the commits that Mirel makes in it. Every method throws Error
 // (GitError) when git fails.
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +41,11 @@ public:
 
     // The top-level names of a commit (empty for none).
     Tree tree(const std::string& commit) const;
-    // A blob's bytes.
+    // A blob's bytes. The few large ones a sync reads again (a catalogue, the merged
+    // one just written) are kept while this object lives.
     std::string blob(const std::string& id) const;
+    // Several blobs, read at once.
+    std::vector<std::string> blobs(const std::vector<std::string>& ids) const;
     // The bytes of `name` in `commit`; none when the commit has no such file.
     std::optional<std::string> fileAt(const std::string& commit, const std::string& name) const;
     std::string writeBlob(std::string_view bytes) const;
@@ -73,6 +77,10 @@ public:
         return commitStaged(message(names));
     }
 
+    // Whether a tracked file differs from HEAD, or a file to track is new (one look,
+    // changing nothing).
+    bool filesChanged() const;
+
     // The git options that name the author when the user's git has no name or e-mail
     // address of its own ("user.name", "user.email"); none when it has.
     std::vector<std::string> identity() const;
@@ -85,6 +93,9 @@ private:
 
     Git& git_;
     mutable std::optional<std::vector<std::string>> identity_;
+    mutable std::mutex blobsLock_;
+    mutable std::map<std::string, std::string> blobs_;
+    mutable std::map<std::string, Tree> trees_;
 };
 
 // The id git prints, without its line end.

@@ -1,5 +1,8 @@
 #include "sync/syncer.h"
 
+#include <future>
+
+#include "catalogue/conflictrecord.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/backup.h"
@@ -55,6 +58,8 @@ bool holdsMirelFolder(const Repository& repo, const std::string& commit) {
 }
 
 std::string Syncer::commitChanges(const std::string& catalogue, const std::string& given) {
+    // Most syncs follow saves that were commits already.
+    if (!repo_.head().empty() && !repo_.filesChanged()) return {};
     return repo_.commitFiles([&](const std::vector<std::string>& names) {
         const CodePage& cp = CodePage::active();
         CatalogueChanges changes;
@@ -99,7 +104,22 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
     plan.from = repo_.head();
     for (int attempt = 0; attempt < std::max(1, options.attempts); ++attempt) {
         progress(SyncStage::Fetching);
-        repo_.git().talk(shown, {"fetch", "--quiet", "--no-tags", kRemoteName});
+        {
+            // The catalogues a merge will read (this folder's, and the remote's as it
+            // was last seen, most often the base) are read while the fetch runs.
+            auto early = std::async(std::launch::async, [this, &plan, &tracking] {
+                try {
+                    std::vector<std::string> ids;
+                    for (const std::string& c : {plan.from, repo_.refCommit(tracking)})
+                        for (const auto& [name, e] : repo_.tree(c))
+                            if (e.type == "blob" && isCatalogueName(name)) ids.push_back(e.id);
+                    repo_.blobs(ids);
+                } catch (const std::exception&) {
+                    // Read again when needed: the merge says what went wrong.
+                }
+            });
+            repo_.git().talk(shown, {"fetch", "--quiet", "--no-tags", kRemoteName});
+        }
         const std::string theirs = repo_.refCommit(tracking);
         if (!theirs.empty() && !holdsMirelFolder(repo_, theirs))
             throw GitError(GitError::Kind::NotMirel,
@@ -110,11 +130,15 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
         plan.changed.clear();
         plan.notes.clear();
         plan.cameIn = {};
-        if (!theirs.empty() && theirs != plan.from &&
-            (plan.from.empty() || !repo_.isAncestor(theirs, plan.from))) {
+        // One look says it all: the remote is behind (base == theirs), ahead (base ==
+        // ours), or both moved.
+        const std::string common = theirs.empty() || plan.from.empty()
+                                       ? std::string()
+                                       : repo_.mergeBase(plan.from, theirs);
+        if (!theirs.empty() && theirs != plan.from && (plan.from.empty() || common != theirs)) {
             progress(SyncStage::Merging);
-            const bool forward = plan.from.empty() || repo_.isAncestor(plan.from, theirs);
-            const std::string base = forward ? plan.from : repo_.mergeBase(plan.from, theirs);
+            const bool forward = plan.from.empty() || common == plan.from;
+            const std::string base = forward ? plan.from : common;
             TreeMergeOptions tmo;
             tmo.allowLargeRemoval = options.yes;
             tmo.theirsWin = options.theirsWin;
@@ -122,6 +146,9 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
             plan.changed = m.changed;
             plan.cameIn = m.intoOurs;
             plan.notes = mergeNotes(m, shown);
+            plan.conflicts.clear();
+            for (const CatalogueMerge& c : m.catalogues)
+                if (!c.report.conflicts.empty()) plan.conflicts.emplace_back(c.name, c.report);
             if (m.stopped && !options.yes) {
                 plan.stopped = true;
                 for (const CatalogueMerge& c : m.catalogues)
@@ -142,14 +169,24 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
                                            notedMessage(subject, plan.notes));
             }
         }
-        if (plan.to.empty() || plan.to == theirs ||
-            (!theirs.empty() && repo_.isAncestor(plan.to, theirs)))
-            return plan;
+        // The remote holds it already, or the folder has nothing yet; otherwise (the
+        // folder was ahead, or a merge was just made) the remote lacks it.
+        if (plan.to.empty() || plan.to == theirs) return plan;
         progress(SyncStage::Pushing);
         if (options.beforePush) options.beforePush();
-        const GitOutput pushed = repo_.git().talk(
-            shown,
-            {"push", "--quiet", "--porcelain", kRemoteName, plan.to + ":refs/heads/" + branch});
+        GitOutput pushed;
+        {
+            // What the landing will write is made ready while the remote takes it.
+            auto ready = std::async(std::launch::async, [&options, &plan] {
+                try {
+                    if (options.whilePushing) options.whilePushing(plan);
+                } catch (const std::exception&) {
+                    // The landing writes it then.
+                }
+            });
+            pushed = repo_.git().talk(shown, {"push", "--quiet", "--porcelain", kRemoteName,
+                                              plan.to + ":refs/heads/" + branch});
+        }
         if (pushed.status != 0) {
             // Another machine pushed first (or was pushing at the same moment): merge
             // that too. A refusal for any other reason leaves the remote as it was.
@@ -211,18 +248,26 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
                 mergeCatalogues(was.value_or(""), current.value_or(""), now.value_or(""), mo);
             files.write(name, m.merged);
             out.written.push_back(name);
-            for (const MergeConflict& c : m.report.conflicts)
-                out.notes.push_back("Conflict in [" + c.section + "]: kept \"" + c.ours +
-                                    "\", not taken \"" + c.theirs + "\"");
+            for (std::string& line : describeMerge(m.report, name + " of the sync"))
+                if (!m.report.conflicts.empty()) out.notes.push_back(std::move(line));
+            record(name, "the sync with " + plan.remote, m.report, out);
         } else {
             out.notes.push_back(name +
                                 " changed here during the sync: this machine's is kept, the "
                                 "other is in the history");
         }
     }
+    // What the merges did not take stays on this machine, beside the catalogue.
+    for (const auto& [name, report] : plan.conflicts) record(name, plan.remote, report, out);
     repo_.moveBranch(plan.to, plan.from);
     repo_.setIndex(plan.to);
     return out;
+}
+
+void Syncer::record(const std::string& name, const std::string& source, const MergeReport& report,
+                    LandResult& out) {
+    const std::string path = conflictRecordPath(repo_.folder() + name);
+    if (appendConflictRecord(path, source, report)) out.records.push_back(path);
 }
 
 std::optional<std::string> DiskFiles::read(const std::string& name) {
@@ -231,8 +276,43 @@ std::optional<std::string> DiskFiles::read(const std::string& name) {
     return readFileBytes(path);
 }
 
+void DiskFiles::stage(const Repository& repo, const SyncPlan& plan) {
+    const Tree before = repo.tree(plan.from), after = repo.tree(plan.to);
+    std::map<std::string, Staged> staged;
+    for (const std::string& name : plan.changed) {
+        if (!isCatalogueName(name)) continue;
+        const std::optional<std::string> now = blobIn(repo, after, name);
+        // Only what the landing will write as it is: no change here meanwhile.
+        if (!now || read(name) != blobIn(repo, before, name)) continue;
+        Staged s;
+        s.bytes = *now;
+        s.file = std::make_unique<StagedFile>(
+            folder_ + name,
+            [&s](FileSink& sink) {
+                sink.buffer += s.bytes;
+                sink.drain();
+            },
+            /*compare=*/true);
+        staged.emplace(name, std::move(s));
+    }
+    staged_ = std::move(staged);
+}
+
 void DiskFiles::write(const std::string& name, const std::optional<std::string>& bytes) {
     const std::string path = folder_ + name;
+    const auto ready = staged_.find(name);
+    if (bytes && ready != staged_.end() && ready->second.bytes == *bytes) {
+        // Written and synced already: only the renames are left (the backup first).
+        StagedFile& file = *ready->second.file;
+        if (!file.unchanged()) {
+            std::optional<PendingCopy> old;
+            if (fileExists(file.target())) old.emplace(file.target(), path + ".bak");
+            file.commit();
+            if (old) old->commit();
+        }
+        staged_.erase(ready);
+        return;
+    }
     if (!bytes) {
         if (fileExists(path) && !removeFile(path)) throw Error("Cannot delete file " + path);
         return;

@@ -12,16 +12,20 @@
 // in the folder meanwhile.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue_merge.h"
+#include "platform/files/textfile.h"
 #include "sync/repo.h"
 
 namespace mirel {
 
 enum class SyncStage { Fetching, Merging, Pushing, Landing };
+
+struct SyncPlan;
 
 struct SyncOptions {
     bool yes = false;  // the brake's yes: a sync may remove more than a fifth of the links
@@ -32,6 +36,9 @@ struct SyncOptions {
     std::function<void(SyncStage)> progress;
     // Runs before each push (tests: another machine pushes first).
     std::function<void()> beforePush;
+    // Runs beside each push, on another thread, with what the push would bring: a
+    // landing on disk makes its files ready meanwhile (DiskFiles::stage).
+    std::function<void(const SyncPlan&)> whilePushing;
 };
 
 // What prepare() found.
@@ -42,7 +49,9 @@ struct SyncPlan {
     std::vector<std::string> changed;  // names whose content `to` holds differently
     MergeCounts cameIn;                // what the merge changed in this folder's catalogues
     std::vector<std::string> notes;    // conflicts, files where this machine's was kept
-    std::size_t wentOut = 0;           // versions the remote got from this folder
+    // The catalogues whose merge had to choose: what it did not take, for the record.
+    std::vector<std::pair<std::string, MergeReport>> conflicts;
+    std::size_t wentOut = 0;  // versions the remote got from this folder
     // The brake held: nothing was pushed, and land() must not run without a yes.
     bool stopped = false;
     std::size_t removing = 0, holding = 0;  // links the merge would remove, of those held
@@ -66,14 +75,25 @@ public:
     explicit DiskFiles(std::string folder) : folder_(std::move(folder)) {}
     std::optional<std::string> read(const std::string& name) override;
     void write(const std::string& name, const std::optional<std::string>& bytes) override;
+    // Writes the catalogues that `plan` would bring under temporary names beside them,
+    // complete and synced, so that the landing only renames them; a landing that
+    // writes other bytes, or none, leaves them to be removed.
+    void stage(const Repository& repo, const SyncPlan& plan);
 
 private:
+    struct Staged {
+        std::string bytes;
+        std::unique_ptr<StagedFile> file;
+    };
     std::string folder_;
+    std::map<std::string, Staged> staged_;
 };
 
 struct LandResult {
     // The folder held changes made during the sync: merged in, not yet committed.
     bool changedMeanwhile = false;
+    // The conflict records (<catalogue>.conflicts) that were written to.
+    std::vector<std::string> records;
     std::vector<std::string> written;  // names whose file was replaced or removed
     std::vector<std::string> notes;
 };
@@ -95,6 +115,8 @@ public:
     LandResult land(const SyncPlan& plan, FolderFiles& files);
 
 private:
+    void record(const std::string& name, const std::string& source, const MergeReport& report,
+                LandResult& out);
     Repository& repo_;
 };
 

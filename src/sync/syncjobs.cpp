@@ -57,13 +57,15 @@ SyncJobReport syncJob(const std::string& folder, const SyncOptions& options) {
     configureRepository(git, runningProgram());
     Syncer syncer(repo);
     syncer.commitChanges(name);
-    const SyncPlan plan = syncer.prepare(options);
+    DiskFiles files(folder);
+    SyncOptions o = options;
+    o.whilePushing = [&files, &repo](const SyncPlan& p) { files.stage(repo, p); };
+    const SyncPlan plan = syncer.prepare(o);
     if (plan.stopped)
         throw Error("Not synced: merging " + plan.remote + " would remove " +
                     std::to_string(plan.removing) + " of the " + std::to_string(plan.holding) +
                     " links here (more than a fifth); nothing was changed. To go ahead: mirel "
                     "-sync -yes");
-    DiskFiles files(folder);
     const LandResult landed = syncer.land(plan, files);
     SyncJobReport report;
     std::string line = "Synced with " + plan.remote + ": ";

@@ -55,12 +55,19 @@ TreeMerge mergeTrees(const Repository& repo, const std::string& base, const std:
         }
         if (isCatalogueName(name) && isBlob(be) && isBlob(oe) && isBlob(te)) {
             // A missing side is a catalogue with no links: its links were deleted.
-            auto bytes = [&repo](const Entry& e) { return e ? repo.blob(e->id) : std::string(); };
-            const std::string ob = bytes(oe), tb = bytes(te);
+            std::vector<std::string> ids;
+            for (const Entry* e : {&be, &oe, &te})
+                if (*e) ids.push_back((*e)->id);
+            std::vector<std::string> read = repo.blobs(ids);
+            std::size_t next = 0;
+            auto bytes = [&](const Entry& e) {
+                return e ? std::move(read[next++]) : std::string();
+            };
+            const std::string bb = bytes(be), ob = bytes(oe), tb = bytes(te);
             MergeOptions mo;
             mo.haveBase = !base.empty();
             mo.allowLargeRemoval = options.allowLargeRemoval;
-            MergeResult r = mergeCatalogues(bytes(be), ob, tb, mo);
+            MergeResult r = mergeCatalogues(bb, ob, tb, mo);
             if (r.report.stopped) out.stopped = true;
             addCounts(out.intoOurs, r.report.intoOurs);
             if (r.merged == ob && oe) {

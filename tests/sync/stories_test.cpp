@@ -229,6 +229,13 @@ TEST_P(Stories, EveryFolderEndsWithTheSameCatalogue) {
         for (const std::string& n : m.notes)
             named = named || n.find(story.note) != std::string::npos;
         EXPECT_TRUE(named) << "no sync named " << story.note;
+        // What the merge did not take is kept in the record beside the catalogue.
+        bool kept = false;
+        for (const std::string* f : {&m.A, &m.B, &m.C})
+            kept = kept ||
+                   (exists(*f + "main.tex.conflicts") &&
+                    readBytes(*f + "main.tex.conflicts").find(story.note) != std::string::npos);
+        EXPECT_TRUE(kept) << "no record holds " << story.note;
     }
     // Nothing was rewritten: the remote's branch holds every commit each folder made.
     for (const std::string* f : {&m.A, &m.B, &m.C})

@@ -78,7 +78,12 @@ void SyncCommands::begin(bool asked, bool yes) {
     w_.btSync->setEnabled(false);
     showStage(static_cast<int>(SyncStage::Fetching));
     w_.SyncProgress->show();
-    run_->start(doc.folder(), options);
+    try {
+        run_->start(doc.folder(), options);
+    } catch (...) {
+        done();
+        throw;
+    }
 }
 
 void SyncCommands::showStage(int stage) {
@@ -136,10 +141,7 @@ void SyncCommands::land() {
     const SyncPlan plan = run_->plan();
     CatalogueDocument& doc = views_.document();
     views_.takeBackFocusedView();
-    Git git(doc.folder());
-    git.setInteractive(false);
-    Repository repo(git);
-    Syncer syncer(repo);
+    Syncer syncer(run_->repository());
     WindowFiles files(views_);
     const LandResult landed = syncer.land(plan, files);
     // The saves held during the sync are in what landed; what differs from the

@@ -14,6 +14,7 @@ SyncRun::~SyncRun() {
 }
 
 void SyncRun::start(const std::string& folder, SyncOptions options) {
+    // Throws GitError when there is no git: nothing has started then.
     if (running()) return;
     plan_ = {};
     error_ = nullptr;
@@ -21,15 +22,17 @@ void SyncRun::start(const std::string& folder, SyncOptions options) {
         QMetaObject::invokeMethod(
             this, [this, s] { emit stage(static_cast<int>(s)); }, Qt::QueuedConnection);
     };
-    worker_ = std::thread([this, folder, options] {
+    // Made here, used by the worker alone until it has ended, then by the landing.
+    repo_.reset();
+    git_ = std::make_unique<Git>(folder);
+    // No terminal to type a password on: the user's agent and helpers, or a clear
+    // failure.
+    git_->setInteractive(false);
+    git_->setStop(&stop_);
+    repo_ = std::make_unique<Repository>(*git_);
+    worker_ = std::thread([this, options] {
         try {
-            Git git(folder);
-            // No terminal to type a password on: the user's agent and helpers, or a
-            // clear failure.
-            git.setInteractive(false);
-            git.setStop(&stop_);
-            Repository repo(git);
-            plan_ = Syncer(repo).prepare(options);
+            plan_ = Syncer(*repo_).prepare(options);
         } catch (...) {
             error_ = std::current_exception();
         }

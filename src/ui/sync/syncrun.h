@@ -4,6 +4,7 @@
 #include <QObject>
 #include <atomic>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,9 +23,11 @@ public:
     // Prepares the sync of `folder` (Syncer::prepare); finished() follows.
     void start(const std::string& folder, SyncOptions options);
 
-    // After finished(): what was prepared, or the error.
+    // After finished(): what was prepared, or the error, and the repository it was
+    // prepared in (holding the catalogues it read and wrote), for the landing.
     const SyncPlan& plan() const { return plan_; }
     std::exception_ptr error() const { return error_; }
+    Repository& repository() { return *repo_; }
 
 signals:
     void stage(int stage);  // a SyncStage
@@ -33,6 +36,8 @@ signals:
 private:
     std::thread worker_;
     std::atomic<bool> stop_{false};
+    std::unique_ptr<Git> git_;
+    std::unique_ptr<Repository> repo_;
     SyncPlan plan_;
     std::exception_ptr error_;
 };
