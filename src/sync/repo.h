@@ -27,6 +27,7 @@ public:
     explicit Repository(Git& git) : git_(git) {}
 
     Git& git() { return git_; }
+    const Git& git() const { return git_; }
     const std::string& folder() const { return git_.folder(); }
 
     // The commit HEAD names; empty while the branch has none yet.

@@ -49,6 +49,13 @@ std::vector<std::string> mergeNotes(const TreeMerge& m, const std::string& remot
 
 }  // namespace
 
+void trackRemote(const Repository& repo) {
+    const std::string branch = repo.branch();
+    if (repo.git().run({"config", "--get", "branch." + branch + ".remote"}).status == 0) return;
+    repo.git().check({"config", "branch." + branch + ".remote", kRemoteName});
+    repo.git().check({"config", "branch." + branch + ".merge", "refs/heads/" + branch});
+}
+
 bool holdsMirelFolder(const Repository& repo, const std::string& commit) {
     const Tree t = repo.tree(commit);
     for (const auto& [name, e] : t)
@@ -200,11 +207,7 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
         const std::string range = theirs.empty() ? plan.to : theirs + ".." + plan.to;
         plan.wentOut =
             std::stoul("0" + firstLine(repo_.git().check({"rev-list", "--count", range})));
-        // A plain `git pull` and `git push` in the folder know where to go.
-        if (repo_.git().run({"config", "--get", "branch." + branch + ".remote"}).status != 0) {
-            repo_.git().check({"config", "branch." + branch + ".remote", kRemoteName});
-            repo_.git().check({"config", "branch." + branch + ".merge", "refs/heads/" + branch});
-        }
+        trackRemote(repo_);
         return plan;
     }
     throw GitError(GitError::Kind::Failed, "The remote " + shown +

@@ -120,6 +120,10 @@ private:
     Repository& repo_;
 };
 
+// The folder's branch follows the remote's of the same name, so that a plain `git
+// pull` and `git push` in it know where to go (set once).
+void trackRemote(const Repository& repo);
+
 // Whether commit `commit` holds a Mirel folder: a catalogue, or the attributes that
 // name Mirel's merge.
 bool holdsMirelFolder(const Repository& repo, const std::string& commit);

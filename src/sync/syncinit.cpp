@@ -138,6 +138,7 @@ std::vector<std::string> initSync(const std::string& folder, const std::string& 
                                                        std::to_string(plan.holding) + " links");
         GivingWay fromRemote(files);
         const LandResult landed = syncer.land(plan, giveWay ? fromRemote : files);
+        trackRemote(repo);
         if (theirs.empty())
             said.push_back("The remote " + shown + " was empty: it now holds this folder's links");
         else if (!ownLinks)

@@ -70,6 +70,27 @@ TEST_F(CommandLineSync, TwoFoldersInitSyncAndThePageFollows) {
     // The page was written again with the link that came in.
     ASSERT_TRUE(exists(b + "links.htm"));
     EXPECT_NE(readBytes(b + "links.htm").find("http://x.example/"), std::string::npos);
+    // The settings, the locks, the backup, the page and the program stay on the machine.
+    for (const char* kept : {"mirel.ini", ".mirel.lock", "main.tex.bak", "links.htm", "mirel"})
+        EXPECT_TRUE(exists(b + kept)) << kept;
+    w.git(b, "ls-files", &tracked);
+    EXPECT_EQ(tracked, ".gitattributes\n.gitignore\nmain.tex\n");
+}
+
+TEST_F(CommandLineSync, AUsersOwnGitPullMergesTheCatalogueWithMirel) {
+    const std::string a = w.programFolder("A", kNews);
+    const std::string b = w.programFolder("B");
+    ASSERT_EQ(w.mirel(a, "-sync-init " + remote, &out), 0) << out;
+    ASSERT_EQ(w.mirel(b, "-sync-init " + remote, &out), 0) << out;
+    ASSERT_EQ(w.mirel(a, "-add-link http://x.example/ X -section News", &out), 0) << out;
+    ASSERT_EQ(w.mirel(a, "-sync", &out), 0) << out;
+    // The same line edited in both would conflict for git's own merge of text.
+    ASSERT_EQ(w.mirel(b, "-add-link http://y.example/ Y -section News", &out), 0) << out;
+    ASSERT_EQ(w.git(b, "-c user.name=u -c user.email=u@u pull -q --no-rebase --no-edit", &out), 0)
+        << out;
+    EXPECT_EQ(readBytes(b + "main.tex"),
+              catalogueBytes({"[News]", "http://a.example/|A", "http://b.example/|B",
+                              "http://y.example/|Y", "http://x.example/|X"}));
 }
 
 TEST_F(CommandLineSync, HistoryListsVersionsAndARestoreIsUndoneByAnother) {
