@@ -162,6 +162,7 @@ namespace mirel {
     X(SyncLanding, "Sync: writing the result...")                                                \
     X(SyncDone, "Synced with %1: %2")                                                            \
     X(SyncNothingNew, "nothing new came in")                                                     \
+    X(SyncSent, "%1; %2 versions sent")                                                          \
     X(SyncWouldRemove,                                                                           \
       "Syncing with %1 would remove %2 of the %3 links here (more than a fifth). Go ahead?")     \
     X(SyncStopped, "Sync stopped: nothing was changed")                                          \

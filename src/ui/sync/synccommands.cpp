@@ -149,9 +149,9 @@ void SyncCommands::land() {
     committer_.drop();
     done();
     syncer.commitChanges(fileNameOf(doc.filePath()));
-    QString text =
-        msg(Msg::SyncDone, toQ(plan.remote),
-            plan.cameIn.any() ? toQ(summarizeMerge(plan.cameIn)) : msg(Msg::SyncNothingNew));
+    QString what = plan.cameIn.any() ? toQ(summarizeMerge(plan.cameIn)) : msg(Msg::SyncNothingNew);
+    if (plan.wentOut) what = msg(Msg::SyncSent, what, QString::number(plan.wentOut));
+    QString text = msg(Msg::SyncDone, toQ(plan.remote), what);
     for (const std::string& n : plan.notes) text += QLatin1Char('\n') + toQ(n);
     for (const std::string& n : landed.notes) text += QLatin1Char('\n') + toQ(n);
     // Every machine's page shows the same links.
