@@ -44,7 +44,9 @@ struct CommandLine {
     Job job = Job::None;
     std::vector<std::string> operands;
     std::string section;  // -section NAME, for -add-link and -check-links
-    std::string error;    // what is wrong with the command line; empty when fine
+    // -keep-scripts: an import keeps the links whose address would run code
+    bool keepScripts = false;
+    std::string error;  // what is wrong with the command line; empty when fine
 };
 
 // How main() shows a command-line error: "<error> (see mirel -help)".

@@ -1,5 +1,7 @@
 #include "support/testutil.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -108,6 +110,37 @@ std::vector<std::string> pageMarkup(const std::string& page, const std::string& 
         }
     }
     return lines;
+}
+
+std::vector<std::vector<std::string>> browserMarkup(const std::vector<std::string>& pages) {
+    std::vector<std::vector<std::string>> out;
+    if (std::string(MIREL_NODE).empty()) {
+        for (const std::string& p : pages) out.push_back(pageMarkup(p));
+        return out;
+    }
+    std::string command = "CHROMIUM='" + std::string(MIREL_CHROMIUM) + "' '" + MIREL_NODE + "' '" +
+                          MIREL_SOURCE_DIR + "/tests/support/pagedom.js'";
+    for (const std::string& p : pages) command += " '" + p + "'";
+    std::string text;
+    if (run(command + " 2>&1", &text) != 0) {
+        ADD_FAILURE() << "headless Chromium could not read the pages:\n" << text;
+        return std::vector<std::vector<std::string>>(pages.size());
+    }
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind("page ", 0) == 0)
+            out.emplace_back();
+        else if (!out.empty())
+            out.back().push_back(line);
+        line.clear();
+    }
+    EXPECT_EQ(out.size(), pages.size()) << text;
+    out.resize(pages.size());
+    return out;
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
