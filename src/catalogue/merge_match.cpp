@@ -12,6 +12,7 @@ namespace mirel::merge {
 Doc parseDoc(std::string_view bytes) {
     Doc d;
     const std::string_view text = textBeforeNul(bytes, d.cut);
+    d.bytes = text.size();
     // About one entry a line; the exact count would cost a pass of its own.
     d.lines.reserve(text.size() / 48 + 16);
     d.secOf.reserve(text.size() / 48 + 16);
