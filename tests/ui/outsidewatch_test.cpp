@@ -42,7 +42,8 @@ TEST_F(OutsideWatchTest, EditsOnBothSidesAreMergedShownSavedAndUndoneAsOneStep) 
     // Shown at once, on the section that was shown, and in the file.
     EXPECT_EQ(w.selectedSection(), 0);
     EXPECT_EQ(rows().cell(2, 1), "mine");
-    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1", "mine|Mine", "", "[B]", "c|3", "d|4", ""}));
+    const std::string merged = crlf({"[A]", "a|1", "mine|Mine", "", "[B]", "c|3", "d|4", ""});
+    EXPECT_TRUE(waitFor([&] { return fileText("main.tex") == merged; }));
     EXPECT_TRUE(prompter.errors().empty());
     // One undo takes the merge back, and only the merge.
     w.click("mnUndo");
@@ -89,7 +90,10 @@ TEST_F(OutsideWatchTest, ConflictCopiesAreMergedAtStartAndWhileRunning) {
     Window& w = start();
     ASSERT_TRUE(waitFor([this] { return status().startsWith("Merged from"); }));
     EXPECT_EQ(status(), "Merged from main (conflicted copy 2027-01-04 101500).tex: 1 link added");
-    EXPECT_TRUE(exists(dir / "merged/main (conflicted copy 2027-01-04 101500).tex"));
+    // Moved aside once the merge is in the file.
+    EXPECT_TRUE(waitFor(
+        [this] { return exists(dir / "merged/main (conflicted copy 2027-01-04 101500).tex"); }));
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a", "n", ""}));
     // One that appears while it runs, and one that is not a catalogue.
     writeBytes(dir / "main (conflicted copy).tex", std::string("\x89PNG\r\n\0\0", 8));
     ASSERT_TRUE(waitFor([this] { return status().startsWith("Not merged"); }));
@@ -97,9 +101,10 @@ TEST_F(OutsideWatchTest, ConflictCopiesAreMergedAtStartAndWhileRunning) {
     writeFile("main.sync-conflict-20270104-101500-ABCDEFG.tex", {"[A]", "a", "n", "s", ""});
     ASSERT_TRUE(waitFor([this] { return status().contains("sync-conflict"); }));
     EXPECT_EQ(links(0), (Lines{"a", "n", "s"}));
+    EXPECT_TRUE(waitFor(
+        [this] { return !exists(dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex"); }));
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a", "n", "s", ""}));
     EXPECT_TRUE(exists(dir / "main (conflicted copy).tex"));
-    EXPECT_FALSE(exists(dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex"));
     (void)w;
 }
 
