@@ -121,6 +121,11 @@ TEST_F(OutsideWatchTest, TwoEditsOfOneLinkKeepTheWindowsAndRecordTheOther) {
     EXPECT_EQ(links(0), (Lines{"a|mine"}));
     const std::string record = fileText("main.tex.conflicts");
     EXPECT_NE(record.find("not taken: a|theirs"), std::string::npos) << record;
+    // The status line offers the record.
+    w.click("StatusConflicts");
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(dir / "main.tex.conflicts")));
 }
 
 }  // namespace
