@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cstdio>
 
+#include "catalogue/mergebase.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -106,6 +107,18 @@ TEST_F(OutsideWatchTest, ConflictCopiesAreMergedAtStartAndWhileRunning) {
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a", "n", "s", ""}));
     EXPECT_TRUE(exists(dir / "main (conflicted copy).tex"));
     (void)w;
+}
+
+TEST_F(OutsideWatchTest, WithoutAKeptVersionNothingIsDeletedAndTheStatusSaysSo) {
+    writeFile("main.tex", {"[A]", "a", "b", ""});
+    start();
+    ASSERT_EQ(run("rm -rf '" + MergeBase(form->document().filePath()).folder() + "'"), 0);
+    replaceFromOutside({"[A]", "a", "c", ""});
+    ASSERT_TRUE(waitFor([this] { return status().startsWith("Catalogue changed on disk"); }));
+    EXPECT_EQ(status(),
+              "Catalogue changed on disk: 1 link added (no earlier version was known to merge "
+              "from, so nothing was deleted)");
+    EXPECT_EQ(links(0), (Lines{"a", "b", "c"}));
 }
 
 TEST_F(OutsideWatchTest, TwoEditsOfOneLinkKeepTheWindowsAndRecordTheOther) {

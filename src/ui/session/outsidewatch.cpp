@@ -235,9 +235,9 @@ void OutsideWatch::merged(const MergeOutcome& o) {
     }
     std::string summary = summarizeMerge(o.report.intoOurs);
     QString what = summary.empty() ? msg(Msg::MergeNothingNew) : toQ(summary);
-    const QString text =
-        o.copy ? msg(Msg::MergedFromCopy, what, source) : msg(Msg::MergedFromDisk, what);
+    QString text = o.copy ? msg(Msg::MergedFromCopy, what, source) : msg(Msg::MergedFromDisk, what);
     history_.record(text);
+    if (o.report.unionFallback) text = msg(Msg::MergeWithoutBase, text);
     if (!o.recordPath.empty()) {
         emit said(msg(Msg::MergeConflictsKept, text, pathToQ(o.recordPath)));
         emit conflictsRecorded(pathToQ(o.recordPath));
