@@ -38,6 +38,7 @@ void CatalogueDocument::LoadRazdels() {
     ensureCatalogueFile(path);
     cutAtNul_ = false;
     copies_.merged.clear();
+    pendingRead_.reset();
     std::shared_ptr<const FileBytes> bytes;
     const FileStamp before = statFile(path);
     try {
@@ -175,10 +176,9 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
         known_ = p.in.disk;
         knownPath_ = path;
         copies_.ownWriteLost = false;
-        try {
-            MergeBase(path).recordRead(p.in.theirs);
-        } catch (const Error&) {
-        }
+        // Kept as the version read with the save that follows, off the owner's thread
+        // when the save is: a large file takes a while to write.
+        pendingRead_ = std::move(p.in.theirs);
     }
     try {
         if (appendConflictRecord(conflictRecord(), o.source, o.report))

@@ -33,6 +33,7 @@ struct SaveJob {
     std::uint64_t hash = 0;
     std::size_t size = 0;
     std::string error;
+    std::optional<std::string> readVersion;  // an outside version merged in: kept as read
 };
 // Any thread. Skipped when a later save was asked for meanwhile or the file changed.
 void writeSave(SaveJob& job);
@@ -174,6 +175,8 @@ private:
     bool allowLargeRemoval_ = false;
     CopyState copies_;
     std::shared_ptr<SaveState> save_;
+    // The outside version last merged in, to keep as the version read.
+    std::optional<std::string> pendingRead_;
 };
 
 struct SaveState {

@@ -73,12 +73,22 @@ SaveJob CatalogueDocument::prepareSave(const FileStamp& expect) {
     job.revision = cat_.revision();
     job.expect = expect;
     job.state = save_;
+    job.readVersion = std::move(pendingRead_);
+    pendingRead_.reset();
     std::lock_guard<std::mutex> lock(save_->writing);
     job.generation = ++save_->generation;
     return job;
 }
 
 void writeSave(SaveJob& job) {
+    if (job.readVersion) {
+        try {
+            MergeBase(job.path).recordRead(*job.readVersion);
+        } catch (const Error&) {
+            // The next merge then starts from an older version: it loses nothing.
+        }
+        job.readVersion.reset();
+    }
     try {
         std::lock_guard<std::mutex> lock(job.state->writing);
         // A later save was asked for, or the file is no longer the version merged: not
@@ -121,6 +131,13 @@ void CatalogueDocument::finishSave(SaveJob& job) {
 }
 
 void CatalogueDocument::noteWritten(const std::string& path, std::uint64_t hash, std::size_t size) {
+    if (pendingRead_) {
+        try {
+            MergeBase(path).recordRead(*pendingRead_);
+        } catch (const Error&) {
+        }
+        pendingRead_.reset();
+    }
     known_ = statFile(path);
     known_.hash = hash;
     if (known_.size != size) known_.inode = 0;  // someone else's already: compare contents

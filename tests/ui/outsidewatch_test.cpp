@@ -54,6 +54,20 @@ TEST_F(OutsideWatchTest, EditsOnBothSidesAreMergedShownSavedAndUndoneAsOneStep) 
     EXPECT_EQ(links(1), (Lines{"c|3", "d|4"}));
 }
 
+TEST_F(OutsideWatchTest, TheNextChangeStartsFromTheMergeTheWindowWrote) {
+    writeFile("main.tex", {"[A]", "a", ""});
+    start();
+    replaceFromOutside({"[A]", "a", "x", ""});
+    const std::string first = crlf({"[A]", "a", "x", ""});
+    ASSERT_TRUE(
+        waitFor([&] { return fileText("main.tex") == first && !form->isWindowModified(); }));
+    // The other machine, from that version, deletes x again: it goes, it does not come back.
+    replaceFromOutside({"[A]", "a", "y", ""});
+    const std::string second = crlf({"[A]", "a", "y", ""});
+    ASSERT_TRUE(waitFor([&] { return links(0) == Lines{"a", "y"}; })) << fileText("main.tex");
+    EXPECT_TRUE(waitFor([&] { return fileText("main.tex") == second; }));
+}
+
 TEST_F(OutsideWatchTest, AFileReplacedWhileTheWindowSavesIsMergedBeforeItIsWritten) {
     writeFile("main.tex", {"[A]", "a", ""});
     Window& w = start();
