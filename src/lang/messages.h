@@ -117,6 +117,15 @@ namespace mirel {
     X(Undone, "Undone: %1")                                                                      \
     X(Redone, "Redone: %1")                                                                      \
     X(RefreshUnsaved, "The catalogue has changes that are not saved. Read it again from %1?")    \
+    /* other writers' changes merged in */                                                       \
+    X(MergedFromDisk, "Catalogue changed on disk: %1")                                           \
+    X(MergedFromCopy, "Merged from %2: %1")                                                      \
+    X(MergeNothingNew, "nothing new")                                                            \
+    X(MergeConflictsKept, "%1; what was not taken is kept in %2")                                \
+    X(MergeRemoves, "Merging %1 would remove %2 of the %3 links of the catalogue. Merge it all the same?") \
+    X(MergeNotApplied, "Not merged: %1 would remove %2 links; the catalogue is not saved over it") \
+    X(NotMerged, "Not merged: %1")                                                               \
+    X(MergeWithoutBase, "%1 (no earlier version was known to merge from, so nothing was deleted)") \
     /* the browser import, the search, the link check and the duplicates */                      \
     X(ImportBrowser, "Import from browser")                                                      \
     X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \

@@ -30,6 +30,7 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"
@@ -43,6 +44,7 @@
 #include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
+#include "ui/session/outsidewatch.h"
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
@@ -78,7 +80,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
-    connectCommands();
+    connectCommands(desktop);
     bindKeys();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
@@ -136,7 +138,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
 }
 
-void TForm1::connectCommands() {
+void TForm1::connectCommands(Desktop& desktop) {
     // Each control to its command; a button and its menu item run the same one.
     auto click = [this](QAbstractButton* b, auto* target, auto slot) {
         connect(b, &QAbstractButton::clicked, target, slot);
@@ -290,6 +292,18 @@ void TForm1::connectCommands() {
             [this, history] { guarded(prompter_, [history] { history->undo(); }); });
     connect(ui_.mnRedo, &QAction::triggered, history,
             [this, history] { guarded(prompter_, [history] { history->redo(); }); });
+    // Other writers' changes are merged in, shown, undoable and said.
+    auto* outside = new OutsideWatch(*views_, *history, prompter_, this);
+    connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
+    connect(outside, &OutsideWatch::said, status_, &StatusLine::say);
+    QToolButton* conflicts = ui_.StatusConflicts;
+    connect(outside, &OutsideWatch::conflictsRecorded, conflicts, [conflicts](const QString& path) {
+        conflicts->setProperty("record", path);
+        conflicts->show();
+    });
+    connect(conflicts, &QToolButton::clicked, this, [conflicts, &desktop] {
+        desktop.openUrl(QUrl::fromLocalFile(conflicts->property("record").toString()));
+    });
     connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
     connect(history, &UndoHistory::said, status_, &StatusLine::say);
     sections_->setUnsavedCheck([history] {
