@@ -55,7 +55,7 @@ bool isKnownSwitch(const std::string& name) {
     return jobSwitch(name) || name == "HELP" || name == "?" || name == "H" || name == "-HELP" ||
            name == "AUTOMATION" || name == "EMBEDDING" || name == "REGSERVER" ||
            name == "UNREGSERVER" || name == "SECTION" || name == "ADD-FROM-CLIPBOARD" ||
-           name == "YES";
+           name == "KEEP-SCRIPTS" || name == "YES";
 }
 
 const JobSwitch& describe(Job job) {
@@ -157,6 +157,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 c.unregServer = true;
             else if (name == "ADD-FROM-CLIPBOARD")
                 c.fromClipboard = true;
+            else if (name == "KEEP-SCRIPTS")
+                c.keepScripts = true;
             else if (name == "YES")
                 c.yes = true;
             continue;
@@ -191,6 +193,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     c.hasSection = hasSection;
     if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History)
         fail("-section NAME goes with -add-link, -check-links or -history");
+    if (c.keepScripts && c.job != Job::ImportBookmarks && c.job != Job::ImportBrowser &&
+        c.job != Job::ImportFavorites)
+        fail("-keep-scripts goes with -import-bookmarks, -import-browser or -import-favorites");
     if (c.yes && c.job != Job::Merge && !writesCatalogue(c.job))
         fail("-yes goes with -merge or a command that changes the catalogue");
     if (c.job == Job::AddLink && !hasSection)
@@ -216,6 +221,10 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "                      append a link to an existing section (name in any case)\n"
         "  -del-link URL       delete every link with this address, without asking\n"
         "  -import-bookmarks FILE  merge a browser bookmark file (bookmarks.html)\n"
+        "  -keep-scripts       with -import-bookmarks, -import-browser or -import-favorites:\n"
+        "                      also import the links whose address would run code in the\n"
+        "                      page (javascript:, vbscript:, data:); without it they are\n"
+        "                      left out and named, and the command exits with status 1\n"
         "  -export-bookmarks FILE  write the catalogue as a browser bookmark file\n"
         "  -find TEXT          print every link whose address, title or description holds\n"
         "                      TEXT (any letter case): section, address, title and\n"

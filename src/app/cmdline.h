@@ -53,6 +53,8 @@ struct CommandLine {
     std::vector<std::string> operands;
     std::string section;  // -section NAME, for -add-link, -check-links and -history
     bool hasSection = false;
+    // -keep-scripts: an import keeps the links whose address would run code
+    bool keepScripts = false;
     std::string error;  // what is wrong with the command line; empty when fine
 };
 

@@ -129,7 +129,7 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& out,
         jobs.onMerges(std::move(hooks), cmd.yes);
         switch (cmd.job) {
             case Job::ImportFavorites:
-                jobs.importFavorites(optional());
+                jobs.importFavorites(optional(), cmd.keepScripts);
                 break;
             case Job::ExportFavorites:
                 jobs.exportFavorites(optional());
@@ -154,17 +154,18 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& out,
                 jobs.delLink(op.at(0));
                 break;
             case Job::ImportBookmarks:
-                jobs.importBookmarks(op.at(0));
+                jobs.importBookmarks(op.at(0), cmd.keepScripts);
                 break;
             case Job::ExportBookmarks:
                 jobs.exportBookmarks(op.at(0));
                 break;
             case Job::ImportBrowser:
-                jobs.importBrowser(optional());
+                jobs.importBrowser(optional(), cmd.keepScripts);
                 break;
             default:
                 break;
         }
+        for (const std::string& w : jobs.warnings()) err << "Warning: " << w << '\n';
         return 0;
     } catch (const std::exception& e) {
         err << e.what() << '\n';

@@ -113,6 +113,8 @@ inline void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat
 std::vector<std::string> formatCatalogue(const Catalogue& cat);
 // formatCatalogue's lines (CR LF after each) into a file being written.
 void writeCatalogueTo(FileSink& sink, const Catalogue& cat);
+void writeSectionsTo(FileSink& sink, const Sections& sections,
+                     const std::vector<std::string>& preamble);
 // Writes formatCatalogue's lines (CR LF after each) as a safe replace of `path`.
 void writeCatalogue(const std::string& path, const Catalogue& cat);
 

@@ -17,7 +17,8 @@
 namespace mirel {
 
 CatalogueDocument::CatalogueDocument(std::string programFolder)
-    : folder_(std::move(programFolder)), savedSections_(cat_.snapshot()) {}
+    : folder_(std::move(programFolder)), savedSections_(cat_.snapshot()),
+      save_(std::make_shared<SaveState>()) {}
 
 std::string CatalogueDocument::filePath() const { return resolveInFolder(folder_, fileName_); }
 
@@ -37,6 +38,7 @@ void CatalogueDocument::LoadRazdels() {
     ensureCatalogueFile(path);
     cutAtNul_ = false;
     copies_.merged.clear();
+    pendingRead_.reset();
     std::shared_ptr<const FileBytes> bytes;
     const FileStamp before = statFile(path);
     try {
@@ -57,54 +59,6 @@ std::string CatalogueDocument::cutAtNulNotice() const {
     return "The catalogue file " + filePath() +
            " holds a NUL byte and was read only up to it. The file as it is now will be kept as " +
            backupPath() + " when the catalogue is saved.";
-}
-
-void CatalogueDocument::SaveMain() {
-    const std::string path = filePath();
-    if (saveRefused()) {
-        throw Error("The catalogue file " + path +
-                    " could not be read, so it is not written over; reload it first");
-    }
-    const std::string backup = path + ".bak";
-    const bool rotate = !keptBackups_.count(backup);
-    const bool existed = fileExists(path);
-    // Another writer's change is merged first: it is never written over.
-    mergeConflictCopies();
-    // Again while it changes: another version may arrive while a question is open.
-    for (int i = 0; i < 8 && mergeDiskChange(); ++i) {
-    }
-    // The hash of what is written, not of what the file holds after: another writer's
-    // version arriving just then is seen at the next look.
-    ContentHasher hash;
-    std::size_t size = 0;
-    const bool written =
-        replaceKeepingBackup(path, backup, rotate, [this, &hash, &size](FileSink& sink) {
-            sink.onFlush = [&hash, &size](std::string_view piece) {
-                hash.add(piece);
-                size += piece.size();
-            };
-            writeCatalogueTo(sink, cat_);
-        });
-    // The first save after a load cut at a NUL has just kept the original.
-    if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
-    noteWritten(path, hash.digest(), size);
-    const SectionsSnapshot before = savedSections_;
-    markSaved();
-    moveMergedCopies();
-    if (written && saveListener_) saveListener_(before);
-}
-
-void CatalogueDocument::noteWritten(const std::string& path, std::uint64_t hash, std::size_t size) {
-    known_ = statFile(path);
-    known_.hash = hash;
-    if (known_.size != size) known_.inode = 0;  // someone else's already: compare contents
-    knownPath_ = path;
-    try {
-        // The version kept is read back only when it must be written anew.
-        MergeBase base(path);
-        if (!base.holds(".written", hash, size)) base.recordWritten(FileBytes::read(path).view());
-    } catch (const Error&) {
-    }
 }
 
 void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes,
@@ -222,10 +176,9 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
         known_ = p.in.disk;
         knownPath_ = path;
         copies_.ownWriteLost = false;
-        try {
-            MergeBase(path).recordRead(p.in.theirs);
-        } catch (const Error&) {
-        }
+        // Kept as the version read with the save that follows, off the owner's thread
+        // when the save is: a large file takes a while to write.
+        pendingRead_ = std::move(p.in.theirs);
     }
     try {
         if (appendConflictRecord(conflictRecord(), o.source, o.report))
@@ -238,20 +191,6 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
 }
 
 std::string CatalogueDocument::conflictRecord() const { return conflictRecordPath(filePath()); }
-
-void CatalogueDocument::moveMergedCopies() {
-    std::string failed;
-    for (const std::string& copy : copies_.merged) {
-        try {
-            moveToMerged(filePath(), copy);
-        } catch (const Error& e) {
-            failed += std::string(failed.empty() ? "" : "; ") + e.what();
-        }
-    }
-    copies_.merged.clear();
-    if (!failed.empty())
-        throw Error("The catalogue was saved with the merged copies, but " + failed);
-}
 
 void CatalogueDocument::markSaved() {
     savedRevision_ = cat_.revision();

@@ -3,6 +3,8 @@
 // and the two derived lists (section names shown in the section list, style names).
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +17,27 @@
 #include "platform/files/filestamp.h"
 
 namespace mirel {
+
+// A save of the catalogue as it was at one moment, written off the owner's thread
+// (CatalogueDocument::prepareSave, writeSave, finishSave).
+struct SaveState;
+struct SaveJob {
+    std::string path, backup;
+    bool rotate = true, existed = false;
+    SectionsSnapshot sections;
+    std::vector<std::string> preamble;
+    std::uint64_t revision = 0;
+    FileStamp expect;  // the file as it should still be; another one is not written over
+    std::shared_ptr<SaveState> state;
+    std::uint64_t generation = 0;
+    bool written = false, skipped = false;
+    std::uint64_t hash = 0;
+    std::size_t size = 0;
+    std::string error;
+    std::optional<std::string> readVersion;  // an outside version merged in: kept as read
+};
+// Any thread. Skipped when a later save was asked for meanwhile or the file changed.
+void writeSave(SaveJob& job);
 
 class CatalogueDocument {
 public:
@@ -109,6 +132,12 @@ public:
     // Applies a prepared merge, asking when the brake held (outcome.applied says
     // whether it went in). The catalogue must not have changed since mergeInput.
     MergeOutcome adopt(PreparedMerge&& merge);
+    // A save in three steps, the writing off the owner's thread: the catalogue as it is
+    // now, to be written over the file only while it still is `expect`; then (owner's
+    // thread) the document takes the written version as saved, or throws its error.
+    // A skipped job changes nothing. SaveMain waits for a job that is writing.
+    SaveJob prepareSave(const FileStamp& expect);
+    void finishSave(SaveJob& job);
     // The conflict record beside the catalogue file.
     std::string conflictRecord() const;
     // For a check off the owner's thread (readChanged, nextConflictCopy).
@@ -152,6 +181,14 @@ private:
     MergeHooks hooks_;
     bool allowLargeRemoval_ = false;
     CopyState copies_;
+    std::shared_ptr<SaveState> save_;
+    // The outside version last merged in, to keep as the version read.
+    std::optional<std::string> pendingRead_;
+};
+
+struct SaveState {
+    std::mutex writing;
+    std::uint64_t generation = 0;  // counts the saves asked for
 };
 
 }  // namespace mirel

@@ -12,6 +12,7 @@ namespace mirel::merge {
 Doc parseDoc(std::string_view bytes) {
     Doc d;
     const std::string_view text = textBeforeNul(bytes, d.cut);
+    d.bytes = text.size();
     // About one entry a line; the exact count would cost a pass of its own.
     d.lines.reserve(text.size() / 48 + 16);
     d.secOf.reserve(text.size() / 48 + 16);
@@ -151,10 +152,15 @@ private:
                 std::size_t be = bi, se = si;
                 while (be < bh.size() && bh[be].hash == h) ++be;
                 while (se < sh.size() && sh[se].hash == h) ++se;
+                // The linked ones at the front are passed once: a run of one repeated
+                // line (a thousand blank lines) costs no more than its length.
+                std::size_t free = bi;
                 for (std::size_t x = si; x < se; ++x) {
                     const std::int32_t sl = sh[x].line;
                     const Key sk = keyOf(s_.lines[static_cast<std::size_t>(sl)]);
-                    for (std::size_t y = bi; y < be; ++y) {
+                    while (free < be && m_.baseLineTo[static_cast<std::size_t>(bh[free].line)] >= 0)
+                        ++free;
+                    for (std::size_t y = free; y < be; ++y) {
                         const std::int32_t bl = bh[y].line;
                         if (m_.baseLineTo[static_cast<std::size_t>(bl)] >= 0 || !may(bl, sl))
                             continue;

@@ -19,7 +19,8 @@ struct Doc {
     std::vector<std::string_view> lines;
     std::vector<std::uint32_t> secOf;  // the section of each line
     std::vector<Sec> secs;
-    bool cut = false;  // a NUL byte ended the text
+    bool cut = false;       // a NUL byte ended the text
+    std::size_t bytes = 0;  // the size of the text
 };
 Doc parseDoc(std::string_view bytes);
 

@@ -139,7 +139,10 @@ std::pair<std::string_view, std::string_view> ThreeWay::header(Id m) {
 }
 
 void ThreeWay::write(std::string& out) {
-    out.reserve(std::max(o_.lines.size(), t_.lines.size()) * 48 + 1024);
+    // About the larger side, with room for line ends written anew: never grown, never
+    // copied.
+    const std::size_t larger = std::max(o_.bytes, t_.bytes);
+    out.reserve(larger + larger / 16 + 2 * std::max(o_.lines.size(), t_.lines.size()) + 4096);
     std::vector<Id> pos(loc_.size(), kNone);
     std::vector<std::string_view> entries(present_.size());
     for (Id m : sectionOrder()) {

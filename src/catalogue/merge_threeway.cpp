@@ -91,12 +91,17 @@ void ThreeWay::pairAddedLines() {
         const auto ours = collect(o_, mo_, oursSec_, oursAddedIsTheirs_);
         if (ours.empty()) return;
         const auto theirs = collect(t_, mt_, theirsSec_, theirsAddedIsOurs_);
-        std::size_t i = 0;
+        std::size_t i = 0, free = 0;
         for (const auto& [h, tl] : theirs) {
             while (i < ours.size() && ours[i].first < h) ++i;
+            // The paired ones at the front of a run of one hash are passed once.
+            if (free < i) free = i;
+            while (free < ours.size() && ours[free].first == h &&
+                   oursAddedIsTheirs_[static_cast<std::size_t>(ours[free].second)] >= 0)
+                ++free;
             const merge::Key tk = merge::keyOf(t_.lines[static_cast<std::size_t>(tl)]);
             const Id tsec = theirsSec_[t_.secOf[static_cast<std::size_t>(tl)]];
-            for (std::size_t j = i; j < ours.size() && ours[j].first == h; ++j) {
+            for (std::size_t j = free; j < ours.size() && ours[j].first == h; ++j) {
                 const Id ol = ours[j].second;
                 if (oursAddedIsTheirs_[static_cast<std::size_t>(ol)] >= 0) continue;
                 if (sameSection && oursSec_[o_.secOf[static_cast<std::size_t>(ol)]] != tsec)

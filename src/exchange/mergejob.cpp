@@ -8,6 +8,7 @@
 #include "catalogue/conflictrecord.h"
 #include "catalogue/mergebase.h"
 #include "platform/error.h"
+#include "platform/files/filebytes.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/backup.h"
 
@@ -21,12 +22,13 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 int mergeFiles(const MergeFiles& m, const std::string& catalogue, std::ostream& err) {
     try {
-        const std::string base = readFileBytes(m.base);
-        const std::string ours = readFileBytes(m.ours);
-        const std::string theirs = readFileBytes(m.theirs);
+        const FileBytes base = FileBytes::read(m.base);
+        const FileBytes oursFile = FileBytes::read(m.ours);
+        const std::string_view ours = oursFile.view();
+        const FileBytes theirs = FileBytes::read(m.theirs);
         MergeOptions options;
         options.allowLargeRemoval = m.yes;
-        const MergeResult r = mergeCatalogues(base, ours, theirs, options);
+        const MergeResult r = mergeCatalogues(base.view(), ours, theirs.view(), options);
         for (const std::string& line : describeMerge(r.report, m.theirs)) err << line << '\n';
         if (r.report.stopped)
             throw Error("Nothing was written to " + m.ours + "; add -yes to merge all the same");

@@ -74,6 +74,25 @@ TEST(MergeCommand, OursThatIsTheCatalogueKeepsItsBackup) {
     EXPECT_EQ(readBytes(catalogue + ".bak"), crlf({"[A]", "a", "o", ""}));
 }
 
+TEST(MergeCommand, ACommandThatChangesTheCatalogueMergesConflictCopiesFirst) {
+    test::ProgramFolder p;
+    const std::string catalogue = p.dir / "main.tex";
+    writeBytes(catalogue, crlf({"[News]", "a|A", ""}));
+    std::string out;
+    ASSERT_EQ(p.run("-export-text '" + p.dir / "seen.tex" + "'", &out), 0) << out;  // read once
+    // The other machine's version, left by Syncthing: it deleted a and added two links.
+    writeBytes(p.dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex",
+               crlf({"[News]", "s|S", "t|T", ""}));
+    EXPECT_EQ(p.run("-add-link http://new.example/ New -section News", &out), 0) << out;
+    EXPECT_NE(out.find("Merged " + p.dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex" +
+                       ": 2 links added, 1 deleted"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(readBytes(catalogue), crlf({"[News]", "http://new.example/|New", "s|S", "t|T", ""}));
+    EXPECT_TRUE(test::exists(p.dir / "merged/main.sync-conflict-20270104-101500-ABCDEFG.tex"));
+    EXPECT_FALSE(test::exists(p.dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex"));
+}
+
 TEST(MergeCommand, GitPullMergesTheCatalogueWithTheDriver) {
     MergeFolder f;
     const std::string repo = f.work / "repo", clone = f.work / "clone";

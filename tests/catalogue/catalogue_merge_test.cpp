@@ -201,6 +201,27 @@ TEST(Merge, TheBrakeStopsALargeRemovalWithoutAYes) {
     }
 }
 
+TEST(Merge, AHundredThousandEqualLinesAreMatchedOneByOne) {
+    // Lines without an address repeated in one section, changed at both ends on both
+    // sides, and all added anew without a base: each is matched once, not against all.
+    std::vector<std::string> base = {"[A]", "first"}, ours = {"[A]", "mine"},
+                             theirs = {"[A]", "yours"};
+    for (int i = 0; i < 100000; ++i) {
+        base.push_back("|");
+        ours.push_back("|");
+        theirs.push_back("|");
+    }
+    base.push_back("last");
+    ours.push_back("mine too");
+    theirs.push_back("yours too");
+    const MergeResult r = mergeCatalogues(test::crlf(base), test::crlf(ours), test::crlf(theirs));
+    EXPECT_EQ(std::count(r.merged.begin(), r.merged.end(), '|'), 100000);
+    MergeOptions none;
+    none.haveBase = false;
+    const MergeResult u = mergeCatalogues({}, test::crlf(ours), test::crlf(theirs), none);
+    EXPECT_EQ(std::count(u.merged.begin(), u.merged.end(), '|'), 100000);
+}
+
 TEST(Merge, ConflictsNameTheSectionAndBothVersions) {
     const MergeResult r = mergeCatalogues(cat("A: a|old"), cat("A: a|mine"), cat("A: a|yours"));
     ASSERT_EQ(r.report.conflicts.size(), 1u);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cstdio>
 
+#include "catalogue/mergebase.h"
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -42,7 +43,8 @@ TEST_F(OutsideWatchTest, EditsOnBothSidesAreMergedShownSavedAndUndoneAsOneStep) 
     // Shown at once, on the section that was shown, and in the file.
     EXPECT_EQ(w.selectedSection(), 0);
     EXPECT_EQ(rows().cell(2, 1), "mine");
-    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a|1", "mine|Mine", "", "[B]", "c|3", "d|4", ""}));
+    const std::string merged = crlf({"[A]", "a|1", "mine|Mine", "", "[B]", "c|3", "d|4", ""});
+    EXPECT_TRUE(waitFor([&] { return fileText("main.tex") == merged; }));
     EXPECT_TRUE(prompter.errors().empty());
     // One undo takes the merge back, and only the merge.
     w.click("mnUndo");
@@ -50,6 +52,20 @@ TEST_F(OutsideWatchTest, EditsOnBothSidesAreMergedShownSavedAndUndoneAsOneStep) 
     EXPECT_EQ(links(1), (Lines{"c|3"}));
     w.click("mnRedo");
     EXPECT_EQ(links(1), (Lines{"c|3", "d|4"}));
+}
+
+TEST_F(OutsideWatchTest, TheNextChangeStartsFromTheMergeTheWindowWrote) {
+    writeFile("main.tex", {"[A]", "a", ""});
+    start();
+    replaceFromOutside({"[A]", "a", "x", ""});
+    const std::string first = crlf({"[A]", "a", "x", ""});
+    ASSERT_TRUE(
+        waitFor([&] { return fileText("main.tex") == first && !form->isWindowModified(); }));
+    // The other machine, from that version, deletes x again: it goes, it does not come back.
+    replaceFromOutside({"[A]", "a", "y", ""});
+    const std::string second = crlf({"[A]", "a", "y", ""});
+    ASSERT_TRUE(waitFor([&] { return links(0) == Lines{"a", "y"}; })) << fileText("main.tex");
+    EXPECT_TRUE(waitFor([&] { return fileText("main.tex") == second; }));
 }
 
 TEST_F(OutsideWatchTest, AFileReplacedWhileTheWindowSavesIsMergedBeforeItIsWritten) {
@@ -89,7 +105,10 @@ TEST_F(OutsideWatchTest, ConflictCopiesAreMergedAtStartAndWhileRunning) {
     Window& w = start();
     ASSERT_TRUE(waitFor([this] { return status().startsWith("Merged from"); }));
     EXPECT_EQ(status(), "Merged from main (conflicted copy 2027-01-04 101500).tex: 1 link added");
-    EXPECT_TRUE(exists(dir / "merged/main (conflicted copy 2027-01-04 101500).tex"));
+    // Moved aside once the merge is in the file.
+    EXPECT_TRUE(waitFor(
+        [this] { return exists(dir / "merged/main (conflicted copy 2027-01-04 101500).tex"); }));
+    EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a", "n", ""}));
     // One that appears while it runs, and one that is not a catalogue.
     writeBytes(dir / "main (conflicted copy).tex", std::string("\x89PNG\r\n\0\0", 8));
     ASSERT_TRUE(waitFor([this] { return status().startsWith("Not merged"); }));
@@ -97,10 +116,23 @@ TEST_F(OutsideWatchTest, ConflictCopiesAreMergedAtStartAndWhileRunning) {
     writeFile("main.sync-conflict-20270104-101500-ABCDEFG.tex", {"[A]", "a", "n", "s", ""});
     ASSERT_TRUE(waitFor([this] { return status().contains("sync-conflict"); }));
     EXPECT_EQ(links(0), (Lines{"a", "n", "s"}));
+    EXPECT_TRUE(waitFor(
+        [this] { return !exists(dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex"); }));
     EXPECT_EQ(fileText("main.tex"), crlf({"[A]", "a", "n", "s", ""}));
     EXPECT_TRUE(exists(dir / "main (conflicted copy).tex"));
-    EXPECT_FALSE(exists(dir / "main.sync-conflict-20270104-101500-ABCDEFG.tex"));
     (void)w;
+}
+
+TEST_F(OutsideWatchTest, WithoutAKeptVersionNothingIsDeletedAndTheStatusSaysSo) {
+    writeFile("main.tex", {"[A]", "a", "b", ""});
+    start();
+    ASSERT_EQ(run("rm -rf '" + MergeBase(form->document().filePath()).folder() + "'"), 0);
+    replaceFromOutside({"[A]", "a", "c", ""});
+    ASSERT_TRUE(waitFor([this] { return status().startsWith("Catalogue changed on disk"); }));
+    EXPECT_EQ(status(),
+              "Catalogue changed on disk: 1 link added (no earlier version was known to merge "
+              "from, so nothing was deleted)");
+    EXPECT_EQ(links(0), (Lines{"a", "b", "c"}));
 }
 
 TEST_F(OutsideWatchTest, TwoEditsOfOneLinkKeepTheWindowsAndRecordTheOther) {
@@ -116,6 +148,11 @@ TEST_F(OutsideWatchTest, TwoEditsOfOneLinkKeepTheWindowsAndRecordTheOther) {
     EXPECT_EQ(links(0), (Lines{"a|mine"}));
     const std::string record = fileText("main.tex.conflicts");
     EXPECT_NE(record.find("not taken: a|theirs"), std::string::npos) << record;
+    // The status line offers the record.
+    w.click("StatusConflicts");
+    ASSERT_EQ(desktop.opened.size(), 1u);
+    EXPECT_EQ(desktop.opened[0],
+              QUrl::fromLocalFile(QString::fromStdString(dir / "main.tex.conflicts")));
 }
 
 }  // namespace

@@ -179,9 +179,33 @@ void OutsideWatch::finished(std::shared_ptr<Found> found) {
     }
     if (found->ownWrite) doc.noteOwnWriteLost();
     const MergeOutcome o = doc.adopt(std::move(*found->merge));
-    // Shown and undoable now; in the file at once, so no one works from the old one.
-    if (o.applied) guarded(prompter_, [this] { views_.SaveMain(); });
+    // Shown and undoable now; in the file at once, so no one works from the old one,
+    // written off the window's thread.
+    if (o.applied && save()) return;
     look();  // the next copy, or a change that came meanwhile
+}
+
+bool OutsideWatch::save() {
+    CatalogueDocument& doc = views_.document();
+    auto job = std::make_shared<SaveJob>();
+    if (!guarded(prompter_, [&] { *job = doc.prepareSave(doc.knownStamp()); })) return false;
+    QPointer<OutsideWatch> self(this);
+    worker_ = std::thread([this, self, job] {
+        writeSave(*job);
+        QMetaObject::invokeMethod(
+            this,
+            [self, job] {
+                if (self) self->saved(job);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void OutsideWatch::saved(std::shared_ptr<SaveJob> job) {
+    if (worker_.joinable()) worker_.join();
+    guarded(prompter_, [&] { views_.document().finishSave(*job); });
+    look();  // the next copy, or a change that came meanwhile (a skipped save too)
 }
 
 void OutsideWatch::merged(const MergeOutcome& o) {
@@ -211,9 +235,9 @@ void OutsideWatch::merged(const MergeOutcome& o) {
     }
     std::string summary = summarizeMerge(o.report.intoOurs);
     QString what = summary.empty() ? msg(Msg::MergeNothingNew) : toQ(summary);
-    const QString text =
-        o.copy ? msg(Msg::MergedFromCopy, what, source) : msg(Msg::MergedFromDisk, what);
+    QString text = o.copy ? msg(Msg::MergedFromCopy, what, source) : msg(Msg::MergedFromDisk, what);
     history_.record(text);
+    if (o.report.unionFallback) text = msg(Msg::MergeWithoutBase, text);
     if (!o.recordPath.empty()) {
         emit said(msg(Msg::MergeConflictsKept, text, pathToQ(o.recordPath)));
         emit conflictsRecorded(pathToQ(o.recordPath));

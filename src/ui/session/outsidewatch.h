@@ -20,6 +20,7 @@ class LinkViews;
 class Prompter;
 class UndoHistory;
 struct MergeOutcome;
+struct SaveJob;
 
 class OutsideWatch : public QObject {
     Q_OBJECT
@@ -48,6 +49,9 @@ public slots:
 private:
     struct Found;
     void finished(std::shared_ptr<Found> found);
+    // Starts writing the merged catalogue; false when it cannot be.
+    bool save();
+    void saved(std::shared_ptr<SaveJob> job);
     void merged(const MergeOutcome& o);
     void rewatch();
     void lookSoon();

@@ -30,6 +30,7 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"
@@ -82,7 +83,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
-    connectCommands();
+    connectCommands(desktop);
     bindKeys();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
@@ -141,7 +142,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     sync_ = std::make_unique<SyncTools>(*views_, prompter_, *pageCommands_, settings_, ui_.sync);
 }
 
-void TForm1::connectCommands() {
+void TForm1::connectCommands(Desktop& desktop) {
     // Each control to its command; a button and its menu item run the same one.
     auto click = [this](QAbstractButton* b, auto* target, auto slot) {
         connect(b, &QAbstractButton::clicked, target, slot);
@@ -309,6 +310,14 @@ void TForm1::connectCommands() {
     auto* outside = new OutsideWatch(*views_, *history, prompter_, this);
     connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
     connect(outside, &OutsideWatch::said, status_, &StatusLine::say);
+    QToolButton* conflicts = ui_.StatusConflicts;
+    connect(outside, &OutsideWatch::conflictsRecorded, conflicts, [conflicts](const QString& path) {
+        conflicts->setProperty("record", path);
+        conflicts->show();
+    });
+    connect(conflicts, &QToolButton::clicked, this, [conflicts, &desktop] {
+        desktop.openUrl(QUrl::fromLocalFile(conflicts->property("record").toString()));
+    });
     connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
     connect(history, &UndoHistory::said, status_, &StatusLine::say);
     sections_->setUnsavedCheck([history] {

@@ -87,7 +87,7 @@ protected:
 private:
     void createCommands(Desktop& desktop, RegistryStore& registry,
                         std::function<void()> writeHostManifests);
-    void connectCommands();
+    void connectCommands(Desktop& desktop);
     void bindKeys();
 
     std::string folder_;
