@@ -42,20 +42,22 @@ bool isCatalogueName(std::string_view name) {
            asciiUpper(name.substr(name.size() - 4)) == ".TEX";
 }
 
+bool isSharedName(std::string_view name) {
+    // As git reads the patterns: letter case counts.
+    auto ends = [name](std::string_view tail) {
+        return name.size() > tail.size() && name.ends_with(tail);
+    };
+    if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    return ends(".tex") || ends(".css") || ends(".lng") || name == kGitIgnoreName ||
+           name == kGitAttributesName;
+}
+
 std::vector<std::string> sharedFilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    // As git reads the patterns: letter case counts.
-    for (const DirEntry& e : listDir(folder)) {
-        const std::string& name = e.name;
-        auto ends = [&name](std::string_view tail) {
-            return name.size() > tail.size() && name.ends_with(tail);
-        };
-        if (e.isDir) continue;
-        if ((ends(".tex") || ends(".css") || ends(".lng") || name == kGitIgnoreName ||
-             name == kGitAttributesName) &&
-            fileExists(folder + name))
-            names.push_back(name);
-    }
+    for (const DirEntry& e : listDir(folder))
+        if (!e.isDir && isSharedName(e.name) && fileExists(folder + e.name))
+            names.push_back(e.name);
     return names;
 }
 

@@ -18,6 +18,9 @@ std::string gitAttributesText();
 
 // A catalogue of the folder (every *.tex at its top is one), merged as a catalogue.
 bool isCatalogueName(std::string_view name);
+// A name the folder shares (by the rule of gitIgnoreText()): the only files a sync
+// writes into the folder. Anything else a remote holds stays in its history.
+bool isSharedName(std::string_view name);
 
 // The names at the top of `folder` that the repository shares, by the rule of
 // gitIgnoreText().

@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/folder/progfolder.h"
 #include "sync/commitmessage.h"
+#include "sync/git.h"
 #include "sync/repo.h"
 
 namespace mirel {
@@ -29,7 +30,14 @@ void SaveCommitter::refresh() {
 
 void SaveCommitter::watch(CatalogueDocument& doc) {
     doc.setSaveListener([this, &doc](const SectionsSnapshot& before) {
-        saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
+        try {
+            saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
+        } catch (const GitError& e) {
+            // The file is saved; only the version is missing, and the next commit
+            // takes the change along.
+            throw Error("The catalogue was saved, but not kept as a version: " +
+                        std::string(e.what()));
+        }
     });
 }
 

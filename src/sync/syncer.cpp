@@ -225,13 +225,15 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
                            " moved while it synced (another git command?): nothing was changed "
                            "here; sync again");
     const Tree before = repo_.tree(plan.from), after = repo_.tree(plan.to);
+    std::vector<std::string> notShared;
     for (const std::string& name : plan.changed) {
         const auto wasAt = before.find(name), nowAt = after.find(name);
         const bool folderEntry = (wasAt != before.end() && wasAt->second.type != "blob") ||
                                  (nowAt != after.end() && nowAt->second.type != "blob");
-        if (folderEntry) {
-            // A folder someone keeps in the repository: git writes it as it is.
-            if (nowAt != after.end()) repo_.git().check({"checkout", plan.to, "--", name});
+        // Only what the folder shares is written: a folder or another file in the
+        // remote (a program, a lock, someone's settings) stays in its history.
+        if (folderEntry || !isSharedName(name)) {
+            notShared.push_back(name);
             continue;
         }
         const std::optional<std::string> was = blobIn(repo_, before, name);
@@ -264,6 +266,29 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
     for (const auto& [name, report] : plan.conflicts) record(name, plan.remote, report, out);
     repo_.moveBranch(plan.to, plan.from);
     repo_.setIndex(plan.to);
+    // What it did not write is no change of this folder's: git leaves it be.
+    bool foreign = false;
+    for (const auto& [name, e] : after)
+        foreign = foreign || e.type != "blob" || !isSharedName(name);
+    if (foreign) {
+        std::vector<std::string> skip = {"update-index", "--skip-worktree", "--"};
+        const std::string listed = repo_.git().check({"ls-files", "-z"});
+        for (std::size_t at = 0; at < listed.size();) {
+            const std::size_t end = std::min(listed.find('\0', at), listed.size());
+            const std::string path = listed.substr(at, end - at);
+            if (!isSharedName(path)) skip.push_back(path);
+            at = end + 1;
+        }
+        if (skip.size() > 3) repo_.git().check(skip);
+    }
+    if (!notShared.empty()) {
+        std::string names;
+        for (const std::string& n : notShared) names += (names.empty() ? "" : ", ") + n;
+        out.notes.push_back(
+            "Not written here (Mirel shares only catalogues, style sheets and "
+            "language files; they stay in the history): " +
+            names);
+    }
     return out;
 }
 

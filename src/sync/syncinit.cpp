@@ -76,6 +76,10 @@ std::vector<std::string> initSync(const std::string& folder, const std::string& 
                                   const std::optional<std::string>& remote,
                                   const SyncOptions& options, FolderFiles& files) {
     std::vector<std::string> said;
+    // Never taken for one of git's options.
+    if (remote && (remote->empty() || remote->front() == '-'))
+        throw GitError(GitError::Kind::Failed,
+                       "A remote URL cannot be empty or start with \"-\": " + *remote);
     Git git(folder);
     git.setInteractive(true);
     Repository repo(git);

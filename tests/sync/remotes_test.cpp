@@ -160,3 +160,50 @@ INSTANTIATE_TEST_SUITE_P(Sync, Remotes, ::testing::ValuesIn(kBad),
 
 }  // namespace
 }  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+// Someone's own files in the remote (a program, settings, a folder) are not Mirel's to
+// write into a program folder: they stay in the history, and the folder's next
+// versions keep them there.
+TEST(ForeignFiles, StayInTheHistoryAndAreNeverWrittenIntoTheFolder) {
+    GitWorld w;
+    const std::string remote = w.bareRemote();
+    const std::string a = w.folder("A", {"[News]", "http://a.example/|A"});
+    syncInitJob(a, remote);
+    const std::string work = w.folder("work");
+    ASSERT_EQ(w.git(work, "clone -q " + remote + " ."), 0);
+    writeBytes(work + "mirel", "#!/bin/sh\necho not the program\n");
+    writeBytes(work + "mirel.ini", "[Main]\r\nFile=/somewhere/else.htm\r\n");
+    std::filesystem::create_directories(work + "docs");
+    writeBytes(work + "docs/readme.txt", "notes\n");
+    writeBytes(work + "extra.css", "td {}\r\n");
+    ASSERT_EQ(w.git(work, "add -f mirel mirel.ini docs extra.css && git -C " + work +
+                              " -c user.name=u -c user.email=u@u commit -qm theirs && git -C " +
+                              work + " push -q origin main"),
+              0);
+    const std::string b = w.folder("B", {"[News]", "http://b.example/|B"});
+    writeBytes(b + "mirel.ini", "[Main]\r\nFile=/mine.htm\r\n");
+    syncInitJob(b, remote);
+    syncJob(a, false);
+    for (const std::string& f : {a, b}) {
+        EXPECT_TRUE(exists(f + "extra.css")) << f;
+        EXPECT_FALSE(exists(f + "mirel")) << f;
+        EXPECT_FALSE(exists(f + "docs")) << f;
+    }
+    EXPECT_EQ(readBytes(b + "mirel.ini"), "[Main]\r\nFile=/mine.htm\r\n");
+    // A later save and sync keep them in the remote.
+    writeBytes(a + "main.tex",
+               catalogueBytes({"[News]", "http://a.example/|A", "http://c.example/|C"}));
+    syncJob(a, false);
+    std::string tree;
+    w.git(remote, "ls-tree --name-only main", &tree);
+    EXPECT_EQ(tree, ".gitattributes\n.gitignore\ndocs\nextra.css\nmain.tex\nmirel\nmirel.ini\n");
+    std::string status;
+    w.git(a, "status --porcelain", &status);
+    EXPECT_EQ(status, "");
+}
+
+}  // namespace
+}  // namespace mirel::test
