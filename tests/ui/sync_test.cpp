@@ -11,6 +11,7 @@
 #include "sync/syncjobs.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/sync/historydialog.h"
+#include "ui/sync/synccommands.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 
@@ -155,6 +156,26 @@ TEST_F(WindowSync, AFailedSyncSaysWhyAndKeepsEverything) {
         << prompter.errors()[0].toStdString();
     EXPECT_EQ(fileText("main.tex"), before);
     EXPECT_TRUE(w.find<QLabel>("StatusText")->text().startsWith("Sync failed: "));
+}
+
+// [Sync] Interval minutes: the window syncs by itself, and a failure then only shows
+// in the status bar.
+TEST_F(WindowSync, EveryIntervalTheWindowSyncsQuietly) {
+    writeFile("mirel.ini", {"[Sync]", "Interval=5"});
+    addElsewhere("News", "http://elsewhere.example/|Elsewhere");
+    Window& w = start();
+    SyncCommands& sync = w.form().syncCommands();
+    EXPECT_EQ(sync.intervalMinutes(), 5);
+    sync.timerFired();
+    ASSERT_TRUE(waitFor([this] { return links(0).size() == 2; }));
+    EXPECT_EQ(links(0), (Lines{"http://a.example/|A", "http://elsewhere.example/|Elsewhere"}));
+
+    world.git(dir.path(),
+              "remote set-url origin git://127.0.0.1:" + std::to_string(freePort()) + "/x.git");
+    sync.timerFired();
+    auto* label = w.find<QLabel>("StatusText");
+    ASSERT_TRUE(waitFor([label] { return label->text().startsWith("Sync failed: "); }));
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
 }
 
 TEST_F(WindowSync, HistoryShowsWhatEachVersionChangedAndRestoresOne) {

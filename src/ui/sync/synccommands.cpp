@@ -31,9 +31,7 @@ SyncCommands::SyncCommands(LinkViews& views, Prompter& prompter, PageCommands& p
       timer_(new QTimer(this)) {
     connect(run_.get(), &SyncRun::stage, this, &SyncCommands::showStage);
     connect(run_.get(), &SyncRun::finished, this, &SyncCommands::finished);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (!running()) guarded(prompter_, [this] { begin(false, false); });
-    });
+    connect(timer_, &QTimer::timeout, this, &SyncCommands::timerFired);
 }
 
 SyncCommands::~SyncCommands() = default;
@@ -47,6 +45,14 @@ void SyncCommands::armTimer() {
         return;
     }
     timer_->start(std::chrono::minutes(minutes));
+}
+
+int SyncCommands::intervalMinutes() const {
+    return timer_->isActive() ? timer_->interval() / 60000 : 0;
+}
+
+void SyncCommands::timerFired() {
+    if (!running()) guarded(prompter_, [this] { begin(false, false); });
 }
 
 void SyncCommands::mnSyncClick() {

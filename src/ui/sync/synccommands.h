@@ -30,6 +30,8 @@ public:
     bool running() const;
     // A sync every [Sync] Interval minutes (none when 0 or missing), from now on.
     void armTimer();
+    // The minutes between two syncs of the timer; 0 when it is off.
+    int intervalMinutes() const;
 
 signals:
     // What the sync did, for the status bar (and, when it changed the catalogue, as a
@@ -39,6 +41,8 @@ signals:
 public slots:
     // The Sync command.
     void mnSyncClick();
+    // The timer's sync: a failure only shows in the status bar.
+    void timerFired();
 
 private:
     void begin(bool asked, bool yes);

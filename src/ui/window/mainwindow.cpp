@@ -102,6 +102,8 @@ void TForm1::attachTray(TrayIcon& tray) {
 
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
 
+SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
+
 void TForm1::setCloseQuestion(std::function<bool()> question) {
     close_->setCloseQuestion(std::move(question));
 }

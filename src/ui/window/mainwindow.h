@@ -35,6 +35,7 @@ class SectionCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
+class SyncCommands;
 class SyncTools;
 class TfrAbout;
 class TrayIcon;
@@ -72,6 +73,8 @@ public:
     BrowserCommands& browser() { return *browser_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
+    // The sync of the program folder, for its timer.
+    SyncCommands& syncCommands();
     // The close steps, for the end of the session.
     WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
