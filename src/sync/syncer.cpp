@@ -136,6 +136,7 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
         plan.to = plan.from;
         plan.changed.clear();
         plan.notes.clear();
+        plan.conflicts.clear();
         plan.cameIn = {};
         // One look says it all: the remote is behind (base == theirs), ahead (base ==
         // ours), or both moved.
@@ -153,7 +154,6 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
             plan.changed = m.changed;
             plan.cameIn = m.intoOurs;
             plan.notes = mergeNotes(m, shown);
-            plan.conflicts.clear();
             for (const CatalogueMerge& c : m.catalogues)
                 if (!c.report.conflicts.empty()) plan.conflicts.emplace_back(c.name, c.report);
             if (m.stopped && !options.yes) {

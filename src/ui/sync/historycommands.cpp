@@ -57,10 +57,11 @@ void HistoryCommands::mnHistoryClick() {
             prompter_.message(msg(Msg::SyncNoRepository, pathToQ(doc.folder())));
             return;
         }
-        // The catalogue as it is now is the newest version.
+        // The catalogue as it is now is the newest version (while a sync runs, its
+        // landing makes it one).
         views_.takeBackFocusedView();
         if (doc.unsaved() && !doc.saveRefused()) views_.SaveMain();
-        committer_.commitNow();
+        if (!committer_.paused()) committer_.commitNow();
         Git git(doc.folder());
         git.setInteractive(false);
         Repository repo(git);

@@ -36,7 +36,7 @@ SyncCommands::SyncCommands(LinkViews& views, Prompter& prompter, PageCommands& p
 
 SyncCommands::~SyncCommands() = default;
 
-bool SyncCommands::running() const { return run_->running(); }
+bool SyncCommands::running() const { return run_->running() || landing_; }
 
 void SyncCommands::armTimer() {
     const int minutes = settings_.file() ? settings_.file()->readInteger("Sync", "Interval", 0) : 0;
@@ -111,10 +111,12 @@ void SyncCommands::showStage(int stage) {
 
 void SyncCommands::finished() {
     // A dialog of a command is open: the result lands once the command has ended.
+    landing_ = true;
     if (QApplication::activeModalWidget()) {
         QTimer::singleShot(200, this, &SyncCommands::finished);
         return;
     }
+    landing_ = false;
     if (run_->error()) {
         failed(run_->error());
         return;

@@ -60,7 +60,8 @@ private:
     SyncWidgets w_;
     std::unique_ptr<SyncRun> run_;
     QTimer* timer_;
-    bool asked_ = false;  // the user asked for this sync (a timer's fails quietly)
+    bool asked_ = false;    // the user asked for this sync (a timer's fails quietly)
+    bool landing_ = false;  // prepared, waiting for a dialog to close before it lands
 };
 
 }  // namespace mirel
