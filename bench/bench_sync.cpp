@@ -65,6 +65,13 @@ struct Figures {
     double max() { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 };
 
+// The median, fastest and slowest of a figure, in milliseconds.
+void report(benchmark::State& state, const std::string& name, Figures& f) {
+    state.counters[name + "_ms"] = f.median() * 1e3;
+    state.counters[name + "_min_ms"] = f.min() * 1e3;
+    state.counters[name + "_max_ms"] = f.max() * 1e3;
+}
+
 // `count` link lines of the catalogue's bytes given new titles, the lines chosen among
 // those whose position modulo 2 is `side`, so the two sides never edit the same link.
 std::string edited(const std::string& bytes, std::mt19937& rng, int count, int side, int round) {
@@ -152,12 +159,8 @@ void BM_SyncAgainstFetchPush(benchmark::State& state) {
             repo.setIndex(commit);
         }
     }
-    state.counters["sync_ms"] = ours.median() * 1e3;
-    state.counters["sync_min_ms"] = ours.min() * 1e3;
-    state.counters["sync_max_ms"] = ours.max() * 1e3;
-    state.counters["fetch_push_ms"] = floor.median() * 1e3;
-    state.counters["fetch_push_min_ms"] = floor.min() * 1e3;
-    state.counters["fetch_push_max_ms"] = floor.max() * 1e3;
+    report(state, "sync", ours);
+    report(state, "fetch_push", floor);
     state.counters["ratio"] = ours.median() / floor.median();
     std::error_code ec;
     std::filesystem::remove_all(sync.dir, ec);
@@ -189,12 +192,8 @@ void BM_SaveAsCommit(benchmark::State& state) {
             }
         }
     }
-    state.counters["save_commit_ms"] = committed.median() * 1e3;
-    state.counters["save_commit_min_ms"] = committed.min() * 1e3;
-    state.counters["save_commit_max_ms"] = committed.max() * 1e3;
-    state.counters["save_only_ms"] = saved.median() * 1e3;
-    state.counters["save_only_min_ms"] = saved.min() * 1e3;
-    state.counters["save_only_max_ms"] = saved.max() * 1e3;
+    report(state, "save_commit", committed);
+    report(state, "save_only", saved);
     std::error_code ec;
     std::filesystem::remove_all(repoDir, ec);
     std::filesystem::remove_all(plainDir, ec);

@@ -2,6 +2,7 @@
 // remote between them.
 #include <future>
 
+#include "platform/files/textfile.h"
 #include "support/gitworld.h"
 
 namespace mirel::test {
@@ -11,20 +12,7 @@ using Lines = std::vector<std::string>;
 
 const Lines kNews = {"[News]", "http://a.example/|A", "http://b.example/|B"};
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> out;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) out.push_back(line);
-    return out;
-}
+std::vector<std::string> linesOf(const std::string& text) { return splitLines(text); }
 
 class CommandLineSync : public ::testing::Test {
 protected:

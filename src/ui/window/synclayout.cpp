@@ -10,24 +10,16 @@
 #include <QToolButton>
 
 #include "ui/syncwidgets.h"
+#include "ui/window/layoutparts.h"
 
 namespace mirel {
 
 void addSyncControls(QMainWindow& window, QMenu* file, QAction* exit, QToolButton* after,
                      SyncWidgets& s) {
-    const QList<QAction*> items = file->actions();
-    const qsizetype at = items.indexOf(exit);
-    QAction* before = at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : exit;
-    auto item = [file, before](const char* name, const QString& caption) {
-        auto* a = new QAction(caption, file);
-        a->setObjectName(QLatin1String(name));
-        file->insertAction(before, a);
-        return a;
-    };
-    file->insertSeparator(before);
-    s.mnSync = item("mnSync", QStringLiteral("S&ync"));
+    MenuGroup group(file, exit);
+    s.mnSync = group.item("mnSync", QStringLiteral("S&ync"));
     s.mnSync->setShortcut(QKeySequence(Qt::Key_F5));
-    s.mnHistory = item("mnHistory", QStringLiteral("&History..."));
+    s.mnHistory = group.item("mnHistory", QStringLiteral("&History..."));
 
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     s.btSync = new QToolButton(bar);
