@@ -25,6 +25,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/mainwidgets.h"
+#include "ui/syncwidgets.h"
 #include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
@@ -303,6 +304,7 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     window.statusBar()->addPermanentWidget(u.StatusConflicts);
     addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
     addCheckProgress(window.statusBar(), u.find);
+    addSyncControls(window, u.mnFile, u.mnExit, u.btSave, u.sync);
     return u;
 }
 

@@ -48,6 +48,9 @@
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/sync/historycommands.h"
+#include "ui/sync/synccommands.h"
+#include "ui/sync/synctools.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -99,6 +102,8 @@ void TForm1::attachTray(TrayIcon& tray) {
 
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
 
+SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
+
 void TForm1::setCloseQuestion(std::function<bool()> question) {
     close_->setCloseQuestion(std::move(question));
 }
@@ -136,6 +141,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
                                            *pageCommands_, *placement_, prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
     find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
+    sync_ = std::make_unique<SyncTools>(*views_, prompter_, *pageCommands_, settings_, ui_.sync);
 }
 
 void TForm1::connectCommands(Desktop& desktop) {
@@ -265,6 +271,14 @@ void TForm1::connectCommands(Desktop& desktop) {
     trigger(ui_.find.mnFindDuplicates, &find_->duplicates(),
             &DuplicateCommands::mnFindDuplicatesClick);
 
+    SyncCommands* sync = &sync_->sync();
+    HistoryCommands* versions = &sync_->history();
+    trigger(ui_.sync.mnSync, sync, &SyncCommands::mnSyncClick);
+    click(ui_.sync.btSync, sync, &SyncCommands::mnSyncClick);
+    trigger(ui_.sync.mnHistory, versions, &HistoryCommands::mnHistoryClick);
+    connect(sync, &SyncCommands::said, status, &StatusLine::say);
+    connect(versions, &HistoryCommands::said, status, &StatusLine::say);
+
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
 
@@ -280,6 +294,8 @@ void TForm1::connectCommands(Desktop& desktop) {
     connect(browser, &BrowserCommands::said, history, &UndoHistory::record);
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, history, &UndoHistory::record);
     connect(sort, &SortCommands::said, history, &UndoHistory::record);
+    connect(sync, &SyncCommands::said, history, &UndoHistory::record);
+    connect(versions, &HistoryCommands::said, history, &UndoHistory::record);
     connect(focusRules_.get(), &FocusRules::gridLeft, history, &UndoHistory::recordEdits);
     connect(focusRules_.get(), &FocusRules::textLeft, history, &UndoHistory::recordEdits);
     // Start takes back what is typed in the view with the focus.
@@ -387,6 +403,7 @@ void TForm1::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
     guarded(prompter_, [this] { startUp_->FormShow(); });
+    sync_->sync().armTimer();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) { close_->closeEvent(e); }
