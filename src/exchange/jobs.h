@@ -58,8 +58,15 @@ public:
     void importBrowser(const std::optional<std::string>& profileFolder, bool keepScripts = false);
 
     const CatalogueDocument& document() const { return doc_; }
+    CatalogueDocument& document() { return doc_; }
     // What a command that succeeded could not do besides (UTF-8, one line each).
     const std::vector<std::string>& warnings() const { return warnings_; }
+    // Told of the merges of other writers' changes that come before each write; with
+    // `allowLargeRemoval` one that removes many links goes ahead (-yes).
+    void onMerges(MergeHooks hooks, bool allowLargeRemoval) {
+        doc_.setMergeHooks(std::move(hooks));
+        doc_.setAllowLargeRemoval(allowLargeRemoval);
+    }
 
 private:
     std::string stored(const std::string& utf8) const;

@@ -131,6 +131,15 @@ namespace mirel {
     X(Undone, "Undone: %1")                                                                      \
     X(Redone, "Redone: %1")                                                                      \
     X(RefreshUnsaved, "The catalogue has changes that are not saved. Read it again from %1?")    \
+    /* other writers' changes merged in */                                                       \
+    X(MergedFromDisk, "Catalogue changed on disk: %1")                                           \
+    X(MergedFromCopy, "Merged from %2: %1")                                                      \
+    X(MergeNothingNew, "nothing new")                                                            \
+    X(MergeConflictsKept, "%1; what was not taken is kept in %2")                                \
+    X(MergeRemoves, "Merging %1 would remove %2 of the %3 links of the catalogue. Merge it all the same?") \
+    X(MergeNotApplied, "Not merged: %1 would remove %2 links; the catalogue is not saved over it") \
+    X(NotMerged, "Not merged: %1")                                                               \
+    X(MergeWithoutBase, "%1 (no earlier version was known to merge from, so nothing was deleted)") \
     /* the browser import, the search, the link check and the duplicates */                      \
     X(ImportBrowser, "Import from browser")                                                      \
     X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \
@@ -176,7 +185,39 @@ namespace mirel {
     X(IconsDone,                                                                                 \
       "Icons kept: %1; hosts without one: %2; not reached: %3. Start writes them into the "     \
       "page when its icons are on (Config page).")                                              \
-    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")
+    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")    \
+    /* the sync through git and the history of versions */                                      \
+    X(SyncNoRepository,                                                                          \
+      "The program folder %1 is not under git yet. Close the window and run once: mirel "        \
+      "-sync-init REMOTE_URL (or mirel -sync-init to keep versions without a remote).")          \
+    X(SyncFetching, "Sync: fetching from the remote...")                                         \
+    X(SyncMerging, "Sync: merging...")                                                           \
+    X(SyncPushing, "Sync: sending this folder's versions...")                                    \
+    X(SyncLanding, "Sync: writing the result...")                                                \
+    X(SyncDone, "Synced with %1: %2")                                                            \
+    X(SyncNothingNew, "nothing new came in")                                                     \
+    X(SyncSent, "%1; %2 versions sent")                                                          \
+    X(SyncWouldRemove,                                                                           \
+      "Syncing with %1 would remove %2 of the %3 links here (more than a fifth). Go ahead?")     \
+    X(SyncStopped, "Sync stopped: nothing was changed")                                          \
+    X(SyncFailed, "Sync failed: %1")                                                             \
+    X(SyncUnreadCatalogue, "The catalogue %1 could not be read, so it is not synced; reload it first.") \
+    X(VersionNotKept, "Saved, but not kept as a version: %1")                                    \
+    X(HistoryCaption, "History of %1")                                                           \
+    X(HistoryDate, "Date")                                                                       \
+    X(HistoryMachine, "Machine")                                                                 \
+    X(HistoryVersion, "Version")                                                                 \
+    X(HistoryChange, "What changed")                                                             \
+    X(HistoryCounts, "%1 links added, %2 deleted, %3 changed")                                   \
+    X(HistoryNone, "No version of the catalogue is kept yet.")                                   \
+    X(HistoryRestoreVersion, "&Restore this version")                                            \
+    X(HistoryRestoreSection, "Restore &section:")                                                \
+    X(HistoryRestoreAsk,                                                                         \
+      "Bring the catalogue back to the version of %1 (%2)? The catalogue as it is now stays "    \
+      "in the history.")                                                                         \
+    X(HistorySectionAsk, "Bring section %1 back to the version of %2 (%3)?")                     \
+    X(HistoryRestored, "Catalogue restored to the version of %1 (%2)")                           \
+    X(HistorySectionRestored, "Section %1 restored to the version of %2 (%3)")
 // clang-format on
 
 enum class Msg {

@@ -3,6 +3,7 @@
 // buildMainWidgets(); the window keeps them private and hands each command group
 // only the controls it works on.
 #include "ui/findwidgets.h"
+#include "ui/syncwidgets.h"
 
 class QAction;
 class QCheckBox;
@@ -74,10 +75,14 @@ struct MainWidgets {
     QAction *mnTextUndo = nullptr, *mnTextRedo = nullptr, *mnTextCut = nullptr,
             *mnTextCopy = nullptr, *mnTextPaste = nullptr, *mnTextDelete = nullptr,
             *mnTextSelectAll = nullptr;
-    // Status bar: the catalogue file in use
+    // Status bar: the catalogue file in use, and the record of a merge's conflicts
+    // (shown once there is one)
     QLabel* StatusCatalogue = nullptr;
+    QToolButton* StatusConflicts = nullptr;
     // Search, link check and duplicates
     FindWidgets find;
+    // Sync and history
+    SyncWidgets sync;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr, *ExportText = nullptr,
                 *sohoBitBtn1 = nullptr, *ImportBookmarks = nullptr, *ExportBookmarks = nullptr,

@@ -26,6 +26,9 @@ TempDir::TempDir() {
     fs::create_directories(path_ + "xdg-data");
     setenv("XDG_CONFIG_HOME", (path_ + "xdg-config").c_str(), 1);
     setenv("XDG_DATA_HOME", (path_ + "xdg-data").c_str(), 1);
+    // The versions kept for merges: beside the folder, so that what a test finds in the
+    // folder is what the program wrote there.
+    setenv("XDG_STATE_HOME", (tmpl + "-state").c_str(), 1);
 }
 
 TempDir::~TempDir() {
@@ -36,6 +39,7 @@ TempDir::~TempDir() {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(path_, ec);
+    fs::remove_all(path_.substr(0, path_.size() - 1) + "-state", ec);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {

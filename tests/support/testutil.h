@@ -6,7 +6,8 @@
 namespace mirel::test {
 
 // A fresh folder (path ends in "/") removed with everything in it on destruction.
-// It also points XDG_CONFIG_HOME and XDG_DATA_HOME at folders inside it.
+// It also points XDG_CONFIG_HOME and XDG_DATA_HOME at folders inside it, and
+// XDG_STATE_HOME at one beside it (removed with it).
 class TempDir {
 public:
     TempDir();

@@ -134,6 +134,10 @@ const WiredCase kWired[] = {
     WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
     WiredCase{"mnFetchIcons", "message:There is no http or https link", {}},
+    // the program folder is no repository: the sync and the history say how to make it one
+    WiredCase{"mnSync", "message:The program folder", {}},
+    WiredCase{"btSync", "message:The program folder", {}},
+    WiredCase{"mnHistory", "message:The program folder", {}},
     // the style sheet editor's context menu
     WiredCase{"Color1", "colour:#ff0000", {}},
     // section list bar and context menu
@@ -189,6 +193,8 @@ TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
     wired.insert(QStringLiteral("btCheckCancel"));
     // Shown only while icons are fetched; icons_test cancels a fetch with it.
     wired.insert(QStringLiteral("btIconCancel"));
+    // Shown once a merge left conflicts; outsidewatch_test opens the record with it.
+    wired.insert(QStringLiteral("StatusConflicts"));
     std::set<QString> missing;
     auto check = [&](QObject* o) {
         const QString name = o->objectName();

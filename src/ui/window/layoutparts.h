@@ -1,8 +1,10 @@
 #pragma once
 // Small builders shared by the files that lay out the main window, and its two option
 // pages. Only those files include this.
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 
 namespace mirel {
@@ -31,6 +33,28 @@ inline QPlainTextEdit* plainEditor(QWidget* parent, const char* name) {
     e->setWordWrapMode(QTextOption::NoWrap);
     return e;
 }
+
+// A group of items of a menu, put before the separator that precedes `last` (the
+// File menu's Exit), with a separator of its own before the group.
+class MenuGroup {
+public:
+    MenuGroup(QMenu* menu, QAction* last) : menu_(menu) {
+        const QList<QAction*> items = menu->actions();
+        const qsizetype at = items.indexOf(last);
+        before_ = at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : last;
+        menu->insertSeparator(before_);
+    }
+    QAction* item(const char* name, const QString& caption) {
+        auto* a = new QAction(caption, menu_);
+        a->setObjectName(QLatin1String(name));
+        menu_->insertAction(before_, a);
+        return a;
+    }
+
+private:
+    QMenu* menu_;
+    QAction* before_;
+};
 
 // The Config page (page settings, style sheet editor) and the Favorites page
 // (exchange buttons).

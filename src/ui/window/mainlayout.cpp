@@ -25,6 +25,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/mainwidgets.h"
+#include "ui/syncwidgets.h"
 #include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
@@ -295,8 +296,15 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     u.StatusCatalogue = new QLabel(window.statusBar());
     u.StatusCatalogue->setObjectName(QStringLiteral("StatusCatalogue"));
     window.statusBar()->addPermanentWidget(u.StatusCatalogue);
+    u.StatusConflicts = new QToolButton(window.statusBar());
+    u.StatusConflicts->setObjectName(QStringLiteral("StatusConflicts"));
+    u.StatusConflicts->setText(QStringLiteral("Conflicts..."));
+    u.StatusConflicts->setAutoRaise(true);
+    u.StatusConflicts->hide();
+    window.statusBar()->addPermanentWidget(u.StatusConflicts);
     addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
     addCheckProgress(window.statusBar(), u.find);
+    addSyncControls(window, u.mnFile, u.mnExit, u.btSave, u.sync);
     return u;
 }
 

@@ -30,6 +30,7 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"
@@ -44,9 +45,13 @@
 #include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
+#include "ui/session/outsidewatch.h"
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/sync/historycommands.h"
+#include "ui/sync/synccommands.h"
+#include "ui/sync/synctools.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -79,7 +84,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
-    connectCommands();
+    connectCommands(desktop);
     bindKeys();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
@@ -97,6 +102,8 @@ void TForm1::attachTray(TrayIcon& tray) {
 }
 
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
+
+SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
 
 void TForm1::setCloseQuestion(std::function<bool()> question) {
     close_->setCloseQuestion(std::move(question));
@@ -135,9 +142,10 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
                                            *pageCommands_, *placement_, prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
     find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
+    sync_ = std::make_unique<SyncTools>(*views_, prompter_, *pageCommands_, settings_, ui_.sync);
 }
 
-void TForm1::connectCommands() {
+void TForm1::connectCommands(Desktop& desktop) {
     // Each control to its command; a button and its menu item run the same one.
     auto click = [this](QAbstractButton* b, auto* target, auto slot) {
         connect(b, &QAbstractButton::clicked, target, slot);
@@ -268,6 +276,14 @@ void TForm1::connectCommands() {
     click(ui_.find.btIconCancel, icons, &IconCommands::btIconCancelClick);
     connect(icons, &IconCommands::said, status, &StatusLine::say);
 
+    SyncCommands* sync = &sync_->sync();
+    HistoryCommands* versions = &sync_->history();
+    trigger(ui_.sync.mnSync, sync, &SyncCommands::mnSyncClick);
+    click(ui_.sync.btSync, sync, &SyncCommands::mnSyncClick);
+    trigger(ui_.sync.mnHistory, versions, &HistoryCommands::mnHistoryClick);
+    connect(sync, &SyncCommands::said, status, &StatusLine::say);
+    connect(versions, &HistoryCommands::said, status, &StatusLine::say);
+
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
 
@@ -283,6 +299,8 @@ void TForm1::connectCommands() {
     connect(browser, &BrowserCommands::said, history, &UndoHistory::record);
     connect(catalogueSwitch_.get(), &CatalogueSwitch::said, history, &UndoHistory::record);
     connect(sort, &SortCommands::said, history, &UndoHistory::record);
+    connect(sync, &SyncCommands::said, history, &UndoHistory::record);
+    connect(versions, &HistoryCommands::said, history, &UndoHistory::record);
     connect(focusRules_.get(), &FocusRules::gridLeft, history, &UndoHistory::recordEdits);
     connect(focusRules_.get(), &FocusRules::textLeft, history, &UndoHistory::recordEdits);
     // Start takes back what is typed in the view with the focus.
@@ -295,6 +313,18 @@ void TForm1::connectCommands() {
             [this, history] { guarded(prompter_, [history] { history->undo(); }); });
     connect(ui_.mnRedo, &QAction::triggered, history,
             [this, history] { guarded(prompter_, [history] { history->redo(); }); });
+    // Other writers' changes are merged in, shown, undoable and said.
+    auto* outside = new OutsideWatch(*views_, *history, prompter_, this);
+    connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
+    connect(outside, &OutsideWatch::said, status_, &StatusLine::say);
+    QToolButton* conflicts = ui_.StatusConflicts;
+    connect(outside, &OutsideWatch::conflictsRecorded, conflicts, [conflicts](const QString& path) {
+        conflicts->setProperty("record", path);
+        conflicts->show();
+    });
+    connect(conflicts, &QToolButton::clicked, this, [conflicts, &desktop] {
+        desktop.openUrl(QUrl::fromLocalFile(conflicts->property("record").toString()));
+    });
     connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
     connect(history, &UndoHistory::said, status_, &StatusLine::say);
     sections_->setUnsavedCheck([history] {
@@ -378,6 +408,7 @@ void TForm1::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
     guarded(prompter_, [this] { startUp_->FormShow(); });
+    sync_->sync().armTimer();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) { close_->closeEvent(e); }

@@ -35,6 +35,8 @@ class SectionCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
+class SyncCommands;
+class SyncTools;
 class TfrAbout;
 class TrayIcon;
 class WindowClose;
@@ -72,6 +74,8 @@ public:
     BrowserHooks& browserHooks() { return *browserHooks_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
+    // The sync of the program folder, for its timer.
+    SyncCommands& syncCommands();
     // The close steps, for the end of the session.
     WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
@@ -87,7 +91,7 @@ protected:
 private:
     void createCommands(Desktop& desktop, RegistryStore& registry,
                         std::function<void()> writeHostManifests);
-    void connectCommands();
+    void connectCommands(Desktop& desktop);
     void bindKeys();
 
     std::string folder_;
@@ -120,6 +124,8 @@ private:
     StatusLine* status_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
+    // Versions, sync and history; first to go, so a sync under way ends first.
+    std::unique_ptr<SyncTools> sync_;
 };
 
 }  // namespace mirel
