@@ -3,8 +3,9 @@
 // tests use) with the built extension and host:
 // - the new tab at 10,000 links against the same page opened as a file: the time from
 //   the start of the navigation to the first paint of the page's content (and, for the
-//   file, to its load event), paired round by round, the order swapped each round; the
-//   limit is 1.5 times the file's;
+//   file, to its load event), paired round by round, the order turned each round; the
+//   limit is 1.5 times the file's; for the new tab that shows the page kept from the
+//   last one (as every new tab but a profile's first) and for one with none kept;
 // - "already saved" at 100,000 links: the host started, asked and answered, as the
 //   browser does for each tab, against the host started and ended without a question
 //   (the floor); the limit is 50 ms.
@@ -56,17 +57,21 @@ function hostRun(host, input) {
   return { ms: Number(process.hrtime.bigint() - start) / 1e6, out: r.stdout };
 }
 
-// The first paint of content and the load event, from the start of the navigation.
-async function shown(browser, url, ready) {
+// The first paint of content and the load event, from the start of the navigation;
+// `after` runs in the tab once they are known.
+async function shown(browser, url, ready, after) {
   const tab = await browser.open(url);
   if (ready) await tab.evaluate(ready);
   const times = await tab.evaluate(`new Promise((done) => {
     const nav = performance.getEntriesByType("navigation")[0];
     const paint = () => performance.getEntriesByName("first-contentful-paint")[0];
-    const give = () => done({ paint: paint().startTime, load: nav.loadEventStart });
+    // And the frame after everything is in place: the whole page drawn.
+    const give = () => requestAnimationFrame(() => requestAnimationFrame(() =>
+      done({ paint: paint().startTime, load: nav.loadEventStart, whole: performance.now() })));
     if (paint()) return give();
     new PerformanceObserver((_, o) => paint() && (o.disconnect(), give())).observe({ type: "paint", buffered: true });
   })`);
+  if (after) await tab.evaluate(after);
   await browser.send("Target.closeTarget", { targetId: tab.targetId });
   return times;
 }
@@ -92,30 +97,45 @@ const fmt = (xs) => `${median(xs).toFixed(1)} ms (${spread(xs)})`;
       const look = () => root.dataset.mirel && (done(), true);
       if (!look()) new MutationObserver((_, o) => look() && o.disconnect()).observe(root, { attributes: true });
     })`;
-    const filePaint = [], fileLoad = [], tabPaint = [], ratios = [];
+    // The page the new tab keeps for the next one, and none (as in a new profile).
+    const settled = `new Promise((done) => setTimeout(done, 0))`;
+    const forget = `chrome.storage.local.clear()`;
+    const filePaint = [], fileLoad = [], warmPaint = [], coldPaint = [], warmRatios = [], coldRatios = [];
+    const fileWhole = [], warmWhole = [], coldWhole = [];
     try {
       await shown(browser, page);
       await shown(browser, tab, waitShown);
       for (let r = 0; r < ROUNDS; r++) {
-        let f, t;
-        if (r % 2) {
-          t = await shown(browser, tab, waitShown);
-          f = await shown(browser, page);
-        } else {
-          f = await shown(browser, page);
-          t = await shown(browser, tab, waitShown);
-        }
-        filePaint.push(f.paint);
-        fileLoad.push(f.load);
-        tabPaint.push(t.paint);
-        ratios.push(t.paint / f.paint);
+        const order = [
+          async () => {
+            const f = await shown(browser, page);
+            filePaint.push(f.paint);
+            fileLoad.push(f.load);
+            fileWhole.push(f.whole);
+          },
+          async () => {
+            const w = await shown(browser, tab, waitShown, settled);
+            warmPaint.push(w.paint);
+            warmWhole.push(w.whole);
+          },
+          async () => {
+            await shown(browser, tab, waitShown, forget);
+            const c = await shown(browser, tab, waitShown);
+            coldPaint.push(c.paint);
+            coldWhole.push(c.whole);
+          },
+        ];
+        for (let k = 0; k < order.length; k++) await order[(k + r) % order.length]();
+        warmRatios.push(warmPaint[r] / filePaint[r]);
+        coldRatios.push(coldPaint[r] / filePaint[r]);
       }
     } finally {
       await browser.close();
     }
     console.log(`new tab at 10,000 links (${(fs.statSync(path.join(dir, "links.htm")).size / 1048576).toFixed(2)} MB page):`);
-    console.log(`  first paint: new tab ${fmt(tabPaint)}, the page as a file ${fmt(filePaint)} (its load event ${fmt(fileLoad)})`);
-    console.log(`  ratio new tab / file ${median(ratios).toFixed(2)} (${spread(ratios, 2)}), limit 1.5`);
+    console.log(`  the page as a file: first paint ${fmt(filePaint)}, load event ${fmt(fileLoad)}, whole page drawn ${fmt(fileWhole)}`);
+    console.log(`  new tab, the page kept from the last: first paint ${fmt(warmPaint)}, ratio ${median(warmRatios).toFixed(2)} (${spread(warmRatios, 2)}), limit 1.5; whole page drawn ${fmt(warmWhole)}`);
+    console.log(`  new tab, nothing kept (a profile's first): first paint ${fmt(coldPaint)}, ratio ${median(coldRatios).toFixed(2)} (${spread(coldRatios, 2)}); whole page drawn ${fmt(coldWhole)}`);
 
     // "Already saved" at 100,000 links.
     const big = folder(100000);

@@ -53,8 +53,7 @@ struct CommandLine {
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link, -check-links and -fetch-icons
-    std::string section;  // -section NAME, for -add-link, -check-links and -history
+    std::string section;  // -section NAME, for -add-link, -check-links, -history, -fetch-icons
     bool hasSection = false;
     // -keep-scripts: an import keeps the links whose address would run code
     bool keepScripts = false;

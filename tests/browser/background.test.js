@@ -125,8 +125,8 @@ test("both manifests load the same scripts and ask only for what is needed", () 
     assert.equal(m.manifest_version, 3, f);
     const needed =
       f === "chromium"
-        ? ["activeTab", "contextMenus", "nativeMessaging", "scripting", "storage", "tabs"]
-        : ["contextMenus", "nativeMessaging", "storage", "tabs"];
+        ? ["activeTab", "contextMenus", "nativeMessaging", "scripting", "storage", "tabs", "unlimitedStorage"]
+        : ["contextMenus", "nativeMessaging", "storage", "tabs", "unlimitedStorage"];
     assert.deepEqual(m.permissions.sort(), needed, f);
     for (const file of [].concat(m.background.scripts ?? [], m.background.service_worker ?? []))
       assert.ok(fs.existsSync(path.join(EXT, file)), f + ": " + file);
