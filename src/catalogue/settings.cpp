@@ -97,6 +97,8 @@ MainSettings Settings::readMain() const {
     m.target = readString(kMain, "Target", "");
     m.savePath = readString(kMain, "SavePath", m.savePath);
     m.confirmDel = readBool(kMain, "ConfirmDel", true);
+    m.pageSearch = readBool(kMain, "PageSearch", false);
+    m.icons = readBool(kMain, "Icons", false);
     return m;
 }
 
@@ -162,6 +164,9 @@ void Settings::writeConfig(const ConfigValues& v) const {
     writeString(kMain, "Foot", v.foot);
     writeString(kMain, "Target", v.target);
     writeBool(kMain, "ConfirmDel", v.confirmDel);
+    for (const auto& [key, value] :
+         {std::pair{"PageSearch", v.pageSearch}, std::pair{"Icons", v.icons}})
+        if (value || profile_.hasKey(kMain, key)) writeBool(kMain, key, value);
 }
 
 void Settings::writeColWidths(int col1, int col2) const {

@@ -32,6 +32,8 @@ struct ConfigFields {
     QSpinBox* col = nullptr;
     QComboBox *target = nullptr, *combocss = nullptr, *Lang = nullptr, *tex = nullptr;
     QCheckBox* ConfirmDel = nullptr;
+    QCheckBox* PageSearch = nullptr;  // the page's search field
+    QCheckBox* PageIcons = nullptr;   // the links' icons on the page
 };
 
 struct MainWidgets {

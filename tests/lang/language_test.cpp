@@ -115,12 +115,15 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
 TEST_F(Translator, ThePathsOfTheMainWindow) {
     const auto& paths = mainWindowPaths();
     // The 72 paths of the original window in their order, then those of its new controls.
-    ASSERT_EQ(paths.size(), 92u);
+    ASSERT_EQ(paths.size(), 96u);
     EXPECT_EQ(paths.front(), "Form1.SohoLabel1.Caption");
     EXPECT_EQ(paths[70], "Form1.SohoLabel7.Caption");
     EXPECT_EQ(paths[71], "Form1.ConfirmDel.Caption");
     EXPECT_EQ(paths[84], "Form1.ImportBrowser.Caption");
     EXPECT_EQ(paths[88], "Form1.MainMenu1.mnSortLinks.Caption");
+    EXPECT_EQ(paths[89], "Form1.PageSearch.Caption");
+    EXPECT_EQ(paths[90], "Form1.PageIcons.Caption");
+    EXPECT_EQ(paths[92], "Form1.btIconCancel.Caption");
     EXPECT_EQ(paths.back(), "Form1.btSync.Hint");
 }
 

@@ -27,7 +27,7 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     in.headLines = &settings_.headLines();
     in.css = &css;
     config_.fillPageInput(in);
-    in.search = settings_.file() && settings_.file()->readBool("Main", "PageSearch", false);
+    if (config_.icons()) in.icons = std::make_shared<PageIcons>(iconFolder(folder_));
     return in;
 }
 

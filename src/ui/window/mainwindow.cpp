@@ -38,6 +38,7 @@
 #include "ui/keys/keyhandler.h"
 #include "ui/language/windowlanguage.h"
 #include "ui/linkcheck/duplicatecommands.h"
+#include "ui/linkcheck/iconcommands.h"
 #include "ui/linkcheck/linkcheckcommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -130,7 +131,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
-                                                   std::move(writeHostManifests));
+                                                   std::move(writeHostManifests), this);
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
@@ -270,6 +271,10 @@ void TForm1::connectCommands(Desktop& desktop) {
     click(ui_.find.btCheckCancel, check, &LinkCheckCommands::btCheckCancelClick);
     trigger(ui_.find.mnFindDuplicates, &find_->duplicates(),
             &DuplicateCommands::mnFindDuplicatesClick);
+    auto* icons = new IconCommands(folder_, *views_, prompter_, settings_, ui_.find, this);
+    trigger(ui_.find.mnFetchIcons, icons, &IconCommands::mnFetchIconsClick);
+    click(ui_.find.btIconCancel, icons, &IconCommands::btIconCancelClick);
+    connect(icons, &IconCommands::said, status, &StatusLine::say);
 
     SyncCommands* sync = &sync_->sync();
     HistoryCommands* versions = &sync_->history();

@@ -71,6 +71,7 @@ public:
 
     // For the application's wiring of the tray and the automation server.
     BrowserCommands& browser() { return *browser_; }
+    BrowserHooks& browserHooks() { return *browserHooks_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
     // The sync of the program folder, for its timer.
