@@ -282,6 +282,7 @@ void TForm1::connectCommands(Desktop& desktop) {
     click(ui_.sync.btSync, sync, &SyncCommands::mnSyncClick);
     trigger(ui_.sync.mnHistory, versions, &HistoryCommands::mnHistoryClick);
     connect(sync, &SyncCommands::said, status, &StatusLine::say);
+    connect(icons, &IconCommands::iconsKept, sync, &SyncCommands::keepVersion);
     connect(versions, &HistoryCommands::said, status, &StatusLine::say);
 
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
