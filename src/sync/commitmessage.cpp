@@ -163,7 +163,8 @@ std::string commitMessage(const std::string& subject, const CatalogueChanges& ch
             }
             body += "- " + oneSection(changes.sections[i], cp) + "\n";
         }
-    for (const std::string& line : otherLines) body += "- " + line + "\n";
+    for (const std::string& line : otherLines)
+        if (line != subject) body += "- " + line + "\n";  // said once
     if (!body.empty()) m += "\n" + body;
     m += "\n" + std::string(kMachineTrailer) + ": " + machineName() + "\n";
     return m;
