@@ -34,7 +34,9 @@ public:
     // Item i of the style-name list only.
     void setStyleName(std::size_t i, std::string style) { styles_.set(i, std::move(style)); }
 
+    // Empties the catalogue; the two lists stay until RazdelToMain.
     void RazdelClear();
+    // Builds the section list and the style-name list anew from the sections.
     void RazdelToMain();
     // Replaces the catalogue by the file's contents (default catalogue first when the
     // file is missing) and rebuilds the lists. On a read error the catalogue and lists
@@ -61,12 +63,14 @@ public:
     std::uint64_t saves() const { return saves_; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
     bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
+    // Turns a legacy catalogue (main.txt and a file per section) into the catalogue file.
     void ConvertFromOld();
     // The section merge without rebuilding the lists; returns the section's position.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
     std::size_t merge(std::string_view entry, std::vector<std::string>&& lines) {
         return cat_.merge(entry, std::move(lines));
     }
+    // The section merge, then both lists built anew.
     void AddToMain(std::string_view entry, const std::vector<std::string>& lines);
 
     // Exchanges sections i and j in the catalogue and both lists.

@@ -32,9 +32,9 @@ signals:
 public slots:
     // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();
-    // Saves the style sheet.
+    // Css > Save and the toolbar's Save CSS file: saves the style sheet to its file.
     void mnSaveCssClick();
-    // Saves the style sheet.
+    // Css > Save As: asks a file name and saves the style sheet there.
     void btSaveCssClick();
     // Opens the colour dialog on the colour code at the caret.
     void Color1Click();
