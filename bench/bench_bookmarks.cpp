@@ -107,7 +107,7 @@ void BM_BookmarksImport(benchmark::State& state) {
         second += seconds([&] { mirel::importBookmarks(path, doc); });
         peak = std::max(peak, mirel::bench::heapPeak() - before);
         lines = 0;
-        for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
+        for (const auto& s : doc.sections()) lines += s.links.size();
         plain += seconds([&] { benchmark::DoNotOptimize(readAndHash(path)); });
     }
     if (lines != static_cast<std::size_t>(links))

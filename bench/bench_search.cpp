@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage/codepage.h"

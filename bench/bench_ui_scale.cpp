@@ -272,8 +272,7 @@ void BM_TextTabMillion(benchmark::State& state) {
     const std::string dir = mirel::bench::benchDir("uiscale") + "text/";
     Window w(dir, 1000000);
     auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
-    const double bytes =
-        static_cast<double>(w.form->document().catalogue().at(1).links.byteCount());
+    const double bytes = static_cast<double>(w.form->document().sections().at(1).links.byteCount());
     std::vector<double> ms, memory;
     for (auto _ : state) {
         w.showSection(0);

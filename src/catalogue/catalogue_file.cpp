@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"

@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 #include "platform/text.h"
 
 namespace mirel {
+
+class Catalogue;
 
 class FileSink;
 

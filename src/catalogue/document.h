@@ -2,19 +2,25 @@
 // The catalogue as the window holds it: the catalogue, its file in the program folder,
 // and the two derived lists (section names shown in the section list, style names).
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
 
 namespace mirel {
 
+class Catalogue;
+
 class CatalogueDocument {
 public:
     explicit CatalogueDocument(std::string programFolder);
+    ~CatalogueDocument();
+    CatalogueDocument(const CatalogueDocument&) = delete;
+    CatalogueDocument& operator=(const CatalogueDocument&) = delete;
 
     const std::string& folder() const { return folder_; }
     // Current catalogue file name, relative to the program folder.
@@ -23,8 +29,15 @@ public:
     // folder + file name, resolved without regard to case when the exact name is missing.
     std::string filePath() const;
 
-    Catalogue& catalogue() { return cat_; }
-    const Catalogue& catalogue() const { return cat_; }
+    // The catalogue itself (catalogue.h), held apart so that this header and the window's
+    // need no more than the sections.
+    Catalogue& catalogue() { return *cat_; }
+    const Catalogue& catalogue() const { return *cat_; }
+    // What most code needs of it: its sections to read (valid until it changes), the
+    // same held as a snapshot, and its count of changes.
+    const Sections& sections() const;
+    SectionsSnapshot snapshot() const;
+    std::uint64_t revision() const;
 
     // The section list items and the style-name list, parallel to the catalogue.
     const SectionNames& sectionNames() const { return names_; }
@@ -67,9 +80,7 @@ public:
     void ConvertFromOld();
     // The section merge without rebuilding the lists; returns the section's position.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
-    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines) {
-        return cat_.merge(entry, std::move(lines));
-    }
+    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines);
     // The section merge, then both lists built anew.
     void AddToMain(std::string_view entry, const std::vector<std::string>& lines);
 
@@ -86,7 +97,7 @@ private:
     void markSaved();
     std::string folder_;
     std::string fileName_ = "main.tex";
-    Catalogue cat_;
+    std::unique_ptr<Catalogue> cat_;
     SectionNames names_;
     SectionNames styles_;
     std::string unreadPath_;  // a file that failed to load: never written over

@@ -177,7 +177,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
     if (favoritesPath.empty()) return count;  // never the root of the file system
     // A snapshot: while progress lets the window run, an automation call may change the
     // catalogue.
-    const SectionsSnapshot held = doc.catalogue().snapshot();
+    const SectionsSnapshot held = doc.snapshot();
     const Sections& sections = *held;
     for (const Section& s : sections) count.links += s.links.size();
 

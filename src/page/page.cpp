@@ -297,7 +297,7 @@ const std::vector<std::string>& pageSearchLines() {
 
 PageInput pageInputFor(const CatalogueDocument& doc) {
     PageInput in;
-    in.snapshot = doc.catalogue().snapshot();
+    in.snapshot = doc.snapshot();
     in.sections = in.snapshot.get();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "page/page.h"

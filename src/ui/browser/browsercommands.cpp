@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/codepage/outsidetext.h"

@@ -69,7 +69,7 @@ ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, Registr
 
 std::size_t ExchangeCommands::linkCount() const {
     std::size_t n = 0;
-    for (const Section& s : views_.document().catalogue().sections()) n += s.links.size();
+    for (const Section& s : views_.document().sections()) n += s.links.size();
     return n;
 }
 

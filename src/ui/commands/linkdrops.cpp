@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "platform/codepage/outsidetext.h"
 #include "ui/commandguard.h"

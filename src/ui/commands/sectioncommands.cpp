@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "lang/language.h"
 #include "platform/text.h"
@@ -43,14 +44,14 @@ void SectionCommands::btNew1Click() {
         const std::string name = fieldFromQ(shown);
         if (spaceTrim(name).empty()) return;
         try {
-            const std::size_t before = views_.document().catalogue().size();
+            const std::size_t before = views_.document().sections().size();
             const std::size_t pos = views_.document().merge(name + "|", {});
             views_.RazdelToMain();
             views_.SaveMain();
             views_.selectSection(static_cast<int>(pos));
             views_.LoadRazdel(-1);
             views_.SaveRazdel();
-            const bool added = views_.document().catalogue().size() > before;
+            const bool added = views_.document().sections().size() > before;
             emit said(msg(added ? Msg::SectionAdded : Msg::SectionExists, quoted(shown)));
         } catch (...) {
             // Said once, with what went wrong: the section may be in the list unsaved.
@@ -172,7 +173,7 @@ void SectionCommands::mainDblClick() {
         TfrNewRazdel& dialog = *dialogs_.newRazdel;
         const auto pos = static_cast<std::size_t>(i);
         const QString old = views_.sectionText(i);
-        dialog.setName(toQ(doc.catalogue().at(pos).entry));
+        dialog.setName(toQ(doc.sections().at(pos).entry));
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
         const std::string entry = fromQ(dialog.name());
         if (spaceTrim(entry).empty()) return;

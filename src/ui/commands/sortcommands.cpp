@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/codepage/codepage.h"

@@ -55,7 +55,7 @@ void LinkCheckCommands::check(int section) {
     if (running()) return;
     // What is typed in a view is part of the catalogue checked.
     views_.takeBackFocusedView();
-    const std::vector<Section>& sections = views_.document().catalogue().sections();
+    const std::vector<Section>& sections = views_.document().sections();
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;

@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "catalogue/document.h"
+#include "lang/language.h"
 #include "platform/folder/progfolder.h"
 #include "ui/browser/browsercommands.h"
 #include "ui/browser/browserhooks.h"
@@ -31,6 +33,8 @@
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/entrydialogs.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"
 #include "ui/keys/keyboardpaths.h"
@@ -46,6 +50,7 @@
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/settings/windowsettings.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -63,8 +68,10 @@ namespace mirel {
 
 TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
                RegistryStore& registry, std::function<void()> writeHostManifests, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_),
-      settings_(resolveInFolder(folder_, kSettingsFileName)) {
+    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter),
+      doc_(std::make_unique<CatalogueDocument>(folder_)), language_(std::make_unique<TLanguage>()),
+      settings_(std::make_unique<WindowSettings>(resolveInFolder(folder_, kSettingsFileName))),
+      dialogs_(std::make_unique<EntryDialogs>()), styleDialogs_(std::make_unique<StyleDialogs>()) {
     setObjectName(QStringLiteral("Form1"));
     // "[*]" shows the mark of a catalogue with changes not saved.
     setWindowTitle(QStringLiteral("MIREL[*]"));
@@ -73,7 +80,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     // The toolbar's menu would offer only a nameless switch to hide it.
     setContextMenuPolicy(Qt::PreventContextMenu);
     prompter_.setParentWindow(this);
-    setMessageLanguage(&language_);
+    setMessageLanguage(language_.get());
     ui_ = buildMainWidgets(*this);
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
@@ -95,6 +102,10 @@ void TForm1::attachTray(TrayIcon& tray) {
     hooks_->setTrayPresent([] { return TrayIcon::available(); });
 }
 
+void TForm1::setEntryDialogs(const EntryDialogs& dialogs) { *dialogs_ = dialogs; }
+
+void TForm1::setStyleDialogs(const StyleDialogs& dialogs) { *styleDialogs_ = dialogs; }
+
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
 
 void TForm1::setCloseQuestion(std::function<bool()> question) {
@@ -103,37 +114,38 @@ void TForm1::setCloseQuestion(std::function<bool()> question) {
 
 void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
                             std::function<void()> writeHostManifests) {
-    views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
+    views_ = std::make_unique<LinkViews>(*doc_, *language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
-    sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
-    links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
+    sections_ = std::make_unique<SectionCommands>(*views_, prompter_, *dialogs_, *language_);
+    links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, *dialogs_,
                                             ui_.config.ConfirmDel);
-    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, doc_, prompter_,
+    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, *doc_, prompter_,
                                                        ui_.config.combocss, ui_.Memo1);
-    styleRules_ = std::make_unique<StyleRuleCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
+    styleRules_ =
+        std::make_unique<StyleRuleCommands>(*views_, prompter_, *styleDialogs_, ui_.Memo1);
     windowLanguage_ =
-        std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
-    pageCommands_ =
-        std::make_unique<PageCommands>(folder_, *views_, *config_, settings_, ui_.Memo1, prompter_);
+        std::make_unique<WindowLanguage>(folder_, this, *language_, ui_.config.Lang, prompter_);
+    pageCommands_ = std::make_unique<PageCommands>(folder_, *views_, *config_, *settings_,
+                                                   ui_.Memo1, prompter_);
     exchange_ =
-        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, settings_, *config_);
+        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, *settings_, *config_);
     catalogueSwitch_ =
         std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_, exchange_->dialogs());
-    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
+    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, *dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
                                                    std::move(writeHostManifests));
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
-    startUp_ = std::make_unique<WindowStartUp>(ui_, settings_, exchange_->dialogs(), *config_,
+    startUp_ = std::make_unique<WindowStartUp>(ui_, *settings_, exchange_->dialogs(), *config_,
                                                *views_, *catalogueSwitch_, *styleSheet_,
                                                *windowLanguage_, prompter_);
-    close_ = std::make_unique<WindowClose>(*this, settings_, exchange_->dialogs(), *views_,
+    close_ = std::make_unique<WindowClose>(*this, *settings_, exchange_->dialogs(), *views_,
                                            *pageCommands_, *placement_, prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
-    find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
+    find_ = std::make_unique<FindTools>(*views_, *language_, prompter_, desktop, *settings_, ui_);
 }
 
 void TForm1::connectCommands() {
@@ -228,7 +240,7 @@ void TForm1::connectCommands() {
     click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
     click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
     // Owned by the window as its child.
-    auto* browserImport = new BrowserImportCommands(*views_, prompter_, language_, *this, this);
+    auto* browserImport = new BrowserImportCommands(*views_, prompter_, *language_, *this, this);
     click(ui_.ImportBrowser, browserImport, &BrowserImportCommands::ImportBrowserClick);
     trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
 

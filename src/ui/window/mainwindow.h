@@ -7,17 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/document.h"
-#include "lang/language.h"
-#include "ui/dialogs/entrydialogs.h"
-#include "ui/dialogs/styledialogs.h"
 #include "ui/mainwidgets.h"
-#include "ui/settings/windowsettings.h"
 
 namespace mirel {
 
+// Held by pointer, so that the files that include this one (every window test among
+// them) need not rebuild when the catalogue, the settings or a dialog changes.
 class BrowserCommands;
 class BrowserHooks;
+class CatalogueDocument;
 class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
@@ -35,13 +33,17 @@ class SectionCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
+class TLanguage;
 class TfrAbout;
 class TrayIcon;
 class WindowClose;
 class WindowHooks;
 class WindowLanguage;
 class WindowPlacement;
+class WindowSettings;
 class WindowStartUp;
+struct EntryDialogs;
+struct StyleDialogs;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -54,16 +56,16 @@ public:
     ~TForm1() override;
 
     // The entry dialogs are created after the window, which owns them.
-    void setEntryDialogs(const EntryDialogs& dialogs) { dialogs_ = dialogs; }
+    void setEntryDialogs(const EntryDialogs& dialogs);
     void setAboutBox(TfrAbout* about);
-    const EntryDialogs& entryDialogs() const { return dialogs_; }
+    const EntryDialogs& entryDialogs() const { return *dialogs_; }
     // So are the style dialogs.
-    void setStyleDialogs(const StyleDialogs& dialogs) { styleDialogs_ = dialogs; }
+    void setStyleDialogs(const StyleDialogs& dialogs);
 
     const std::string& programFolder() const { return folder_; }
-    CatalogueDocument& document() { return doc_; }
-    TLanguage& language() { return language_; }
-    WindowSettings& settings() { return settings_; }
+    CatalogueDocument& document() { return *doc_; }
+    TLanguage& language() { return *language_; }
+    WindowSettings& settings() { return *settings_; }
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
 
@@ -91,11 +93,11 @@ private:
 
     std::string folder_;
     Prompter& prompter_;
-    CatalogueDocument doc_;
-    TLanguage language_;
-    WindowSettings settings_;
-    EntryDialogs dialogs_;
-    StyleDialogs styleDialogs_;
+    std::unique_ptr<CatalogueDocument> doc_;
+    std::unique_ptr<TLanguage> language_;
+    std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<EntryDialogs> dialogs_;
+    std::unique_ptr<StyleDialogs> styleDialogs_;
     MainWidgets ui_;
 
     std::unique_ptr<LinkViews> views_;
