@@ -31,7 +31,7 @@ std::string benchDir() { return mirel::bench::benchDir("bookmarks"); }
 // levels deep, with dates, icon addresses, some Cyrillic titles, entities and
 // descriptions. About 230 bytes a bookmark.
 std::string bookmarkFile(int links) {
-    const std::string path = benchDir() + "bookmarks" + std::to_string(links) + ".html";
+    std::string path = benchDir() + "bookmarks" + std::to_string(links) + ".html";
     if (std::filesystem::exists(path)) return path;
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
                                   "shop.example.ru", "blog.example.io"};

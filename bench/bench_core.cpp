@@ -76,7 +76,7 @@ const std::string& catalogueFolder() {
 }
 
 void BM_LoadRazdels(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     double ours = 0, plain = 0;
     for (auto _ : state) {
         CatalogueDocument doc(folder);
@@ -89,7 +89,7 @@ void BM_LoadRazdels(benchmark::State& state) {
 BENCHMARK(BM_LoadRazdels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveMain(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     CatalogueDocument doc(folder);
     doc.LoadRazdels();
     const std::string bytes = mirel::joinLines(mirel::formatCatalogue(doc.catalogue()));
@@ -113,7 +113,7 @@ void BM_SaveMain(benchmark::State& state) {
 BENCHMARK(BM_SaveMain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WritePage(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     CatalogueDocument doc(folder);
     doc.LoadRazdels();
     std::vector<std::string> head{mirel::defaultHeadLine()}, css{"td {color:red}"};
@@ -179,7 +179,7 @@ BENCHMARK(BM_Merge)
     ->Iterations(3);
 
 void BM_PeakMemoryOfLoad(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     const double fileSize = static_cast<double>(std::filesystem::file_size(folder + "main.tex"));
     double worst = 0;
     for (auto _ : state) {

@@ -314,8 +314,8 @@ void BM_LongLines(benchmark::State& state) {
         std::filesystem::create_directories(base + "long");
         writeCatalogue(base + "short/main.tex", links);
         writeCatalogue(base + "long/main.tex", links, desc);
-        Window(base + "short/", -1);  // warms fonts and caches
-        const double shortStart = seconds([&] { Window(base + "short/", -1); });
+        { const Window warm(base + "short/", -1); }  // warms fonts and caches
+        const double shortStart = seconds([&] { const Window once(base + "short/", -1); });
         std::unique_ptr<Window> w;
         const double longStart = seconds([&] { w = std::make_unique<Window>(base + "long/", -1); });
         startExtra.push_back((longStart - shortStart) * 1e3);

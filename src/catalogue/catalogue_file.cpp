@@ -143,8 +143,8 @@ CatalogueText parseCatalogueText(std::string bytes) {
     text.lines.reserve(text.bytes.size() / 32 + 16);
     TextBuilder builder(text);
     CatalogueReader<std::string_view, TextBuilder> reader(builder);
-    text.cutAtNul =
-        !forEachLineView(text.bytes, [&reader](std::string_view l) { reader.line(std::move(l)); });
+    text.cutAtNul = !forEachLineView(
+        text.bytes, [&reader](std::string_view l) { reader.line(std::string_view(l)); });
     reader.finish();
     return text;
 }

@@ -13,7 +13,7 @@ class BrowserTreeBuilder;
 // bookmarks" when it gives no name), with their folders and links in the browser's
 // order. Throws Error naming `path` when the text is no Chromium bookmark file: not
 // JSON, no roots, or an entry that is neither a folder nor a link.
-void parseChromiumBookmarks(std::string_view json, const std::string& path,
+void parseChromiumBookmarks(std::string_view text, const std::string& path,
                             BrowserTreeBuilder& out);
 
 // The name the browser shows for a profile folder ("Profile 1"), from the JSON of its

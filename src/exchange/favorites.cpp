@@ -230,7 +230,9 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             target = root;
         } else {
             const std::string folder = favoritesFileName(name);
-            target = root + "/" + folder;
+            target = root;
+            target += '/';
+            target += folder;
             if (folder.empty()) {
                 folderError = "the section has no name to give its folder";
             } else if (::mkdir(target.c_str(), 0777) == 0) {

@@ -270,8 +270,8 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
 
 const std::vector<std::string>& pageSearchLines() {
     static const std::vector<std::string> lines = {
-        "<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
-        "oninput=\"mirelFilter(this.value)\"></div>",
+        ("<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
+         "oninput=\"mirelFilter(this.value)\"></div>"),
         "<script>",
         "function mirelFilter(q) {",
         "  q = q.toLowerCase();",
@@ -279,8 +279,8 @@ const std::vector<std::string>& pageSearchLines() {
         "  for (var i = 0; i < cells.length; i++) {",
         "    var links = cells[i].getElementsByTagName('a'), shown = 0;",
         "    for (var j = 0; j < links.length; j++) {",
-        "      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
-        "+",
+        ("      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
+         "+"),
         "          (a.getAttribute('title') || '')).toLowerCase().indexOf(q) >= 0;",
         "      a.style.display = on ? '' : 'none';",
         "      var br = a.nextSibling;",
@@ -322,21 +322,22 @@ void writePageOfFile(const PageInput& in, const std::string& catalogue, const st
     checkPagePath(path, in.guarded);
     // Opened first: a catalogue that cannot be opened stops the page before it starts.
     LineReader lines(catalogue);
-    StagedFile(path, StagedFile::Fill{[&](int fd) {
-                   ChunkWriter out(fd);
-                   std::string head;
-                   appendPageHead(in, head);
-                   out.append(head);
-                   CellWriter cells(out, targetAttribute(in), columns(in));
-                   CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
-                   lines.forEachLine([&reader](std::string_view l) { reader.line(std::move(l)); });
-                   reader.finish();
-                   std::string tail;
-                   appendPageTail(in, cells.cells(), tail);
-                   out.append(tail);
-                   out.flush();
-                   return out.error();
-               }})
+    StagedFile(
+        path, StagedFile::Fill{[&](int fd) {
+            ChunkWriter out(fd);
+            std::string head;
+            appendPageHead(in, head);
+            out.append(head);
+            CellWriter cells(out, targetAttribute(in), columns(in));
+            CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
+            lines.forEachLine([&reader](std::string_view l) { reader.line(std::string_view(l)); });
+            reader.finish();
+            std::string tail;
+            appendPageTail(in, cells.cells(), tail);
+            out.append(tail);
+            out.flush();
+            return out.error();
+        }})
         .commit();
 }
 

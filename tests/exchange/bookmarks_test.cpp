@@ -275,8 +275,8 @@ TEST_F(Bookmarks, ExportThenImportChangesNothing) {
     // As an import stores a browser's text: markup characters as references.
     const Lines catalogue = {
         "[News|news]",
-        "https://news.example.com/?a=1&b=2|Caf&#233; &#128512; &#124; &amp; more|The "
-        "&quot;daily&quot; &lt;b&gt;",
+        ("https://news.example.com/?a=1&b=2|Caf&#233; &#128512; &#124; &amp; more|The "
+         "&quot;daily&quot; &lt;b&gt;"),
         cp("https://ru.example.org/|Новости|Свежие"),
         "[Main]",
         "https://mirel.example.org/|Home",
@@ -284,8 +284,8 @@ TEST_F(Bookmarks, ExportThenImportChangesNothing) {
         "[Work / Projects &lt;2&gt;]",
         "https://w.example/|W|d",
         "[Bookmarks]",
-        "http://x/%22%20onmouseover=%22alert(1)|&lt;img src=x onerror=alert(1)&gt;|Nice "
-        "page&quot; onmouseover=&quot;alert(5)",
+        ("http://x/%22%20onmouseover=%22alert(1)|&lt;img src=x onerror=alert(1)&gt;|Nice "
+         "page&quot; onmouseover=&quot;alert(5)"),
         "https://r.example/|Review History &lt;beta&gt;|&amp;nbsp; &amp;amp;",
     };
     Lines lines = catalogue;

@@ -119,7 +119,7 @@ protected:
         doc.LoadRazdels();
     }
     std::string profile(const std::string& name) {
-        const std::string p = dir / name;
+        std::string p = dir / name;
         fs::create_directories(p);
         return p;
     }
@@ -127,7 +127,7 @@ protected:
     Lines importTwice(const std::string& folder) {
         const BrowserProfile p = profileInFolder(folder);
         importBrowserProfile(p, doc);
-        const Lines first = flat(doc);
+        Lines first = flat(doc);
         importBrowserProfile(p, doc);
         EXPECT_EQ(flat(doc), first) << "the second import added something";
         EXPECT_EQ(doc.sectionNames().size(), doc.sections().size());

@@ -483,8 +483,8 @@ TEST_F(FavoritesExport, EveryLinkIsWrittenOrNamedWithItsReason) {
               (Lines{
                   // The same shortcut twice loses nothing; another address under the
                   // same name does.
-                  "Links|Twice|http://b/: the link http://a/ of the same name in the same "
-                  "folder replaced it",
+                  ("Links|Twice|http://b/: the link http://a/ of the same name in the same "
+                   "folder replaced it"),
                   "Links|" + longTitle + "|http://c/: Cannot create file " + root + "/Links/" +
                       longTitle + ".url: File name too long",
                   "Blocked|E|http://e/: Cannot create folder " + root + "/Blocked: Not a directory",

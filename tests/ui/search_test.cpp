@@ -211,7 +211,7 @@ TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
     };
     std::vector<std::shared_ptr<const SearchResult>> came;
     QObject::connect(&runner, &SearchRunner::found,
-                     [&](std::shared_ptr<const SearchResult> r) { came.push_back(r); });
+                     [&](const std::shared_ptr<const SearchResult>& r) { came.push_back(r); });
     runner.search(sections, "alpha");
     ASSERT_TRUE(waitLong([&] { return firstStarted.load(); }));
     const std::uint64_t newer = runner.search(sections, "beta");

@@ -163,7 +163,7 @@ private:
             ADD_FAILURE() << "unexpected " << what;
             return none;
         }
-        const T v = q.front();
+        T v = q.front();
         q.pop_front();
         return v;
     }
@@ -175,13 +175,13 @@ private:
 };
 
 // Fills the dialog (optional) and presses its OK button, which runs its checks.
-inline DialogAction pressOk(std::function<void(QDialog&)> fill = {}) {
+inline DialogAction pressOk(const std::function<void(QDialog&)>& fill = {}) {
     return [fill](QDialog& d) {
         if (fill) fill(d);
         d.findChild<QPushButton*>(QStringLiteral("sohoBitBtn1"))->click();
     };
 }
-inline DialogAction pressCancel(std::function<void(QDialog&)> look = {}) {
+inline DialogAction pressCancel(const std::function<void(QDialog&)>& look = {}) {
     return [look](QDialog& d) {
         if (look) look(d);
         d.reject();

@@ -52,7 +52,7 @@ void PageCommands::StartCommand() {
     std::vector<std::string> css;
     const PageInput in = pageInput(css);
     const std::string path = config_.pagePath();
-    job_.write(in, path, [this, path](std::exception_ptr error) {
+    job_.write(in, path, [this, path](const std::exception_ptr& error) {
         guarded(prompter_, [this] { views_.reshowAfterStart(); });
         if (!error) {
             emit pageWritten(pathToQ(path));

@@ -22,7 +22,7 @@ QString quoted(const QString& name) { return QStringLiteral("«") + name + QStri
 
 QString reason(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return errorText(e.what());
     } catch (...) {

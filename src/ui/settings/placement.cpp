@@ -42,14 +42,14 @@ void WindowPlacement::restore(QWidget& window) const {
     if (ini.readBool(kSection, kMaximized, false)) window.setWindowState(Qt::WindowMaximized);
 }
 
-void WindowPlacement::save(const QWidget& window, const Settings& ini) const {
+void WindowPlacement::save(const QWidget& window, const Settings& settings) const {
     const bool maximized = window.isMaximized();
     const QRect r = maximized ? window.normalGeometry() : window.geometry();
-    ini.writeInteger(kSection, kLeft, r.x());
-    ini.writeInteger(kSection, kTop, r.y());
-    ini.writeInteger(kSection, kWidth, r.width());
-    ini.writeInteger(kSection, kHeight, r.height());
-    ini.writeBool(kSection, kMaximized, maximized);
+    settings.writeInteger(kSection, kLeft, r.x());
+    settings.writeInteger(kSection, kTop, r.y());
+    settings.writeInteger(kSection, kWidth, r.width());
+    settings.writeInteger(kSection, kHeight, r.height());
+    settings.writeBool(kSection, kMaximized, maximized);
 }
 
 std::string WindowPlacement::storedSection(const Settings& settings) {

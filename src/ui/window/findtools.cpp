@@ -9,13 +9,14 @@
 namespace mirel {
 
 FindTools::FindTools(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
-                     WindowSettings& settings, const MainWidgets& u)
-    : search_(std::make_unique<SearchCommands>(views, language, prompter, u.find, u.main,
-                                               LinkPages{u.page, u.tbLink, u.pg1, u.tbGrid})),
+                     WindowSettings& settings, const MainWidgets& widgets)
+    : search_(std::make_unique<SearchCommands>(
+          views, language, prompter, widgets.find, widgets.main,
+          LinkPages{widgets.page, widgets.tbLink, widgets.pg1, widgets.tbGrid})),
       check_(std::make_unique<LinkCheckCommands>(views, language, prompter, desktop, settings,
-                                                 u.find, u.config.ConfirmDel)),
+                                                 widgets.find, widgets.config.ConfirmDel)),
       duplicates_(std::make_unique<DuplicateCommands>(views, language, prompter, desktop,
-                                                      u.config.ConfirmDel)) {}
+                                                      widgets.config.ConfirmDel)) {}
 
 FindTools::~FindTools() = default;
 
