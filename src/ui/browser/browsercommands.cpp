@@ -1,8 +1,10 @@
 #include "ui/browser/browsercommands.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QWidget>
 
 #include "catalogue/catalogue.h"
@@ -14,6 +16,7 @@
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -136,6 +139,10 @@ void BrowserCommands::FromClipClick() {
                                      static_cast<std::size_t>(text.size()));
         addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
     });
+}
+
+void BrowserCommands::connectTo(const MainWidgets& u) {
+    connect(u.btClip->defaultAction(), &QAction::triggered, this, &BrowserCommands::FromClipClick);
 }
 
 }  // namespace mirel

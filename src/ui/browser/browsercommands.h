@@ -11,6 +11,7 @@ class QWidget;
 
 namespace mirel {
 
+struct MainWidgets;
 class Desktop;
 struct EntryDialogs;
 class LinkViews;
@@ -36,6 +37,9 @@ public:
 
     // An AddLink or DelLink is under way (its dialog or a box is open).
     bool isBusy() const { return busy_; }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

@@ -1,10 +1,12 @@
 #include "ui/browser/browserhooks.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "platform/stores/registry.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/settings/configpage.h"
@@ -50,6 +52,10 @@ void BrowserHooks::mnSetStartClick() {
         SetIEStartPage(config_.pagePath());
         emit said(msg(Msg::StartPageSet, pathToQ(config_.pagePath())));
     });
+}
+
+void BrowserHooks::connectTo(const MainWidgets& u) {
+    connect(u.mnSetStart, &QAction::triggered, this, &BrowserHooks::mnSetStartClick);
 }
 
 }  // namespace mirel

@@ -8,6 +8,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 class ConfigPage;
 class Prompter;
 class RegistryStore;
@@ -32,6 +33,9 @@ public:
     void registerMenuExtensions();
     // The browser's start page = the page file as a file URL. Throws.
     void SetIEStartPage(const std::string& pagePath);
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

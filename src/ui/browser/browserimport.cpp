@@ -1,5 +1,6 @@
 #include "ui/browser/browserimport.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "catalogue/document.h"
@@ -7,6 +8,7 @@
 #include "lang/language.h"
 #include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
@@ -51,6 +53,11 @@ void BrowserImportCommands::ImportBrowserClick() {
         views_.LoadMain();
         prompter_.message(QStringLiteral("Done !"));
     });
+}
+
+void BrowserImportCommands::connectTo(const MainWidgets& u) {
+    connect(u.ImportBrowser, &QAbstractButton::clicked, this,
+            &BrowserImportCommands::ImportBrowserClick);
 }
 
 }  // namespace mirel

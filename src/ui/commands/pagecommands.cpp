@@ -1,5 +1,6 @@
 #include "ui/commands/pagecommands.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -7,6 +8,7 @@
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/windowsettings.h"
@@ -88,6 +90,11 @@ void PageCommands::btSaveClick() {
         SaveConfig();
         emit said(msg(Msg::SettingsSaved, pathToQ(config_.styleSheetName())));
     });
+}
+
+void PageCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnStart, &QAction::triggered, this, &PageCommands::btStartClick);
+    connect(u.mnSave, &QAction::triggered, this, &PageCommands::btSaveClick);
 }
 
 }  // namespace mirel

@@ -1,6 +1,8 @@
 #include "ui/commands/sectioncommands.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QToolButton>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
@@ -8,10 +10,12 @@
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 
@@ -186,6 +190,17 @@ void SectionCommands::mainDblClick() {
         views_.SaveRazdel();
         emit said(msg(Msg::SectionRenamed, quoted(old), quoted(views_.sectionText(i))));
     });
+}
+
+void SectionCommands::connectTo(const MainWidgets& u) {
+    connect(u.btNew, &QAction::triggered, this, &SectionCommands::btNew1Click);
+    connect(u.btDel, &QAction::triggered, this, &SectionCommands::btDel1Click);
+    connect(u.btUp1->defaultAction(), &QAction::triggered, this, &SectionCommands::btUp1Click);
+    connect(u.btDown1->defaultAction(), &QAction::triggered, this, &SectionCommands::btDown1Click);
+    connect(u.btSave1, &QAction::triggered, this, &SectionCommands::Save2Click);
+    connect(u.btRename, &QAction::triggered, this, &SectionCommands::btRenameClick);
+    connect(u.btRefresh, &QAction::triggered, this, &SectionCommands::btRefreshClick);
+    connect(u.main, &QAbstractItemView::doubleClicked, this, &SectionCommands::mainDblClick);
 }
 
 }  // namespace mirel

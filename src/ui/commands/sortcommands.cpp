@@ -1,5 +1,7 @@
 #include "ui/commands/sortcommands.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <string>
@@ -11,6 +13,7 @@
 #include "catalogue/linkline.h"
 #include "platform/codepage/codepage.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/undo/undohistory.h"
 #include "ui/views/gridrows.h"
@@ -71,6 +74,12 @@ void SortCommands::sortByColumn(int column) {
         emit said(msg(Msg::LinksSorted,
                       QStringLiteral("«") + views_.sectionText(sel) + QStringLiteral("»"), by));
     });
+}
+
+void SortCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnSortLinks, &QAction::triggered, this, &SortCommands::mnSortLinksClick);
+    connect(u.grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &SortCommands::sortByColumn);
 }
 
 }  // namespace mirel

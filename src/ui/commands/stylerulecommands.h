@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+struct MainWidgets;
 class LinkViews;
 class Prompter;
 struct StyleDialogs;
@@ -19,6 +20,9 @@ public:
     // style sheet editor.
     StyleRuleCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
                       QPlainTextEdit* styleSheet, QObject* parent = nullptr);
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

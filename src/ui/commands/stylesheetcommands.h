@@ -9,6 +9,7 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+struct MainWidgets;
 class CatalogueDocument;
 class Prompter;
 
@@ -24,6 +25,9 @@ public:
     void loadAtShow();
     // The editor's text is what the file holds now.
     void markSaved();
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

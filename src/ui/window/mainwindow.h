@@ -15,6 +15,7 @@ namespace mirel {
 // them) need not rebuild when the catalogue, the settings or a dialog changes.
 class BrowserCommands;
 class BrowserHooks;
+class BrowserImportCommands;
 class CatalogueDocument;
 class CatalogueSwitch;
 class ConfigPage;
@@ -25,17 +26,20 @@ class FocusRules;
 class HelpCommands;
 class KeyHandler;
 class LinkCommands;
+class LinkDrops;
 class LinkViews;
 class PageCommands;
 class Prompter;
 class RegistryStore;
 class SectionCommands;
+class SortCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
 class TLanguage;
 class TfrAbout;
 class TrayIcon;
+class UndoHistory;
 class WindowClose;
 class WindowHooks;
 class WindowLanguage;
@@ -89,6 +93,10 @@ private:
     void createCommands(Desktop& desktop, RegistryStore& registry,
                         std::function<void()> writeHostManifests);
     void connectCommands();
+    // The window's own wiring: the views, their menus, the status texts, the focus rules.
+    void connectViews();
+    // What makes a step of the undo history, and Undo and Redo.
+    void connectHistory();
     void bindKeys();
 
     std::string folder_;
@@ -119,6 +127,11 @@ private:
     std::unique_ptr<WindowClose> close_;
     std::unique_ptr<FocusRules> focusRules_;
     StatusLine* status_ = nullptr;
+    // Children of the window, which owns them.
+    BrowserImportCommands* browserImport_ = nullptr;
+    UndoHistory* history_ = nullptr;
+    SortCommands* sort_ = nullptr;
+    LinkDrops* drops_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
 };
