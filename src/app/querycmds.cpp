@@ -160,7 +160,7 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     LinkCheckOptions options;
-    options.timeoutMs = std::max(1, settings.readInteger("LinkCheck", "Timeout", 10000));
+    options.timeoutMs = settings.get(setting::LinkCheckTimeout);
     LinkChecker checker(options);
     QEventLoop loop;
     QObject::connect(&checker, &LinkChecker::finished, &loop, &QEventLoop::quit);

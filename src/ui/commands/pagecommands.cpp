@@ -29,7 +29,7 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     in.headLines = &settings_.headLines();
     in.css = &css;
     config_.fillPageInput(in);
-    in.search = settings_.file() && settings_.file()->readBool("Main", "PageSearch", false);
+    in.search = settings_.get(setting::PageSearch);
     return in;
 }
 
