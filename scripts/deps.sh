@@ -4,7 +4,7 @@
 # scripts/deps.sh tidy: also clang-tidy, for scripts/tidy.sh.
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
-      libbenchmark-dev libsqlite3-dev nlohmann-json3-dev clang-format dbus dbus-x11 xvfb xauth
+      libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libxxhash-dev clang-format dbus dbus-x11 xvfb xauth
       xdotool util-linux locales nodejs chromium dpkg-dev file gzip python3 lintian qt6-translations-l10n)
 if [ "${1:-}" = fuzz ]; then
   pkgs+=(clang libclang-rt-14-dev)

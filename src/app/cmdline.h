@@ -25,6 +25,8 @@ enum class Job {
     FindDuplicates,
     CheckLinks,
     ImportBrowser,
+    // Three catalogue files merged into the second (also git's merge driver).
+    Merge,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
@@ -40,11 +42,14 @@ struct CommandLine {
     bool unregServer = false;
     bool fromClipboard = false;  // the desktop entry's "Add from clipboard" action
     bool platformGiven = false;  // the toolkit's -platform option names the display
+    bool yes = false;            // -yes: a merge that removes many links goes ahead
 
     Job job = Job::None;
     std::vector<std::string> operands;
     std::string section;  // -section NAME, for -add-link and -check-links
-    std::string error;    // what is wrong with the command line; empty when fine
+    // -keep-scripts: an import keeps the links whose address would run code
+    bool keepScripts = false;
+    std::string error;  // what is wrong with the command line; empty when fine
 };
 
 // How main() shows a command-line error: "<error> (see mirel -help)".

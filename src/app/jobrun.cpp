@@ -3,9 +3,13 @@
 #include <optional>
 #include <ostream>
 
+#include "catalogue/settings.h"
 #include "exchange/jobs.h"
+#include "exchange/mergejob.h"
 #include "page/startjob.h"
+#include "platform/codepage/codepage.h"
 #include "platform/error.h"
+#include "platform/folder/progfolder.h"
 
 namespace mirel {
 
@@ -22,6 +26,26 @@ bool writesCatalogue(Job job) {
             return false;
     }
 }
+
+namespace {
+
+// -merge: OURS may be any catalogue file (git's temporary copy), or the program
+// folder's own, which a window that is open on it must write itself.
+int runMerge(const CommandLine& cmd, const std::string& folder, bool besideWindow,
+             std::ostream& err) {
+    Settings settings(resolveInFolder(folder, kSettingsFileName));
+    settings.applyCodePage();
+    const std::string catalogue =
+        resolveInFolder(folder, CodePage::active().toFileName(settings.readMain().tex));
+    const auto& op = cmd.operands;
+    if (besideWindow && sameFile(op.at(1), catalogue))
+        throw Error("The window is open on the program folder " + folder +
+                    "; it merges changes to its catalogue itself");
+    return mergeFiles({op.at(0), op.at(1), op.at(2), op.size() > 3 ? op[3] : "", cmd.yes},
+                      catalogue, err);
+}
+
+}  // namespace
 
 int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
            std::chrono::milliseconds patience) {
@@ -43,10 +67,21 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             runStart(folder, besideWindow);
             return 0;
         }
+        if (cmd.job == Job::Merge) return runMerge(cmd, folder, besideWindow, err);
         ExchangeJobs jobs(folder, besideWindow);
+        // What another writer changed is merged before a command writes: said on err.
+        MergeHooks hooks;
+        hooks.merged = [&err](const MergeOutcome& o) {
+            if (!o.error.empty()) {
+                err << o.error << '\n';
+                return;
+            }
+            for (const std::string& line : describeMerge(o.report, o.source)) err << line << '\n';
+        };
+        jobs.onMerges(std::move(hooks), cmd.yes);
         switch (cmd.job) {
             case Job::ImportFavorites:
-                jobs.importFavorites(optional());
+                jobs.importFavorites(optional(), cmd.keepScripts);
                 break;
             case Job::ExportFavorites:
                 jobs.exportFavorites(optional());
@@ -71,17 +106,18 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
                 jobs.delLink(op.at(0));
                 break;
             case Job::ImportBookmarks:
-                jobs.importBookmarks(op.at(0));
+                jobs.importBookmarks(op.at(0), cmd.keepScripts);
                 break;
             case Job::ExportBookmarks:
                 jobs.exportBookmarks(op.at(0));
                 break;
             case Job::ImportBrowser:
-                jobs.importBrowser(optional());
+                jobs.importBrowser(optional(), cmd.keepScripts);
                 break;
             default:
                 break;
         }
+        for (const std::string& w : jobs.warnings()) err << "Warning: " << w << '\n';
         return 0;
     } catch (const std::exception& e) {
         err << e.what() << '\n';

@@ -179,7 +179,11 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
         if (!r.bad()) continue;
         bad = true;
         lines.field(text.sections[targets[i].section].name()).field(targets[i].address);
-        lines.text(statusText(r).toStdString()).text(r.newAddress.toStdString());
+        // A link led away from the web is told so: its new address is no link to take.
+        const QString status = r.kind == LinkStatus::Kind::MovedAway
+                                   ? QStringLiteral("moved to a non-web address (%1)").arg(r.status)
+                                   : statusText(r);
+        lines.text(status.toStdString()).text(r.newAddress.toStdString());
         lines.end();
     }
     return bad ? 2 : 0;

@@ -3,17 +3,42 @@
 // and the two derived lists (section names shown in the section list, style names).
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalogue/outsidemerge.h"
 #include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
+#include "platform/files/filestamp.h"
 
 namespace mirel {
 
 class Catalogue;
+
+// A save of the catalogue as it was at one moment, written off the owner's thread
+// (CatalogueDocument::prepareSave, writeSave, finishSave).
+struct SaveState;
+struct SaveJob {
+    std::string path, backup;
+    bool rotate = true, existed = false;
+    SectionsSnapshot sections;
+    std::vector<std::string> preamble;
+    std::uint64_t revision = 0;
+    FileStamp expect;  // the file as it should still be; another one is not written over
+    std::shared_ptr<SaveState> state;
+    std::uint64_t generation = 0;
+    bool written = false, skipped = false;
+    std::uint64_t hash = 0;
+    std::size_t size = 0;
+    std::string error;
+    std::optional<std::string> readVersion;  // an outside version merged in: kept as read
+};
+// Any thread. Skipped when a later save was asked for meanwhile or the file changed.
+void writeSave(SaveJob& job);
 
 class CatalogueDocument {
 public:
@@ -93,8 +118,52 @@ public:
     // catalogue file, otherwise the current name stays; then LoadRazdels.
     void switchFile(const std::string& name);
 
+    // --- other writers (a sync client, git, another machine) ------------------------
+    // SaveMain first merges what they changed, so it never writes over a change it has
+    // not merged: the conflict copies beside the catalogue, then the file itself when
+    // it differs from what this document last read or wrote. A merge that the brake
+    // stops is asked about (hooks), and without a yes SaveMain throws and writes
+    // nothing.
+    void setMergeHooks(MergeHooks hooks) { hooks_ = std::move(hooks); }
+    const MergeHooks& mergeHooks() const { return hooks_; }
+    void setAllowLargeRemoval(bool allow) { allowLargeRemoval_ = allow; }
+    // The catalogue file differs from what this document last read or wrote; `bytes`
+    // gets the file's content then (read once it has settled). A missing file is none.
+    bool changedOnDisk(std::string* bytes = nullptr, FileStamp* stamp = nullptr);
+    // Merges the file's version in when it changed; throws when the brake held.
+    std::optional<MergeOutcome> mergeDiskChange();
+    // Merges every conflict copy of the catalogue file in; a merged copy goes into the
+    // folder of merged copies at the next save.
+    std::vector<MergeOutcome> mergeConflictCopies();
+    // What a merge needs of the document, for prepareMerge on any thread.
+    MergeInput mergeInput(std::string source, bool copy, std::string theirs, FileStamp disk) const;
+    // Applies a prepared merge, asking when the brake held (outcome.applied says
+    // whether it went in). The catalogue must not have changed since mergeInput.
+    MergeOutcome adopt(PreparedMerge&& merge);
+    // A save in three steps, the writing off the owner's thread: the catalogue as it is
+    // now, to be written over the file only while it still is `expect`; then (owner's
+    // thread) the document takes the written version as saved, or throws its error.
+    // A skipped job changes nothing. SaveMain waits for a job that is writing.
+    SaveJob prepareSave(const FileStamp& expect);
+    void finishSave(SaveJob& job);
+    // The conflict record beside the catalogue file.
+    std::string conflictRecord() const;
+    // For a check off the owner's thread (readChanged, nextConflictCopy).
+    const FileStamp& knownStamp() const { return known_; }
+    bool knowsFile() const { return knownPath_ == filePath(); }
+    const CopyState& copyState() const { return copies_; }
+    // A copy to leave alone (it cannot be read, or a merge of it was declined); said
+    // through the hooks once.
+    void leaveCopy(const CopyFound& found);
+    void noteOwnWriteLost() { copies_.ownWriteLost = true; }
+
 private:
     void markSaved();
+    // The file as just read or written: its stamp, and the version kept for merges.
+    void noteFile(const std::string& path, std::string_view bytes, const FileStamp& before,
+                  bool written);
+    void noteWritten(const std::string& path, std::uint64_t hash, std::size_t size);
+    void moveMergedCopies();
     std::string folder_;
     std::string fileName_ = "main.tex";
     std::unique_ptr<Catalogue> cat_;
@@ -113,6 +182,20 @@ private:
     // Files cut at a NUL when loaded: their backup is the original, kept as it is.
     std::set<std::string> keptBackups_;
     std::set<std::string> cutFiles_;
+    // The catalogue file as last read or written, to see another writer's change.
+    FileStamp known_;
+    std::string knownPath_;
+    MergeHooks hooks_;
+    bool allowLargeRemoval_ = false;
+    CopyState copies_;
+    std::shared_ptr<SaveState> save_;
+    // The outside version last merged in, to keep as the version read.
+    std::optional<std::string> pendingRead_;
+};
+
+struct SaveState {
+    std::mutex writing;
+    std::uint64_t generation = 0;  // counts the saves asked for
 };
 
 }  // namespace mirel

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "catalogue/document.h"
 #include "exchange/chromiumbookmarks.h"
@@ -124,12 +125,16 @@ void chromiumProfiles(const std::string& folder, const char* browser,
     for (BrowserProfile& p : found) out.push_back(std::move(p));
 }
 
-// The bytes of a regular file: a device or a pipe named where a store should be is
-// never read.
-std::string readStore(const std::string& path) {
+// What a name in a profile folder is when it is no regular file: a device or a pipe
+// named where a store should be is never read. Empty for a regular file or none.
+std::string notAFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
-    return readFileBytes(path);
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISFIFO(st.st_mode)) return "a pipe (FIFO)";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "no regular file";
 }
 
 }  // namespace
@@ -165,6 +170,14 @@ BrowserProfile profileInFolder(const std::string& folder) {
         p.browser = chrome ? "Google Chrome" : "Chromium";
         return p;
     }
+    for (const char* store : {kPlaces, kBookmarks}) {
+        const std::string path = joined(p.folder, store);
+        const std::string kind = notAFile(path);
+        if (!kind.empty())
+            throw Error(path + " is " + kind +
+                        ", not a file: a browser's bookmarks are never read "
+                        "from it");
+    }
     throw Error(p.folder + " is no browser profile folder: it holds neither " + kPlaces +
                 " (Firefox) nor " + kBookmarks + " (Chromium, Google Chrome)");
 }
@@ -177,14 +190,27 @@ std::string describeProfile(const BrowserProfile& profile) {
     return s;
 }
 
-std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile) {
-    BrowserTreeBuilder builder(CodePage::active());
+std::string storeOf(const BrowserProfile& profile) {
+    return joined(profile.folder, profile.kind == BrowserKind::Firefox ? kPlaces : kBookmarks);
+}
+
+std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile, ScriptLinks* scripts,
+                                                const BookmarkLimits& limits) {
+    const bool firefox = profile.kind == BrowserKind::Firefox;
+    const std::string file = storeOf(profile);
+    BrowserTreeBuilder builder(CodePage::active(),
+                               firefox ? Door::FirefoxProfile : Door::ChromiumProfile, file,
+                               scripts, limits);
     try {
-        if (profile.kind == BrowserKind::Firefox) {
-            readFirefoxPlaces(joined(profile.folder, kPlaces), builder);
+        if (firefox) {
+            readFirefoxPlaces(file, builder, limits);
         } else {
-            const std::string file = joined(profile.folder, kBookmarks);
-            parseChromiumBookmarks(readStore(file), file, builder);
+            const std::string kind = notAFile(file);
+            if (!kind.empty()) throw Error(file + " is " + kind + ", not a file; it is not read");
+            // Read a piece at a time: only the names and addresses are kept.
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw cannotOpen(file);
+            parseChromiumBookmarks(in, file, builder, limits);
         }
     } catch (const Error& e) {
         throw Error("Cannot import the browser profile " + profile.folder + ": " + e.what());
@@ -192,8 +218,9 @@ std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile) {
     return builder.take();
 }
 
-void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc) {
-    mergeImported(readBrowserProfile(profile), doc);
+void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc,
+                          ScriptLinks* scripts, const BookmarkLimits& limits) {
+    mergeImported(readBrowserProfile(profile, scripts, limits), doc);
 }
 
 }  // namespace mirel

@@ -48,12 +48,20 @@ BrowserProfile profileInFolder(const std::string& folder);
 // "Firefox: default-release (default)".
 std::string describeProfile(const BrowserProfile& profile);
 
+// The file the profile keeps its bookmarks in (places.sqlite or Bookmarks).
+std::string storeOf(const BrowserProfile& profile);
+
 // The profile's bookmarks as sections, with the active code page. Throws Error
-// "Cannot import the browser profile <folder>: <why>".
-std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile);
+// "Cannot import the browser profile <folder>: <why>", also when it makes more than
+// `limits` allow (as a bookmark file import would). Links whose address would run
+// code in the page go to `scripts` (scriptlinks.h), into the sections only when kept.
+std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile,
+                                                ScriptLinks* scripts = nullptr,
+                                                const BookmarkLimits& limits = {});
 
 // Reads the whole profile, then merges it and rebuilds the catalogue's lists: a
 // profile that cannot be read merges nothing.
-void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc);
+void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc,
+                          ScriptLinks* scripts = nullptr, const BookmarkLimits& limits = {});
 
 }  // namespace mirel

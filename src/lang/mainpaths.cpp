@@ -109,6 +109,8 @@ const std::vector<std::string>& controlPaths() {
         "Form1.Label2.Caption",
         "Form1.Label3.Caption",
         "Form1.sohoBitBtn1.Caption",
+        "Form1.StatusConflicts.Caption",
+        "Form1.StatusConflicts.Hint",
         "Form1.ImportBookmarks.Caption",
         "Form1.ExportBookmarks.Caption",
         "Form1.sohoBitBtn3.Hint",

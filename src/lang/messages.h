@@ -38,7 +38,15 @@ namespace mirel {
     X(Done, "Done !")                                                                            \
     X(DonePageImport, "Done\n\rImport file %1")                                                  \
     X(ImportCancelled, "Import cancelled: nothing was changed.")                                 \
+    X(ImportScriptLinks,                                                                         \
+      "%1\n\nImport them as well? Only links you trust: they run in the start page when "      \
+      "clicked.")                                                                                \
+    X(AddressRunsCode,                                                                           \
+      "The address %1 would run code in the start page. Such a link can only be typed in the "   \
+      "window.")                                                                                 \
     X(ExportCancelled, "Export cancelled: %1 of %2 links written.")                              \
+    X(FolderNotRemembered,                                                                       \
+      "The export is written, but its folder is not remembered for the next time: %1")          \
     X(BadSectionName, "Неправильные символы в названии раздела!")                               \
     X(NewSectionFailed, "Ошибка: раздел %1 не создан. %2")                                       \
     X(RenameFailed, "Error: the section could not be renamed to %1. %2")                         \
@@ -109,6 +117,15 @@ namespace mirel {
     X(Undone, "Undone: %1")                                                                      \
     X(Redone, "Redone: %1")                                                                      \
     X(RefreshUnsaved, "The catalogue has changes that are not saved. Read it again from %1?")    \
+    /* other writers' changes merged in */                                                       \
+    X(MergedFromDisk, "Catalogue changed on disk: %1")                                           \
+    X(MergedFromCopy, "Merged from %2: %1")                                                      \
+    X(MergeNothingNew, "nothing new")                                                            \
+    X(MergeConflictsKept, "%1; what was not taken is kept in %2")                                \
+    X(MergeRemoves, "Merging %1 would remove %2 of the %3 links of the catalogue. Merge it all the same?") \
+    X(MergeNotApplied, "Not merged: %1 would remove %2 links; the catalogue is not saved over it") \
+    X(NotMerged, "Not merged: %1")                                                               \
+    X(MergeWithoutBase, "%1 (no earlier version was known to merge from, so nothing was deleted)") \
     /* the browser import, the search, the link check and the duplicates */                      \
     X(ImportBrowser, "Import from browser")                                                      \
     X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \
@@ -121,7 +138,7 @@ namespace mirel {
     X(FindCount, "%1 found")                                                                     \
     X(CheckProgress, "Checking links: %v of %m")                                                 \
     X(CheckCaption, "Link check")                                                                \
-    X(CheckSummary, "%1 links: %2 failed, %3 moved, %4 not checked (not http or https).")        \
+    X(CheckSummary, "%1 links: %2 failed, %3 moved, %4 not checked.")                            \
     X(CheckCancelled, "The check was cancelled after %1 of %2 links.")                           \
     X(CheckAllFine, "All %1 links answered.")                                                    \
     X(CheckNothing, "There is no link to check.")                                                \
@@ -130,7 +147,11 @@ namespace mirel {
     X(CheckNewAddress, "New address")                                                            \
     X(CheckFailed, "failed")                                                                     \
     X(CheckMoved, "moved")                                                                       \
+    X(CheckMovedAway, "moved to a non-web address")                                             \
     X(CheckNotChecked, "not checked")                                                            \
+    X(CheckNotWeb, "not http or https")                                                          \
+    X(CheckNotAsked, "not asked: %1 did not answer an earlier link (%2)")                        \
+    X(CheckStopped, "not asked: the check was stopped")                                          \
     X(CheckTimeout, "time-out")                                                                  \
     X(CheckRedirectLoop, "redirect loop")                                                        \
     X(CheckTooManyRedirects, "too many redirects")                                               \

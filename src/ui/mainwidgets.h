@@ -82,8 +82,10 @@ struct MainWidgets {
     QAction *mnTextUndo = nullptr, *mnTextRedo = nullptr, *mnTextCut = nullptr,
             *mnTextCopy = nullptr, *mnTextPaste = nullptr, *mnTextDelete = nullptr,
             *mnTextSelectAll = nullptr;
-    // Status bar: the catalogue file in use
+    // Status bar: the catalogue file in use, and the record of a merge's conflicts
+    // (shown once there is one)
     QLabel* StatusCatalogue = nullptr;
+    QToolButton* StatusConflicts = nullptr;
     // Search, link check and duplicates
     FindWidgets find;
     // Favorites page

@@ -44,6 +44,8 @@ struct Case {
     // Each file afterwards, whole: a path in the folder and its lines (CR LF after each).
     // A failed command leaves main.tex as it was without saying so here.
     std::vector<std::pair<std::string, Lines>> files;
+    // A command that succeeds may warn of what it could not do besides; @ as above.
+    std::string warning = "";
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -125,13 +127,25 @@ const Case kCases[] = {
      [](Folder& f) { fs::create_directory(f.dir / "out"); }, "",
      {{"out/all.tex", kCatalogue}, {"main.tex", kCatalogue},
       {"mirel.ini", {"[Main]", "SavePath=@out/"}}}},
+    // The export is there all the same; only its folder is not remembered.
     {"ExportTextToAFolderTheSettingsFileCannotHold", {"-export-text", "@out \xc3\xa9/all.tex"},
-     [](Folder& f) { fs::create_directory(f.dir / "out \xc3\xa9"); },
-     "The path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
-     "windows-1251 cannot hold every character of it",
-     {}},
-    {"ExportTextToNoFolder", {"-export-text", "@no/all.tex"}, {},
-     "Cannot create file @no/all.tex: No such file or directory", {}},
+     [](Folder& f) {
+         fs::create_directory(f.dir / "out \xc3\xa9");
+         test::writeBytes(f.dir / "mirel.ini", crlf({"[Main]", "SavePath=/before/"}));
+     },
+     "", {{"out \xc3\xa9/all.tex", kCatalogue}, {"mirel.ini", {"[Main]", "SavePath=/before/"}}},
+     "Warning: The export is written, but its folder is not remembered for the next time: The "
+     "path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
+     "windows-1251 cannot hold every character of it"},
+    {"ExportTextToAFolderWithALineBreak", {"-export-text", "@out\nline/all.tex"},
+     [](Folder& f) { fs::create_directory(f.dir / "out\nline"); }, "",
+     {{"out\nline/all.tex", kCatalogue}},
+     "Warning: The export is written, but its folder is not remembered for the next time: The "
+     "path @out\nline/ cannot be stored in the settings file @mirel.ini: it holds a line break"},
+    // A failed export remembers nothing.
+    {"ExportTextToNoFolder", {"-export-text", "@no/all.tex"},
+     [](Folder& f) { test::writeBytes(f.dir / "mirel.ini", crlf({"[Main]"})); },
+     "Cannot create file @no/all.tex: No such file or directory", {{"mirel.ini", {"[Main]"}}}},
     {"ExportASectionFoundInAnyCase", {"-export-section", "NEWS", "@news.tex"}, {}, "",
      {{"news.tex", {"[News|news]", "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again"}}}},
     {"ExportAnUnknownSection", {"-export-section", "Sport", "@s.tex"}, {},
@@ -201,7 +215,7 @@ TEST_P(CommandLineJob, SucceedsOrReportsItsErrorAndLeavesTheFiles) {
     const int status = runJob(cmd, f.dir.path(), err);
     if (c.error.empty()) {
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(err.str(), c.warning.empty() ? "" : expand(c.warning, f) + "\n");
     } else {
         EXPECT_EQ(status, 1);
         EXPECT_EQ(err.str(), expand(c.error, f) + "\n");

@@ -290,7 +290,7 @@ TEST_F(BrowserProfiles, AProfileThatCannotBeReadIsNamedAndNothingIsMerged) {
              sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
-         "no such table: moz_bookmarks"},
+         "places.sqlite: it holds no table moz_bookmarks"},
         {"places.sqlite that cannot be opened",
          [](const std::string& f) {
              test::writeBytes(f + "/places.sqlite", "");

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <filesystem>
 
+#include "support/hostileserver.h"
 #include "support/httpserver.h"
 #include "support/testutil.h"
 
@@ -78,6 +79,30 @@ TEST_F(CheckLinksCommand, PrintsTheFailedAndMovedLinksAndSaysSoInItsStatus) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "There is no section Nowhere\n");
     EXPECT_EQ(server.count("HEAD", "/fine"), 2) << "only the commands that asked";
+}
+
+// A server that sends headers without end costs its own link only; a link led away
+// from the web says so, and its new address is no link to take.
+TEST_F(CheckLinksCommand, AHostileServerCostsItsOwnLinksOnly) {
+    test::HostileServer headers(QStringLiteral("127.0.0.2")), moves(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(headers.listening() && moves.listening()) << "no loopback address of its own";
+    headers.route = [](const QByteArray&) { return test::HostileServer::endlessHeaders(); };
+    moves.route = [](const QByteArray& path) {
+        return test::HostileServer::redirect(path == "/js" ? "javascript:alert(1)"
+                                                           : "file:///etc/passwd");
+    };
+    const std::string flood = headers.url(QStringLiteral("/h")).toStdString();
+    const std::string js = moves.url(QStringLiteral("/js")).toStdString();
+    const std::string file = moves.url(QStringLiteral("/file")).toStdString();
+    test::writeBytes(dir / "main.tex",
+                     test::crlf({"[S]", flood + "|Flood", at("/gone") + "|Gone", js + "|Js",
+                                 file + "|File", at("/fine") + "|Fine"}));
+    const Outcome o = run({QStringLiteral("-check-links")});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_EQ(o.out, "S\t" + flood + "\tthe server's headers are larger than 64 KB\t\nS\t" +
+                         at("/gone") + "\t404\t\nS\t" + js +
+                         "\tmoved to a non-web address (302)\tjavascript:alert(1)\nS\t" + file +
+                         "\tmoved to a non-web address (302)\tfile:///etc/passwd\n");
 }
 
 }  // namespace

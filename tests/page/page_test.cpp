@@ -219,10 +219,10 @@ TEST(Page, CellsAndAnchors) {
          "",
          "<td class=\"x&quot; onclick=&quot;alert(1)\"><h2 class=\"x&quot; "
          "onclick=&quot;alert(1)h2\">S</h2><a  href=a>t</a><br></td>"},
-        {"address with a space stays unquoted",
+        {"address with a space stays unquoted, the space sent as a browser sends it",
          {"S", {"a b.htm|t"}},
          "",
-         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a b.htm>t</a><br></td>"},
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a%20b.htm>t</a><br></td>"},
         {"style name with spaces",
          {"News| news ", {"a|t"}},
          "",

@@ -101,7 +101,8 @@ TEST_F(Browser, AddressesFromTheClipboardAreOnlyAddressesOnThePage) {
         hrefs.push_back(a.href);
     }
     w.click("btStart");
-    const std::vector<std::string> markup = pageMarkup(page);
+    ASSERT_TRUE(waitFor([&] { return exists(page); }));
+    const std::vector<std::string> markup = browserMarkup({page}).at(0);
     expectOnlyWriterMarkup(markup);
     const std::vector<std::string> all = markupValues(markup, "attr a href ");
     ASSERT_GE(all.size(), hrefs.size());
@@ -238,16 +239,16 @@ TEST_F(Browser, DelLinkAsksForEachOccurrenceAndDeletesTheConfirmedOnes) {
     EXPECT_TRUE(prompter.errors().empty());
 }
 
-TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndStillWritesPageAndCatalogue) {
+// Nothing deleted, nothing changed: a thousand such calls write nothing at all.
+TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndWritesNothing) {
     Window& w = start();
     w.zag->setText("unsaved heading");
     std::filesystem::remove(dir / "main.tex");
-    form->browser().DelLink("http://missing/");
+    EXPECT_EQ(form->browser().DelLink("http://missing/"), 0);
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_TRUE(exists(page));
-    EXPECT_EQ(savedCatalogue()[1], "http://a/|A") << "the catalogue was written";
-    // Shown again, the window read its files anew.
-    EXPECT_EQ(w.zag->text(), "");
+    EXPECT_FALSE(exists(page));
+    EXPECT_FALSE(exists(dir / "main.tex"));
+    EXPECT_EQ(w.zag->text(), "unsaved heading") << "the window did not read its files anew";
     EXPECT_TRUE(w.isVisible());
 }
 

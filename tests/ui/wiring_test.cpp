@@ -189,6 +189,8 @@ TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
     for (const WiredCase& c : kWired) wired.insert(QString::fromLatin1(c.control));
     // Shown only while a link check runs; linkcheck_test cancels one with it.
     wired.insert(QStringLiteral("btCheckCancel"));
+    // Shown once a merge left conflicts; outsidewatch_test opens the record with it.
+    wired.insert(QStringLiteral("StatusConflicts"));
     std::set<QString> missing;
     auto check = [&](QObject* o) {
         const QString name = o->objectName();

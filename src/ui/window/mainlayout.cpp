@@ -315,6 +315,12 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     u.StatusCatalogue = new QLabel(window.statusBar());
     u.StatusCatalogue->setObjectName(QStringLiteral("StatusCatalogue"));
     window.statusBar()->addPermanentWidget(u.StatusCatalogue);
+    u.StatusConflicts = new QToolButton(window.statusBar());
+    u.StatusConflicts->setObjectName(QStringLiteral("StatusConflicts"));
+    u.StatusConflicts->setText(QStringLiteral("Conflicts..."));
+    u.StatusConflicts->setAutoRaise(true);
+    u.StatusConflicts->hide();
+    window.statusBar()->addPermanentWidget(u.StatusConflicts);
     addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
     addCheckProgress(window.statusBar(), u.find);
     return u;

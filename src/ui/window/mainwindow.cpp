@@ -32,6 +32,7 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/dialogs/styledialogs.h"
@@ -47,6 +48,7 @@
 #include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
+#include "ui/session/outsidewatch.h"
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
@@ -85,7 +87,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
-    connectCommands();
+    connectCommands(desktop);
     bindKeys();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
@@ -150,6 +152,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     browserImport_ = new BrowserImportCommands(*views_, prompter_, *language_, *this, this);
     history_ = new UndoHistory(*views_, this);
     sort_ = new SortCommands(*views_, *history_, prompter_, this);
+    outside_ = new OutsideWatch(*views_, *history_, prompter_, this);
     drops_ = new LinkDrops(
         *this, ui_.main, ui_.grid, *views_, *history_, prompter_,
         [this](const std::string& address, const std::string& title) {
@@ -171,7 +174,7 @@ void reportFrom(Group* group, StatusLine* status, UndoHistory* history) {
 
 }  // namespace
 
-void TForm1::connectCommands() {
+void TForm1::connectCommands(Desktop& desktop) {
     // Each command group runs its commands from the window's actions and controls.
     pageCommands_->connectTo(ui_);
     help_->connectTo(ui_);
@@ -190,6 +193,7 @@ void TForm1::connectCommands() {
     connect(ui_.mnExit, &QAction::triggered, this, &QWidget::close);
     connectViews();
     connectHistory();
+    connectOutside(desktop);
 
     // The changes of the catalogue are steps of the undo history; the style sheet, the
     // page, the start page and the history's own reports are not.
@@ -205,6 +209,7 @@ void TForm1::connectCommands() {
     reportFrom(styleSheet_.get(), status_, nullptr);
     reportFrom(browserHooks_.get(), status_, nullptr);
     reportFrom(history_, status_, nullptr);
+    reportFrom(outside_, status_, nullptr);  // its merges are steps of their own
 }
 
 void TForm1::connectViews() {
@@ -250,6 +255,20 @@ void TForm1::connectHistory() {
     sections_->setUnsavedCheck([history] {
         history->record(msg(Msg::CatalogueChanged));
         return history->modified();
+    });
+}
+
+void TForm1::connectOutside(Desktop& desktop) {
+    // Other writers' changes are merged in, shown, undoable and said.
+    OutsideWatch* outside = outside_;
+    connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
+    QToolButton* conflicts = ui_.StatusConflicts;
+    connect(outside, &OutsideWatch::conflictsRecorded, conflicts, [conflicts](const QString& path) {
+        conflicts->setProperty("record", path);
+        conflicts->show();
+    });
+    connect(conflicts, &QToolButton::clicked, this, [conflicts, &desktop] {
+        desktop.openUrl(QUrl::fromLocalFile(conflicts->property("record").toString()));
     });
 }
 

@@ -28,6 +28,7 @@ class KeyHandler;
 class LinkCommands;
 class LinkDrops;
 class LinkViews;
+class OutsideWatch;
 class PageCommands;
 class Prompter;
 class RegistryStore;
@@ -92,11 +93,13 @@ protected:
 private:
     void createCommands(Desktop& desktop, RegistryStore& registry,
                         std::function<void()> writeHostManifests);
-    void connectCommands();
+    void connectCommands(Desktop& desktop);
     // The window's own wiring: the views, their menus, the status texts, the focus rules.
     void connectViews();
     // What makes a step of the undo history, and Undo and Redo.
     void connectHistory();
+    // Other writers' changes: merged in as they come, and the conflict record offered.
+    void connectOutside(Desktop& desktop);
     void bindKeys();
 
     std::string folder_;
@@ -131,6 +134,7 @@ private:
     BrowserImportCommands* browserImport_ = nullptr;
     UndoHistory* history_ = nullptr;
     SortCommands* sort_ = nullptr;
+    OutsideWatch* outside_ = nullptr;
     LinkDrops* drops_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,17 @@ inline std::string call(const std::string& method, const std::string& args, int*
     int rc = run(gdbusCommand(method, args), &out);
     if (status) *status = rc;
     return out;
+}
+
+// Polls until `done` holds; false when it does not within `limit`, which only ends a
+// test that would otherwise hang.
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
 }
 
 // One started process, ended by the test whatever happens.
