@@ -99,7 +99,8 @@ void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
     parseCatalogueBytes(std::make_shared<const FileBytes>(FileBytes::read(path)), cat, cutAtNul);
 }
 
-void parseCatalogueBytes(std::shared_ptr<const FileBytes> bytes, Catalogue& cat, bool& cutAtNul) {
+void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
+                         bool& cutAtNul) {
     const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
     ViewBuilder builder(cat, bytes, estimateLines(text));
     CatalogueReader<std::string_view, ViewBuilder> reader(builder);

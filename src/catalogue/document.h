@@ -139,7 +139,7 @@ public:
     MergeInput mergeInput(std::string source, bool copy, std::string theirs, FileStamp disk) const;
     // Applies a prepared merge, asking when the brake held (outcome.applied says
     // whether it went in). The catalogue must not have changed since mergeInput.
-    MergeOutcome adopt(PreparedMerge&& merge);
+    MergeOutcome adopt(PreparedMerge&& p);
     // A save in three steps, the writing off the owner's thread: the catalogue as it is
     // now, to be written over the file only while it still is `expect`; then (owner's
     // thread) the document takes the written version as saved, or throws its error.

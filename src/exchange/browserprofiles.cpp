@@ -173,10 +173,12 @@ BrowserProfile profileInFolder(const std::string& folder) {
     for (const char* store : {kPlaces, kBookmarks}) {
         const std::string path = joined(p.folder, store);
         const std::string kind = notAFile(path);
-        if (!kind.empty())
-            throw Error(path + " is " + kind +
-                        ", not a file: a browser's bookmarks are never read "
-                        "from it");
+        if (!kind.empty()) {
+            std::string why = path;
+            why += " is " + kind;
+            why += ", not a file: a browser's bookmarks are never read from it";
+            throw Error(why);
+        }
     }
     throw Error(p.folder + " is no browser profile folder: it holds neither " + kPlaces +
                 " (Firefox) nor " + kBookmarks + " (Chromium, Google Chrome)");

@@ -145,7 +145,7 @@ void OutsideWatch::look() {
     });
 }
 
-void OutsideWatch::finished(std::shared_ptr<Found> found) {
+void OutsideWatch::finished(const std::shared_ptr<Found>& found) {
     if (worker_.joinable()) worker_.join();
     CatalogueDocument& doc = views_.document();
     // Changed meanwhile (a command, another file opened): looked at again from what
