@@ -32,6 +32,10 @@ constexpr JobSwitch kJobs[] = {
     {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
     {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
     {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
+    {"SYNC-INIT", Job::SyncInit, 0, 1, "-sync-init [REMOTE_URL]"},
+    {"SYNC", Job::Sync, 0, 0, "-sync [-yes]"},
+    {"HISTORY", Job::History, 0, 0, "-history [-section NAME]"},
+    {"RESTORE", Job::Restore, 1, 1, "-restore REV"},
     {"MERGE", Job::Merge, 3, 4, "-merge BASE OURS THEIRS [PATH]"},
 };
 
@@ -186,8 +190,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         c.operands = std::move(operands);
     }
-    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks)
-        fail("-section NAME goes with -add-link or -check-links");
+    c.hasSection = hasSection;
+    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History)
+        fail("-section NAME goes with -add-link, -check-links or -history");
     if (c.keepScripts && c.job != Job::ImportBookmarks && c.job != Job::ImportBrowser &&
         c.job != Job::ImportFavorites)
         fail("-keep-scripts goes with -import-bookmarks, -import-browser or -import-favorites");
@@ -232,6 +237,19 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
         "                      Google Chrome profile (read only; the browser may be running);\n"
         "                      without a folder, the one profile found\n"
+        "  -sync-init [REMOTE_URL]  put the program folder under git (your own git, with\n"
+        "                      your keys and settings): every save becomes a version; with\n"
+        "                      REMOTE_URL, sync with it (an empty one gets these links, a\n"
+        "                      folder with none of its own takes the remote's, any other\n"
+        "                      joins it: both sides' links are kept)\n"
+        "  -sync [-yes]        commit, fetch, merge the remote's catalogue with this one,\n"
+        "                      push, and write the page again; prints what came in and went\n"
+        "                      out. A sync that would remove more than a fifth of the links\n"
+        "                      stops unless -yes is given\n"
+        "  -history [-section NAME]  print the versions of the catalogue (of one section):\n"
+        "                      version, date, machine and what changed, tab-separated\n"
+        "  -restore REV        bring the catalogue back to version REV as a new version\n"
+        "                      (so a restore can be undone by restoring the one before)\n"
         "  -merge BASE OURS THEIRS [PATH]  merge the changes from BASE to THEIRS into the\n"
         "                      catalogue file OURS and write it over OURS (keeping OURS.bak\n"
         "                      when OURS is the catalogue); what it did goes to standard\n"

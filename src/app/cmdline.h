@@ -25,6 +25,11 @@ enum class Job {
     FindDuplicates,
     CheckLinks,
     ImportBrowser,
+    // The program folder under git (sync/syncjobs.h).
+    SyncInit,
+    Sync,
+    History,
+    Restore,
     // Three catalogue files merged into the second (also git's merge driver).
     Merge,
 };
@@ -46,7 +51,8 @@ struct CommandLine {
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link and -check-links
+    std::string section;  // -section NAME, for -add-link, -check-links and -history
+    bool hasSection = false;
     // -keep-scripts: an import keeps the links whose address would run code
     bool keepScripts = false;
     std::string error;  // what is wrong with the command line; empty when fine

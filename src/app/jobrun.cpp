@@ -10,6 +10,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/folder/progfolder.h"
+#include "sync/savecommit.h"
+#include "sync/syncjobs.h"
 
 namespace mirel {
 
@@ -21,6 +23,9 @@ bool writesCatalogue(Job job) {
         case Job::DelLink:
         case Job::ImportBookmarks:
         case Job::ImportBrowser:
+        case Job::SyncInit:
+        case Job::Sync:
+        case Job::Restore:
             return true;
         default:
             return false;
@@ -28,6 +33,36 @@ bool writesCatalogue(Job job) {
 }
 
 namespace {
+
+// The program folder under git: what happened goes to `out`; after a sync that
+// changed the catalogue, the page is written again.
+void runSyncJob(const CommandLine& cmd, const std::string& folder, std::ostream& out) {
+    const auto& op = cmd.operands;
+    SyncJobReport report;
+    switch (cmd.job) {
+        case Job::SyncInit:
+            report = syncInitJob(folder, op.empty() ? std::nullopt : std::optional(op[0]));
+            break;
+        case Job::Sync:
+            report = syncJob(folder, cmd.yes);
+            break;
+        case Job::History:
+            historyJob(folder, cmd.hasSection ? std::optional(cmd.section) : std::nullopt, out);
+            return;
+        case Job::Restore:
+            report = restoreJob(folder, op.at(0));
+            break;
+        default:
+            return;
+    }
+    for (const std::string& line : report.lines) out << line << '\n';
+    out.flush();
+    if (report.catalogueChanged && cmd.job == Job::Sync) runStart(folder);
+}
+
+bool isSyncJob(Job job) {
+    return job == Job::SyncInit || job == Job::Sync || job == Job::History || job == Job::Restore;
+}
 
 // -merge: OURS may be any catalogue file (git's temporary copy), or the program
 // folder's own, which a window that is open on it must write itself.
@@ -49,6 +84,12 @@ int runMerge(const CommandLine& cmd, const std::string& folder, bool besideWindo
 
 int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
            std::chrono::milliseconds patience) {
+    std::ostream nowhere(nullptr);
+    return runJob(cmd, folder, nowhere, err, patience);
+}
+
+int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& out, std::ostream& err,
+           std::chrono::milliseconds patience) {
     try {
         // Reading commands take their turn too: they may write in the folder (the
         // default catalogue, the legacy conversion, SavePath), and so never read what
@@ -67,8 +108,15 @@ int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
             runStart(folder, besideWindow);
             return 0;
         }
+        if (isSyncJob(cmd.job)) {
+            runSyncJob(cmd, folder, out);
+            return 0;
+        }
         if (cmd.job == Job::Merge) return runMerge(cmd, folder, besideWindow, err);
         ExchangeJobs jobs(folder, besideWindow);
+        // Every save is a version when the folder is a repository.
+        SaveCommitter committer(folder);
+        if (!besideWindow) committer.watch(jobs.document());
         // What another writer changed is merged before a command writes: said on err.
         MergeHooks hooks;
         hooks.merged = [&err](const MergeOutcome& o) {

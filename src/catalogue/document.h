@@ -2,6 +2,7 @@
 // The catalogue as the window holds it: the catalogue, its file in the program folder,
 // and the two derived lists (section names shown in the section list, style names).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -87,6 +88,11 @@ public:
     // files as they were. A backup that holds the original of a file cut at a NUL byte
     // stays for the rest of this object's life.
     void SaveMain();
+    // Told after each save that wrote the file, with the sections as the file held
+    // them before (a history of versions records the save). What it throws, SaveMain
+    // throws after the file is written.
+    using SaveListener = std::function<void(const SectionsSnapshot& before)>;
+    void setSaveListener(SaveListener listener) { saveListener_ = std::move(listener); }
     // The last load stopped at a NUL byte: the lines after it are not in the
     // catalogue. The first save keeps the untouched file as backupPath().
     bool cutAtNul() const { return cutAtNul_; }
@@ -182,6 +188,7 @@ private:
     // Files cut at a NUL when loaded: their backup is the original, kept as it is.
     std::set<std::string> keptBackups_;
     std::set<std::string> cutFiles_;
+    SaveListener saveListener_;
     // The catalogue file as last read or written, to see another writer's change.
     FileStamp known_;
     std::string knownPath_;

@@ -56,8 +56,10 @@ void CatalogueDocument::SaveMain() {
     // The first save after a load cut at a NUL has just kept the original.
     if (written && rotate && existed && cutFiles_.count(path)) keptBackups_.insert(backup);
     noteWritten(path, hash.digest(), size);
+    const SectionsSnapshot before = savedSections_;
     markSaved();
     moveMergedCopies();
+    if (written && saveListener_) saveListener_(before);
 }
 
 SaveJob CatalogueDocument::prepareSave(const FileStamp& expect) {
@@ -126,9 +128,11 @@ void CatalogueDocument::finishSave(SaveJob& job) {
     knownPath_ = job.path;
     savedRevision_ = job.revision;
     ++saves_;
+    const SectionsSnapshot before = std::move(savedSections_);
     savedSections_ = job.sections;
     savedPreamble_ = job.preamble;
     moveMergedCopies();
+    if (job.written && saveListener_) saveListener_(before);
 }
 
 void CatalogueDocument::noteWritten(const std::string& path, std::uint64_t hash, std::size_t size) {

@@ -48,6 +48,8 @@ struct FlagSetting {
     TEXT(SavePath, "Main", "SavePath", "./")           /* the exchange dialogs' folder */       \
     TEXT(CodePage, "Main", "CodePage", "")             /* read, never written */                \
     FLAG(PageSearch, "Main", "PageSearch", false)      /* a search field on the page */         \
+    /* [Sync]: minutes between syncs of the window; 0 or less: only when asked */             \
+    INTEGER(SyncInterval, "Sync", "Interval", 0, INT_MIN)                                       \
     /* [LinkCheck]: each request's time limit, in milliseconds */                               \
     INTEGER(LinkCheckTimeout, "LinkCheck", "Timeout", 10000, 1)                                 \
     /* [ColWidth]: the grid's first two columns; the defaults come from the grid's width */     \

@@ -58,6 +58,7 @@ public:
     void importBrowser(const std::optional<std::string>& profileFolder, bool keepScripts = false);
 
     const CatalogueDocument& document() const { return doc_; }
+    CatalogueDocument& document() { return doc_; }
     // What a command that succeeded could not do besides (UTF-8, one line each).
     const std::vector<std::string>& warnings() const { return warnings_; }
     // Told of the merges of other writers' changes that come before each write; with

@@ -94,6 +94,9 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnUndo.Caption",
         "Form1.MainMenu1.mnRedo.Caption",
         "Form1.MainMenu1.mnSortLinks.Caption",
+        "Form1.MainMenu1.mnSync.Caption",
+        "Form1.MainMenu1.mnHistory.Caption",
+        "Form1.btSync.Hint",
     };
     return paths;
 }

@@ -164,7 +164,39 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
-    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")
+    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.") \
+    /* the sync through git and the history of versions */                                      \
+    X(SyncNoRepository,                                                                          \
+      "The program folder %1 is not under git yet. Close the window and run once: mirel "        \
+      "-sync-init REMOTE_URL (or mirel -sync-init to keep versions without a remote).")          \
+    X(SyncFetching, "Sync: fetching from the remote...")                                         \
+    X(SyncMerging, "Sync: merging...")                                                           \
+    X(SyncPushing, "Sync: sending this folder's versions...")                                    \
+    X(SyncLanding, "Sync: writing the result...")                                                \
+    X(SyncDone, "Synced with %1: %2")                                                            \
+    X(SyncNothingNew, "nothing new came in")                                                     \
+    X(SyncSent, "%1; %2 versions sent")                                                          \
+    X(SyncWouldRemove,                                                                           \
+      "Syncing with %1 would remove %2 of the %3 links here (more than a fifth). Go ahead?")     \
+    X(SyncStopped, "Sync stopped: nothing was changed")                                          \
+    X(SyncFailed, "Sync failed: %1")                                                             \
+    X(SyncUnreadCatalogue, "The catalogue %1 could not be read, so it is not synced; reload it first.") \
+    X(VersionNotKept, "Saved, but not kept as a version: %1")                                    \
+    X(HistoryCaption, "History of %1")                                                           \
+    X(HistoryDate, "Date")                                                                       \
+    X(HistoryMachine, "Machine")                                                                 \
+    X(HistoryVersion, "Version")                                                                 \
+    X(HistoryChange, "What changed")                                                             \
+    X(HistoryCounts, "%1 links added, %2 deleted, %3 changed")                                   \
+    X(HistoryNone, "No version of the catalogue is kept yet.")                                   \
+    X(HistoryRestoreVersion, "&Restore this version")                                            \
+    X(HistoryRestoreSection, "Restore &section:")                                                \
+    X(HistoryRestoreAsk,                                                                         \
+      "Bring the catalogue back to the version of %1 (%2)? The catalogue as it is now stays "    \
+      "in the history.")                                                                         \
+    X(HistorySectionAsk, "Bring section %1 back to the version of %2 (%3)?")                     \
+    X(HistoryRestored, "Catalogue restored to the version of %1 (%2)")                           \
+    X(HistorySectionRestored, "Section %1 restored to the version of %2 (%3)")
 // clang-format on
 
 enum class Msg {

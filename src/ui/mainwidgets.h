@@ -3,6 +3,7 @@
 // buildMainWidgets(); the window keeps them private and hands each command group
 // only the controls it works on.
 #include "ui/findwidgets.h"
+#include "ui/syncwidgets.h"
 
 class QAction;
 class QCheckBox;
@@ -88,6 +89,8 @@ struct MainWidgets {
     QToolButton* StatusConflicts = nullptr;
     // Search, link check and duplicates
     FindWidgets find;
+    // Sync and history
+    SyncWidgets sync;
     // Favorites page
     QPushButton *Import = nullptr, *Export = nullptr, *ImportText = nullptr, *ExportText = nullptr;
     QPushButton* sohoBitBtn1 = nullptr;  // "Import from html": a page read back

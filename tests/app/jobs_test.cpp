@@ -254,7 +254,10 @@ TEST(CommandLineJobs, WhileTheWindowHoldsTheFolderOnlyReadingCommandsRun) {
                              {"-del-link", "https://a.example/"},
                              {"-import-bookmarks", kData + "firefox.html"},
                              {"-import-text", f.dir / "x.tex"},
-                             {"-import-favorites", f.dir.path()}};
+                             {"-import-favorites", f.dir.path()},
+                             {"-sync-init"},
+                             {"-sync"},
+                             {"-restore", "HEAD~1"}};
     for (const Lines& args : writing) {
         std::ostringstream err;
         EXPECT_EQ(runJob(parseCommandLine(args), f.dir.path(), err), 1) << args[0];
@@ -322,7 +325,12 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
         {{"-embedding", "-x"}, "Unknown switch -x"},
         {{"-start", "-platform", "offscreen"}, "Unexpected argument: -platform"},
         {{"-platform"}, "Missing argument: -platform VALUE"},
-        {{"-section", "Main"}, "-section NAME goes with -add-link or -check-links"},
+        {{"-section", "Main"}, "-section NAME goes with -add-link, -check-links or -history"},
+        {{"-sync", "-section", "Main"},
+         "-section NAME goes with -add-link, -check-links or -history"},
+        {{"-restore"}, "Missing argument: -restore REV"},
+        {{"-sync-init", "a", "b"}, "Unexpected argument: b"},
+        {{"-history", "-yes"}, "-yes goes with -merge or a command that changes the catalogue"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
     };

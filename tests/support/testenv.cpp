@@ -19,6 +19,9 @@ const bool kTestEnvironment = [] {
         std::filesystem::create_directories(base + folder, ec);
         setenv(variable, (base + folder).c_str(), 1);
     }
+    // git reads no configuration of the developer's or the machine's either.
+    setenv("GIT_CONFIG_GLOBAL", (base + "home/gitconfig").c_str(), 1);
+    setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
     return true;
 }();
 

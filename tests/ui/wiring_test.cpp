@@ -136,6 +136,10 @@ const WiredCase kWired[] = {
     WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
     WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
+    // the program folder is no repository: the sync and the history say how to make it one
+    WiredCase{"mnSync", "message:The program folder", {}},
+    WiredCase{"btSync", "message:The program folder", {}},
+    WiredCase{"mnHistory", "message:The program folder", {}},
     // the style sheet editor's context menu
     WiredCase{"Color1", "colour:#ff0000", {}},
     // section list bar and context menu

@@ -13,6 +13,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/search/searchresults.h"
+#include "ui/window/layoutparts.h"
 
 namespace mirel {
 
@@ -58,18 +59,9 @@ QWidget* withSearchResults(QWidget* views, FindWidgets& f) {
 }
 
 void addFindItems(QMenu* file, QAction* exit, QMenu* sectionMenu, FindWidgets& f) {
-    const QList<QAction*> items = file->actions();
-    const qsizetype at = items.indexOf(exit);
-    QAction* before = at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : exit;
-    auto item = [file, before](const char* name, const QString& caption) {
-        auto* a = new QAction(caption, file);
-        a->setObjectName(QLatin1String(name));
-        file->insertAction(before, a);
-        return a;
-    };
-    file->insertSeparator(before);
-    f.mnCheckLinks = item("mnCheckLinks", QStringLiteral("Check &links"));
-    f.mnFindDuplicates = item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
+    MenuGroup group(file, exit);
+    f.mnCheckLinks = group.item("mnCheckLinks", QStringLiteral("Check &links"));
+    f.mnFindDuplicates = group.item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
     f.btCheckLinks = sectionMenu->addAction(QStringLiteral("Check &links"));
     f.btCheckLinks->setObjectName(QStringLiteral("btCheckLinks"));
 }

@@ -25,6 +25,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/mainwidgets.h"
+#include "ui/syncwidgets.h"
 #include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
@@ -45,33 +46,6 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
     auto* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
     return a;
-}
-
-// A flat picture button that shows `action`: a click triggers it, and the button takes
-// its hint, picture and state from it. The button keeps its own object name, by which
-// the language files address its hint. Buttons take the focus when clicked, so that
-// leaving a view takes it back before the command runs.
-QToolButton* commandButton(QWidget* parent, const char* name, QAction* action, const QString& hint,
-                           const QIcon& icon) {
-    action->setToolTip(hint);
-    action->setIcon(icon);
-    action->setIconVisibleInMenu(false);  // menus show no pictures
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setDefaultAction(action);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setIconSize(QSize(20, 20));
-    return b;
-}
-
-// A command that only its button shows: the action, nameless, is the button's own.
-QToolButton* commandButton(QWidget* parent, const char* name, const QString& hint,
-                           const QIcon& icon) {
-    auto* action = new QAction(parent);
-    QToolButton* b = commandButton(parent, name, action, hint, icon);
-    action->setParent(b);
-    return b;
 }
 
 void buildMenus(QMainWindow& window, MainWidgets& u) {
@@ -292,6 +266,33 @@ QWidget* buildLinkPage(QMainWindow& window, MainWidgets& u) {
 
 }  // namespace
 
+// A flat picture button that shows `action`: a click triggers it, and the button takes
+// its hint, picture and state from it. The button keeps its own object name, by which
+// the language files address its hint. Buttons take the focus when clicked, so that
+// leaving a view takes it back before the command runs.
+QToolButton* commandButton(QWidget* parent, const char* name, QAction* action, const QString& hint,
+                           const QIcon& icon) {
+    action->setToolTip(hint);
+    action->setIcon(icon);
+    action->setIconVisibleInMenu(false);  // menus show no pictures
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setIconSize(QSize(20, 20));
+    return b;
+}
+
+// A command that only its button shows: the action, nameless, is the button's own.
+QToolButton* commandButton(QWidget* parent, const char* name, const QString& hint,
+                           const QIcon& icon) {
+    auto* action = new QAction(parent);
+    QToolButton* b = commandButton(parent, name, action, hint, icon);
+    action->setParent(b);
+    return b;
+}
+
 MainWidgets buildMainWidgets(QMainWindow& window) {
     MainWidgets u;
     buildMenus(window, u);
@@ -323,6 +324,7 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     window.statusBar()->addPermanentWidget(u.StatusConflicts);
     addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
     addCheckProgress(window.statusBar(), u.find);
+    addSyncControls(window, u.mnFile, u.mnExit, u.btSave, u.sync);
     return u;
 }
 

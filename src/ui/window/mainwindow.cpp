@@ -53,6 +53,9 @@
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"
+#include "ui/sync/historycommands.h"
+#include "ui/sync/synccommands.h"
+#include "ui/sync/synctools.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -110,6 +113,8 @@ void TForm1::setStyleDialogs(const StyleDialogs& dialogs) { *styleDialogs_ = dia
 
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
 
+SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
+
 void TForm1::setCloseQuestion(std::function<bool()> question) {
     close_->setCloseQuestion(std::move(question));
 }
@@ -160,6 +165,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
             if (!browser_->isBusy()) browser_->AddLink(address, title, {});
         },
         this);
+    sync_ = std::make_unique<SyncTools>(*views_, prompter_, *pageCommands_, *settings_, ui_.sync);
 }
 
 namespace {
@@ -190,6 +196,7 @@ void TForm1::connectCommands(Desktop& desktop) {
     browserImport_->connectTo(ui_);
     find_->connectTo(ui_);
     sort_->connectTo(ui_);
+    sync_->connectTo(ui_);
     connect(ui_.mnExit, &QAction::triggered, this, &QWidget::close);
     connectViews();
     connectHistory();
@@ -205,6 +212,8 @@ void TForm1::connectCommands(Desktop& desktop) {
     reportFrom(catalogueSwitch_.get(), status_, history_);
     reportFrom(sort_, status_, history_);
     reportFrom(drops_, status_, history_);
+    reportFrom(&sync_->sync(), status_, history_);
+    reportFrom(&sync_->history(), status_, history_);
     reportFrom(pageCommands_.get(), status_, nullptr);
     reportFrom(styleSheet_.get(), status_, nullptr);
     reportFrom(browserHooks_.get(), status_, nullptr);
@@ -331,6 +340,7 @@ void TForm1::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
     guarded(prompter_, [this] { startUp_->FormShow(); });
+    sync_->sync().armTimer();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) { close_->closeEvent(e); }

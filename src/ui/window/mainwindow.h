@@ -38,6 +38,8 @@ class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
 class TLanguage;
+class SyncCommands;
+class SyncTools;
 class TfrAbout;
 class TrayIcon;
 class UndoHistory;
@@ -78,6 +80,8 @@ public:
     BrowserCommands& browser() { return *browser_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
+    // The sync of the program folder, for its timer.
+    SyncCommands& syncCommands();
     // The close steps, for the end of the session.
     WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
@@ -138,6 +142,8 @@ private:
     LinkDrops* drops_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
+    // Versions, sync and history; first to go, so a sync under way ends first.
+    std::unique_ptr<SyncTools> sync_;
 };
 
 }  // namespace mirel
