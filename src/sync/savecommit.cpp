@@ -62,7 +62,7 @@ void SaveCommitter::drop() {
 std::string SaveCommitter::commitNow() {
     if (!active()) return {};
     const CodePage& cp = CodePage::active();
-    const std::string id = repo_->commitFiles([&](const std::vector<std::string>& names) {
+    std::string id = repo_->commitFiles([&](const std::vector<std::string>& names) {
         CatalogueChanges changes;
         std::vector<std::string> others;
         for (const std::string& n : names)

@@ -66,11 +66,11 @@ TEST(RandomRun, ThreeFoldersAgreeAndLoseNothing) {
             added.insert(address);
             save(f, [&](Catalogue& cat) { cat.merge(section, {address + "|R"}); });
         } else if (action < 10) {
-            const std::string address = here[pick(here.size())];
+            const std::string& address = here[pick(here.size())];
             deleted.insert(address);
             save(f, [&](Catalogue& cat) { removeAddress(cat, address); });
         } else if (action < 13) {
-            const std::string address = here[pick(here.size())];
+            const std::string& address = here[pick(here.size())];
             edited.insert(address);
             const std::string title = "|Edited " + std::to_string(round);
             save(f, [&](Catalogue& cat) {

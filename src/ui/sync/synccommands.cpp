@@ -169,7 +169,7 @@ void SyncCommands::land() {
 void SyncCommands::failed(std::exception_ptr error) {
     done();
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const GitError& e) {
         if (e.kind() == GitError::Kind::Cancelled) return;
         emit said(msg(Msg::SyncFailed, errorText(e.what())));
