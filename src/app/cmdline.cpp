@@ -32,6 +32,7 @@ constexpr JobSwitch kJobs[] = {
     {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
     {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
     {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
+    {"FETCH-ICONS", Job::FetchIcons, 0, 0, "-fetch-icons [-section NAME]"},
     {"SYNC-INIT", Job::SyncInit, 0, 1, "-sync-init [REMOTE_URL]"},
     {"SYNC", Job::Sync, 0, 0, "-sync [-yes]"},
     {"HISTORY", Job::History, 0, 0, "-history [-section NAME]"},
@@ -191,8 +192,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         c.operands = std::move(operands);
     }
     c.hasSection = hasSection;
-    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History)
-        fail("-section NAME goes with -add-link, -check-links or -history");
+    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History &&
+        c.job != Job::FetchIcons)
+        fail("-section NAME goes with -add-link, -check-links, -history or -fetch-icons");
     if (c.keepScripts && c.job != Job::ImportBookmarks && c.job != Job::ImportBrowser &&
         c.job != Job::ImportFavorites)
         fail("-keep-scripts goes with -import-bookmarks, -import-browser or -import-favorites");
@@ -234,6 +236,11 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -check-links [-section NAME]  ask the web for every http and https address\n"
         "                      and print the failed and moved ones: section, address,\n"
         "                      status, new address; exit 0 all fine, 2 some not\n"
+        "  -fetch-icons [-section NAME]  ask each http and https host for its icon (its\n"
+        "                      page's <link rel=\"icon\">, then /favicon.ico) and keep it in\n"
+        "                      the program folder's icons/ for the page ([Main] Icons=1);\n"
+        "                      prints host, kept|none|not reached, where from or why;\n"
+        "                      exit 0 every host has one, 2 some have none\n"
         "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
         "                      Google Chrome profile (read only; the browser may be running);\n"
         "                      without a folder, the one profile found\n"

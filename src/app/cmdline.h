@@ -25,6 +25,8 @@ enum class Job {
     FindDuplicates,
     CheckLinks,
     ImportBrowser,
+    // Each host's icon asked for and kept in the program folder (iconcmd.h).
+    FetchIcons,
     // The program folder under git (sync/syncjobs.h).
     SyncInit,
     Sync,
@@ -51,7 +53,7 @@ struct CommandLine {
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link, -check-links and -history
+    std::string section;  // -section NAME, for -add-link, -check-links, -history, -fetch-icons
     bool hasSection = false;
     // -keep-scripts: an import keeps the links whose address would run code
     bool keepScripts = false;

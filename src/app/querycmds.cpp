@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include "app/iconcmd.h"
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
@@ -128,31 +129,39 @@ int findDuplicates(const std::string& folder, const Settings& settings, std::ost
     return groups.empty() ? 0 : 2;
 }
 
-int checkLinks(const std::string& folder, const Settings& settings, const std::string& section,
-               std::ostream& out, std::ostream& err, bool progressToErr) {
-    const CatalogueText text = loadCatalogue(folder, settings);
+struct Target {
+    std::size_t section;
+    std::string_view address;
+};
+
+// The addresses of the catalogue's links, or of the section's (named in UTF-8, any
+// letter case: the first of that name, as -export-section takes it). Throws Error when
+// there is no such section.
+std::vector<Target> addressesOf(const CatalogueText& text, const std::string& section) {
     const CodePage& cp = CodePage::active();
     bool named = false;
     const std::string wanted = storedFromUtf8(section, TextUnit::Field);
-    struct Target {
-        std::size_t section;
-        std::string_view address;
-    };
     std::vector<Target> targets;
-    std::vector<QUrl> urls;
     for (std::size_t s = 0; s < text.sections.size(); ++s) {
         if (!section.empty()) {
             if (named || !cp.equalsNoCase(text.sections[s].name(), wanted)) continue;
-            named = true;  // the first section of that name, as -export-section takes it
+            named = true;
         }
         for (std::string_view line : text.links(text.sections[s])) {
             const std::string_view address = spaceTrim(splitLink(line).address);
-            if (address.empty()) continue;
-            targets.push_back({s, address});
-            urls.push_back(linkUrl(address));
+            if (!address.empty()) targets.push_back({s, address});
         }
     }
     if (!section.empty() && !named) throw Error("There is no section " + section);
+    return targets;
+}
+
+int checkLinks(const std::string& folder, const Settings& settings, const std::string& section,
+               std::ostream& out, std::ostream& err, bool progressToErr) {
+    const CatalogueText text = loadCatalogue(folder, settings);
+    const std::vector<Target> targets = addressesOf(text, section);
+    std::vector<QUrl> urls;
+    for (const Target& t : targets) urls.push_back(linkUrl(t.address));
 
     int argc = 1;
     char name[] = "mirel";
@@ -192,7 +201,8 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
 }  // namespace
 
 bool isQueryJob(Job job) {
-    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks;
+    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks ||
+           job == Job::FetchIcons;
 }
 
 int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream& out,
@@ -206,6 +216,13 @@ int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream&
                 return findDuplicates(folder, settings, out);
             case Job::CheckLinks:
                 return checkLinks(folder, settings, cmd.section, out, err, progressToErr);
+            case Job::FetchIcons: {
+                const CatalogueText text = loadCatalogue(folder, settings);
+                std::vector<std::string_view> addresses;
+                for (const Target& t : addressesOf(text, cmd.section))
+                    addresses.push_back(t.address);
+                return fetchIcons(folder, settings, addresses, out, err, progressToErr);
+            }
             default:
                 return 1;
         }

@@ -48,6 +48,7 @@ struct FlagSetting {
     TEXT(SavePath, "Main", "SavePath", "./")           /* the exchange dialogs' folder */       \
     TEXT(CodePage, "Main", "CodePage", "")             /* read, never written */                \
     FLAG(PageSearch, "Main", "PageSearch", false)      /* a search field on the page */         \
+    FLAG(Icons, "Main", "Icons", false)                /* the links' icons on the page */      \
     /* [Sync]: minutes between syncs of the window; 0 or less: only when asked */             \
     INTEGER(SyncInterval, "Sync", "Interval", 0, INT_MIN)                                       \
     /* [LinkCheck]: each request's time limit, in milliseconds */                               \

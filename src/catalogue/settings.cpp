@@ -124,6 +124,8 @@ MainSettings Settings::readMain() const {
     m.target = get(setting::Target);
     m.savePath = get(setting::SavePath);
     m.confirmDel = get(setting::ConfirmDel);
+    m.pageSearch = get(setting::PageSearch);
+    m.icons = get(setting::Icons);
     return m;
 }
 
@@ -190,6 +192,13 @@ void Settings::writeConfig(const ConfigValues& v) const {
     set(setting::Foot, v.foot);
     set(setting::Target, v.target);
     set(setting::ConfirmDel, v.confirmDel);
+    // Each only when it is set or the file holds it already, so a file that never had
+    // them keeps its bytes.
+    for (const FlagSetting* key : {&setting::PageSearch, &setting::Icons}) {
+        const bool value = key == &setting::PageSearch ? v.pageSearch : v.icons;
+        if (value || profile_.hasKey(std::string(key->section), std::string(key->key)))
+            set(*key, value);
+    }
 }
 
 void Settings::writeColWidths(int col1, int col2) const {

@@ -24,6 +24,8 @@ struct MainSettings {
     std::string target;
     std::string savePath = "./";
     bool confirmDel = true;
+    bool pageSearch = false;  // PageSearch: the page's search field
+    bool icons = false;       // Icons: the links' icons on the page
 };
 
 // The values the save-configuration command writes, in its order.
@@ -32,6 +34,8 @@ struct ConfigValues {
     int col = 2;
     std::string file, css, foot, target;
     bool confirmDel = true;
+    bool pageSearch = false;
+    bool icons = false;
 };
 
 std::string defaultPageFile();
@@ -72,7 +76,9 @@ public:
     int readColWidth2(int gridWidth, int col1) const;
 
     // The nine [Main] keys in order: Tex, Title, Language, Col, File, CSS, Foot,
-    // Target, ConfirmDel. Stops at the first failing key (Error).
+    // Target, ConfirmDel; then PageSearch and Icons, each only when it is set or the
+    // file holds it already, so a file that never had them keeps its bytes. Stops at the first
+    // failing key (Error).
     void writeConfig(const ConfigValues& v) const;
     void writeColWidths(int col1, int col2) const;
     void writeSavePath(const std::string& folder) const;

@@ -107,7 +107,21 @@ namespace mirel {
     X(ExportedTo, "Exported to %1")                                                              \
     X(SectionExported, "Section %1 exported to %2")                                              \
     X(PageImported, "Page read back into %1")                                                    \
-    X(StartPageSet, "Start page set: %1")                                                        \
+    X(StartPageSet, "Start page set for %1 (the page %2): each shows it at its next start")     \
+    X(StartPageSetNowhere, "Start page set for no browser profile (the page %1)")                \
+    X(StartPageNotSet, "The start page was not set for:\n\n%1")                                  \
+    X(StartPageBrowserRunning,                                                                   \
+      "%1: %2 is running and writes its settings back when it ends. Close it, then choose "     \
+      "Set as start page again.")                                                                \
+    X(StartPageRuled,                                                                            \
+      "%1: a rule of the system decides the start page (%2), so a change would not hold.")      \
+    X(StartPageCaption, "Set as start page")                                                     \
+    X(StartPageProfiles,                                                                         \
+      "The browser profiles whose start page becomes the page (Firefox takes it at its next "   \
+      "start; Chromium and Google Chrome must be closed):")                                      \
+    X(NoStartPageProfile,                                                                        \
+      "No browser profile was found in your home folder. Choose a profile folder (it holds "    \
+      "prefs.js or Preferences):")                                                               \
     X(NothingChanged, "Nothing changed")                                                         \
     X(CatalogueChanged, "Catalogue changed")                                                     \
     X(LinksEdited, "Links of %1 edited")                                                         \
@@ -164,7 +178,14 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
-    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.") \
+    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")    \
+    /* the links' icons */                                                                       \
+    X(IconsProgress, "Fetching icons: %v of %m hosts")                                          \
+    X(IconsNothing, "There is no http or https link whose host could give an icon.")            \
+    X(IconsDone,                                                                                 \
+      "Icons kept: %1; hosts without one: %2; not reached: %3. Start writes them into the "     \
+      "page when its icons are on (Config page).")                                              \
+    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")    \
     /* the sync through git and the history of versions */                                      \
     X(SyncNoRepository,                                                                          \
       "The program folder %1 is not under git yet. Close the window and run once: mirel "        \

@@ -158,7 +158,7 @@ bool BoundedRequest::takeHeaders() {
         length_ = answer_.header("Content-Length").toLongLong(&lengthOk);
         if (!lengthOk || length_ < 0) length_ = -1;
         if (chunked_) length_ = 0;  // the first size line comes next
-        if (bounds_.bodyBytes > 0 && !chunked_ && length_ > bounds_.bodyBytes)
+        if (bounds_.bodyBytes > 0 && !chunked_ && length_ > bounds_.bodyBytes && !bounds_.cutBody)
             end(HttpAnswer::Outcome::TooLarge,
                 QStringLiteral("the answer is larger than %1").arg(kib(bounds_.bodyBytes)));
         return true;
@@ -171,8 +171,14 @@ bool BoundedRequest::takeBody(bool closedByServer) {
         answer_.status == 304)
         return true;
     auto tooLarge = [this] {
-        end(HttpAnswer::Outcome::TooLarge,
-            QStringLiteral("the answer is larger than %1").arg(kib(bounds_.bodyBytes)));
+        if (bounds_.cutBody) {
+            answer_.body.truncate(bounds_.bodyBytes);
+            answer_.cut = true;
+            end(HttpAnswer::Outcome::Answered);
+        } else {
+            end(HttpAnswer::Outcome::TooLarge,
+                QStringLiteral("the answer is larger than %1").arg(kib(bounds_.bodyBytes)));
+        }
         return false;
     };
     if (!chunked_) {
@@ -212,7 +218,7 @@ bool BoundedRequest::takeBody(bool closedByServer) {
             const qsizetype semicolon = line.indexOf(';');
             if (semicolon >= 0) line.truncate(semicolon);
             bool ok = false;
-            const qint64 size = line.trimmed().toLongLong(&ok, 16);
+            qint64 size = line.trimmed().toLongLong(&ok, 16);
             if (!ok || size < 0) {
                 end(HttpAnswer::Outcome::Failed, QStringLiteral("the server's answer is no HTTP"));
                 return false;
@@ -221,7 +227,11 @@ bool BoundedRequest::takeBody(bool closedByServer) {
                 length_ = -2;
                 continue;
             }
-            if (answer_.body.size() + size > bounds_.bodyBytes) return tooLarge();
+            if (answer_.body.size() + size > bounds_.bodyBytes) {
+                // Cut: the part of the chunk that still fits, then no more.
+                if (!bounds_.cutBody || answer_.body.size() >= bounds_.bodyBytes) return tooLarge();
+                size = bounds_.bodyBytes - answer_.body.size();
+            }
             length_ = size;
         }
         const qint64 take = std::min<qint64>(length_, buffer_.size());
@@ -230,6 +240,7 @@ bool BoundedRequest::takeBody(bool closedByServer) {
         length_ -= take;
         if (length_ > 0) return false;
         length_ = 0;  // its line end comes next
+        if (bounds_.cutBody && answer_.body.size() >= bounds_.bodyBytes) return tooLarge();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <utility>
 
 class QTcpSocket;
 class QTimer;
@@ -22,6 +23,9 @@ struct RequestBounds {
     int totalMs = 10000;                // from start() to the end of the answer
     qsizetype headerBytes = 64 * 1024;  // the status line and the header fields
     qsizetype bodyBytes = 0;            // read at most; 0: the answer ends with its headers
+    // A longer body is cut at bodyBytes and the answer taken (`cut`), rather than
+    // TooLarge: for a page whose first part is all that is looked at.
+    bool cutBody = false;
 };
 
 struct HttpAnswer {
@@ -36,7 +40,8 @@ struct HttpAnswer {
     int status = 0;
     QList<QPair<QByteArray, QByteArray>> headers;  // as the server sent them
     QByteArray body;
-    QString error;  // why, for TooLarge and Failed
+    bool cut = false;  // the body is the first bodyBytes of a longer one (cutBody)
+    QString error;     // why, for TooLarge and Failed
     // The first header of that name, in any letter case; empty when none.
     QByteArray header(const QByteArray& name) const;
 };
@@ -87,5 +92,20 @@ private:
     qint64 length_ = -1;  // Content-Length, -1 when none
     bool done_ = false;
 };
+
+// Ends every request held as a key of `requests` (a QHash) at once, without their
+// finished(), and empties it: deleted `now` (from a destructor), or else once the
+// event loop has left them (from one of their own slots).
+template <class Table>
+void abortAll(Table& requests, bool now) {
+    const Table held = std::exchange(requests, Table());
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        it.key()->abort();
+        if (now)
+            delete it.key();
+        else
+            it.key()->deleteLater();
+    }
+}
 
 }  // namespace mirel

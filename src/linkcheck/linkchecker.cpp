@@ -34,11 +34,7 @@ LinkChecker::LinkChecker(LinkCheckOptions options, QObject* parent)
 
 LinkChecker::~LinkChecker() {
     running_ = false;
-    for (auto it = requests_.begin(); it != requests_.end(); ++it) {
-        it.key()->abort();
-        delete it.key();
-    }
-    requests_.clear();
+    abortAll(requests_, true);
 }
 
 bool LinkChecker::checkable(const QUrl& url) {
@@ -86,12 +82,7 @@ void LinkChecker::cancel() {
     if (!running_) return;
     running_ = false;
     ++generation_;
-    const auto requests = requests_;
-    requests_.clear();
-    for (auto it = requests.begin(); it != requests.end(); ++it) {
-        it.key()->abort();
-        it.key()->deleteLater();
-    }
+    abortAll(requests_, false);
     hosts_.clear();
     startable_.clear();
     inStartable_.clear();

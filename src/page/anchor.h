@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/files/linescan.h"
 
@@ -22,6 +23,7 @@ struct Anchor {
     std::string_view address, text, description;
     std::size_t quotes = 0;   // the '"' in the description, each written as "&quot;"
     std::size_t escapes = 0;  // the bytes of the address written as %XX
+    std::string_view cls;     // a class attribute (the link's icon), when not empty
 };
 
 // A byte that would end an unquoted attribute value, or start a quoted one.
@@ -101,6 +103,7 @@ inline Anchor anchorOf(std::string_view line) {
 inline std::size_t anchorSize(const Anchor& a, std::string_view targetAttr) {
     std::size_t n =
         3 + targetAttr.size() + 6 + a.address.size() + 2 * a.escapes + 1 + a.text.size() + 8;
+    if (!a.cls.empty()) n += 9 + a.cls.size();
     if (!a.description.empty()) n += 8 + a.description.size() + 5 * a.quotes + 1;
     return n;
 }
@@ -145,6 +148,11 @@ inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr)
         out += n;
     };
     fixed("<a ");
+    if (!a.cls.empty()) {
+        fixed("class=\"");
+        put(a.cls);
+        fixed("\" ");
+    }
     put(targetAttr);
     fixed(" href=");
     if (a.escapes == 0) {
@@ -179,10 +187,13 @@ inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr)
     fixed("</a><br>");
 }
 
-// Appends the anchor of `line` to `out` (anything with room(n) and advance(n)).
-template <class Out>
-void appendAnchor(Out& out, std::string_view targetAttr, std::string_view line) {
-    const Anchor a = anchorOf(line);
+// Appends the anchor of `line` to `out` (anything with room(n) and advance(n)), with
+// the class that `classOf(address)` gives it when given (its icon).
+template <class Out, class ClassOf = std::nullptr_t>
+void appendAnchor(Out& out, std::string_view targetAttr, std::string_view line,
+                  ClassOf classOf = nullptr) {
+    Anchor a = anchorOf(line);
+    if constexpr (!std::is_same_v<ClassOf, std::nullptr_t>) a.cls = classOf(a.address);
     const std::size_t n = anchorSize(a, targetAttr);
     writeAnchor(out.room(n), a, targetAttr);
     out.advance(n);

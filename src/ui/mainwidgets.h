@@ -35,6 +35,8 @@ struct ConfigFields {
     QComboBox* Lang = nullptr;                  // the language file
     QComboBox* tex = nullptr;                   // the catalogue file
     QCheckBox* ConfirmDel = nullptr;            // ask before deleting a link
+    QCheckBox* PageSearch = nullptr;            // a search field on the page
+    QCheckBox* PageIcons = nullptr;             // the links' icons on the page
 };
 
 struct MainWidgets {

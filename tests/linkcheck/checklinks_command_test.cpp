@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <filesystem>
 
 #include "support/hostileserver.h"
 #include "support/httpserver.h"
+#include "support/mirelprocess.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -16,10 +15,7 @@ namespace {
 
 using test::HttpServer;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = test::ProcessOutcome;
 
 class CheckLinksCommand : public ::testing::Test {
 protected:
@@ -39,24 +35,7 @@ protected:
 
     std::string at(const char* path) const { return server.url(QLatin1String(path)).toStdString(); }
 
-    Outcome run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        p.setProcessEnvironment(env);
-        p.start(QString::fromStdString(dir / "mirel"), args);
-        // The server answers from this event loop while the command runs.
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (p.state() != QProcess::NotRunning) p.kill();
-        p.waitForFinished();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-    }
+    Outcome run(const QStringList& args) { return test::runProcess(dir / "mirel", args); }
 };
 
 TEST_F(CheckLinksCommand, PrintsTheFailedAndMovedLinksAndSaysSoInItsStatus) {

@@ -51,6 +51,14 @@ public:
             QByteArray(64 * 1024, 'b'), 0};
     }
     static Answer drip() { return {"HTTP/1.1 200 OK\r\n", "X", 200}; }
+    // A whole answer with a body, as a plain server sends one.
+    static Answer reply(int status, const QByteArray& body, const QByteArray& type = "text/html") {
+        return {"HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: " + type +
+                    "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                    "\r\nConnection: close\r\n\r\n" + body,
+                {},
+                0};
+    }
     static Answer redirect(const QByteArray& location) {
         return {"HTTP/1.1 302 Found\r\nLocation: " + location +
                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",

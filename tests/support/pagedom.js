@@ -17,65 +17,9 @@
 // drawn twice, so script run by autofocus or an image's onerror has run by then.
 "use strict";
 
-const fs = require("node:fs");
-const os = require("node:os");
 const path = require("node:path");
-const { spawn } = require("node:child_process");
 const { pathToFileURL } = require("node:url");
-
-const CHROMIUM = process.env.CHROMIUM || "chromium";
-
-class Browser {
-  constructor(profile) {
-    this.next = 1;
-    this.waiting = new Map();
-    this.listeners = [];
-    this.stderr = "";
-    this.proc = spawn(
-      CHROMIUM,
-      ["--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe", "--no-first-run",
-       "--no-default-browser-check", "--user-data-dir=" + profile, "about:blank"],
-      { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] },
-    );
-    this.proc.stderr.on("data", (d) => (this.stderr += d));
-    this.exited = new Promise((resolve) => this.proc.on("exit", resolve));
-    this.proc.on("exit", (code) => {
-      for (const { reject } of this.waiting.values())
-        reject(new Error(`chromium ended (${code}):\n${this.stderr}`));
-      this.waiting.clear();
-    });
-    let pending = Buffer.alloc(0);
-    this.proc.stdio[4].on("data", (chunk) => {
-      pending = Buffer.concat([pending, chunk]);
-      for (let end; (end = pending.indexOf(0)) >= 0; pending = pending.subarray(end + 1))
-        this.receive(JSON.parse(pending.subarray(0, end).toString("utf8")));
-    });
-  }
-
-  receive(message) {
-    if (message.id !== undefined) {
-      const call = this.waiting.get(message.id);
-      this.waiting.delete(message.id);
-      if (message.error) call.reject(new Error(`${call.method}: ${JSON.stringify(message.error)}`));
-      else call.resolve(message.result);
-      return;
-    }
-    for (const l of this.listeners) l(message);
-  }
-
-  send(method, params = {}, sessionId) {
-    const id = this.next++;
-    return new Promise((resolve, reject) => {
-      this.waiting.set(id, { method, resolve, reject });
-      this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
-    });
-  }
-
-  async close() {
-    this.send("Browser.close").catch(() => {});
-    await this.exited;
-  }
-}
+const { Browser } = require("./chromium.js");
 
 const escape = (s) => String(s).replace(/\\/g, "\\\\").replace(/\n/g, "\\n");
 
@@ -101,41 +45,24 @@ const readPage = `(async () => {
 
 async function main() {
   const pages = process.argv.slice(2);
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "mirel-pagedom-"));
-  const browser = new Browser(scratch);
+  const browser = new Browser();
   const lines = [];
   try {
     for (const page of pages) {
-      const { targetId } = await browser.send("Target.createTarget", { url: "about:blank" });
-      const { sessionId } = await browser.send("Target.attachToTarget", { targetId, flatten: true });
+      const tab = await browser.blank();
       const dialogs = [];
-      const onEvent = (m) => {
-        if (m.sessionId !== sessionId) return;
-        if (m.method === "Page.javascriptDialogOpening") {
-          dialogs.push("dialog " + m.params.type + " " + escape(m.params.message));
-          browser.send("Page.handleJavaScriptDialog", { accept: false }, sessionId).catch(() => {});
-        }
-      };
-      browser.listeners.push(onEvent);
-      await browser.send("Page.enable", {}, sessionId);
-      await browser.send("Page.bringToFront", {}, sessionId);
-      await browser.send("Emulation.setFocusEmulationEnabled", { enabled: true }, sessionId);
-      const loaded = new Promise((resolve) =>
-        browser.listeners.push((m) => {
-          if (m.sessionId === sessionId && m.method === "Page.loadEventFired") resolve();
-        }),
-      );
-      await browser.send("Page.navigate", { url: pathToFileURL(path.resolve(page)).href }, sessionId);
-      await loaded;
-      const r = await browser.send(
-        "Runtime.evaluate", { expression: readPage, awaitPromise: true, returnByValue: true }, sessionId);
-      if (r.exceptionDetails) throw new Error(JSON.stringify(r.exceptionDetails));
-      lines.push("page " + page, ...r.result.value, ...dialogs);
-      await browser.send("Target.closeTarget", { targetId });
+      browser.listeners.push((m) => {
+        if (m.sessionId !== tab.sessionId || m.method !== "Page.javascriptDialogOpening") return false;
+        dialogs.push("dialog " + m.params.type + " " + escape(m.params.message));
+        tab.send("Page.handleJavaScriptDialog", { accept: false }).catch(() => {});
+        return false;
+      });
+      await tab.navigate(pathToFileURL(path.resolve(page)).href);
+      lines.push("page " + page, ...(await tab.evaluate(readPage)), ...dialogs);
+      await browser.send("Target.closeTarget", { targetId: tab.targetId });
     }
   } finally {
     await browser.close();
-    fs.rmSync(scratch, { recursive: true, force: true });
   }
   process.stdout.write(lines.map((l) => l + "\n").join(""));
 }

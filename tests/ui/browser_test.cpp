@@ -1,7 +1,11 @@
 // Links from outside the window's editing commands: the clipboard, the add-to-section
 // dialog, deleting an address everywhere, the start page and the context-menu keys.
+#include <unistd.h>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/error.h"
@@ -271,6 +275,96 @@ TEST_F(Browser, DelLinkWithAPageThatCannotBeWrittenThrowsButKeepsTheDeletion) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// "Set as start page" in a home of the test's own: the profiles ticked get the page,
+// a running Chromium is said and left alone, and the old browser's value is written.
+struct StartPage : Browser {
+    std::string home = dir / "home";
+    std::string config = dir / "home/.config";
+    std::string savedHome, savedConfig;
+    void SetUp() override {
+        Browser::SetUp();
+        savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        std::filesystem::create_directories(home + "/.mozilla/firefox/a.default");
+        writeBytes(home + "/.mozilla/firefox/profiles.ini",
+                   "[Profile0]\nName=default\nIsRelative=1\nPath=a.default\nDefault=1\n");
+        for (const char* browser : {"chromium", "google-chrome"}) {
+            std::filesystem::create_directories(config + "/" + browser + "/Default");
+            writeBytes(config + "/" + browser + "/Default/Preferences", "{}");
+        }
+        // Chromium runs; Google Chrome does not.
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        std::filesystem::create_symlink(std::string(host) + "-" + std::to_string(getpid()),
+                                        config + "/chromium/SingletonLock");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    Window& open() {
+        Window& w = start();
+        form->browserHooks().setPolicyPlaces({});
+        return w;
+    }
+    std::string userJs() {
+        const std::string f = home + "/.mozilla/firefox/a.default/user.js";
+        return exists(f) ? readBytes(f) : std::string();
+    }
+    std::string prefs(const char* browser) {
+        return readBytes(config + "/" + browser + "/Default/Preferences");
+    }
+};
+
+TEST_F(StartPage, TheTickedProfilesGetThePageAndARunningChromiumIsSaid) {
+    Window& w = open();
+    const std::string url = "file://" + page;
+    prompter.dialogs = {pressOk([](QDialog& d) {
+        QListWidget* list = d.findChild<QListWidget*>(QStringLiteral("profiles"));
+        ASSERT_EQ(list->count(), 3);
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+    })};
+    w.click("mnSetStart");
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), url);
+    EXPECT_NE(userJs().find("user_pref(\"browser.startup.homepage\", \"" + url + "\");"),
+              std::string::npos);
+    EXPECT_EQ(prefs("chromium"), "{}");
+    EXPECT_NE(prefs("google-chrome").find("\"startup_urls\":[\"" + url + "\"]"), std::string::npos);
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(),
+              QString::fromStdString("Start page set for Firefox: default (default), Google "
+                                     "Chrome: Default (default) (the page " +
+                                     page + "): each shows it at its next start"));
+    ASSERT_EQ(prompter.texts("message").size(), 1u);
+    EXPECT_EQ(prompter.texts("message")[0],
+              "The start page was not set for:\n\nChromium: Default (default): Chromium is "
+              "running and writes its settings back when it ends. Close it, then choose Set as "
+              "start page again.");
+}
+
+TEST_F(StartPage, CancelOrNothingTickedSetsNothingInAnyBrowser) {
+    Window& w = open();
+    prompter.dialogs = {pressCancel()};
+    w.click("mnSetStart");
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), std::nullopt);
+    EXPECT_EQ(userJs(), "");
+
+    prompter.dialogs = {pressOk([](QDialog& d) {
+        QListWidget* list = d.findChild<QListWidget*>(QStringLiteral("profiles"));
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+    })};
+    w.click("mnSetStart");
+    EXPECT_EQ(userJs(), "");
+    EXPECT_EQ(prefs("google-chrome"), "{}");
+    EXPECT_EQ(
+        w.find<QLabel>("StatusText")->text(),
+        QString::fromStdString("Start page set for no browser profile (the page " + page + ")"));
+    EXPECT_TRUE(prompter.texts("message").empty());
+}
+
 TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
     Window& w = start();
     struct Case {
@@ -281,7 +375,7 @@ TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
          {Case{"/home/u/links.htm", "file:///home/u/links.htm"},
           Case{"/home/u/my links/\xd0\xb4.htm", "file:///home/u/my%20links/%D0%B4.htm"}}) {
         w.pageFileField()->setText(QString::fromStdString(c.path));
-        w.click("mnSetStart");
+        form->browserHooks().SetIEStartPage(c.path);
         EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), c.url);
     }
     EXPECT_TRUE(prompter.shown.empty());

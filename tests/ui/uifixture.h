@@ -224,7 +224,8 @@ public:
           zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
           Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
-          ConfirmDel(find<QCheckBox>("ConfirmDel")), page(find<QTabWidget>("page")),
+          ConfirmDel(find<QCheckBox>("ConfirmDel")), PageSearch(find<QCheckBox>("PageSearch")),
+          PageIcons(find<QCheckBox>("PageIcons")), page(find<QTabWidget>("page")),
           pg1(find<QTabWidget>("pg1")), tbLink(find<QWidget>("tbLink")),
           tbGrid(find<QWidget>("tbGrid")), tbText(find<QWidget>("tbText")) {}
 
@@ -333,7 +334,7 @@ public:
     QLineEdit *zag, *foot;
     QSpinBox* col;
     QComboBox *target, *combocss, *Lang, *tex;
-    QCheckBox* ConfirmDel;
+    QCheckBox *ConfirmDel, *PageSearch, *PageIcons;
     QTabWidget *page, *pg1;
     QWidget *tbLink, *tbGrid, *tbText;
 };

@@ -29,7 +29,7 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     in.headLines = &settings_.headLines();
     in.css = &css;
     config_.fillPageInput(in);
-    in.search = settings_.get(setting::PageSearch);
+    if (config_.icons()) in.icons = std::make_shared<PageIcons>(iconFolder(folder_));
     return in;
 }
 

@@ -62,6 +62,7 @@ void addFindItems(QMenu* file, QAction* exit, QMenu* sectionMenu, FindWidgets& f
     MenuGroup group(file, exit);
     f.mnCheckLinks = group.item("mnCheckLinks", QStringLiteral("Check &links"));
     f.mnFindDuplicates = group.item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
+    f.mnFetchIcons = group.item("mnFetchIcons", QStringLiteral("Fetch &icons"));
     f.btCheckLinks = sectionMenu->addAction(QStringLiteral("Check &links"));
     f.btCheckLinks->setObjectName(QStringLiteral("btCheckLinks"));
 }
@@ -78,6 +79,17 @@ void addCheckProgress(QStatusBar* bar, FindWidgets& f) {
     f.btCheckCancel->hide();
     bar->insertPermanentWidget(0, f.CheckProgress);
     bar->insertPermanentWidget(1, f.btCheckCancel);
+    f.IconProgress = new QProgressBar(bar);
+    f.IconProgress->setObjectName(QStringLiteral("IconProgress"));
+    f.IconProgress->setFormat(QStringLiteral("Fetching icons: %v of %m hosts"));
+    f.IconProgress->setMaximumWidth(260);
+    f.IconProgress->hide();
+    f.btIconCancel = new QToolButton(bar);
+    f.btIconCancel->setObjectName(QStringLiteral("btIconCancel"));
+    f.btIconCancel->setText(QStringLiteral("Cancel"));
+    f.btIconCancel->hide();
+    bar->insertPermanentWidget(2, f.IconProgress);
+    bar->insertPermanentWidget(3, f.btIconCancel);
 }
 
 }  // namespace mirel

@@ -42,6 +42,7 @@
 #include "ui/keys/keyhandler.h"
 #include "ui/language/windowlanguage.h"
 #include "ui/linkcheck/duplicatecommands.h"
+#include "ui/linkcheck/iconcommands.h"
 #include "ui/linkcheck/linkcheckcommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -142,7 +143,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, *dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
-                                                   std::move(writeHostManifests));
+                                                   std::move(writeHostManifests), this);
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
@@ -158,6 +159,7 @@ void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
     history_ = new UndoHistory(*views_, this);
     sort_ = new SortCommands(*views_, *history_, prompter_, this);
     outside_ = new OutsideWatch(*views_, *history_, prompter_, this);
+    icons_ = new IconCommands(folder_, *views_, prompter_, *settings_, ui_.find, this);
     drops_ = new LinkDrops(
         *this, ui_.main, ui_.grid, *views_, *history_, prompter_,
         [this](const std::string& address, const std::string& title) {
@@ -197,6 +199,7 @@ void TForm1::connectCommands(Desktop& desktop) {
     find_->connectTo(ui_);
     sort_->connectTo(ui_);
     sync_->connectTo(ui_);
+    icons_->connectTo(ui_);
     connect(ui_.mnExit, &QAction::triggered, this, &QWidget::close);
     connectViews();
     connectHistory();
@@ -217,6 +220,7 @@ void TForm1::connectCommands(Desktop& desktop) {
     reportFrom(pageCommands_.get(), status_, nullptr);
     reportFrom(styleSheet_.get(), status_, nullptr);
     reportFrom(browserHooks_.get(), status_, nullptr);
+    reportFrom(icons_, status_, nullptr);
     reportFrom(history_, status_, nullptr);
     reportFrom(outside_, status_, nullptr);  // its merges are steps of their own
 }

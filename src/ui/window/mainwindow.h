@@ -24,6 +24,7 @@ class ExchangeCommands;
 class FindTools;
 class FocusRules;
 class HelpCommands;
+class IconCommands;
 class KeyHandler;
 class LinkCommands;
 class LinkDrops;
@@ -78,6 +79,7 @@ public:
 
     // For the application's wiring of the tray and the automation server.
     BrowserCommands& browser() { return *browser_; }
+    BrowserHooks& browserHooks() { return *browserHooks_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
     // The sync of the program folder, for its timer.
@@ -139,6 +141,7 @@ private:
     UndoHistory* history_ = nullptr;
     SortCommands* sort_ = nullptr;
     OutsideWatch* outside_ = nullptr;
+    IconCommands* icons_ = nullptr;
     LinkDrops* drops_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
