@@ -161,6 +161,7 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
     const CatalogueText text = loadCatalogue(folder, settings);
     const std::vector<Target> targets = addressesOf(text, section);
     std::vector<QUrl> urls;
+    urls.reserve(targets.size());
     for (const Target& t : targets) urls.push_back(linkUrl(t.address));
 
     int argc = 1;
