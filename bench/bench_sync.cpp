@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_merge.h"
 #include "catalogue/document.h"
 #include "platform/files/textfile.h"

@@ -1,5 +1,6 @@
 #include "sync/history.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"

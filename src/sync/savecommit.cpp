@@ -1,5 +1,6 @@
 #include "sync/savecommit.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/changes.h"
 #include "catalogue/document.h"
 #include "platform/codepage/codepage.h"

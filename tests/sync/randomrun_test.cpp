@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
