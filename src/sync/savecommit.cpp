@@ -1,6 +1,5 @@
 #include "sync/savecommit.h"
 
-#include "catalogue/catalogue.h"
 #include "catalogue/changes.h"
 #include "catalogue/document.h"
 #include "platform/codepage/codepage.h"
@@ -32,7 +31,7 @@ void SaveCommitter::refresh() {
 void SaveCommitter::watch(CatalogueDocument& doc) {
     doc.setSaveListener([this, &doc](const SectionsSnapshot& before) {
         try {
-            saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
+            saved(fileNameOf(doc.filePath()), *before, doc.sections());
         } catch (const GitError& e) {
             // The file is saved; only the version is missing, and the next commit
             // takes the change along.

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "linkcheck/iconfetcher.h"
@@ -36,7 +35,7 @@ void IconCommands::mnFetchIconsClick() {
         if (running()) return;
         views_.takeBackFocusedView();
         std::vector<std::string_view> addresses;
-        for (const Section& s : views_.document().catalogue().sections())
+        for (const Section& s : views_.document().sections())
             for (std::string_view line : s.links) addresses.push_back(splitLink(line).address);
         std::vector<IconTarget> targets = iconTargets(addresses);
         if (targets.empty()) {
