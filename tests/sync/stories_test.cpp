@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/files/textfile.h"
 #include "support/gitworld.h"
