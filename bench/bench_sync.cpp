@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_merge.h"
 #include "catalogue/document.h"
 #include "platform/files/textfile.h"
@@ -185,7 +186,7 @@ void BM_SaveAsCommit(benchmark::State& state) {
                 doc.LoadRazdels();
                 mirel::SaveCommitter committer(d);
                 committer.watch(doc);
-                mirel::LinkLines links = doc.catalogue().at(round).links;
+                mirel::LinkLines links = doc.sections().at(round).links;
                 links.push_back("https://new.example.org/" + std::to_string(round) + "|New");
                 doc.catalogue().setLinks(round, std::move(links));
                 (d == repoDir ? committed : saved).v.push_back(seconds([&] { doc.SaveMain(); }));

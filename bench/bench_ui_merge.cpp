@@ -47,7 +47,7 @@ std::string diskDir() {
         const char* env = std::getenv("MIREL_BENCH_DIR");
         const std::string base =
             env ? std::string(env) : fs::read_symlink("/proc/self/exe").parent_path().string();
-        const std::string d = base + "/mirel-bench-uimerge-" + std::to_string(::getpid()) + "/";
+        std::string d = base + "/mirel-bench-uimerge-" + std::to_string(::getpid()) + "/";
         fs::create_directories(d);
         return d;
     }();

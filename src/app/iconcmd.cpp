@@ -23,7 +23,7 @@ int fetchIcons(const std::string& folder, const Settings& settings,
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     LinkCheckOptions options = IconFetcher::withIconAgent({});
-    options.timeoutMs = std::max(1, settings.readInteger("LinkCheck", "Timeout", 10000));
+    options.timeoutMs = settings.get(setting::LinkCheckTimeout);
     IconFetcher fetcher(options);
     QEventLoop loop;
     QObject::connect(&fetcher, &IconFetcher::finished, &loop, &QEventLoop::quit);

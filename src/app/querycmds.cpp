@@ -34,7 +34,7 @@ std::string cataloguePath(const std::string& folder, const Settings& settings) {
     if (!codePage.empty()) CodePage::setActive(codePage);
     CatalogueDocument doc(folder);
     doc.setFileName(CodePage::active().toFileName(settings.readMain().tex));
-    const std::string path = doc.filePath();
+    std::string path = doc.filePath();
     if (!fileExists(path) && !directoryExists(path)) return {};
     return path;
 }
@@ -161,6 +161,7 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
     const CatalogueText text = loadCatalogue(folder, settings);
     const std::vector<Target> targets = addressesOf(text, section);
     std::vector<QUrl> urls;
+    urls.reserve(targets.size());
     for (const Target& t : targets) urls.push_back(linkUrl(t.address));
 
     int argc = 1;
@@ -169,7 +170,7 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     LinkCheckOptions options;
-    options.timeoutMs = std::max(1, settings.readInteger("LinkCheck", "Timeout", 10000));
+    options.timeoutMs = settings.get(setting::LinkCheckTimeout);
     LinkChecker checker(options);
     QEventLoop loop;
     QObject::connect(&checker, &LinkChecker::finished, &loop, &QEventLoop::quit);

@@ -41,7 +41,7 @@ std::string outsideAddressFromBus(const QString& address) {
 
 QString messageToBus(const std::string& message) {
     const QByteArray b(message.data(), static_cast<qsizetype>(message.size()));
-    const QString s = QString::fromUtf8(b);
+    QString s = QString::fromUtf8(b);
     if (s.toUtf8() == b) return s;
     const std::u16string u = CodePage::active().toUtf16(message);
     // Not QString::fromUtf16, which takes a leading U+FEFF or U+FFFE for a byte order mark.

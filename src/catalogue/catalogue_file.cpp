@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"
@@ -98,7 +99,8 @@ void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
     parseCatalogueBytes(std::make_shared<const FileBytes>(FileBytes::read(path)), cat, cutAtNul);
 }
 
-void parseCatalogueBytes(std::shared_ptr<const FileBytes> bytes, Catalogue& cat, bool& cutAtNul) {
+void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
+                         bool& cutAtNul) {
     const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
     ViewBuilder builder(cat, bytes, estimateLines(text));
     CatalogueReader<std::string_view, ViewBuilder> reader(builder);
@@ -145,8 +147,8 @@ CatalogueText parseCatalogueText(std::string bytes) {
     text.lines.reserve(text.bytes.size() / 32 + 16);
     TextBuilder builder(text);
     CatalogueReader<std::string_view, TextBuilder> reader(builder);
-    text.cutAtNul =
-        !forEachLineView(text.bytes, [&reader](std::string_view l) { reader.line(std::move(l)); });
+    text.cutAtNul = !forEachLineView(
+        text.bytes, [&reader](std::string_view l) { reader.line(std::string_view(l)); });
     reader.finish();
     return text;
 }

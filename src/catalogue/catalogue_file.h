@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 #include "platform/text.h"
 
 namespace mirel {
 
+class Catalogue;
 class FileBytes;
 class FileSink;
 
@@ -78,7 +79,8 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat);
 // tells whether a NUL byte ended the text early.
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul);
 // The same for a file's bytes read already; the lines view them.
-void parseCatalogueBytes(std::shared_ptr<const FileBytes> bytes, Catalogue& cat, bool& cutAtNul);
+void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
+                         bool& cutAtNul);
 
 // A catalogue read for one pass over it (the queries of the command line): the file's bytes
 // held once, every line a view into them, no heap block per line.

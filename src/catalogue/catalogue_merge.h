@@ -84,6 +84,6 @@ bool removalNeedsYes(std::size_t removed, std::size_t total);
 std::vector<std::string> describeMerge(const MergeReport& report, const std::string& theirsName);
 // One line: "3 links added, 1 deleted" (what the merge changed in ours); empty when
 // nothing changed.
-std::string summarizeMerge(const MergeCounts& intoOurs);
+std::string summarizeMerge(const MergeCounts& c);
 
 }  // namespace mirel

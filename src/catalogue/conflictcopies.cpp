@@ -122,8 +122,14 @@ std::string moveToMerged(const std::string& cataloguePath, const std::string& co
     const std::string stem = name.substr(0, dot),
                       ext = dot == std::string::npos ? "" : name.substr(dot);
     for (int n = 1; n < 1000; ++n) {
-        const std::string target =
-            folder + (n == 1 ? name : stem + " (" + std::to_string(n) + ")" + ext);
+        std::string target = folder;
+        if (n == 1) {
+            target += name;
+        } else {
+            target += stem;
+            target += " (" + std::to_string(n) + ")";
+            target += ext;
+        }
         // A link and an unlink rather than a rename: a name taken meanwhile is never
         // written over.
         if (::link(copyPath.c_str(), target.c_str()) == 0) {
@@ -135,6 +141,7 @@ std::string moveToMerged(const std::string& cataloguePath, const std::string& co
         struct stat st;
         if (::stat(target.c_str(), &st) == 0) continue;
         if (::rename(copyPath.c_str(), target.c_str()) == 0) return target;
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): it ends the loop
         throw Error("Cannot move " + copyPath + " to " + target + ": " + std::strerror(errno));
     }
     throw Error("Cannot move " + copyPath + " into " + folder + ": too many copies of that name");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/conflictcopies.h"
 #include "catalogue/conflictrecord.h"
@@ -17,17 +18,25 @@
 namespace mirel {
 
 CatalogueDocument::CatalogueDocument(std::string programFolder)
-    : folder_(std::move(programFolder)), savedSections_(cat_.snapshot()),
-      save_(std::make_shared<SaveState>()) {}
+    : folder_(std::move(programFolder)), cat_(std::make_unique<Catalogue>()),
+      savedSections_(cat_->snapshot()), save_(std::make_shared<SaveState>()) {}
+
+CatalogueDocument::~CatalogueDocument() = default;
+
+const Sections& CatalogueDocument::sections() const { return cat_->sections(); }
+
+SectionsSnapshot CatalogueDocument::snapshot() const { return cat_->snapshot(); }
+
+std::uint64_t CatalogueDocument::revision() const { return cat_->revision(); }
 
 std::string CatalogueDocument::filePath() const { return resolveInFolder(folder_, fileName_); }
 
-void CatalogueDocument::RazdelClear() { cat_.clear(); }
+void CatalogueDocument::RazdelClear() { cat_->clear(); }
 
 void CatalogueDocument::RazdelToMain() {
     // Both read the catalogue as it is now; nothing is copied until one is changed.
-    names_ = SectionNames(cat_.snapshot(), 1);
-    styles_ = SectionNames(cat_.snapshot(), 2);
+    names_ = SectionNames(cat_->snapshot(), 1);
+    styles_ = SectionNames(cat_->snapshot(), 2);
 }
 
 void CatalogueDocument::LoadRazdels() {
@@ -43,7 +52,7 @@ void CatalogueDocument::LoadRazdels() {
     const FileStamp before = statFile(path);
     try {
         bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
-        parseCatalogueBytes(bytes, cat_, cutAtNul_);
+        parseCatalogueBytes(bytes, *cat_, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
@@ -101,9 +110,9 @@ bool CatalogueDocument::changedOnDisk(std::string* bytes, FileStamp* stamp) {
 MergeInput CatalogueDocument::mergeInput(std::string source, bool copy, std::string theirs,
                                          FileStamp disk) const {
     MergeInput in;
-    in.ours = cat_.snapshot();
-    in.preamble = cat_.preamble;
-    in.revision = cat_.revision();
+    in.ours = cat_->snapshot();
+    in.preamble = cat_->preamble;
+    in.revision = cat_->revision();
     in.source = std::move(source);
     in.copy = copy;
     in.theirs = std::move(theirs);
@@ -166,8 +175,8 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
     }
     o.applied = true;
     if (hooks_.beforeChange) hooks_.beforeChange();
-    cat_.restoreSections(std::make_shared<const Sections>(std::move(p.sections)));
-    cat_.preamble = std::move(p.preamble);
+    cat_->restoreSections(std::make_shared<const Sections>(std::move(p.sections)));
+    cat_->preamble = std::move(p.preamble);
     RazdelToMain();
     const std::string path = filePath();
     if (o.copy) {
@@ -193,19 +202,19 @@ MergeOutcome CatalogueDocument::adopt(PreparedMerge&& p) {
 std::string CatalogueDocument::conflictRecord() const { return conflictRecordPath(filePath()); }
 
 void CatalogueDocument::markSaved() {
-    savedRevision_ = cat_.revision();
+    savedRevision_ = cat_->revision();
     ++saves_;
-    savedSections_ = cat_.snapshot();
-    savedPreamble_ = cat_.preamble;
+    savedSections_ = cat_->snapshot();
+    savedPreamble_ = cat_->preamble;
 }
 
 bool CatalogueDocument::unsaved() const {
-    const std::uint64_t now = cat_.revision();
+    const std::uint64_t now = cat_->revision();
     if (now == savedRevision_) return false;
     if (now == checkedRevision_) return checkedUnsaved_;
     auto differs = [this] {
-        const Sections& sections = cat_.sections();
-        if (cat_.preamble != savedPreamble_) return true;
+        const Sections& sections = cat_->sections();
+        if (cat_->preamble != savedPreamble_) return true;
         if (&sections == savedSections_.get()) return false;
         const Sections& saved = *savedSections_;
         if (sections.size() != saved.size()) return true;
@@ -226,7 +235,11 @@ void CatalogueDocument::ConvertFromOld() { convertFromOld(folder_); }
 
 std::size_t CatalogueDocument::merge(std::string_view entry,
                                      const std::vector<std::string>& lines) {
-    return cat_.merge(entry, lines);
+    return cat_->merge(entry, lines);
+}
+
+std::size_t CatalogueDocument::merge(std::string_view entry, std::vector<std::string>&& lines) {
+    return cat_->merge(entry, std::move(lines));
 }
 
 void CatalogueDocument::AddToMain(std::string_view entry, const std::vector<std::string>& lines) {
@@ -235,13 +248,13 @@ void CatalogueDocument::AddToMain(std::string_view entry, const std::vector<std:
 }
 
 void CatalogueDocument::swapSections(std::size_t i, std::size_t j) {
-    cat_.swap(i, j);
+    cat_->swap(i, j);
     names_.swap(i, j);
     styles_.swap(i, j);
 }
 
 void CatalogueDocument::removeSection(std::size_t i) {
-    cat_.remove(i);
+    cat_->remove(i);
     names_.erase(i);
     styles_.erase(i);
 }

@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/outsidemerge.h"
+#include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
 #include "platform/files/filestamp.h"
 
 namespace mirel {
+
+class Catalogue;
 
 // A save of the catalogue as it was at one moment, written off the owner's thread
 // (CatalogueDocument::prepareSave, writeSave, finishSave).
@@ -42,6 +44,9 @@ void writeSave(SaveJob& job);
 class CatalogueDocument {
 public:
     explicit CatalogueDocument(std::string programFolder);
+    ~CatalogueDocument();
+    CatalogueDocument(const CatalogueDocument&) = delete;
+    CatalogueDocument& operator=(const CatalogueDocument&) = delete;
 
     const std::string& folder() const { return folder_; }
     // Current catalogue file name, relative to the program folder.
@@ -50,8 +55,15 @@ public:
     // folder + file name, resolved without regard to case when the exact name is missing.
     std::string filePath() const;
 
-    Catalogue& catalogue() { return cat_; }
-    const Catalogue& catalogue() const { return cat_; }
+    // The catalogue itself (catalogue.h), held apart so that this header and the window's
+    // need no more than the sections.
+    Catalogue& catalogue() { return *cat_; }
+    const Catalogue& catalogue() const { return *cat_; }
+    // What most code needs of it: its sections to read (valid until it changes), the
+    // same held as a snapshot, and its count of changes.
+    const Sections& sections() const;
+    SectionsSnapshot snapshot() const;
+    std::uint64_t revision() const;
 
     // The section list items and the style-name list, parallel to the catalogue.
     const SectionNames& sectionNames() const { return names_; }
@@ -61,7 +73,9 @@ public:
     // Item i of the style-name list only.
     void setStyleName(std::size_t i, std::string style) { styles_.set(i, std::move(style)); }
 
+    // Empties the catalogue; the two lists stay until RazdelToMain.
     void RazdelClear();
+    // Builds the section list and the style-name list anew from the sections.
     void RazdelToMain();
     // Replaces the catalogue by the file's contents (default catalogue first when the
     // file is missing) and rebuilds the lists. On a read error the catalogue and lists
@@ -93,12 +107,12 @@ public:
     std::uint64_t saves() const { return saves_; }
     // True while the current catalogue file failed to load: SaveMain refuses it.
     bool saveRefused() const { return !unreadPath_.empty() && filePath() == unreadPath_; }
+    // Turns a legacy catalogue (main.txt and a file per section) into the catalogue file.
     void ConvertFromOld();
     // The section merge without rebuilding the lists; returns the section's position.
     std::size_t merge(std::string_view entry, const std::vector<std::string>& lines);
-    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines) {
-        return cat_.merge(entry, std::move(lines));
-    }
+    std::size_t merge(std::string_view entry, std::vector<std::string>&& lines);
+    // The section merge, then both lists built anew.
     void AddToMain(std::string_view entry, const std::vector<std::string>& lines);
 
     // Exchanges sections i and j in the catalogue and both lists.
@@ -131,7 +145,7 @@ public:
     MergeInput mergeInput(std::string source, bool copy, std::string theirs, FileStamp disk) const;
     // Applies a prepared merge, asking when the brake held (outcome.applied says
     // whether it went in). The catalogue must not have changed since mergeInput.
-    MergeOutcome adopt(PreparedMerge&& merge);
+    MergeOutcome adopt(PreparedMerge&& p);
     // A save in three steps, the writing off the owner's thread: the catalogue as it is
     // now, to be written over the file only while it still is `expect`; then (owner's
     // thread) the document takes the written version as saved, or throws its error.
@@ -158,7 +172,7 @@ private:
     void moveMergedCopies();
     std::string folder_;
     std::string fileName_ = "main.tex";
-    Catalogue cat_;
+    std::unique_ptr<Catalogue> cat_;
     SectionNames names_;
     SectionNames styles_;
     std::string unreadPath_;  // a file that failed to load: never written over

@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/conflictcopies.h"
 #include "catalogue/document.h"
@@ -49,7 +50,7 @@ void CatalogueDocument::SaveMain() {
         std::lock_guard<std::mutex> lock(save_->writing);
         ++save_->generation;
         written = replaceKeepingBackup(path, backup, rotate, [this, &hash, &size](FileSink& sink) {
-            produce(sink, cat_.sections(), cat_.preamble, hash, size);
+            produce(sink, cat_->sections(), cat_->preamble, hash, size);
         });
     }
     // The first save after a load cut at a NUL has just kept the original.
@@ -70,9 +71,9 @@ SaveJob CatalogueDocument::prepareSave(const FileStamp& expect) {
     job.backup = job.path + ".bak";
     job.rotate = !keptBackups_.count(job.backup);
     job.existed = fileExists(job.path);
-    job.sections = cat_.snapshot();
-    job.preamble = cat_.preamble;
-    job.revision = cat_.revision();
+    job.sections = cat_->snapshot();
+    job.preamble = cat_->preamble;
+    job.revision = cat_->revision();
     job.expect = expect;
     job.state = save_;
     job.readVersion = std::move(pendingRead_);

@@ -37,7 +37,7 @@ std::vector<Id> weave(const std::vector<Id>& skeleton, const std::vector<Id>& ot
             continue;
         }
         while (anchor + 1 < static_cast<Id>(skeleton.size()) &&
-               alone(skeleton[static_cast<std::size_t>(anchor + 1)]))
+               alone(skeleton[static_cast<std::size_t>(anchor) + 1]))
             ++anchor;
         inserts.emplace_back(anchor, id);
     }

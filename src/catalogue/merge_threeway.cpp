@@ -180,7 +180,8 @@ void ThreeWay::placeBaseLine(Id e) {
     }
     loc_[ue] = where;
     Ref text{kBase, e};
-    if (o < 0) {
+    // One branch a rule, in the rules' order: two of them take theirs.
+    if (o < 0) {  // NOLINT(bugprone-branch-clone)
         text = {kTheirs, t};
     } else if (t < 0 || ot == tt || tt == bt) {
         text = {kOurs, o};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/conflictcopies.h"
 #include "catalogue/mergebase.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_merge.h"
+#include "catalogue/section.h"
 #include "platform/files/filestamp.h"
 
 namespace mirel {

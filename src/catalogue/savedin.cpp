@@ -57,7 +57,7 @@ std::vector<std::string> sectionsKeeping(const std::string& cataloguePath,
     Finder finder(addressKey(storedAddress, cp), cp);
     LineReader lines(cataloguePath);
     CatalogueReader<std::string_view, Finder, std::string> reader(finder);
-    lines.forEachLine([&reader](std::string_view l) { reader.line(std::move(l)); });
+    lines.forEachLine([&reader](std::string_view l) { reader.line(std::string_view(l)); });
     reader.finish();
     return finder.take();
 }

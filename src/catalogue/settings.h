@@ -2,8 +2,10 @@
 // The settings file mirel.ini: typed reads with defaults, and the writes of the
 // save-configuration command, the close and the text export.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "catalogue/settingkeys.h"
 #include "platform/stores/profile.h"
 
 namespace mirel {
@@ -46,16 +48,17 @@ public:
     const std::string& path() const { return profile_.path(); }
     const Profile& profile() const { return profile_; }
 
-    std::string readString(const std::string& section, const std::string& key,
-                           const std::string& def) const;
-    // Decimal, or hexadecimal after "0x"/"0X"; anything else gives the default.
-    int readInteger(const std::string& section, const std::string& key, int def) const;
-    // An integer; any value other than 0 is true.
-    bool readBool(const std::string& section, const std::string& key, bool def) const;
-    void writeString(const std::string& section, const std::string& key,
-                     const std::string& value) const;
-    void writeInteger(const std::string& section, const std::string& key, int value) const;
-    void writeBool(const std::string& section, const std::string& key, bool value) const;
+    // One key by its declaration (settingkeys.h), read by the rules declared there; a
+    // default given here is for the keys whose default is computed.
+    std::string get(const TextSetting& s) const;
+    std::string get(const TextSetting& s, const std::string& fallback) const;
+    int get(const IntegerSetting& s) const;
+    int get(const IntegerSetting& s, int fallback) const;
+    bool get(const FlagSetting& s) const;
+    // Writes one key (a line break or NUL in a text becomes a space); throws Error.
+    void set(const TextSetting& s, const std::string& value) const;
+    void set(const IntegerSetting& s, int value) const;
+    void set(const FlagSetting& s, bool value) const;
 
     // [Main] keys in the start-up order (Col not clamped here).
     MainSettings readMain() const;
@@ -81,6 +84,10 @@ public:
     void writeSavePath(const std::string& folder) const;
 
 private:
+    std::string readString(std::string_view section, std::string_view key,
+                           const std::string& def) const;
+    void writeString(std::string_view section, std::string_view key,
+                     const std::string& value) const;
     Profile profile_;
 };
 

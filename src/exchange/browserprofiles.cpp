@@ -182,9 +182,14 @@ BrowserProfile profileInFolder(const std::string& folder, ProfileUse use) {
          {start ? kFirefoxPrefs : kPlaces, start ? kChromiumPrefs : kBookmarks}) {
         const std::string path = joined(p.folder, store);
         const std::string kind = notAFile(path);
-        if (!kind.empty())
-            throw Error(path + " is " + kind + ", not a file: a browser's " +
-                        (start ? "preferences" : "bookmarks") + " are never read from it");
+        if (!kind.empty()) {
+            std::string why = path;
+            why += " is " + kind;
+            why += ", not a file: a browser's ";
+            why += start ? "preferences" : "bookmarks";
+            why += " are never read from it";
+            throw Error(why);
+        }
     }
     throw Error(p.folder + " is no browser profile folder: it holds neither " +
                 (start ? kFirefoxPrefs : kPlaces) + " (Firefox) nor " +

@@ -18,10 +18,10 @@ class BrowserTreeBuilder;
 // JSON, no roots, or an entry that is neither a folder nor a link; and when what the
 // file holds makes more than `limits` allow. The file is read in one pass and only
 // its names and addresses are held.
-void parseChromiumBookmarks(std::string_view json, const std::string& path, BrowserTreeBuilder& out,
+void parseChromiumBookmarks(std::string_view text, const std::string& path, BrowserTreeBuilder& out,
                             const BookmarkLimits& limits = {});
 // The same, read from a stream a piece at a time (a file: never held whole).
-void parseChromiumBookmarks(std::istream& json, const std::string& path, BrowserTreeBuilder& out,
+void parseChromiumBookmarks(std::istream& in, const std::string& path, BrowserTreeBuilder& out,
                             const BookmarkLimits& limits = {});
 
 // The name the browser shows for a profile folder ("Profile 1"), from the JSON of its

@@ -188,7 +188,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
     if (favoritesPath.empty()) return count;  // never the root of the file system
     // A snapshot: while progress lets the window run, an automation call may change the
     // catalogue.
-    const SectionsSnapshot held = doc.catalogue().snapshot();
+    const SectionsSnapshot held = doc.snapshot();
     const Sections& sections = *held;
     for (const Section& s : sections) count.links += s.links.size();
 
@@ -241,7 +241,9 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             target = root;
         } else {
             const std::string folder = favoritesFileName(name);
-            target = root + "/" + folder;
+            target = root;
+            target += '/';
+            target += folder;
             if (folder.empty()) {
                 folderError = "the section has no name to give its folder";
             } else if (::mkdir(target.c_str(), 0777) == 0) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/linkline.h"
 #include "exchange/bookmarks.h"
 #include "exchange/browserprofiles.h"
@@ -156,7 +157,7 @@ void ExchangeJobs::addLink(const std::string& address, const std::string& title,
     if (blankTrim(address).empty()) throw Error("The address of the link is empty (-add-link URL)");
     const std::size_t i = sectionNamed(section, "-section NAME");
     // The line the window's grid gives for the same three cells.
-    LinkLines links = doc_.catalogue().at(i).links;
+    LinkLines links = doc_.sections().at(i).links;
     links.push_back(joinLink(stored(address), stored(title), stored(description)));
     doc_.catalogue().setLinks(i, std::move(links));
     doc_.SaveMain();

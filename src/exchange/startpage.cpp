@@ -127,7 +127,7 @@ std::string firstRuleIn(const std::vector<std::string>& folders,
             bool kind = false;
             for (std::string_view k : kinds) kind = kind || endsWith(e.name, k);
             if (!kind || e.isDir) continue;
-            const std::string path = joined(folder, e.name);
+            std::string path = joined(folder, e.name);
             if (decides(ruleText(path))) return path;
         }
     }

@@ -149,18 +149,18 @@ void LinkChecker::pump() {
         ++active_;
         // Hosts take turns, so one with many links holds up no other.
         if (!host.waiting.empty() && host.active < options_.perHost) markStartable(key);
-        launch(std::move(hop));
+        launch(hop);
     }
 }
 
-void LinkChecker::launch(Hop hop) {
+void LinkChecker::launch(const Hop& hop) {
     RequestBounds bounds;
     bounds.totalMs = options_.timeoutMs;
     bounds.headerBytes = options_.headerBytes;
     bounds.bodyBytes = 0;  // the status is all a link check is for
     auto* request = new BoundedRequest(hop.url, hop.get ? "GET" : "HEAD", options_.userAgent,
                                        bounds, options_.systemProxy, this);
-    requests_.insert(request, std::move(hop));
+    requests_.insert(request, hop);
     connect(request, &BoundedRequest::finished, this, [this, request] { onFinished(request); });
     request->start();
 }

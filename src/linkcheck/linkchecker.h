@@ -108,7 +108,7 @@ private:
 
     void enqueue(Hop hop, bool first);
     void pump();
-    void launch(Hop hop);
+    void launch(const Hop& hop);
     void onFinished(BoundedRequest* request);
     void settle(int index, LinkStatus status);
     void endIfDone();

@@ -289,8 +289,8 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
 const std::vector<std::string>& pageSearchLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> l = {
-            "<div class=\"search\"><input type=\"search\" class=\"search\" "
-            "placeholder=\"&#128269;\"></div>",
+            ("<div class=\"search\"><input type=\"search\" class=\"search\" "
+             "placeholder=\"&#128269;\"></div>"),
             // The link the arrow keys chose, seen in any style sheet.
             "<style>a.mirel-chosen {outline: 2px solid; outline-offset: 2px}</style>",
             "<script>",
@@ -309,7 +309,7 @@ const std::vector<std::string>& pageSearchLines() {
 
 PageInput pageInputFor(const CatalogueDocument& doc) {
     PageInput in;
-    in.snapshot = doc.catalogue().snapshot();
+    in.snapshot = doc.snapshot();
     in.sections = in.snapshot.get();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();
@@ -334,21 +334,22 @@ void writePageOfFile(const PageInput& in, const std::string& catalogue, const st
     checkPagePath(path, in.guarded);
     // Opened first: a catalogue that cannot be opened stops the page before it starts.
     LineReader lines(catalogue);
-    StagedFile(path, StagedFile::Fill{[&](int fd) {
-                   ChunkWriter out(fd);
-                   std::string head;
-                   appendPageHead(in, head);
-                   out.append(head);
-                   CellWriter cells(out, targetAttribute(in), columns(in), in.icons.get());
-                   CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
-                   lines.forEachLine([&reader](std::string_view l) { reader.line(std::move(l)); });
-                   reader.finish();
-                   std::string tail;
-                   appendPageTail(in, cells.cells(), tail);
-                   out.append(tail);
-                   out.flush();
-                   return out.error();
-               }})
+    StagedFile(
+        path, StagedFile::Fill{[&](int fd) {
+            ChunkWriter out(fd);
+            std::string head;
+            appendPageHead(in, head);
+            out.append(head);
+            CellWriter cells(out, targetAttribute(in), columns(in), in.icons.get());
+            CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
+            lines.forEachLine([&reader](std::string_view l) { reader.line(std::string_view(l)); });
+            reader.finish();
+            std::string tail;
+            appendPageTail(in, cells.cells(), tail);
+            out.append(tail);
+            out.flush();
+            return out.error();
+        }})
         .commit();
 }
 

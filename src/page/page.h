@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
+#include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
 #include "page/pageicons.h"
 #include "page/targetguard.h"

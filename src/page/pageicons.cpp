@@ -148,12 +148,15 @@ PageIcons::PageIcons(const std::string& folder) {
         const std::string large = pngFile(iconFile(folder, stem, 32));
         if (small.empty() || large.empty()) continue;
         kept_[stem] = true;
+        // Two rules a host, read best whole; the icons' base64 costs far more.
+        // NOLINTBEGIN(performance-inefficient-string-concatenation)
         const std::string url1 = "url(data:image/png;base64," + base64(small) + ")";
         const std::string url2 = "url(data:image/png;base64," + base64(large) + ")";
         // Browsers without image-set() keep the first.
         style_.push_back("a.i-" + stem + " {background-image: " + url1 + "}");
         style_.push_back("a.i-" + stem + " {background-image: image-set(" + url1 + " 1x, " + url2 +
                          " 2x)}");
+        // NOLINTEND(performance-inefficient-string-concatenation)
     }
     style_.emplace_back("</style>");
 }

@@ -76,8 +76,7 @@ std::string Git::findProgram() {
         const std::size_t colon = dirs.find(':');
         // An empty entry is the current folder.
         const std::string_view dir = dirs.substr(0, colon);
-        const std::string candidate =
-            dir.empty() ? std::string("./git") : std::string(dir) + "/git";
+        std::string candidate = dir.empty() ? std::string("./git") : std::string(dir) + "/git";
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
             ::access(candidate.c_str(), X_OK) == 0)
@@ -104,6 +103,7 @@ GitOutput Git::run(const std::vector<std::string>& args, std::string_view input)
                                      "--work-tree=" + folder_, "-C", folder_};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
+    cargv.reserve(argv.size() + 1);
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
@@ -113,8 +113,14 @@ GitOutput Git::run(const std::vector<std::string>& args, std::string_view input)
     // Git's messages are read, so they come in one language.
     env.emplace_back("LC_ALL=C");
     if (!interactive_) env.emplace_back("GIT_TERMINAL_PROMPT=0");
-    for (const auto& [name, value] : env_) env.push_back(name + "=" + value);
+    for (const auto& [name, value] : env_) {
+        std::string e = name;
+        e += '=';
+        e += value;
+        env.push_back(std::move(e));
+    }
     std::vector<char*> cenv;
+    cenv.reserve(env.size() + 1);
     for (std::string& e : env) cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
@@ -238,37 +244,36 @@ GitOutput Git::talk(const std::string& remote, const std::vector<std::string>& a
 
 GitError remoteError(const std::string& remote, const std::string& gitMessage) {
     const std::string reason = gitReason(gitMessage);
+    auto says = [&gitMessage](std::initializer_list<std::string_view> marks) {
+        for (std::string_view s : marks)
+            if (contains(gitMessage, s)) return true;
+        return false;
+    };
     // Looked for in this order: ssh reports a refused key with "Permission denied",
     // and only then git's general "Could not read from remote repository".
-    for (std::string_view s :
-         {"Authentication failed", "Permission denied", "could not read Username",
-          "could not read Password", "terminal prompts disabled", "Access denied",
-          "returned error: 401", "returned error: 403", "Host key verification failed"})
-        if (contains(gitMessage, s))
-            return GitError(GitError::Kind::Authentication,
-                            "The remote " + remote +
-                                " refused the login (check the ssh key, agent or stored "
-                                "credentials that git uses for it): " +
-                                reason);
-    for (std::string_view s :
-         {"Could not resolve host", "Connection refused", "Failed to connect", "unable to connect",
-          "Connection timed out", "No route to host", "Network is unreachable", "Connection reset",
-          "Temporary failure in name resolution"})
-        if (contains(gitMessage, s))
-            return GitError(GitError::Kind::Unreachable,
-                            "The remote " + remote + " cannot be reached: " + reason);
-    for (std::string_view s :
-         {"does not appear to be a git repository", "not a git repository", "Repository not found",
-          "repository not exported", "returned error: 404", "not found"})
-        if (contains(gitMessage, s))
-            return GitError(
-                GitError::Kind::NotARepository,
-                "The remote " + remote + " is no git repository that can be read: " + reason);
-    for (std::string_view s :
-         {"Could not read from remote repository", "unable to access", "remote end hung up"})
-        if (contains(gitMessage, s))
-            return GitError(GitError::Kind::Unreachable,
-                            "The remote " + remote + " cannot be reached: " + reason);
+    if (says({"Authentication failed", "Permission denied", "could not read Username",
+              "could not read Password", "terminal prompts disabled", "Access denied",
+              "returned error: 401", "returned error: 403", "Host key verification failed"}))
+        return GitError(GitError::Kind::Authentication,
+                        "The remote " + remote +
+                            " refused the login (check the ssh key, agent or stored "
+                            "credentials that git uses for it): " +
+                            reason);
+    if (says({"Could not resolve host", "Connection refused", "Failed to connect",
+              "unable to connect", "Connection timed out", "No route to host",
+              "Network is unreachable", "Connection reset",
+              "Temporary failure in name resolution"}))
+        return GitError(GitError::Kind::Unreachable,
+                        "The remote " + remote + " cannot be reached: " + reason);
+    if (says({"does not appear to be a git repository", "not a git repository",
+              "Repository not found", "repository not exported", "returned error: 404",
+              "not found"}))
+        return GitError(
+            GitError::Kind::NotARepository,
+            "The remote " + remote + " is no git repository that can be read: " + reason);
+    if (says({"Could not read from remote repository", "unable to access", "remote end hung up"}))
+        return GitError(GitError::Kind::Unreachable,
+                        "The remote " + remote + " cannot be reached: " + reason);
     return GitError(GitError::Kind::Failed,
                     "git could not talk to the remote " + remote + ": " + reason);
 }

@@ -1,5 +1,6 @@
 #include "sync/history.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
@@ -64,7 +65,7 @@ bool sameSection(const Section* a, const Section* b) {
 
 }  // namespace
 
-Sections sectionsOf(std::string bytes) {
+Sections sectionsOf(const std::string& bytes) {
     Catalogue cat;
     parseCatalogue(splitLines(bytes), cat);
     return cat.sections();
@@ -82,8 +83,8 @@ std::vector<Version> listVersions(Repository& repo, const std::string& name,
     if (repo.head().empty()) return out;
     const std::string log =
         repo.git().check({"log", "--parents", "--date=format-local:%Y-%m-%d %H:%M",
-                          "--format=%H%x1f%P%x1f%h%x1f%ad%x1f%(trailers:key=Machine,valueonly,"
-                          "separator=%x2c)%x1f%an%x1f%s%x1e",
+                          ("--format=%H%x1f%P%x1f%h%x1f%ad%x1f%(trailers:key=Machine,valueonly,"
+                           "separator=%x2c)%x1f%an%x1f%s%x1e"),
                           "HEAD", "--", name});
     std::vector<Row> rows = parseLog(log);
     if (!section) {

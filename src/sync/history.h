@@ -35,7 +35,7 @@ CatalogueChanges versionChanges(Repository& repo, const std::string& commit,
                                 const std::string& name);
 
 // The sections of a catalogue file's bytes.
-Sections sectionsOf(std::string bytes);
+Sections sectionsOf(const std::string& bytes);
 
 // The first section named `name` (without regard to case), or null.
 const Section* sectionNamed(const Sections& sections, const std::string& name, const CodePage& cp);

@@ -46,7 +46,7 @@ std::string Repository::refCommit(const std::string& ref) const {
 
 std::string Repository::commitOf(const std::string& rev) const {
     // Never an option: a version named "-x" is looked up as a name.
-    const std::string id = rev.empty() || rev[0] == '-' ? std::string() : refCommit(rev);
+    std::string id = rev.empty() || rev[0] == '-' ? std::string() : refCommit(rev);
     if (id.empty()) throw Error("There is no version " + rev + " in " + folder());
     return id;
 }
@@ -115,9 +115,11 @@ std::string Repository::blob(const std::string& id) const {
 std::vector<std::string> Repository::blobs(const std::vector<std::string>& ids) const {
     // Each in a git of its own, side by side: large catalogues are inflated at once.
     std::vector<std::future<std::string>> reads;
+    reads.reserve(ids.size());
     for (const std::string& id : ids)
         reads.push_back(std::async(std::launch::async, [this, id] { return blob(id); }));
     std::vector<std::string> out;
+    out.reserve(reads.size());
     for (auto& r : reads) out.push_back(r.get());
     return out;
 }
@@ -131,7 +133,7 @@ std::optional<std::string> Repository::fileAt(const std::string& commit,
 }
 
 std::string Repository::writeBlob(std::string_view bytes) const {
-    const std::string id = firstLine(git_.check({"hash-object", "-w", "--stdin"}, bytes));
+    std::string id = firstLine(git_.check({"hash-object", "-w", "--stdin"}, bytes));
     std::lock_guard<std::mutex> hold(blobsLock_);
     if (blobs_.size() >= 8) blobs_.clear();
     blobs_.emplace(id, std::string(bytes));

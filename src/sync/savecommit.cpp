@@ -31,7 +31,7 @@ void SaveCommitter::refresh() {
 void SaveCommitter::watch(CatalogueDocument& doc) {
     doc.setSaveListener([this, &doc](const SectionsSnapshot& before) {
         try {
-            saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
+            saved(fileNameOf(doc.filePath()), *before, doc.sections());
         } catch (const GitError& e) {
             // The file is saved; only the version is missing, and the next commit
             // takes the change along.
@@ -62,7 +62,7 @@ void SaveCommitter::drop() {
 std::string SaveCommitter::commitNow() {
     if (!active()) return {};
     const CodePage& cp = CodePage::active();
-    const std::string id = repo_->commitFiles([&](const std::vector<std::string>& names) {
+    std::string id = repo_->commitFiles([&](const std::vector<std::string>& names) {
         CatalogueChanges changes;
         std::vector<std::string> others;
         for (const std::string& n : names)

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 
 namespace mirel {
 

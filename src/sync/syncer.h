@@ -114,9 +114,9 @@ public:
     explicit Syncer(Repository& repo) : repo_(repo) {}
 
     // Commits what changed among the tracked files, with a message from the change of
-    // the catalogue `catalogue` since the last commit (or `subject`, when given).
+    // the catalogue `catalogue` since the last commit (or the subject `given`, when one is).
     // Returns the commit, or empty when nothing changed.
-    std::string commitChanges(const std::string& catalogue, const std::string& subject = {});
+    std::string commitChanges(const std::string& catalogue, const std::string& given = {});
 
     // Fetches, merges and pushes. Throws GitError (no remote, unreachable, refused,
     // not a Mirel folder) with nothing changed in the folder.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"

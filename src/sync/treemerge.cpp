@@ -102,6 +102,8 @@ TreeMerge mergeTrees(const Repository& repo, const std::string& base, const std:
             out.catalogues.push_back({name, std::move(r.report)});
             continue;
         }
+        // One branch a rule, in the rules' order: two of them take theirs, three ours.
+        // NOLINTBEGIN(bugprone-branch-clone)
         if (oe == be) {
             take(name, te);
         } else if (te == be) {
@@ -116,6 +118,7 @@ TreeMerge mergeTrees(const Repository& repo, const std::string& base, const std:
             take(name, oe);
             out.keptOurs.push_back(name);
         }
+        // NOLINTEND(bugprone-branch-clone)
     }
     out.iconsBothSides = oursWins.size();
     return out;

@@ -62,7 +62,7 @@ QString rawCount(Msg id, std::uint64_t n) {
         const auto count = static_cast<std::int64_t>(n);
         for (const std::string& form :
              {pluralCategory(current->Locale(), count), std::string("other")})
-            if (const std::optional<std::string> v = current->FindMessage(key + "." + form))
+            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
                 if (!v->empty()) return unescaped(toQ(*v));
     }
     const std::string_view text = n == 1 ? def.builtIn : def.other;
@@ -108,7 +108,7 @@ QString msgCount(Msg id, std::uint64_t n, const QString& a2, const QString& a3) 
 }
 
 QString errorText(const std::string& what) {
-    const QString text = messageToQ(what);
+    QString text = messageToQ(what);
     for (Msg form : kErrorForms) {
         const std::string_view english = messageDef(form).builtIn;
         const std::size_t at = english.find("%1");

@@ -45,7 +45,7 @@ struct Case {
     // A failed command leaves main.tex as it was without saying so here.
     std::vector<std::pair<std::string, Lines>> files;
     // A command that succeeds may warn of what it could not do besides; @ as above.
-    std::string warning = "";
+    std::string warning{};  // an initializer of its own, so cases may leave it out
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/conflictcopies.h"
 #include "catalogue/document.h"
 #include "catalogue/mergebase.h"
@@ -26,7 +27,7 @@ void replaceFromOutside(const std::string& path, const std::string& bytes) {
 }
 
 void addLink(CatalogueDocument& doc, std::size_t section, const std::string& line) {
-    LinkLines links = doc.catalogue().at(section).links;
+    LinkLines links = doc.sections().at(section).links;
     links.push_back(line);
     doc.catalogue().setLinks(section, std::move(links));
 }
@@ -73,7 +74,7 @@ TEST(OutsideChange, ALargeRemovalIsNotMergedWithoutAYesAndNothingIsWritten) {
     EXPECT_THROW(doc.SaveMain(), Error);
     EXPECT_TRUE(asked);
     EXPECT_EQ(readBytes(dir / "main.tex"), truncated);
-    EXPECT_EQ(doc.catalogue().at(0).links.size(), 11u);  // nothing of ours went
+    EXPECT_EQ(doc.sections().at(0).links.size(), 11u);  // nothing of ours went
     hooks.confirmRemoval = [](const MergeOutcome&) { return true; };
     doc.setMergeHooks(hooks);
     doc.SaveMain();

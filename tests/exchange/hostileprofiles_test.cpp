@@ -45,7 +45,7 @@ const char* kRootsAsRows =
 class HostileProfiles : public ::testing::Test {
 protected:
     std::string folder(const std::string& name) {
-        const std::string p = dir / name;
+        std::string p = dir / name;
         fs::create_directories(p);
         return p;
     }

@@ -39,14 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CatalogueDocument doc(fuzz::scratchFolder());
     auto again = sections;
     mergeImported(std::move(sections), doc);
-    const std::size_t count = doc.catalogue().size();
+    const std::size_t count = doc.sections().size();
     std::size_t lines = 0;
-    for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
+    for (const auto& s : doc.sections()) lines += s.links.size();
     mergeImported(std::move(again), doc);
-    FUZZ_CHECK(doc.catalogue().size() == count);
+    FUZZ_CHECK(doc.sections().size() == count);
     std::size_t after = 0;
-    for (const auto& s : doc.catalogue().sections()) after += s.links.size();
+    for (const auto& s : doc.sections()) after += s.links.size();
     FUZZ_CHECK(after == lines);
-    FUZZ_CHECK(doc.sectionNames().size() == doc.catalogue().size());
+    FUZZ_CHECK(doc.sectionNames().size() == doc.sections().size());
     return 0;
 }

@@ -69,7 +69,7 @@ QJsonObject replyObject(const QByteArray& reply) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(reply, &err);
     FUZZ_CHECK(err.error == QJsonParseError::NoError && doc.isObject());
-    const QJsonObject o = doc.object();
+    QJsonObject o = doc.object();
     FUZZ_CHECK(o.value(QLatin1String("ok")).isBool());
     if (!o.value(QLatin1String("ok")).toBool())
         FUZZ_CHECK(o.value(QLatin1String("error")).isString());

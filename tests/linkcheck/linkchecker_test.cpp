@@ -126,7 +126,7 @@ void checkLimit(LinkCheckOptions options, int links, int limit) {
     std::vector<QUrl> urls;
     for (int i = 0; i < links; ++i)
         urls.push_back(QUrl(server.url(QStringLiteral("/hold%1").arg(i))));
-    LinkChecker checker(options);
+    LinkChecker checker(std::move(options));
     bool ended = false;
     QObject::connect(&checker, &LinkChecker::finished, [&](bool) { ended = true; });
     checker.start(urls);

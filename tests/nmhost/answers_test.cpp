@@ -45,7 +45,7 @@ struct Folder {
         EXPECT_TRUE(o.value(QLatin1String("ok")).toBool())
             << o.value(QLatin1String("error")).toString().toStdString();
         std::vector<std::string> names;
-        for (const QJsonValue& v : o.value(QLatin1String("sections")).toArray())
+        for (const auto& v : o.value(QLatin1String("sections")).toArray())
             names.push_back(v.toString().toStdString());
         return names;
     }

@@ -35,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> worldEnvironment(const std::str
             {"TZ", "UTC"}};
 }
 
-std::string quoted(const std::string& s) { return "'" + replaceAll(s, "'", "'\\''") + "'"; }
+std::string shellQuoted(const std::string& s) { return "'" + replaceAll(s, "'", "'\\''") + "'"; }
 
 }  // namespace
 
@@ -58,13 +58,13 @@ GitWorld::~GitWorld() {
 }
 
 std::string GitWorld::bareRemote(const std::string& name) {
-    const std::string path = dir / name;
-    EXPECT_EQ(run("git init -q --bare -b main " + quoted(path)), 0);
+    std::string path = dir / name;
+    EXPECT_EQ(run("git init -q --bare -b main " + shellQuoted(path)), 0);
     return path;
 }
 
 std::string GitWorld::folder(const std::string& name, const std::vector<std::string>& catalogue) {
-    const std::string path = dir / (name + "/");
+    std::string path = dir / (name + "/");
     std::filesystem::create_directories(path);
     if (!catalogue.empty()) writeBytes(path + "main.tex", catalogueBytes(catalogue));
     return path;
@@ -72,18 +72,18 @@ std::string GitWorld::folder(const std::string& name, const std::vector<std::str
 
 std::string GitWorld::programFolder(const std::string& name,
                                     const std::vector<std::string>& catalogue) {
-    const std::string path = folder(name, catalogue);
+    std::string path = folder(name, catalogue);
     std::filesystem::create_hard_link(std::string(MIREL_BINARY_DIR) + "/mirel", path + "mirel");
     return path;
 }
 
 int GitWorld::git(const std::string& where, const std::string& args, std::string* out) const {
-    return run("git -C " + quoted(where) + " " + args + " 2>&1", out);
+    return run("git -C " + shellQuoted(where) + " " + args + " 2>&1", out);
 }
 
 int GitWorld::mirel(const std::string& folder, const std::string& args, std::string* out,
                     const std::string& env) const {
-    return run("cd / && " + env + " " + quoted(folder + "mirel") + " " + args + " 2>&1", out);
+    return run("cd / && " + env + " " + shellQuoted(folder + "mirel") + " " + args + " 2>&1", out);
 }
 
 std::string catalogueBytes(const std::vector<std::string>& lines) {
@@ -104,7 +104,7 @@ int freePort() {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
     socklen_t len = sizeof a;
-    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ADD_FAILURE() << "no free port";
     ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
     const int port = ntohs(a.sin_port);
     ::close(s);

@@ -3,6 +3,7 @@
 // messages show it.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/changes.h"
 #include "platform/codepage/codepage.h"

@@ -7,6 +7,7 @@
 #include <random>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
@@ -66,11 +67,11 @@ TEST(RandomRun, ThreeFoldersAgreeAndLoseNothing) {
             added.insert(address);
             save(f, [&](Catalogue& cat) { cat.merge(section, {address + "|R"}); });
         } else if (action < 10) {
-            const std::string address = here[pick(here.size())];
+            const std::string& address = here[pick(here.size())];
             deleted.insert(address);
             save(f, [&](Catalogue& cat) { removeAddress(cat, address); });
         } else if (action < 13) {
-            const std::string address = here[pick(here.size())];
+            const std::string& address = here[pick(here.size())];
             edited.insert(address);
             const std::string title = "|Edited " + std::to_string(round);
             save(f, [&](Catalogue& cat) {

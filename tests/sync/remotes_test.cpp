@@ -28,7 +28,7 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t len = sizeof a;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) ADD_FAILURE() << "no port";
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
         ::listen(fd_, 16);
@@ -81,7 +81,7 @@ const BadRemote kBad[] = {
      GitError::Kind::Unreachable, "cannot be reached"},
     {"NotAMirelFolder",
      [](GitWorld& w) {
-         const std::string bare = w.bareRemote("code.git");
+         std::string bare = w.bareRemote("code.git");
          const std::string work = w.folder("code");
          writeBytes(work + "README", "not links\n");
          EXPECT_EQ(

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"

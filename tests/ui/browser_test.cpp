@@ -22,7 +22,7 @@ namespace {
 TfrAddToRazd& addDialog(QDialog& d) { return static_cast<TfrAddToRazd&>(d); }
 
 // OK in the add-to-section dialog with the section at `row` chosen (-1: none).
-DialogAction chooseSection(int row, std::function<void(TfrAddToRazd&)> edit = {}) {
+DialogAction chooseSection(int row, const std::function<void(TfrAddToRazd&)>& edit = {}) {
     return pressOk([=](QDialog& d) {
         TfrAddToRazd& a = addDialog(d);
         if (row >= 0)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "catalogue/document.h"
 #include "ui/messages.h"
 #include "uifixture.h"
 

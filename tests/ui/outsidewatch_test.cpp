@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <cstdio>
 
+#include "catalogue/document.h"
 #include "catalogue/mergebase.h"
 #include "uifixture.h"
 

@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
@@ -87,7 +88,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
     w.grid->setColumnWidth(0, 150);
     w.grid->setColumnWidth(1, 250);
-    w.document().catalogue().setLinks(0, {"a.htm|A"});
+    w.setLinks(0, {"a.htm|A"});
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
 
@@ -169,7 +170,7 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     const UnsavedCloseCase& c = GetParam();
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = start();
-    w.document().catalogue().setLinks(0, {"typed|2"});
+    w.setLinks(0, {"typed|2"});
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.choices = c.choices;
     for (const QString& f : c.files)
@@ -311,7 +312,7 @@ TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
     writeFile("mirel.ini", {"[Main]", "Title=Stored"});
     Window& w = start();
     w.zag->setText("unsaved");
-    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.setLinks(0, {"unsaved|x"});
     w.hide();
     w.show();
     EXPECT_EQ(w.zag->text(), "Stored");

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <filesystem>
 
+#include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/files/textfile.h"
 #include "support/gitworld.h"

@@ -1,11 +1,14 @@
 #include "ui/browser/browsercommands.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QWidget>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/codepage/outsidedoor.h"
@@ -14,6 +17,7 @@
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -158,6 +162,10 @@ void BrowserCommands::FromClipClick() {
         }
         addLink(fieldToQ(address.stored), QString(), QString());
     });
+}
+
+void BrowserCommands::connectTo(const MainWidgets& u) {
+    connect(u.btClip->defaultAction(), &QAction::triggered, this, &BrowserCommands::FromClipClick);
 }
 
 }  // namespace mirel

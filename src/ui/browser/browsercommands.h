@@ -11,6 +11,7 @@ class QWidget;
 
 namespace mirel {
 
+struct MainWidgets;
 class Desktop;
 struct EntryDialogs;
 class LinkViews;
@@ -39,6 +40,9 @@ public:
     // The one who asked for the AddLink or DelLink under way has gone: its dialog or
     // box closes as cancelled, and nothing more of it is asked or done.
     void abandon();
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

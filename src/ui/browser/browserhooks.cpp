@@ -1,5 +1,6 @@
 #include "ui/browser/browserhooks.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -7,6 +8,7 @@
 #include "platform/stores/registry.h"
 #include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/settings/configpage.h"
@@ -90,6 +92,10 @@ void BrowserHooks::mnSetStartClick() {
         if (!notSet.isEmpty())
             prompter_.message(msg(Msg::StartPageNotSet, notSet.join(QStringLiteral("\n\n"))));
     });
+}
+
+void BrowserHooks::connectTo(const MainWidgets& u) {
+    connect(u.mnSetStart, &QAction::triggered, this, &BrowserHooks::mnSetStartClick);
 }
 
 }  // namespace mirel

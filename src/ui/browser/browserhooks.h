@@ -12,6 +12,7 @@ class QWidget;
 
 namespace mirel {
 
+struct MainWidgets;
 class ConfigPage;
 class Prompter;
 class RegistryStore;
@@ -38,6 +39,9 @@ public:
     void SetIEStartPage(const std::string& pagePath);
     // Where the system's rules for the browsers are looked for (tests give their own).
     void setPolicyPlaces(BrowserPolicyPlaces places) { places_ = std::move(places); }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

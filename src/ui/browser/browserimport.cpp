@@ -1,5 +1,6 @@
 #include "ui/browser/browserimport.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "catalogue/document.h"
@@ -9,6 +10,7 @@
 #include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
 #include "ui/commands/scriptlinksquestion.h"
+#include "ui/mainwidgets.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
@@ -55,6 +57,11 @@ void BrowserImportCommands::ImportBrowserClick() {
         views_.LoadMain();
         prompter_.message(QStringLiteral("Done !"));
     });
+}
+
+void BrowserImportCommands::connectTo(const MainWidgets& u) {
+    connect(u.ImportBrowser, &QAbstractButton::clicked, this,
+            &BrowserImportCommands::ImportBrowserClick);
 }
 
 }  // namespace mirel

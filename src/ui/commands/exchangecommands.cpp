@@ -1,7 +1,9 @@
 #include "ui/commands/exchangecommands.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <optional>
 
 #include "catalogue/document.h"
@@ -18,6 +20,7 @@
 #include "platform/stores/registry.h"
 #include "ui/commandguard.h"
 #include "ui/commands/scriptlinksquestion.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
@@ -71,7 +74,7 @@ ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, Registr
 
 std::size_t ExchangeCommands::linkCount() const {
     std::size_t n = 0;
-    for (const Section& s : views_.document().catalogue().sections()) n += s.links.size();
+    for (const Section& s : views_.document().sections()) n += s.links.size();
     return n;
 }
 
@@ -226,6 +229,19 @@ void ExchangeCommands::ExportBookmarksClick() {
         prompter_.message(msg(Msg::Done));
         emit said(msg(Msg::ExportedTo, chosen));
     });
+}
+
+void ExchangeCommands::connectTo(const MainWidgets& u) {
+    connect(u.Import, &QAbstractButton::clicked, this, &ExchangeCommands::ImportClick);
+    connect(u.Export, &QAbstractButton::clicked, this, &ExchangeCommands::ExportClick);
+    connect(u.ImportText, &QAbstractButton::clicked, this, &ExchangeCommands::ImportTextClick);
+    connect(u.ExportText, &QAbstractButton::clicked, this, &ExchangeCommands::ExportTextClick);
+    connect(u.sohoBitBtn1, &QAbstractButton::clicked, this, &ExchangeCommands::sohoBitBtn1Click);
+    connect(u.ImportBookmarks, &QAbstractButton::clicked, this,
+            &ExchangeCommands::ImportBookmarksClick);
+    connect(u.ExportBookmarks, &QAbstractButton::clicked, this,
+            &ExchangeCommands::ExportBookmarksClick);
+    connect(u.btExport, &QAction::triggered, this, &ExchangeCommands::btExportClick);
 }
 
 }  // namespace mirel

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "platform/codepage/outsidedoor.h"
 #include "platform/codepage/outsidetext.h"
@@ -237,8 +238,10 @@ void LinkDrops::moveSection(int from, int to) {
     const QString name = views_.sectionText(from);
     CatalogueDocument& doc = views_.document();
     const int step = from < to ? 1 : -1;
-    for (int i = from; i != to; i += step)
-        doc.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i + step));
+    for (int i = from; i != to; i += step) {
+        const int next = i + step;
+        doc.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(next));
+    }
     views_.fillSectionList();
     views_.selectSection(to);
     views_.LoadRazdel(-1);

@@ -13,6 +13,7 @@
 #include "linkcheck/iconstore.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/settings/windowsettings.h"
@@ -34,7 +35,7 @@ void IconCommands::mnFetchIconsClick() {
         if (running()) return;
         views_.takeBackFocusedView();
         std::vector<std::string_view> addresses;
-        for (const Section& s : views_.document().catalogue().sections())
+        for (const Section& s : views_.document().sections())
             for (std::string_view line : s.links) addresses.push_back(splitLink(line).address);
         std::vector<IconTarget> targets = iconTargets(addresses);
         if (targets.empty()) {
@@ -42,9 +43,7 @@ void IconCommands::mnFetchIconsClick() {
             return;
         }
         LinkCheckOptions options = IconFetcher::withIconAgent({});
-        if (settings_.file())
-            options.timeoutMs = std::max(
-                1, settings_.file()->readInteger("LinkCheck", "Timeout", options.timeoutMs));
+        options.timeoutMs = settings_.get(setting::LinkCheckTimeout);
         fetcher_ = std::make_unique<IconFetcher>(options);
         connect(fetcher_.get(), &IconFetcher::progress, this, [this](int done, int total) {
             w_.IconProgress->setMaximum(total);
@@ -92,6 +91,11 @@ void IconCommands::finished(bool cancelled) {
             });
         },
         Qt::QueuedConnection);
+}
+
+void IconCommands::connectTo(const MainWidgets& u) {
+    connect(u.find.mnFetchIcons, &QAction::triggered, this, &IconCommands::mnFetchIconsClick);
+    connect(u.find.btIconCancel, &QAbstractButton::clicked, this, &IconCommands::btIconCancelClick);
 }
 
 }  // namespace mirel

@@ -12,6 +12,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 class IconFetcher;
 class LinkViews;
 class Prompter;
@@ -23,6 +24,9 @@ public:
     IconCommands(std::string programFolder, LinkViews& views, Prompter& prompter,
                  WindowSettings& settings, const FindWidgets& widgets, QObject* parent = nullptr);
     ~IconCommands() override;
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
     bool running() const;
 

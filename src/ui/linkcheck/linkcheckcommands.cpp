@@ -55,7 +55,7 @@ void LinkCheckCommands::check(int section) {
     if (running()) return;
     // What is typed in a view is part of the catalogue checked.
     views_.takeBackFocusedView();
-    const std::vector<Section>& sections = views_.document().catalogue().sections();
+    const std::vector<Section>& sections = views_.document().sections();
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;
@@ -74,9 +74,7 @@ void LinkCheckCommands::check(int section) {
         return;
     }
     LinkCheckOptions options;
-    if (settings_.file())
-        options.timeoutMs =
-            std::max(1, settings_.file()->readInteger("LinkCheck", "Timeout", options.timeoutMs));
+    options.timeoutMs = settings_.get(setting::LinkCheckTimeout);
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);

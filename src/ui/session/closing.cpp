@@ -100,7 +100,7 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
         try {
             // The same catalogue asked to be saved again (the session manager, then a
             // signal) is already in its rescue file.
-            const std::uint64_t revision = doc.catalogue().revision();
+            const std::uint64_t revision = doc.revision();
             if (rescuedTo_.empty() || rescuedRevision_ != revision) {
                 rescuedTo_ = writeRescue(doc.filePath(), doc.catalogue());
                 rescuedRevision_ = revision;

@@ -59,7 +59,7 @@ OutsideWatch::OutsideWatch(LinkViews& views, UndoHistory& history, Prompter& pro
         history_.record(msg(Msg::CatalogueChanged));
         const int sel = views_.selectedSection();
         selected_ = sel < 0 ? std::string()
-                            : views_.document().catalogue().at(static_cast<std::size_t>(sel)).entry;
+                            : views_.document().sections().at(static_cast<std::size_t>(sel)).entry;
     };
     hooks.merged = [this](const MergeOutcome& o) { merged(o); };
     views_.document().setMergeHooks(std::move(hooks));
@@ -100,7 +100,7 @@ void OutsideWatch::look() {
     CatalogueDocument& doc = views_.document();
     if (doc.saveRefused()) return;
     auto found = std::make_shared<Found>();
-    found->revision = doc.catalogue().revision();
+    found->revision = doc.revision();
     found->path = doc.filePath();
     MergeInput in = doc.mergeInput({}, false, {}, {});
     const FileStamp known = doc.knownStamp();
@@ -145,12 +145,12 @@ void OutsideWatch::look() {
     });
 }
 
-void OutsideWatch::finished(std::shared_ptr<Found> found) {
+void OutsideWatch::finished(const std::shared_ptr<Found>& found) {
     if (worker_.joinable()) worker_.join();
     CatalogueDocument& doc = views_.document();
     // Changed meanwhile (a command, another file opened): looked at again from what
     // the window holds now.
-    if (found->revision != doc.catalogue().revision() || found->path != doc.filePath()) {
+    if (found->revision != doc.revision() || found->path != doc.filePath()) {
         look();
         return;
     }
@@ -172,9 +172,9 @@ void OutsideWatch::finished(std::shared_ptr<Found> found) {
         return;
     }
     // What is typed in the views goes in first; the merge then starts again from it.
-    const std::uint64_t revision = doc.catalogue().revision();
+    const std::uint64_t revision = doc.revision();
     guarded(prompter_, [this] { history_.takeBackTyped(); });
-    if (doc.catalogue().revision() != revision) {
+    if (doc.revision() != revision) {
         look();
         return;
     }
@@ -223,7 +223,7 @@ void OutsideWatch::merged(const MergeOutcome& o) {
     views_.fillSectionList();
     int select = -1;
     const SectionNames& names = views_.document().sectionNames();
-    const Sections& sections = views_.document().catalogue().sections();
+    const Sections& sections = views_.document().sections();
     for (std::size_t i = 0; i < sections.size() && select < 0; ++i)
         if (!selected_.empty() && sections[i].entry == selected_) select = static_cast<int>(i);
     if (select < 0 && !names.empty()) select = 0;

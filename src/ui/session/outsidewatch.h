@@ -48,7 +48,7 @@ public slots:
 
 private:
     struct Found;
-    void finished(std::shared_ptr<Found> found);
+    void finished(const std::shared_ptr<Found>& found);
     // Starts writing the merged catalogue; false when it cannot be.
     bool save();
     void saved(std::shared_ptr<SaveJob> job);

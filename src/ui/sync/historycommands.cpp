@@ -1,5 +1,6 @@
 #include "ui/sync/historycommands.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "platform/codepage/codepage.h"

@@ -101,8 +101,8 @@ void TfrHistory::showDetails() {
     details_->setPlainText(d.text);
     sections_->clear();
     sections_->addItems(d.sections);
-    const int at = d.sections.indexOf(preferred_);
-    if (at >= 0) sections_->setCurrentIndex(at);
+    const qsizetype at = d.sections.indexOf(preferred_);
+    if (at >= 0) sections_->setCurrentIndex(static_cast<int>(at));
     // The newest version is the catalogue as it is: there is nothing to go back to.
     const bool older = v && v != &versions_.front();
     restore_->setEnabled(older);

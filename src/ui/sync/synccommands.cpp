@@ -39,7 +39,7 @@ SyncCommands::~SyncCommands() = default;
 bool SyncCommands::running() const { return run_->running() || landing_; }
 
 void SyncCommands::armTimer() {
-    const int minutes = settings_.file() ? settings_.file()->readInteger("Sync", "Interval", 0) : 0;
+    const int minutes = settings_.get(setting::SyncInterval);
     if (minutes <= 0) {
         timer_->stop();
         return;
@@ -93,8 +93,7 @@ void SyncCommands::begin(bool asked, bool yes) {
     committer_.pause();
     SyncOptions options;
     options.yes = yes;
-    w_.mnSync->setEnabled(false);
-    w_.btSync->setEnabled(false);
+    w_.mnSync->setEnabled(false);  // and its toolbar button
     showStage(static_cast<int>(SyncStage::Fetching));
     w_.SyncProgress->show();
     try {
@@ -181,7 +180,7 @@ void SyncCommands::land() {
 void SyncCommands::failed(std::exception_ptr error) {
     done();
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const GitError& e) {
         if (e.kind() == GitError::Kind::Cancelled) return;
         emit said(msg(Msg::SyncFailed, errorText(e.what())));
@@ -195,7 +194,6 @@ void SyncCommands::failed(std::exception_ptr error) {
 void SyncCommands::done() {
     w_.SyncProgress->hide();
     w_.mnSync->setEnabled(true);
-    w_.btSync->setEnabled(true);
     committer_.resume();
     // Saves held during a sync that did not land are versions now.
     if (committer_.pending()) {

@@ -1,8 +1,11 @@
 #include "ui/sync/synctools.h"
 
+#include <QAction>
+
 #include "catalogue/document.h"
 #include "platform/folder/progfolder.h"
 #include "sync/savecommit.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/sync/historycommands.h"
 #include "ui/sync/synccommands.h"
@@ -23,7 +26,7 @@ SyncTools::SyncTools(LinkViews& views, Prompter& prompter, PageCommands& page,
     // says so, and the next commit takes it along.
     doc.setSaveListener([this, &doc, sync](const SectionsSnapshot& before) {
         try {
-            committer_->saved(fileNameOf(doc.filePath()), *before, doc.catalogue().sections());
+            committer_->saved(fileNameOf(doc.filePath()), *before, doc.sections());
         } catch (const std::exception& e) {
             emit sync->said(msg(Msg::VersionNotKept, errorText(e.what())));
         }
@@ -31,5 +34,11 @@ SyncTools::SyncTools(LinkViews& views, Prompter& prompter, PageCommands& page,
 }
 
 SyncTools::~SyncTools() { doc_.setSaveListener({}); }
+
+void SyncTools::connectTo(const MainWidgets& u) {
+    QObject::connect(u.sync.mnSync, &QAction::triggered, sync_.get(), &SyncCommands::mnSyncClick);
+    QObject::connect(u.sync.mnHistory, &QAction::triggered, history_.get(),
+                     &HistoryCommands::mnHistoryClick);
+}
 
 }  // namespace mirel

@@ -13,6 +13,7 @@ class Prompter;
 class SaveCommitter;
 class SyncCommands;
 class WindowSettings;
+struct MainWidgets;
 struct SyncWidgets;
 
 class SyncTools {
@@ -24,6 +25,8 @@ public:
     SyncCommands& sync() { return *sync_; }
     HistoryCommands& history() { return *history_; }
     SaveCommitter& committer() { return *committer_; }
+    // Runs their commands from the window's actions.
+    void connectTo(const MainWidgets& u);
 
 private:
     CatalogueDocument& doc_;

@@ -1,5 +1,6 @@
 #include "ui/sync/windowfiles.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "platform/files/textfile.h"
@@ -32,8 +33,8 @@ void WindowFiles::write(const std::string& name, const std::optional<std::string
     // in view kept by its name.
     const int selected = views_.selectedSection();
     const std::string entry =
-        selected >= 0 && static_cast<std::size_t>(selected) < doc.catalogue().size()
-            ? doc.catalogue().at(static_cast<std::size_t>(selected)).entry
+        selected >= 0 && static_cast<std::size_t>(selected) < doc.sections().size()
+            ? doc.sections().at(static_cast<std::size_t>(selected)).entry
             : std::string();
     disk_.write(name, bytes.value_or(std::string()));
     catalogueWritten_ = true;

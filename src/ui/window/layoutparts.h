@@ -7,6 +7,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+class QToolButton;
+
 namespace mirel {
 
 struct MainWidgets;
@@ -55,6 +57,15 @@ private:
     QMenu* menu_;
     QAction* before_;
 };
+
+// A flat picture button that shows `action`: a click triggers it, and the button takes
+// its hint, picture and state from it; it keeps its own object name, by which the
+// language files address its hint (mainlayout.cpp).
+QToolButton* commandButton(QWidget* parent, const char* name, QAction* action, const QString& hint,
+                           const QIcon& icon);
+// A command that only its button shows: the action, nameless, is the button's own.
+QToolButton* commandButton(QWidget* parent, const char* name, const QString& hint,
+                           const QIcon& icon);
 
 // The Config page (page settings, style sheet editor) and the Favorites page
 // (exchange buttons).

@@ -44,6 +44,7 @@ QWidget* buildConfigPage(MainWidgets& u) {
     f.PageIcons->setObjectName(QStringLiteral("PageIcons"));
 
     auto* fields = new QGridLayout;
+    // The fields' captions, SohoLabel1 to SohoLabel8 as the language files name them.
     const std::pair<QLabel*, QWidget*> rows[] = {
         {label(w, "SohoLabel1", QStringLiteral("Header")), f.zag},
         {label(w, "SohoLabel2", QStringLiteral("Cols")), f.col},

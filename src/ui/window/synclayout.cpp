@@ -22,12 +22,11 @@ void addSyncControls(QMainWindow& window, QMenu* file, QAction* exit, QToolButto
     s.mnHistory = group.item("mnHistory", QStringLiteral("&History..."));
 
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    s.btSync = new QToolButton(bar);
-    s.btSync->setObjectName(QStringLiteral("btSync"));
-    s.btSync->setToolTip(QStringLiteral("Sync with the remote\nF5"));
-    s.btSync->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh"),
+    // The toolbar's button shows the menu item's action.
+    s.btSync =
+        commandButton(bar, "btSync", s.mnSync, QStringLiteral("Sync with the remote\nF5"),
+                      QIcon::fromTheme(QStringLiteral("view-refresh"),
                                        qApp->style()->standardIcon(QStyle::SP_BrowserReload)));
-    s.btSync->setAutoRaise(true);
     s.btSync->setFocusPolicy(Qt::TabFocus);
     s.btSync->setIconSize(QSize(24, 24));
     // After `after`: the toolbar holds its buttons as actions in order.

@@ -172,6 +172,21 @@ inline std::string exitOfActivated(const std::string& statusFile,
     return status;
 }
 
+// A private bus's configuration whose only folder of activation files is `serviceDir`
+// (the machine's own are never read), for a test that starts a bus of its own.
+inline void writeBusConfig(const std::string& path, const std::string& serviceDir) {
+    writeBytes(
+        path,
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+        "<servicedir>" +
+            serviceDir +
+            "</servicedir>\n"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+}
+
 // A temporary folder with its own registry store and activation file, and the log of
 // the scripted window.
 struct BusTest : ::testing::Test {

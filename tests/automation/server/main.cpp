@@ -159,11 +159,11 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&server, &mirel::AutomationServer::lastClientGone, [&] {
         log("quit");
-        app.quit();
+        QCoreApplication::quit();
     });
     // Ended by the test with SIGTERM: a normal return, so the leak check at exit runs.
     mirel::EndSignals ending;
     QObject::connect(&ending, &mirel::EndSignals::received, [] { QCoreApplication::exit(0); });
     log("ready");
-    return app.exec();
+    return QCoreApplication::exec();
 }
