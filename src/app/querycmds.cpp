@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include "app/iconcmd.h"
 
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
@@ -33,7 +34,7 @@ std::string cataloguePath(const std::string& folder, const Settings& settings) {
     if (!codePage.empty()) CodePage::setActive(codePage);
     CatalogueDocument doc(folder);
     doc.setFileName(CodePage::active().toFileName(settings.readMain().tex));
-    const std::string path = doc.filePath();
+    std::string path = doc.filePath();
     if (!fileExists(path) && !directoryExists(path)) return {};
     return path;
 }
@@ -128,31 +129,40 @@ int findDuplicates(const std::string& folder, const Settings& settings, std::ost
     return groups.empty() ? 0 : 2;
 }
 
-int checkLinks(const std::string& folder, const Settings& settings, const std::string& section,
-               std::ostream& out, std::ostream& err, bool progressToErr) {
-    const CatalogueText text = loadCatalogue(folder, settings);
+struct Target {
+    std::size_t section;
+    std::string_view address;
+};
+
+// The addresses of the catalogue's links, or of the section's (named in UTF-8, any
+// letter case: the first of that name, as -export-section takes it). Throws Error when
+// there is no such section.
+std::vector<Target> addressesOf(const CatalogueText& text, const std::string& section) {
     const CodePage& cp = CodePage::active();
     bool named = false;
     const std::string wanted = storedFromUtf8(section, TextUnit::Field);
-    struct Target {
-        std::size_t section;
-        std::string_view address;
-    };
     std::vector<Target> targets;
-    std::vector<QUrl> urls;
     for (std::size_t s = 0; s < text.sections.size(); ++s) {
         if (!section.empty()) {
             if (named || !cp.equalsNoCase(text.sections[s].name(), wanted)) continue;
-            named = true;  // the first section of that name, as -export-section takes it
+            named = true;
         }
         for (std::string_view line : text.links(text.sections[s])) {
             const std::string_view address = spaceTrim(splitLink(line).address);
-            if (address.empty()) continue;
-            targets.push_back({s, address});
-            urls.push_back(linkUrl(address));
+            if (!address.empty()) targets.push_back({s, address});
         }
     }
     if (!section.empty() && !named) throw Error("There is no section " + section);
+    return targets;
+}
+
+int checkLinks(const std::string& folder, const Settings& settings, const std::string& section,
+               std::ostream& out, std::ostream& err, bool progressToErr) {
+    const CatalogueText text = loadCatalogue(folder, settings);
+    const std::vector<Target> targets = addressesOf(text, section);
+    std::vector<QUrl> urls;
+    urls.reserve(targets.size());
+    for (const Target& t : targets) urls.push_back(linkUrl(t.address));
 
     int argc = 1;
     char name[] = "mirel";
@@ -160,7 +170,7 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
     LinkCheckOptions options;
-    options.timeoutMs = std::max(1, settings.readInteger("LinkCheck", "Timeout", 10000));
+    options.timeoutMs = settings.get(setting::LinkCheckTimeout);
     LinkChecker checker(options);
     QEventLoop loop;
     QObject::connect(&checker, &LinkChecker::finished, &loop, &QEventLoop::quit);
@@ -179,7 +189,11 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
         if (!r.bad()) continue;
         bad = true;
         lines.field(text.sections[targets[i].section].name()).field(targets[i].address);
-        lines.text(statusText(r).toStdString()).text(r.newAddress.toStdString());
+        // A link led away from the web is told so: its new address is no link to take.
+        const QString status = r.kind == LinkStatus::Kind::MovedAway
+                                   ? QStringLiteral("moved to a non-web address (%1)").arg(r.status)
+                                   : statusText(r);
+        lines.text(status.toStdString()).text(r.newAddress.toStdString());
         lines.end();
     }
     return bad ? 2 : 0;
@@ -188,7 +202,8 @@ int checkLinks(const std::string& folder, const Settings& settings, const std::s
 }  // namespace
 
 bool isQueryJob(Job job) {
-    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks;
+    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks ||
+           job == Job::FetchIcons;
 }
 
 int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream& out,
@@ -202,6 +217,13 @@ int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream&
                 return findDuplicates(folder, settings, out);
             case Job::CheckLinks:
                 return checkLinks(folder, settings, cmd.section, out, err, progressToErr);
+            case Job::FetchIcons: {
+                const CatalogueText text = loadCatalogue(folder, settings);
+                std::vector<std::string_view> addresses;
+                for (const Target& t : addressesOf(text, cmd.section))
+                    addresses.push_back(t.address);
+                return fetchIcons(folder, settings, addresses, out, err, progressToErr);
+            }
             default:
                 return 1;
         }

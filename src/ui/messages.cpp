@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "lang/language.h"
+#include "lang/plural.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -54,6 +55,22 @@ QString raw(Msg id) {
     return QString::fromUtf8(def.builtIn.data(), static_cast<qsizetype>(def.builtIn.size()));
 }
 
+// A counted message's form for `n`: the file's for the category of its language, or
+// its "other"; without either, the built-in English one.
+QString rawCount(Msg id, std::uint64_t n) {
+    const MessageDef& def = messageDef(id);
+    if (current) {
+        const std::string key(def.key);
+        const auto count = static_cast<std::int64_t>(n);
+        for (const std::string& form :
+             {pluralCategory(current->Locale(), count), std::string("other")})
+            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
+                if (!v->empty()) return unescaped(toQ(*v));
+    }
+    const std::string_view text = n == 1 ? def.builtIn : def.other;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The errors the lower layers raise in a fixed English form with one value in it.
 constexpr Msg kErrorForms[] = {
     Msg::CannotOpenFile, Msg::CannotCreateFile, Msg::CannotOpenFolder, Msg::CannotCreateFolder,
@@ -62,6 +79,10 @@ constexpr Msg kErrorForms[] = {
 }  // namespace
 
 void setMessageLanguage(const TLanguage* language) { current = language; }
+
+void releaseMessageLanguage(const TLanguage* language) {
+    if (current == language) current = nullptr;
+}
 
 QString msg(Msg id) { return raw(id); }
 
@@ -79,37 +100,57 @@ QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
 
 namespace {
 
+// The texts a message can read as in the language in use: its one text, or each form
+// of a counted one.
+QStringList formsOf(const MessageDef& def) {
+    if (!def.counted()) return {raw(def.id)};
+    QStringList out;
+    if (current) {
+        const std::string key(def.key);
+        for (const std::string& form : countCategories(current->Locale()))
+            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
+                if (!v->empty()) out << unescaped(toQ(*v));
+    }
+    for (const std::string_view text : {def.builtIn, def.other})
+        out << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return out;
+}
+
 // The message whose text in the language in use reads as `text`, the longest fixed
 // part winning; what stands in for %1, %2, %3 comes back in `args`.
 int matchMessage(const QString& text, QStringList& args) {
     int best = -1;
     qsizetype bestFixed = 0;
     for (const MessageDef& def : programMessages()) {
-        const QString t = raw(def.id);
-        QString pattern = QStringLiteral("^");
-        std::vector<int> order;
-        qsizetype fixed = 0;
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const int n = i + 1 < t.size() && t[i] == QLatin1Char('%') ? t[i + 1].digitValue() : -1;
-            if (n >= 1 && n <= 3) {
-                pattern += QStringLiteral("(.*)");
-                order.push_back(n);
-                ++i;
-                continue;
+        for (const QString& t : formsOf(def)) {
+            QString pattern = QStringLiteral("^");
+            std::vector<int> order;
+            qsizetype fixed = 0;
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const int n =
+                    i + 1 < t.size() && t[i] == QLatin1Char('%') ? t[i + 1].digitValue() : -1;
+                if (n >= 1 && n <= 3) {
+                    // A count is a number, so that "%1 links" cannot read as the form for one.
+                    pattern +=
+                        def.counted() && n == 1 ? QStringLiteral("(\\d+)") : QStringLiteral("(.*)");
+                    order.push_back(n);
+                    ++i;
+                    continue;
+                }
+                pattern += QRegularExpression::escape(QString(t[i]));
+                if (!t[i].isSpace()) ++fixed;
             }
-            pattern += QRegularExpression::escape(QString(t[i]));
-            if (!t[i].isSpace()) ++fixed;
+            if (fixed <= bestFixed) continue;
+            const QRegularExpression re(pattern + QLatin1Char('$'),
+                                        QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = re.match(text);
+            if (!m.hasMatch()) continue;
+            best = static_cast<int>(def.id);
+            bestFixed = fixed;
+            args = QStringList(3);
+            for (std::size_t k = 0; k < order.size(); ++k)
+                args[order[k] - 1] = m.captured(static_cast<int>(k) + 1);
         }
-        if (fixed <= bestFixed) continue;
-        const QRegularExpression re(pattern + QLatin1Char('$'),
-                                    QRegularExpression::DotMatchesEverythingOption);
-        const QRegularExpressionMatch m = re.match(text);
-        if (!m.hasMatch()) continue;
-        best = static_cast<int>(def.id);
-        bestFixed = fixed;
-        args = QStringList(3);
-        for (std::size_t k = 0; k < order.size(); ++k)
-            args[order[k] - 1] = m.captured(static_cast<int>(k) + 1);
     }
     return best;
 }
@@ -134,11 +175,29 @@ QString SaidText::render() const {
     if (id < 0) return plain;
     QString filled[3];
     for (std::size_t i = 0; i < args.size() && i < 3; ++i) filled[i] = args[i].render();
-    return fill(raw(static_cast<Msg>(id)), filled, 3);
+    const auto message = static_cast<Msg>(id);
+    if (messageDef(message).counted() && !args.empty())
+        return fill(rawCount(message, args[0].plain.toULongLong()), filled, 3);
+    return fill(raw(message), filled, 3);
+}
+
+QString msgCount(Msg id, std::uint64_t n) {
+    const QString args[] = {QString::number(n)};
+    return fill(rawCount(id, n), args, 1);
+}
+
+QString msgCount(Msg id, std::uint64_t n, const QString& a2) {
+    const QString args[] = {QString::number(n), a2};
+    return fill(rawCount(id, n), args, 2);
+}
+
+QString msgCount(Msg id, std::uint64_t n, const QString& a2, const QString& a3) {
+    const QString args[] = {QString::number(n), a2, a3};
+    return fill(rawCount(id, n), args, 3);
 }
 
 QString errorText(const std::string& what) {
-    const QString text = messageToQ(what);
+    QString text = messageToQ(what);
     for (Msg form : kErrorForms) {
         const std::string_view english = messageDef(form).builtIn;
         const std::size_t at = english.find("%1");

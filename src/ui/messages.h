@@ -2,6 +2,7 @@
 // The program's own messages in the window's language: the language file's text for
 // the message, or the program's built-in one when the file has none.
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ class TLanguage;
 // The language the messages are taken from; none: the built-in texts. The window sets
 // its own while it lives.
 void setMessageLanguage(const TLanguage* language);
+// Back to the built-in texts, if `language` is still the one in use: a window that
+// goes after the next one was made leaves that one's language alone.
+void releaseMessageLanguage(const TLanguage* language);
 
 QString msg(Msg id);
 QString msg(Msg id, const QString& a1);
@@ -32,6 +36,12 @@ struct SaidText {
     QString plain;
     std::vector<SaidText> args;  // what %1, %2, %3 stand for
 };
+
+// A counted message (lang/messages.h) for `n`, "%1" being the number, in the form the
+// language's plural rule gives it; %2 and %3 as msg() fills them.
+QString msgCount(Msg id, std::uint64_t n);
+QString msgCount(Msg id, std::uint64_t n, const QString& a2);
+QString msgCount(Msg id, std::uint64_t n, const QString& a2, const QString& a3);
 
 // An error's message as the window shows it: the forms the lower layers write ("Cannot
 // open file /x") in the window's language, anything else as it is.

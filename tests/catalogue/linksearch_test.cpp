@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage/codepage.h"

@@ -61,23 +61,21 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         seen = true;
         auto& list = static_cast<LinkListDialog&>(d);
         EXPECT_EQ(d.objectName(), "frCheckResults");
-        EXPECT_EQ(list.summary(),
-                  QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked (not http or https)."));
+        EXPECT_EQ(list.summary(), QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked."));
         const QString moved = server.url(QStringLiteral("/new?a=1&b=2"));
         EXPECT_EQ(rowsOf(list),
                   (std::vector<QStringList>{
                       {"Links", QString::fromStdString(at("/gone")), "Gone", "failed", "404", ""},
                       {"Links", QString::fromStdString(at("/old")), "Old", "moved", "301", moved},
-                      {"Links", "page.htm", "Local", "not checked", "", ""}}));
+                      {"Links", "page.htm", "Local", "not checked", "not http or https", ""}}));
         press(d, "btReplaceAll");
         // The line above follows: the moved link has its new address.
-        EXPECT_EQ(list.summary(),
-                  QStringLiteral("4 links: 1 failed, 0 moved, 1 not checked (not http or https)."));
+        EXPECT_EQ(list.summary(), QStringLiteral("4 links: 1 failed, 0 moved, 1 not checked."));
         list.choose({0});
         press(d, "btDelete");
-        EXPECT_EQ(
-            rowsOf(list),
-            (std::vector<QStringList>{{"Links", "page.htm", "Local", "not checked", "", ""}}));
+        EXPECT_EQ(rowsOf(list),
+                  (std::vector<QStringList>{
+                      {"Links", "page.htm", "Local", "not checked", "not http or https", ""}}));
         list.choose({0});
         press(d, "btOpen");
         press(d, "btClose");
@@ -88,12 +86,12 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     ASSERT_TRUE(waitLong([&] { return seen; }));
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(prompter.texts("confirm"),
-              (std::vector<QString>{"Check 4 links on 1 hosts?",
+              (std::vector<QString>{"Check 4 links on 1 host?",
                                     "Удалить описание «Links: Gone (" +
                                         QString::fromStdString(at("/gone")) + ")» ?"}));
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
-              (Lines{at("/ok") + "|Fine", at("/new?a=1&amp;b=2") + "|Old|kept", "page.htm|Local"}));
+              (Lines{at("/ok") + "|Fine", at("/new?a=1&b=2") + "|Old|kept", "page.htm|Local"}));
     EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("page.htm")});
 }
 

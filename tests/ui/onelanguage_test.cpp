@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -78,7 +79,11 @@ void collect(QWidget* w, std::vector<Shown>& out) {
     if (auto* t = qobject_cast<QTabWidget*>(w))
         for (int i = 0; i < t->count(); ++i) add(t->tabText(i));
     if (auto* m = qobject_cast<QMenu*>(w)) add(m->title());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b->text());
+    // A picture button shows no text.
+    auto* tool = qobject_cast<QToolButton*>(w);
+    if (auto* b = qobject_cast<QAbstractButton*>(w);
+        b && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+        add(b->text());
     if (auto* v = qobject_cast<QTableView*>(w))
         for (int c = 0; c < v->model()->columnCount(); ++c)
             add(v->model()->headerData(c, Qt::Horizontal).toString());
@@ -261,6 +266,14 @@ TEST_P(OneLanguage, TheLastReportFollowsAChangeOfLanguage) {
              w.click("mnUndo");
          },
          [] { return msg(Msg::Undone, msg(Msg::SectionDeleted, QStringLiteral("«B»"))); }},
+        // A count in it takes the form the new language gives it.
+        {"merged",
+         [&] {
+             writeBytes(dir / ".incoming", crlf({"[A]", "a|1", "c|3", "d|4", "[B]", "b|2"}));
+             ASSERT_EQ(std::rename((dir / ".incoming").c_str(), (dir / "main.tex").c_str()), 0);
+             EXPECT_TRUE(waitFor([&] { return status->text().contains(QLatin1Char('2')); }));
+         },
+         [] { return msg(Msg::MergedFromDisk, msgCount(Msg::CountLinksAdded, 2)); }},
     };
     for (const Case& c : cases) {
         choose(w, QString::fromLatin1(other()));

@@ -14,6 +14,7 @@
 #include <deque>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
@@ -50,6 +51,8 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_EQ(w.col->value(), 2);
     EXPECT_EQ(w.pageFileField()->text().toStdString(), defaultPageFile());
     EXPECT_TRUE(w.ConfirmDel->isChecked());
+    EXPECT_FALSE(w.PageSearch->isChecked());
+    EXPECT_FALSE(w.PageIcons->isChecked());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
     // 859 by 487, narrower where the screen is.
@@ -87,10 +90,12 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.col->setValue(3);
     w.target->setEditText("_top");
     w.ConfirmDel->setChecked(false);
+    w.PageSearch->setChecked(true);
+    w.PageIcons->setChecked(true);
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
     w.grid->setColumnWidth(0, 120);
     w.grid->setColumnWidth(1, 200);
-    w.document().catalogue().setLinks(0, {"a.htm|A"});
+    w.setLinks(0, {"a.htm|A"});
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
 
@@ -102,7 +107,8 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
         {"Language", "?"},  // the default, and no such file: not stored
         {"Col", "3"},        {"File", defaultPageFile()},
         {"CSS", "main.css"}, {"Foot", "Made %DATE%"},
-        {"Target", "_top"},  {"ConfirmDel", "0"}};
+        {"Target", "_top"},  {"ConfirmDel", "0"},
+        {"PageSearch", "1"}, {"Icons", "1"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
@@ -116,6 +122,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(again.zag->text(), "My links");
     EXPECT_EQ(again.col->value(), 3);
     EXPECT_FALSE(again.ConfirmDel->isChecked());
+    EXPECT_TRUE(again.PageSearch->isChecked());
     EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
     EXPECT_EQ(again.grid->columnWidth(0), 120);
     EXPECT_EQ(again.grid->columnWidth(1), 200);
@@ -167,7 +174,7 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     const UnsavedCloseCase& c = GetParam();
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = start();
-    w.document().catalogue().setLinks(0, {"typed|2"});
+    w.setLinks(0, {"typed|2"});
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.choices = c.choices;
     for (const QString& f : c.files)
@@ -309,7 +316,7 @@ TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
     writeFile("mirel.ini", {"[Main]", "Title=Stored"});
     Window& w = start();
     w.zag->setText("unsaved");
-    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.setLinks(0, {"unsaved|x"});
     w.hide();
     w.show();
     EXPECT_EQ(w.zag->text(), "Stored");

@@ -35,7 +35,7 @@ private:
 
 // Where the folded needle first occurs in the folded text (npos for none). An empty
 // needle occurs nowhere.
-std::size_t findFolded(std::string_view folded, std::string_view needle, std::size_t from = 0);
+std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 // Finds a folded needle in text as it is (bytewise code pages only), comparing folded
 // bytes: a Horspool search, which looks at about one byte in every needle length of

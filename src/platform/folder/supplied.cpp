@@ -73,7 +73,7 @@ std::vector<std::string> supplyFiles(const std::string& folder,
     }
     if (record != before) {
         std::vector<std::string> lines;
-        for (const auto& [name, print] : record) lines.push_back(name + "|" + print);
+        for (const auto& [name, print] : record) lines.push_back(name + '|' += print);
         writeLines(recordPath, lines);
     }
     return written;

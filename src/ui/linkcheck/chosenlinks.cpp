@@ -34,10 +34,7 @@ QString namesOf(const std::vector<LinkRef>& refs) {
 
 }  // namespace
 
-QString linksDeletedText(std::size_t deleted) {
-    return deleted == 1 ? msg(Msg::OneLinkDeleted)
-                        : msg(Msg::LinksDeletedCount, QString::number(deleted));
-}
+QString linksDeletedText(std::size_t deleted) { return msgCount(Msg::CountLinksDeleted, deleted); }
 
 ChosenRemoval removeChosenLinks(LinkListDialog& list, LinkViews& views, Prompter& prompter,
                                 const QCheckBox* confirmDel,

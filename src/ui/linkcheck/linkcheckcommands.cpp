@@ -53,7 +53,7 @@ void LinkCheckCommands::check(int section) {
     if (running()) return;
     // What is typed in a view is part of the catalogue checked.
     views_.takeBackFocusedView();
-    const std::vector<Section>& sections = views_.document().catalogue().sections();
+    const std::vector<Section>& sections = views_.document().sections();
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;
@@ -76,13 +76,11 @@ void LinkCheckCommands::check(int section) {
     // The whole catalogue means a request to every host in it: asked first, No the
     // default. A section's check is small and asked for on purpose.
     if (section < 0 &&
-        !prompter_.confirmDefaultNo(msg(Msg::CheckAllQuestion, QString::number(urls.size()),
-                                        QString::number(hosts.size()))))
+        !prompter_.confirmDefaultNo(msgCount(Msg::CheckAllQuestion, urls.size(),
+                                             msgCount(Msg::CountHostsToCheck, hosts.size()))))
         return;
     LinkCheckOptions options;
-    if (settings_.file())
-        options.timeoutMs =
-            std::max(1, settings_.file()->readInteger("LinkCheck", "Timeout", options.timeoutMs));
+    options.timeoutMs = settings_.get(setting::LinkCheckTimeout);
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);
@@ -162,7 +160,7 @@ void LinkCheckCommands::sum(LinkListDialog& d) {
     for (int row = 0; row < d.rowCount(); ++row) {
         const LinkStatus& r = checker_->results()[d.key(row)];
         failed += r.kind == LinkStatus::Kind::Failed;
-        moved += r.kind == LinkStatus::Kind::Moved;
+        moved += r.kind == LinkStatus::Kind::Moved || r.kind == LinkStatus::Kind::MovedAway;
         unchecked += r.kind == LinkStatus::Kind::NotChecked;
     }
     summary += findText(language_, "CheckSummary")
@@ -174,14 +172,16 @@ void LinkCheckCommands::sum(LinkListDialog& d) {
 }
 
 void LinkCheckCommands::fillDialog(LinkListDialog& d) {
-    const StatusWords words{findText(language_, "CheckTimeout"),
-                            findText(language_, "CheckRedirectLoop"),
-                            findText(language_, "CheckTooManyRedirects")};
+    const StatusWords words{
+        findText(language_, "CheckTimeout"), findText(language_, "CheckRedirectLoop"),
+        findText(language_, "CheckTooManyRedirects"), findText(language_, "CheckNotWeb"),
+        findText(language_, "CheckNotAsked")};
     const std::vector<LinkStatus>& results = checker_->results();
     for (std::size_t k = 0; k < targets_.size(); ++k) {
         const LinkStatus& r = results[k];
         const char* word = r.kind == LinkStatus::Kind::Failed       ? "CheckFailed"
                            : r.kind == LinkStatus::Kind::Moved      ? "CheckMoved"
+                           : r.kind == LinkStatus::Kind::MovedAway  ? "CheckMovedAway"
                            : r.kind == LinkStatus::Kind::NotChecked ? "CheckNotChecked"
                                                                     : nullptr;
         if (!word) continue;
@@ -209,7 +209,8 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
         for (int r : rows) {
             const std::size_t k = d.key(r);
             const LinkStatus& s = checker_->results()[k];
-            if (s.kind != LinkStatus::Kind::Moved || s.newAddress.isEmpty()) continue;
+            // Only to an http or https address: never to javascript:, file: or data:.
+            if (!replaceable(s)) continue;
             moved.push_back(r);
             changes.emplace_back(LinkRef::of(checked_, targets_[k]), storedAddress(s.newAddress));
         }
@@ -221,9 +222,7 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
         d.removeRows(gone);
         views_.LoadRazdel(-1);
         sum(d);
-        if (!gone.empty())
-            emit said(gone.size() == 1 ? msg(Msg::OneAddressReplaced)
-                                       : msg(Msg::AddressesReplaced, QString::number(gone.size())));
+        if (!gone.empty()) emit said(msgCount(Msg::CountAddressesReplaced, gone.size()));
         sayChanged(changes.size(), gone.size());
     });
 }

@@ -100,7 +100,7 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     recordExitOfActivated(service, dir / "activated.status");
 
     const std::string config = dir / "bus.conf";
-    writeBytes(config, sessionBusConfig(dir.path() + "xdg-data/dbus-1/services"));
+    writeBusConfig(config, dir / "xdg-data/dbus-1/services");
     // The bus's own notices go to standard error; gdbus answers on standard output.
     std::string call = gdbusCommand("DelLink", gvString("http://x/"));
     call.resize(call.size() - std::string(" 2>&1").size());
@@ -122,7 +122,7 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
 TEST_F(Registration, TheBusKnowsAFirstStartsActivationFileInTheSameSession) {
     const std::string late = dir / "late";
     const std::string config = dir / "late-bus.conf";
-    writeBytes(config, sessionBusConfig(late + "/dbus-1/services"));
+    writeBusConfig(config, late + "/dbus-1/services");
     writeBytes(dir / "first.sh",
                "XDG_DATA_HOME='" + late + "' '" + serverPath() +
                    "' -regserver || exit 1\n"
