@@ -6,7 +6,7 @@
 #include <future>
 #include <set>
 
-#include "catalogue/conflictrecord.h"
+#include "catalogue/merge/conflictrecord.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/backup.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "platform/files/textfile.h"
 #include "sync/repo.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "sync/repo.h"
 
 namespace mirel {

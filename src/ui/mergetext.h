@@ -4,7 +4,7 @@
 // commit messages keep their English (catalogue/catalogue_merge.h, summarizeMerge).
 #include <QString>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 
 namespace mirel {
 

@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "catalogue/document.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
 #include "ui/mergetext.h"
