@@ -10,10 +10,14 @@
 #include <system_error>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+
 #include "app/cmdline.h"
 #include "app/jobrun.h"
 #include "app/program.h"
 #include "app/querycmds.h"
+#include "automation/busreload.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
 #include "platform/folder/progfolder.h"
@@ -80,16 +84,27 @@ int main(int argc, char** argv) {
     }
     const mirel::Layout layout =
         folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
+    bool activationWritten = false;
     try {
         mirel::RegistryStore store;
         std::string error;
-        if (auto status = mirel::updateRegistration(mode, store, exe, &error, layout)) {
+        if (auto status =
+                mirel::updateRegistration(mode, store, exe, &error, layout, &activationWritten)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+            // Registered: the bus reads the new activation file now, not at the next login.
+            if (*status == 0 && activationWritten) {
+                QCoreApplication core(argc, argv);
+                QString why;
+                if (!mirel::reloadBusConfiguration(QDBusConnection::sessionBus(), &why))
+                    std::fprintf(stderr, "mirel: %s\n",
+                                 qPrintable(mirel::activationDelayedNotice(why)));
+            }
             return *status;
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, folder.folder, exe, layout, cmd.fromClipboard);
+    return mirel::runProgram(argc, argv, mode, folder.folder, exe, layout, cmd.fromClipboard,
+                             activationWritten);
 }
