@@ -37,10 +37,17 @@ class Browser {
     );
     this.proc.stderr.on("data", (d) => (this.stderr += d));
     this.exited = new Promise((resolve) => this.proc.on("exit", resolve));
-    this.proc.on("exit", (code) => {
-      for (const { reject } of this.waiting.values())
-        reject(new Error(`chromium ended (${code}):\n${this.stderr}`));
+    // Once Chromium is gone nothing answers: every call and every awaited event fails,
+    // or node would end quietly with them unsettled.
+    this.ended = null;
+    this.eventWaiters = new Set();
+    this.proc.on("exit", (code, signal) => {
+      this.ended = new Error(`chromium ended (${code ?? signal}):\n${this.stderr}`);
+      for (const { reject } of this.waiting.values()) reject(this.ended);
       this.waiting.clear();
+      // An event still awaited when the browser was asked to close is simply dropped.
+      if (!this.closing) for (const reject of this.eventWaiters) reject(this.ended);
+      this.eventWaiters.clear();
     });
     let pending = Buffer.alloc(0);
     this.proc.stdio[4].on("data", (chunk) => {
@@ -64,6 +71,7 @@ class Browser {
   send(method, params = {}, sessionId) {
     const id = this.next++;
     return new Promise((resolve, reject) => {
+      if (this.ended) return reject(this.ended);
       this.waiting.set(id, { method, resolve, reject });
       this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
     });
@@ -71,13 +79,16 @@ class Browser {
 
   // The next event of that name (in that session) for which `accept` holds.
   event(method, sessionId, accept = () => true) {
-    return new Promise((resolve) =>
+    return new Promise((resolve, reject) => {
+      if (this.ended) return reject(this.ended);
+      this.eventWaiters.add(reject);
       this.listeners.push((m) => {
         if (m.method !== method || m.sessionId !== sessionId || !accept(m.params)) return false;
+        this.eventWaiters.delete(reject);
         resolve(m.params);
         return true;
-      }),
-    );
+      });
+    });
   }
 
   // A tab showing `url`, once its load event has fired; `before(tab)` runs before it
@@ -102,6 +113,7 @@ class Browser {
   }
 
   async close() {
+    this.closing = true;
     this.send("Browser.close").catch(() => {});
     await this.exited;
     if (this.ownProfile) fs.rmSync(this.profile, { recursive: true, force: true });

@@ -126,7 +126,15 @@ std::vector<std::vector<std::string>> browserMarkup(const std::vector<std::strin
                           MIREL_SOURCE_DIR + "/tests/support/pagedom.js'";
     for (const std::string& p : pages) command += " '" + p + "'";
     std::string text;
-    if (run(command + " 2>&1", &text) != 0) {
+    // A browser that died under a loaded machine is given one more try; one that
+    // fails again, or fails otherwise, fails the test.
+    int rc = run(command + " 2>&1", &text);
+    if (rc != 0 && text.find("chromium ended") != std::string::npos) {
+        std::fprintf(stderr, "headless Chromium ended early, once more:\n%s\n", text.c_str());
+        text.clear();
+        rc = run(command + " 2>&1", &text);
+    }
+    if (rc != 0) {
         ADD_FAILURE() << "headless Chromium could not read the pages:\n" << text;
         return std::vector<std::vector<std::string>>(pages.size());
     }
