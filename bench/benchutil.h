@@ -162,6 +162,12 @@ struct ProgramFolder {
     explicit ProgramFolder(std::string d) : dir(std::move(d)) {
         if (dir.empty() || dir.back() != '/') dir += '/';
         std::filesystem::create_directories(dir);
+        // The libraries it loads from its own folder when a run needs them.
+        const std::filesystem::path built = mirelExecutable().parent_path();
+        for (const char* file : {"mirel-window.so", "mirel-linkcheck.so"})
+            if (std::filesystem::exists(built / file))
+                std::filesystem::copy_file(built / file, dir + file,
+                                           std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(mirelExecutable(), exe(),
                                    std::filesystem::copy_options::overwrite_existing);
     }

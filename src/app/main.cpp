@@ -4,30 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/cmdline.h"
 #include "app/jobrun.h"
-#include "app/program.h"
+#include "app/modules.h"
 #include "app/querycmds.h"
+#include "app/windowentry.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
 #include "platform/folder/progfolder.h"
 #include "platform/stores/registry.h"
-
-namespace {
-
-std::string executablePath() {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("mirel") : p.string();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Dates on the page follow the user's regional settings.
@@ -63,7 +52,7 @@ int main(int argc, char** argv) {
     // Every start registers the server anew (a moved program re-registers itself by
     // being started); -regserver and -unregserver end here, before any window.
     const mirel::StartMode mode = mirel::detectStartMode(args);
-    const std::string exe = executablePath();
+    const std::string exe = mirel::selfExecutable();
     const bool opensWindow =
         mode != mirel::StartMode::Register && mode != mirel::StartMode::Unregister;
 
@@ -76,6 +65,17 @@ int main(int argc, char** argv) {
             "Run it in a desktop session or under a virtual X server (xvfb-run -a mirel),\n"
             "or write the page without a window: mirel -start\n",
             stderr);
+        return 1;
+    }
+    // The window and the bus are in a library of their own, which no command loads.
+    std::string why;
+    // Looked up before anything is registered for a window that cannot open.
+    mirel::WindowEntry window = nullptr;
+    if (opensWindow)
+        window = reinterpret_cast<mirel::WindowEntry>(
+            mirel::moduleEntry(exe, mirel::kWindowModule, mirel::kWindowSymbol, &why));
+    if (opensWindow && !window) {
+        std::fprintf(stderr, "mirel: cannot open the window: %s\n", why.c_str());
         return 1;
     }
     const mirel::Layout layout =
@@ -91,5 +91,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, folder.folder, exe, layout, cmd.fromClipboard);
+    return window(&argc, argv, static_cast<int>(mode), folder.folder.c_str(), exe.c_str(),
+                  static_cast<int>(layout), cmd.fromClipboard ? 1 : 0);
 }

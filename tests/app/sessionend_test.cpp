@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 struct ProgramFolder {
     test::TempDir dir;
     ProgramFolder() {
-        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::copyProgram(dir.path());
         test::writeBytes(dir / "main.tex", test::crlf({"[A]", "a|1", "", "[B]", "b|2", ""}));
     }
     // Runs a shell script in the folder under its own X server; every wait in it is

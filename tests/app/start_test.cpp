@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 struct ProgramFolder {
     test::TempDir dir;
     std::string exe = dir / "mirel";
-    ProgramFolder() { fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe); }
+    ProgramFolder() { test::copyProgram(dir.path()); }
     int run(const std::string& args, std::string* out) const {
         return test::run("cd / && '" + exe + "' " + args + " 2>&1", out);
     }

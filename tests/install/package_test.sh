@@ -17,6 +17,7 @@ dpkg-deb -x "$deb" "$work/root"
 chromium=usr/share/chromium/extensions/mirel
 firefox="usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/tabrook@mirel.example.org"
 for f in usr/bin/mirel usr/bin/mirel-native-host usr/share/mirel/main.tex \
+         usr/lib/mirel/mirel-window.so usr/lib/mirel/mirel-linkcheck.so \
          usr/share/man/man1/mirel.1.gz usr/share/man/man1/mirel-native-host.1.gz \
          usr/share/doc/mirel/copyright \
          usr/share/applications/org.example.mirel.desktop \
@@ -51,6 +52,14 @@ dpkg-deb -e "$deb" "$work/control"
 [ "$(sort "$work/control/conffiles")" = "$(printf '%s\n' /etc/chromium/native-messaging-hosts/mirel.native_host.json /etc/opt/chrome/native-messaging-hosts/mirel.native_host.json)" ] ||
   fail "conffiles: $(cat "$work/control/conffiles")"
 grep -q '^License: GPL-3+' "$work/root/usr/share/doc/mirel/copyright" || fail "no licence in the copyright file"
+
+# The installed program finds its window's library in its own library folder: the
+# window opens (offscreen) and ends at its first paint, in folders of the test's own.
+(cd "$work" && mkdir -p xdg-data xdg-config home &&
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/xdg-data" \
+    XDG_CONFIG_HOME="$work/xdg-config" QT_QPA_PLATFORM=offscreen MIREL_EXIT_AT_FIRST_PAINT=1 \
+    timeout 60 "$work/root/usr/bin/mirel" >"$work/window.log" 2>&1) ||
+  fail "the installed window did not open: $(cat "$work/window.log")"
 
 if command -v lintian >/dev/null; then
   # Pedantic, informational tags included: errors and warnings fail, and so does missing
