@@ -3,7 +3,7 @@
 // executable, loaded only by the runs that use them, so a command starts without
 // loading the toolkit: the window (mirel-window.so) and the link check
 // (mirel-linkcheck.so). A portable copy keeps them in its own folder; the package
-// puts them in lib/mirel/ beside bin/.
+// puts them in the program's own library folder, lib/<triplet>/mirel/ beside bin/.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ inline constexpr const char* kLinkCheckModule = "mirel-linkcheck.so";
 std::string selfExecutable();
 
 // Where a module is looked for, in order, for an executable at `executable`: its own
-// folder, then lib/mirel/ beside the folder it lies in.
+// folder, then the library folder beside the folder it lies in.
 std::vector<std::string> moduleCandidates(const std::string& executable, const std::string& file);
 
 // The entry `symbol` of module `file`, loaded once; null when it cannot be loaded, with

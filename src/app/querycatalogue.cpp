@@ -1,9 +1,12 @@
 #include "app/querycatalogue.h"
 
+#include <cstring>
+
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/storedtext.h"
+#include "platform/files/linescan.h"
 #include "platform/files/textfile.h"
 
 namespace mirel {
@@ -24,38 +27,62 @@ CatalogueText loadCatalogue(const std::string& folder, const Settings& settings)
     return readCatalogueText(path);
 }
 
+QueryLines::QueryLines(std::ostream& out) : out_(out), buf_(new char[kBuffer]) {}
+
+bool QueryLines::room(std::size_t bytes) {
+    if (kBuffer - used_ >= bytes) return true;
+    flush();
+    return kBuffer >= bytes;
+}
+
+void QueryLines::put(std::string_view bytes) {
+    if (room(bytes.size())) {
+        std::memcpy(buf_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return;
+    }
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 QueryLines& QueryLines::field(std::string_view stored) {
-    if (!first_) buf_ += '\t';
+    if (!first_) put("\t");
     first_ = false;
-    const std::size_t at = buf_.size();
-    bool plain = stored.find("&#") == std::string_view::npos;
-    for (unsigned char c : stored) plain = plain && c < 0x80;
-    if (plain)
-        buf_ += stored;
-    else
-        buf_ += utf8FromStored(stored, TextUnit::Field);
-    for (std::size_t i = at; i < buf_.size(); ++i)
-        if (buf_[i] == '\t' || buf_[i] == '\r' || buf_[i] == '\n') buf_[i] = ' ';
+    // Tabs and line ends inside a field become spaces: one line, one column each.
+    auto blanked = [](char* b, char* e) {
+        for (char* p = b; (p = const_cast<char*>(findAnyOf(p, e, '\t', '\r', '\n'))) < e; ++p)
+            *p = ' ';
+    };
+    if (room(stored.size() * 4)) {
+        char* const at = buf_.get() + used_;
+        if (char* end = utf8_.writeField(stored, at)) {
+            blanked(at, end);
+            used_ += static_cast<std::size_t>(end - at);
+            return *this;
+        }
+    }
+    std::string utf8;
+    utf8_.appendField(stored, utf8);
+    blanked(utf8.data(), utf8.data() + utf8.size());
+    put(utf8);
     return *this;
 }
 
 QueryLines& QueryLines::text(const std::string& utf8) {
-    if (!first_) buf_ += '\t';
+    if (!first_) put("\t");
     first_ = false;
-    buf_ += utf8;
+    put(utf8);
     return *this;
 }
 
 void QueryLines::end() {
-    buf_ += '\n';
+    put("\n");
     first_ = true;
-    if (buf_.size() >= 1 << 16) flush();
 }
 
 void QueryLines::flush() {
-    out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    if (used_ > 0) out_.write(buf_.get(), static_cast<std::streamsize>(used_));
     out_.flush();
-    buf_.clear();
+    used_ = 0;
 }
 
 }  // namespace mirel

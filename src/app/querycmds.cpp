@@ -1,6 +1,5 @@
 #include "app/querycmds.h"
 
-#include <optional>
 #include <ostream>
 
 #include "app/checklinks.h"
@@ -9,13 +8,13 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/duplicates.h"
+#include "catalogue/filesearch.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linksearch.h"
 #include "catalogue/settings.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/error.h"
-#include "platform/files/mappedfile.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "platform/text.h"
@@ -27,25 +26,21 @@ namespace {
 int find(const std::string& folder, const Settings& settings, const std::string& utf8,
          std::ostream& out) {
     const std::string path = cataloguePath(folder, settings);
-    // A large file is searched where it lies, not read into the program first.
-    std::optional<MappedFile> mapped;
-    std::string defaults;
-    if (path.empty())
-        defaults = joinLines(defaultCatalogueLines());
-    else
-        mapped.emplace(path);
-    const std::string_view bytes = mapped ? mapped->bytes() : std::string_view(defaults);
     const CaseFolder folder_(CodePage::active());
     const LinkNeedle needle(storedFromUtf8(utf8, TextUnit::Field), folder_);
     std::size_t found = 0;
     QueryLines lines(out);
-    searchCatalogueBytes(
-        bytes, needle, folder_, [&](std::string_view entry, std::string_view line) {
-            const LinkFields f = splitLink(line);
-            lines.field(field(entry, 1)).field(f.address).field(f.title).field(f.description);
-            lines.end();
-            ++found;
-        });
+    const FileHit each = [&](std::string_view entry, std::string_view line) {
+        const LinkFields f = splitLink(line);
+        lines.field(field(entry, 1)).field(f.address).field(f.title).field(f.description);
+        lines.end();
+        ++found;
+    };
+    // The file is read piece by piece, never held whole.
+    if (path.empty())
+        searchCatalogueBytes(joinLines(defaultCatalogueLines()), needle, folder_, each);
+    else
+        searchCatalogueFile(path, needle, folder_, each);
     return found ? 0 : 2;
 }
 

@@ -85,12 +85,4 @@ private:
     std::size_t count_ = 0;  // parts_[0..count_) are the sections of the last update
 };
 
-// The same search over the bytes of a catalogue file, read by the file's grammar
-// (catalogue_file.h) without building the catalogue: `each` hears every matching link
-// line with its section's entry text, in file order. For bytewise code pages the bytes
-// are searched as they are and only a hit's surroundings are read.
-void searchCatalogueBytes(
-    std::string_view bytes, const LinkNeedle& needle, const CaseFolder& folder,
-    const std::function<void(std::string_view entry, std::string_view line)>& each);
-
 }  // namespace mirel

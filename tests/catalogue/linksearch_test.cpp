@@ -5,10 +5,12 @@
 #include <atomic>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/filesearch.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
+#include "support/testutil.h"
 
 namespace mirel {
 
@@ -42,6 +44,16 @@ const SearchCase kCases[] = {
      "новости",
      {{0, 0}, {1, 0}}},
     {"Cyrillic in another case, UTF-8 catalogue", "UTF-8", kCyrillic, "НОВОСТИ", {{0, 0}, {1, 0}}},
+    // Every single-byte code page that holds Cyrillic, each with its own byte values.
+    {"Cyrillic in another case, KOI8-R", "KOI8-R", kCyrillic, "нОВОСТИ", {{0, 0}, {1, 0}}},
+    {"Cyrillic in another case, ISO-8859-5", "ISO-8859-5", kCyrillic, "Новости", {{0, 0}, {1, 0}}},
+    {"Cyrillic in another case, KOI8-U", "KOI8-U", kCyrillic, "НОВОСТИ", {{0, 0}, {1, 0}}},
+    {"one Cyrillic letter in another case, KOI8-R", "KOI8-R", kCyrillic, "Г", {{0, 0}, {0, 1}}},
+    {"Latin letters in another case, windows-1252",
+     "windows-1252",
+     {"[Café]", "https://a.example/|Crème brûlée", "https://b.example/|CRÈME|x"},
+     "crème",
+     {{0, 0}, {0, 1}}},
     {"upper case ASCII finds lower case", "windows-1251", kCyrillic, "NEWS.EXAMPLE", {{0, 0}}},
     {"a match in the address only",
      "windows-1251",
@@ -183,6 +195,22 @@ TEST_P(LinkSearch, EveryWayFindsTheSameLinks) {
         seen.emplace_back(entry, line);
     });
     EXPECT_EQ(seen, want) << "one pass";
+
+    // The same pass over the file read in pieces: a piece of a byte or a few, so a
+    // match and a line end (CR LF too) fall across the edge of a piece and most lines
+    // are longer than a piece; and the usual piece.
+    test::TempDir dir;
+    const std::string path = dir / "main.tex";
+    test::writeBytes(path, bytes);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                              std::size_t{16}, LineReader::kPiece}) {
+        seen.clear();
+        searchCatalogueFile(
+            path, needle, folder,
+            [&](std::string_view entry, std::string_view line) { seen.emplace_back(entry, line); },
+            piece);
+        EXPECT_EQ(seen, want) << "the file in pieces of " << piece;
+    }
 
     // One line at a time.
     std::vector<LinkHit> each;

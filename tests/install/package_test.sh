@@ -17,7 +17,6 @@ dpkg-deb -x "$deb" "$work/root"
 chromium=usr/share/chromium/extensions/mirel
 firefox="usr/share/mozilla/extensions/{ec8030f7-c20a-464f-9b0e-13a3a9e97384}/tabrook@mirel.example.org"
 for f in usr/bin/mirel usr/bin/mirel-native-host usr/share/mirel/main.tex \
-         usr/lib/mirel/mirel-window.so usr/lib/mirel/mirel-linkcheck.so \
          usr/share/man/man1/mirel.1.gz usr/share/man/man1/mirel-native-host.1.gz \
          usr/share/doc/mirel/copyright \
          usr/share/applications/org.example.mirel.desktop \
@@ -28,6 +27,10 @@ for f in usr/bin/mirel usr/bin/mirel-native-host usr/share/mirel/main.tex \
          "$chromium"/{manifest.json,background.js,tabrook.js,page.js,add_to_TB.htm,del_from_TB.htm} \
          "$firefox"/{manifest.json,background.js,tabrook.js,page.js,add_to_TB.htm,del_from_TB.htm}; do
   [ -f "$work/root/$f" ] || fail "$f missing from the package"
+done
+# The window's and the link check's libraries, in the program's own library folder.
+for f in mirel-window.so mirel-linkcheck.so; do
+  compgen -G "$work/root/usr/lib/*/mirel/$f" >/dev/null || fail "usr/lib/<triplet>/mirel/$f missing from the package"
 done
 grep -qx 'Exec=/usr/bin/mirel -Embedding' "$work/root/usr/share/dbus-1/services/mirel.MirelApp.service" ||
   fail "activation file does not name /usr/bin/mirel"

@@ -1,0 +1,65 @@
+#include "platform/codepage/utf8table.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/codepage/storedtext.h"
+
+namespace mirel {
+
+Utf8Table::Utf8Table(const CodePage& cp) : cp_(cp) {
+    if (!cp.singleByte()) return;
+    table_ = true;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string u =
+            utf8FromStored(std::string(1, static_cast<char>(b)), TextUnit::Field, cp);
+        if (u.size() > high_[0].bytes.size()) {
+            table_ = false;
+            return;
+        }
+        Char& c = high_[static_cast<std::size_t>(b - 0x80)];
+        std::copy(u.begin(), u.end(), c.bytes.begin());
+        c.size = static_cast<unsigned char>(u.size());
+    }
+}
+
+char* Utf8Table::writeField(std::string_view stored, char* out) const {
+    // References are turned back by the full conversion; they are rare.
+    if (!table_ || stored.find("&#") != std::string_view::npos) return nullptr;
+    const auto* p = reinterpret_cast<const unsigned char*>(stored.data());
+    const unsigned char* const end = p + stored.size();
+    // ASCII is copied as it is, eight bytes a step where it is plain.
+    for (;;) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull) break;
+            std::memcpy(out, p, 8);
+            out += 8;
+            p += 8;
+        }
+        if (p == end) return out;
+        const unsigned char c = *p++;
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+        } else {
+            const Char& u = high_[c - 0x80];
+            std::memcpy(out, u.bytes.data(), 4);
+            out += u.size;
+        }
+    }
+}
+
+void Utf8Table::appendField(std::string_view stored, std::string& out) const {
+    const std::size_t at = out.size();
+    out.resize(at + stored.size() * 4);
+    if (char* end = writeField(stored, out.data() + at)) {
+        out.resize(static_cast<std::size_t>(end - out.data()));
+        return;
+    }
+    out.resize(at);
+    out += utf8FromStored(stored, TextUnit::Field, cp_);
+}
+
+}  // namespace mirel
