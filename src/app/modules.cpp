@@ -25,10 +25,9 @@ std::string selfExecutable() {
 
 std::vector<std::string> moduleCandidates(const std::string& executable, const std::string& file) {
     const std::string folder = folderOfPath(executable);
-    return {folder + file,
-            std::filesystem::path(folder + "../" MIREL_MODULE_DIR "/" + file)
-                .lexically_normal()
-                .string()};
+    return {folder + file, std::filesystem::path(folder + "../" MIREL_MODULE_DIR "/" + file)
+                               .lexically_normal()
+                               .string()};
 }
 
 void* moduleEntry(const std::string& executable, const std::string& file, const char* symbol,
