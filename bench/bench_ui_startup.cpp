@@ -36,10 +36,10 @@ namespace {
 
 using mirel::bench::seconds;
 
+// A new program folder on the disk where the user's files live.
 std::string freshFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
+    static int n = 0;
+    return mirel::bench::benchDir("uistartup") + "folder" + std::to_string(n++) + "/";
 }
 
 // A program folder holding only a copy of the executable and, given sections and

@@ -1,5 +1,7 @@
 #include "catalogue/filesearch.h"
 
+#include <string.h>  // memrchr
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -41,8 +43,7 @@ public:
             for (std::size_t from = 0;;) {
                 const std::size_t at = finder_->find(text, from);
                 if (at == std::string_view::npos) break;
-                std::size_t start = at;
-                while (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
+                const std::size_t start = lineStart(at);
                 const std::size_t end = lineEnd(at);
                 from = nextLine(end);
                 candidate(start, end, at - start);
@@ -67,6 +68,17 @@ public:
     std::uint64_t emptyBody() const { return afterHeader_; }
 
 private:
+    // Where the line holding `at` starts: after the last LF before it, or after a CR
+    // between that and `at`.
+    std::size_t lineStart(std::size_t at) const {
+        const char* const b = text_.data();
+        const auto* lf = static_cast<const char*>(::memrchr(b, '\n', at));
+        const char* start = lf ? lf + 1 : b;
+        if (const auto* cr = static_cast<const char*>(
+                ::memrchr(start, '\r', static_cast<std::size_t>(b + at - start))))
+            start = cr + 1;
+        return static_cast<std::size_t>(start - b);
+    }
     std::size_t lineEnd(std::size_t from) const {
         return static_cast<std::size_t>(
             findEither(text_.data() + from, text_.data() + text_.size(), '\r', '\n') -

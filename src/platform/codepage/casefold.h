@@ -26,6 +26,7 @@ public:
     void foldBytes(std::string_view text, char* out) const;
     // Bytewise only: the folded byte.
     char foldByte(unsigned char c) const { return table_[c]; }
+    const CodePage& codePage() const { return cp_; }
 
 private:
     const CodePage& cp_;

@@ -11,29 +11,33 @@ namespace {
 
 // How often a folded byte turns up in the addresses and titles of links, roughly: the
 // needle is tested first on its rarest bytes. Letters after their frequency in English
-// text, with the characters of addresses; bytes of 0x80 and above (the code page's
-// own letters) count as uncommon.
-int commonness(unsigned char b) {
-    static const std::array<unsigned char, 26> letters = {
+// and Russian text, with the characters of addresses; other characters count as
+// uncommon.
+int commonness(char16_t c) {
+    static const std::array<unsigned char, 26> latin = {
         82, 15, 28, 43, 127, 22, 20, 61, 70, 2,  8, 40, 24,  // a-m
         67, 75, 19, 1,  60,  63, 91, 28, 10, 24, 2, 20, 1};  // n-z
-    if (b >= 'a' && b <= 'z') return letters[b - 'a'];
-    if (b >= '0' && b <= '9') return 40;
-    switch (b) {
-        case ' ':
+    static const std::array<unsigned char, 32> cyrillic = {
+        80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,   // а-п
+        47, 55, 63, 26, 3,  10, 5, 14, 7,  4,  1,  19, 17, 3,  6,   20};  // р-я
+    if (c >= u'a' && c <= u'z') return latin[c - u'a'];
+    if (c >= u'\u0430' && c <= u'\u044f') return cyrillic[c - u'\u0430'];
+    if (c >= u'0' && c <= u'9') return 40;
+    switch (c) {
+        case u' ':
             return 150;
-        case '/':
+        case u'/':
             return 80;
-        case '.':
+        case u'.':
             return 60;
-        case ':':
-        case '|':
+        case u':':
+        case u'|':
             return 30;
-        case '-':
-        case '=':
+        case u'-':
+        case u'=':
             return 20;
         default:
-            return b >= 0x80 ? 25 : 5;
+            return c >= 0x80 ? 25 : 5;
     }
 }
 
@@ -45,7 +49,17 @@ FoldedFinder::FoldedFinder(const CaseFolder& folder, std::string_view foldedNeed
     if (m == 0) return;
     // The rarest byte, and the rarest at another place (the farthest of equals, so the
     // two tests say the most together).
-    auto rank = [&](std::size_t i) { return commonness(static_cast<unsigned char>(needle_[i])); };
+    // The folded bytes decoded once each (a single-byte code page's own letters).
+    std::array<int, 256> ranks;
+    ranks.fill(-1);
+    auto rank = [&](std::size_t i) {
+        const auto b = static_cast<unsigned char>(needle_[i]);
+        if (ranks[b] < 0) {
+            const std::u16string u = folder.codePage().toUtf16(std::string_view(&needle_[i], 1));
+            ranks[b] = commonness(u.size() == 1 ? u[0] : char16_t{0xfffd});
+        }
+        return ranks[b];
+    };
     std::size_t a = 0;
     for (std::size_t i = 1; i < m; ++i)
         if (rank(i) < rank(a)) a = i;
@@ -90,28 +104,46 @@ inline unsigned casesAt16(const unsigned char* p, const FoldedFinder::Probe& pro
     return static_cast<unsigned>(_mm_movemask_epi8(hit));
 }
 
+// A probe's cases as vectors, made once per search: up to N of them (the rest repeat
+// the first), or none when every byte passes.
+template <int N>
+struct Cases32 {
+    __m256i v[N];
+    bool all = false;
+};
+
+template <int N>
+__attribute__((target("avx2"))) inline Cases32<N> casesOf(const FoldedFinder::Probe& probe) {
+    Cases32<N> c;
+    c.all = probe.count == 0;
+    for (int k = 0; k < N; ++k)
+        c.v[k] = _mm256_set1_epi8(static_cast<char>(
+            probe.cases[static_cast<std::size_t>(k) < probe.count ? static_cast<std::size_t>(k)
+                                                                  : 0]));
+    return c;
+}
+
+template <int N>
 __attribute__((target("avx2"))) inline unsigned casesAt32(const unsigned char* p,
-                                                          const FoldedFinder::Probe& probe) {
-    if (probe.count == 0) return 0xffffffffu;
+                                                          const Cases32<N>& c) {
+    if (c.all) return 0xffffffffu;
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i hit = _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(probe.cases[0])));
-    for (std::size_t k = 1; k < probe.count; ++k)
-        hit = _mm256_or_si256(
-            hit, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(probe.cases[k]))));
+    __m256i hit = _mm256_cmpeq_epi8(v, c.v[0]);
+    for (int k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, c.v[k]));
     return static_cast<unsigned>(_mm256_movemask_epi8(hit));
 }
 
 // The same search with 32 places a step, on processors that have AVX2. Gives where
 // it stopped (the rest goes on 16 a step) through `pos`, or the place found.
-template <class Matches>
+template <int N, class Matches>
 __attribute__((target("avx2"))) std::size_t find32(const unsigned char* t, std::size_t n,
                                                    std::size_t& pos,
                                                    const FoldedFinder::Probe& first,
                                                    const FoldedFinder::Probe& second, std::size_t m,
                                                    Matches&& matchesAt) {
+    const Cases32<N> a = casesOf<N>(first), b = casesOf<N>(second);
     for (; pos + second.at + 32 <= n; pos += 32) {
-        for (unsigned bits =
-                 casesAt32(t + pos + first.at, first) & casesAt32(t + pos + second.at, second);
+        for (unsigned bits = casesAt32(t + pos + first.at, a) & casesAt32(t + pos + second.at, b);
              bits; bits &= bits - 1) {
             const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
             if (at + m <= n && matchesAt(t + at)) return at;
@@ -133,7 +165,9 @@ std::size_t FoldedFinder::findFrom(const unsigned char* t, std::size_t n, std::s
 #if MIREL_FINDER_SIMD
     auto matches = [this](const unsigned char* p) { return matchesAt(p); };
     if (hasAvx2()) {
-        const std::size_t at = find32(t, n, pos, first_, second_, m, matches);
+        const bool two = first_.count <= 2 && second_.count <= 2;
+        const std::size_t at = two ? find32<2>(t, n, pos, first_, second_, m, matches)
+                                   : find32<4>(t, n, pos, first_, second_, m, matches);
         if (at != std::string_view::npos) return at;
     }
     for (; pos + second_.at + 16 <= n; pos += 16) {

@@ -11,14 +11,18 @@ namespace mirel {
 Utf8Table::Utf8Table(const CodePage& cp) : cp_(cp) {
     if (!cp.singleByte()) return;
     table_ = true;
+    for (int b = 0; b < 0x80; ++b) {
+        chars_[static_cast<std::size_t>(b)].bytes[0] = static_cast<char>(b);
+        chars_[static_cast<std::size_t>(b)].size = 1;
+    }
     for (int b = 0x80; b < 0x100; ++b) {
         const std::string u =
             utf8FromStored(std::string(1, static_cast<char>(b)), TextUnit::Field, cp);
-        if (u.size() > high_[0].bytes.size()) {
+        if (u.size() > chars_[0].bytes.size()) {
             table_ = false;
             return;
         }
-        Char& c = high_[static_cast<std::size_t>(b - 0x80)];
+        Char& c = chars_[static_cast<std::size_t>(b)];
         std::copy(u.begin(), u.end(), c.bytes.begin());
         c.size = static_cast<unsigned char>(u.size());
     }
@@ -29,26 +33,29 @@ char* Utf8Table::writeField(std::string_view stored, char* out) const {
     if (!table_ || stored.find("&#") != std::string_view::npos) return nullptr;
     const auto* p = reinterpret_cast<const unsigned char*>(stored.data());
     const unsigned char* const end = p + stored.size();
-    // ASCII is copied as it is, eight bytes a step where it is plain.
-    for (;;) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull) break;
+    // Eight bytes a step: copied as they are where all are ASCII, else each through
+    // the table, without a branch per byte.
+    while (end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (!(word & 0x8080808080808080ull)) {
             std::memcpy(out, p, 8);
             out += 8;
             p += 8;
+            continue;
         }
-        if (p == end) return out;
-        const unsigned char c = *p++;
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-        } else {
-            const Char& u = high_[c - 0x80];
+        for (const unsigned char* stop = p + 8; p < stop; ++p) {
+            const Char& u = chars_[*p];
             std::memcpy(out, u.bytes.data(), 4);
             out += u.size;
         }
     }
+    for (; p < end; ++p) {
+        const Char& u = chars_[*p];
+        std::memcpy(out, u.bytes.data(), 4);
+        out += u.size;
+    }
+    return out;
 }
 
 void Utf8Table::appendField(std::string_view stored, std::string& out) const {

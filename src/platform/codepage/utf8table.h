@@ -1,6 +1,6 @@
 #pragma once
 // Stored text shown as UTF-8 in bulk (the command line's answers): for a single-byte
-// code page through a table of the 128 bytes above ASCII, worked out once, instead of
+// code page through a table of the bytes (the 128 above ASCII worked out once) instead of
 // a conversion per field; the same bytes as utf8FromStored.
 #include <array>
 #include <string>
@@ -27,7 +27,7 @@ private:
         std::array<char, 4> bytes{};
         unsigned char size = 0;
     };
-    std::array<Char, 128> high_{};
+    std::array<Char, 256> chars_{};  // ASCII as itself
 };
 
 }  // namespace mirel
