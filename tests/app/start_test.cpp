@@ -36,6 +36,17 @@ TEST(CommandLineStart, WritesTheWorkedExamplePage) {
     EXPECT_EQ(test::readBytes(p.dir / "main.tex"), catalogue);
 }
 
+TEST(CommandLineStart, APageShorterThanTheOneItReplacesEndsAtItsLastByte) {
+    ProgramFolder p;
+    const std::string page = p.dir / "links.htm";
+    const std::string expected = test::preparePageCase("worked", p.dir.path(), page);
+    // The blocks are taken for a page as long as the old one, then cut.
+    test::writeBytes(page, std::string(3 << 20, 'x'));
+    std::string out;
+    ASSERT_EQ(p.run("-start", &out), 0) << out;
+    EXPECT_EQ(test::readBytes(page), expected);
+}
+
 TEST(CommandLineStart, EmptyFolderGetsTheDefaultCatalogueAndPage) {
     ProgramFolder p;
     const std::string page = p.dir / "links.htm";
