@@ -45,6 +45,15 @@ std::string quoteArgument(const std::string& s) {
     return escaped;
 }
 
+// Whether the file is there with that text already (a start then writes nothing).
+bool holdsText(const std::string& file, const std::string& text) {
+    try {
+        return fileExists(file) && readFileBytes(file) == text;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string activationFilePath() {
@@ -73,7 +82,7 @@ void registerServer(RegistryStore& store, const std::string& executable, bool ac
             const std::string text = activationFileText(executable);
             std::error_code ec;
             std::filesystem::create_directories(folderOf(file), ec);
-            replaceFile(file, text);
+            if (!holdsText(file, text)) replaceFile(file, text);
         }
 
         const Hive h = Hive::ClassesRoot;

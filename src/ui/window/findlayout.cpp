@@ -22,7 +22,12 @@ QWidget* buildSearchBox(QWidget* parent, FindWidgets& f) {
     f.SearchField = new QLineEdit(box);
     f.SearchField->setObjectName(QStringLiteral("SearchField"));
     f.SearchField->setPlaceholderText(QStringLiteral("Search links (Ctrl+F)"));
-    f.SearchField->setClearButtonEnabled(true);
+    // The clear button shows only while the field holds text: its picture is made
+    // when the first text comes, not at every start.
+    QLineEdit* field = f.SearchField;
+    QObject::connect(
+        field, &QLineEdit::textChanged, field, [field] { field->setClearButtonEnabled(true); },
+        Qt::SingleShotConnection);
     f.SearchCount = new QLabel(box);
     f.SearchCount->setObjectName(QStringLiteral("SearchCount"));
     f.SearchCount->hide();

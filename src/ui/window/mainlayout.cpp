@@ -30,15 +30,12 @@
 #include "ui/views/linkmodel.h"
 #include "ui/views/sectionlist.h"
 #include "ui/window/layoutparts.h"
+#include "ui/window/lazyicon.h"
 #include "ui/window/toolicons.h"
 
 namespace mirel {
 
 namespace {
-
-QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QLatin1String(name), qApp->style()->standardIcon(fallback));
-}
 
 // A flat picture button with a hint. The buttons under the views take the focus when
 // clicked, so that leaving a view takes it back before the button's command runs.

@@ -50,8 +50,10 @@ QIcon colourIcon() {
 }
 
 QIcon programIcon() {
+    // The sizes a window and a tray show; the large ones, for launchers, are the
+    // desktop entry's (the theme's icons), not decoded at every start.
     QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/org.example.mirel-%1.png").arg(size),
                      QSize(size, size));
     return icon;
