@@ -1,7 +1,9 @@
 #include "catalogue/linksearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/text.h"
@@ -143,6 +145,42 @@ std::vector<LinkHit> LinkMatches::list() const {
     return out;
 }
 
+namespace {
+
+// How much folded text one task of a search takes at most; a catalogue of fewer
+// bytes than two tasks is searched on the caller's thread alone.
+constexpr std::size_t kTaskBytes = 2 << 20;
+
+}  // namespace
+
+bool LinkSearchIndex::searchLines(const Part& p, std::size_t first, std::size_t last,
+                                  std::string_view key, const Cancelled& cancelled,
+                                  std::vector<std::uint32_t>& out) {
+    // Cut at the end of the last line: a hit can only start in the lines asked for.
+    const std::string_view text = std::string_view(p.folded).substr(0, p.starts[last]);
+    std::size_t from = p.starts[first], k = first, asked = 0;
+    for (;;) {
+        const std::size_t at = findFolded(text, key, from);
+        if (at == std::string_view::npos) return true;
+        // The line holding the hit; hits come in order, so the search goes on from
+        // the last one. With many hits it is mostly one of the next few lines.
+        const std::size_t near = std::min(k + 8, last - 1);
+        while (k < near && p.starts[k + 1] <= at) ++k;
+        if (p.starts[k + 1] <= at)
+            k = static_cast<std::size_t>(
+                    std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
+                                     p.starts.begin() + static_cast<std::ptrdiff_t>(last) + 1, at) -
+                    p.starts.begin()) -
+                1;
+        const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
+        // A later hit in the line lies in a later field: the line is done either way.
+        if (inFirstFields(text.substr(b, e - b), at - b))
+            out.push_back(static_cast<std::uint32_t>(k));
+        from = p.starts[k + 1];
+        if (askStop(cancelled, ++asked)) return false;
+    }
+}
+
 bool LinkSearchIndex::search(const LinkNeedle& needle, LinkMatches& out,
                              const Cancelled& cancelled) const {
     out = LinkMatches();
@@ -151,39 +189,65 @@ bool LinkSearchIndex::search(const LinkNeedle& needle, LinkMatches& out,
         return true;
     }
     const std::string_view key = needle.folded();
-    std::size_t asked = 0;
-    out.ends_.reserve(count_);
+    // The work in tasks of about kTaskBytes, each a run of one section's lines.
+    struct Task {
+        std::size_t part, first, last;
+        std::vector<std::uint32_t> lines;
+        bool done = false;
+    };
+    std::vector<Task> tasks;
+    std::size_t bytes = 0;
     for (std::size_t s = 0; s < count_; ++s) {
         const Part& p = parts_[s];
-        const std::string_view text = p.folded;
-        std::size_t from = 0, k = 0;
-        for (;;) {
-            const std::size_t at = findFolded(text, key, from);
-            if (at == std::string_view::npos) break;
-            // The line holding the hit; hits come in order, so the search goes on from
-            // the last one. With many hits it is mostly one of the next few lines.
-            const std::size_t near = std::min(k + 8, p.starts.size() - 1);
-            while (k < near && p.starts[k + 1] <= at) ++k;
-            if (p.starts[k + 1] <= at)
-                k = static_cast<std::size_t>(
-                        std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
-                                         p.starts.end(), at) -
-                        p.starts.begin()) -
-                    1;
-            const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
-            // A later hit in the line lies in a later field: the line is done either way.
-            if (inFirstFields(text.substr(b, e - b), at - b))
-                out.lines_.push_back(static_cast<std::uint32_t>(k));
-            from = p.starts[k + 1];
-            if (askStop(cancelled, ++asked)) {
+        const std::size_t lines = p.starts.size() - 1;
+        bytes += p.folded.size();
+        for (std::size_t first = 0; first < lines;) {
+            // The last line start within kTaskBytes of the first's, and at least one line.
+            const auto cut =
+                std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                                 p.starts.end(), p.starts[first] + kTaskBytes);
+            const std::size_t last = std::min(
+                lines, std::max(first + 1, static_cast<std::size_t>(cut - p.starts.begin()) - 1));
+            tasks.push_back({s, first, last, {}, false});
+            first = last;
+        }
+    }
+    // Large catalogues are searched on several processors at once, each task into
+    // its own list, put together in catalogue order.
+    const std::size_t threads =
+        bytes < 2 * kTaskBytes
+            ? 1
+            : std::min<std::size_t>(
+                  {tasks.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<std::size_t> nextTask{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        for (std::size_t t; !stopped && (t = nextTask++) < tasks.size();) {
+            Task& task = tasks[t];
+            if (!searchLines(parts_[task.part], task.first, task.last, key, cancelled, task.lines))
+                stopped = true;
+            else
+                task.done = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+
+    out.ends_.reserve(count_);
+    std::size_t t = 0;
+    for (std::size_t s = 0; s < count_; ++s) {
+        for (; t < tasks.size() && tasks[t].part == s; ++t) {
+            if (!tasks[t].done) {
                 out.ends_.push_back(out.lines_.size());
                 return false;
             }
+            out.lines_.insert(out.lines_.end(), tasks[t].lines.begin(), tasks[t].lines.end());
         }
         out.ends_.push_back(out.lines_.size());
-        if (cancelled && cancelled()) return false;
     }
-    return true;
+    return !(cancelled && cancelled());
 }
 
 }  // namespace mirel

@@ -244,6 +244,40 @@ TEST(LinkSearchIndex, ASectionChangedSinceIsSearchedAsItIsNow) {
     EXPECT_EQ(find("alpha"), (std::vector<LinkHit>{{0, 0}}));
 }
 
+// Megabytes of links are searched in pieces on several threads: the pieces' edges
+// (inside one long section, between sections, an empty section) lose and double
+// nothing, and the order is the catalogue's.
+TEST(LinkSearchIndex, ALargeCatalogueSearchedInPiecesFindsWhatEachLineHolds) {
+    Catalogue cat;
+    for (int s = 0; s < 4; ++s) {
+        Lines links;
+        const int count = s == 1 ? 0 : (s == 2 ? 150000 : 20000);
+        for (int i = 0; i < count; ++i)
+            links.push_back("https://example.org/" + std::to_string(s) + "/" + std::to_string(i) +
+                            (i % 7 == 0 ? "|Match here" : "|nothing") + "|padding padding");
+        cat.append({"S" + std::to_string(s), links});
+    }
+    LinkSearchIndex index;
+    ASSERT_TRUE(index.update(cat.sections()));
+    for (const char* text : {"match", "/2/149999", "nothing"}) {
+        const LinkNeedle needle(text, index.folder());
+        LinkMatches matches;
+        ASSERT_TRUE(index.search(needle, matches)) << text;
+        std::vector<LinkHit> want;
+        for (std::size_t s = 0; s < cat.size(); ++s)
+            for (std::size_t i = 0; i < cat.at(s).links.size(); ++i)
+                if (linkHolds(cat.at(s).links[i], needle, index.folder())) want.push_back({s, i});
+        EXPECT_EQ(matches.size(), want.size()) << text;
+        EXPECT_TRUE(matches.list() == want) << text;
+        ASSERT_EQ(matches.sections(), cat.size());
+        EXPECT_FALSE(matches.holds(1));
+    }
+    // Asked to stop, the threads stop and say so.
+    LinkMatches hits;
+    std::atomic<int> asked{0};
+    EXPECT_FALSE(index.search(LinkNeedle("o", index.folder()), hits, [&] { return ++asked > 3; }));
+}
+
 TEST(LinkSearchIndex, ASearchAskedToStopStopsAndSaysSo) {
     Catalogue cat;
     Lines links(20000, "match|x");

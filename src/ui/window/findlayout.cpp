@@ -13,6 +13,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/search/searchresults.h"
+#include "ui/window/lazyicon.h"
 
 namespace mirel {
 
@@ -22,12 +23,16 @@ QWidget* buildSearchBox(QWidget* parent, FindWidgets& f) {
     f.SearchField = new QLineEdit(box);
     f.SearchField->setObjectName(QStringLiteral("SearchField"));
     f.SearchField->setPlaceholderText(QStringLiteral("Search links (Ctrl+F)"));
-    // The clear button shows only while the field holds text: its picture is made
-    // when the first text comes, not at every start.
+    // A clear button while the field holds text, shown and hidden at once: the
+    // toolkit's own fades in over many frames at the first key of every search, and
+    // its picture would be made at every start.
     QLineEdit* field = f.SearchField;
-    QObject::connect(
-        field, &QLineEdit::textChanged, field, [field] { field->setClearButtonEnabled(true); },
-        Qt::SingleShotConnection);
+    QAction* clear = field->addAction(themeIcon("edit-clear", QStyle::SP_LineEditClearButton),
+                                      QLineEdit::TrailingPosition);
+    clear->setVisible(false);
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    QObject::connect(field, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
     f.SearchCount = new QLabel(box);
     f.SearchCount->setObjectName(QStringLiteral("SearchCount"));
     f.SearchCount->hide();
