@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <algorithm>
 #include <memory>
 
 namespace mirel {
@@ -27,7 +28,13 @@ public:
                          qreal scale) override {
         return icon().pixmap(size, scale, mode, state);
     }
+    // Asked when buttons are laid out: square pictures fill the size asked, and the
+    // picture is not made for it.
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        if (!made_->done) {
+            const int side = std::min(size.width(), size.height());
+            return {side, side};
+        }
         return icon().actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
