@@ -54,10 +54,10 @@ QueryLines& QueryLines::field(std::string_view stored) {
     };
     if (room(stored.size() * 4)) {
         char* const at = buf_.get() + used_;
-        if (char* end = utf8_.writeField(stored, at)) {
+        bool tab = false;
+        if (char* end = utf8_.writeField(stored, at, tab)) {
             // A field holds no line end, and the table makes no tab of another byte.
-            if (!stored.empty() && std::memchr(stored.data(), '\t', stored.size()))
-                blanked(at, end);
+            if (tab) blanked(at, end);
             used_ += static_cast<std::size_t>(end - at);
             return *this;
         }

@@ -30,9 +30,16 @@ int find(const std::string& folder, const Settings& settings, const std::string&
     const LinkNeedle needle(storedFromUtf8(utf8, TextUnit::Field), folder_);
     std::size_t found = 0;
     QueryLines lines(out);
+    // The section's name, worked out again only when the entry text changes.
+    std::string entryOfName = "\n";  // no entry text holds a line end
+    std::string_view name;
     const FileHit each = [&](std::string_view entry, std::string_view line) {
+        if (entry != entryOfName) {
+            entryOfName = entry;
+            name = field(entryOfName, 1);
+        }
         const LinkFields f = splitLink(line);
-        lines.field(field(entry, 1)).field(f.address).field(f.title).field(f.description);
+        lines.field(name).field(f.address).field(f.title).field(f.description);
         lines.end();
         ++found;
     };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/codepage/storedtext.h"
+#include "platform/files/linescan.h"
 
 namespace mirel {
 
@@ -28,9 +29,18 @@ Utf8Table::Utf8Table(const CodePage& cp) : cp_(cp) {
     }
 }
 
-char* Utf8Table::writeField(std::string_view stored, char* out) const {
-    // References are turned back by the full conversion; they are rare.
-    if (!table_ || stored.find("&#") != std::string_view::npos) return nullptr;
+char* Utf8Table::writeField(std::string_view stored, char* out, bool& tab) const {
+    if (!table_) return nullptr;
+    // References are turned back by the full conversion; they are rare. One look for
+    // "&" and tabs, sixteen bytes a step.
+    tab = false;
+    for (const char *p = stored.data(), *e = p + stored.size();
+         (p = findAnyOf(p, e, '&', '\t', '\t')) < e; ++p) {
+        if (*p == '\t')
+            tab = true;
+        else if (p + 1 < e && p[1] == '#')
+            return nullptr;
+    }
     const auto* p = reinterpret_cast<const unsigned char*>(stored.data());
     const unsigned char* const end = p + stored.size();
     // Eight bytes a step: copied as they are where all are ASCII, else each through
@@ -60,8 +70,9 @@ char* Utf8Table::writeField(std::string_view stored, char* out) const {
 
 void Utf8Table::appendField(std::string_view stored, std::string& out) const {
     const std::size_t at = out.size();
-    out.resize(at + stored.size() * 4);
-    if (char* end = writeField(stored, out.data() + at)) {
+    out.resize(at + stored.size() * 4);  // a character of the BMP is at most 3 bytes
+    bool tab = false;
+    if (char* end = writeField(stored, out.data() + at, tab)) {
         out.resize(static_cast<std::size_t>(end - out.data()));
         return;
     }

@@ -17,8 +17,8 @@ public:
     void appendField(std::string_view stored, std::string& out) const;
     // The same into `out`, which has room for 4 bytes per stored byte; gives the end
     // of what was written, or null when the field needs the full conversion (then
-    // nothing was written).
-    char* writeField(std::string_view stored, char* out) const;
+    // nothing was written). `tab` tells whether the field holds a tab.
+    char* writeField(std::string_view stored, char* out, bool& tab) const;
 
 private:
     const CodePage& cp_;
