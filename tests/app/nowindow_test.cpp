@@ -58,6 +58,9 @@ TEST(WithoutTheWindowLibrary, EveryCommandRuns) {
 }
 
 TEST(WithoutTheWindowLibrary, TheCommandLineLoadsNoQt) {
+#ifdef MIREL_SANITIZED
+    GTEST_SKIP() << "a sanitizer build loads Qt at start (see CMakeLists.txt)";
+#endif
     BareCopy c;
     std::string libraries;
     // What the dynamic loader maps for the executable (as ldd lists it).
