@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QEvent>
 #include <QSessionManager>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
+#include "ui/lazyicon.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/closing.h"
@@ -80,6 +83,9 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
                const std::string& executable, Layout layout, bool fromClipboard) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
+    // The style's standard pictures are made when first drawn, once each.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new LazyIconStyle(base));
     QDBusConnection bus = QDBusConnection::sessionBus();
 
     // Two programs on one catalogue would overwrite each other's edits at their close.

@@ -13,7 +13,7 @@
 
 #include "ui/findwidgets.h"
 #include "ui/search/searchresults.h"
-#include "ui/window/lazyicon.h"
+#include "ui/lazyicon.h"
 
 namespace mirel {
 

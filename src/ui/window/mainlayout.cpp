@@ -30,7 +30,7 @@
 #include "ui/views/linkmodel.h"
 #include "ui/views/sectionlist.h"
 #include "ui/window/layoutparts.h"
-#include "ui/window/lazyicon.h"
+#include "ui/lazyicon.h"
 #include "ui/window/toolicons.h"
 
 namespace mirel {

@@ -1,21 +1,23 @@
-#include "ui/window/lazyicon.h"
+#include "ui/lazyicon.h"
 
 #include <QApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace mirel {
 
 namespace {
 
-// Stands for the icon until it is drawn or measured; copies share what was made.
+// Stands for the icon until it is drawn; copies share what was made.
 class LazyIconEngine : public QIconEngine {
 public:
-    LazyIconEngine(QString name, QStyle::StandardPixmap fallback)
-        : made_(std::make_shared<Made>(Made{std::move(name), fallback, {}, false})) {}
+    using Make = std::function<QIcon()>;
+    LazyIconEngine(QString name, Make make)
+        : made_(std::make_shared<Made>(Made{std::move(name), std::move(make), {}, false})) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -48,7 +50,7 @@ public:
 private:
     struct Made {
         QString name;
-        QStyle::StandardPixmap fallback;
+        Make make;
         QIcon icon;
         bool done;
     };
@@ -57,8 +59,7 @@ private:
         Made& m = *made_;
         if (!m.done) {
             m.done = true;
-            m.icon = QIcon::fromTheme(m.name);
-            if (m.icon.isNull()) m.icon = QApplication::style()->standardIcon(m.fallback);
+            m.icon = m.make();
         }
         return m.icon;
     }
@@ -72,7 +73,27 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
     static QHash<QString, QIcon> made;
     const QString key = QLatin1String(name);
     auto it = made.find(key);
-    if (it == made.end()) it = made.insert(key, QIcon(new LazyIconEngine(key, fallback)));
+    if (it == made.end())
+        it = made.insert(key, QIcon(new LazyIconEngine(key, [key, fallback] {
+                             QIcon icon = QIcon::fromTheme(key);
+                             return icon.isNull() ? QApplication::style()->standardIcon(fallback)
+                                                  : icon;
+                         })));
+    return *it;
+}
+
+LazyIconStyle::LazyIconStyle(QStyle* base) : QProxyStyle(base) {}
+
+QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
+                                  const QWidget* widget) const {
+    // A picture for a particular option is made as asked; the plain ones once.
+    if (option) return QProxyStyle::standardIcon(which, option, widget);
+    auto it = made_.find(which);
+    if (it == made_.end()) {
+        QStyle* base = baseStyle();
+        it = made_.insert(which, QIcon(new LazyIconEngine(
+                                     {}, [base, which] { return base->standardIcon(which); })));
+    }
     return *it;
 }
 
