@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "ui/findwidgets.h"
-#include "ui/search/searchresults.h"
 #include "ui/lazyicon.h"
+#include "ui/search/searchresults.h"
 
 namespace mirel {
 

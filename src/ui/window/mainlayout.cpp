@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "ui/findwidgets.h"
+#include "ui/lazyicon.h"
 #include "ui/mainwidgets.h"
 #include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
 #include "ui/views/sectionlist.h"
 #include "ui/window/layoutparts.h"
-#include "ui/lazyicon.h"
 #include "ui/window/toolicons.h"
 
 namespace mirel {
