@@ -69,6 +69,10 @@ private:
 
 }  // namespace
 
+QIcon lazyIcon(std::function<QIcon()> make) {
+    return QIcon(new LazyIconEngine({}, std::move(make)));
+}
+
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
     static QHash<QString, QIcon> made;
     const QString key = QLatin1String(name);

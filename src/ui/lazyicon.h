@@ -6,8 +6,12 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStyle>
+#include <functional>
 
 namespace mirel {
+
+// The icon `make` gives, made when first drawn.
+QIcon lazyIcon(std::function<QIcon()> make);
 
 // The icon theme's icon of that name, else the style's standard picture; the same
 // object for the same name.

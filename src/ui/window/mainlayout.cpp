@@ -112,8 +112,9 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
                              themeIcon("document-save", QStyle::SP_DialogSaveButton));
     u.btSaveCss = pictureButton(bar, "btSaveCss", QStringLiteral("Save CSS file"),
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
-    u.btAddStyle = pictureButton(bar, "btAddStyle", QStringLiteral("Add Css file"), addStyleIcon());
-    u.btColor = pictureButton(bar, "btColor", QStringLiteral("Color"), colourIcon());
+    u.btAddStyle =
+        pictureButton(bar, "btAddStyle", QStringLiteral("Add Css file"), lazyIcon(addStyleIcon));
+    u.btColor = pictureButton(bar, "btColor", QStringLiteral("Color"), lazyIcon(colourIcon));
     u.btAbout = pictureButton(bar, "btAbout", QStringLiteral("About"),
                               themeIcon("help-about", QStyle::SP_MessageBoxInformation));
     u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
