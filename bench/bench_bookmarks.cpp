@@ -32,7 +32,7 @@ std::string benchDir() { return mirel::bench::benchDir("bookmarks"); }
 // levels deep, with dates, icon addresses, some Cyrillic titles, entities and
 // descriptions. About 230 bytes a bookmark.
 std::string bookmarkFile(int links) {
-    const std::string path = benchDir() + "bookmarks" + std::to_string(links) + ".html";
+    std::string path = benchDir() + "bookmarks" + std::to_string(links) + ".html";
     if (std::filesystem::exists(path)) return path;
     static const char* hosts[] = {"www.example.org", "news.example.com", "docs.example.net",
                                   "shop.example.ru", "blog.example.io"};
@@ -108,7 +108,7 @@ void BM_BookmarksImport(benchmark::State& state) {
         second += seconds([&] { mirel::importBookmarks(path, doc); });
         peak = std::max(peak, mirel::bench::heapPeak() - before);
         lines = 0;
-        for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
+        for (const auto& s : doc.sections()) lines += s.links.size();
         plain += seconds([&] { benchmark::DoNotOptimize(readAndHash(path)); });
     }
     if (lines != static_cast<std::size_t>(links))

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
@@ -75,7 +76,7 @@ const std::string& catalogueFolder() {
 }
 
 void BM_LoadRazdels(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     double ours = 0, plain = 0;
     for (auto _ : state) {
         CatalogueDocument doc(folder);
@@ -88,18 +89,18 @@ void BM_LoadRazdels(benchmark::State& state) {
 BENCHMARK(BM_LoadRazdels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveMain(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     CatalogueDocument doc(folder);
     doc.LoadRazdels();
     const std::string bytes = mirel::joinLines(mirel::formatCatalogue(doc.catalogue()));
     double ours = 0, plain = 0;
     int round = 0;
-    const std::size_t last = doc.catalogue().size() - 1;
-    const std::string line(doc.catalogue().at(last).links.back());
+    const std::size_t last = doc.sections().size() - 1;
+    const std::string line(doc.sections().at(last).links.back());
     for (auto _ : state) {
         // A save that changes nothing writes nothing: each round changes the last line,
         // so each save compares the whole file before it writes it and keeps the backup.
-        mirel::LinkLines links = doc.catalogue().at(last).links;
+        mirel::LinkLines links = doc.sections().at(last).links;
         links.set(links.size() - 1, line + (++round % 2 ? "x" : ""));
         doc.catalogue().setLinks(last, std::move(links));
         ours += seconds([&] { doc.SaveMain(); });
@@ -112,12 +113,12 @@ void BM_SaveMain(benchmark::State& state) {
 BENCHMARK(BM_SaveMain)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_WritePage(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     CatalogueDocument doc(folder);
     doc.LoadRazdels();
     std::vector<std::string> head{mirel::defaultHeadLine()}, css{"td {color:red}"};
     mirel::PageInput in;
-    in.sections = &doc.catalogue().sections();
+    in.sections = &doc.sections();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();
     in.headLines = &head;
@@ -178,7 +179,7 @@ BENCHMARK(BM_Merge)
     ->Iterations(3);
 
 void BM_PeakMemoryOfLoad(benchmark::State& state) {
-    const std::string folder = catalogueFolder();
+    const std::string& folder = catalogueFolder();
     const double fileSize = static_cast<double>(std::filesystem::file_size(folder + "main.tex"));
     double worst = 0;
     for (auto _ : state) {
@@ -187,7 +188,7 @@ void BM_PeakMemoryOfLoad(benchmark::State& state) {
         {
             CatalogueDocument doc(folder);
             doc.LoadRazdels();
-            benchmark::DoNotOptimize(doc.catalogue().size());
+            benchmark::DoNotOptimize(doc.sections().size());
         }
         worst = std::max(worst, static_cast<double>(mirel::bench::heapPeak() - base));
     }

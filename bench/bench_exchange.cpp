@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "exchange/favorites.h"
 #include "exchange/textexchange.h"
@@ -78,7 +79,7 @@ void BM_FavoritesImportTwice(benchmark::State& state) {
             mirel::ImportFolder(root, doc);
         });
         lines = 0;
-        for (const auto& s : doc.catalogue().sections()) lines += s.links.size();
+        for (const auto& s : doc.sections()) lines += s.links.size();
         // The same files read twice with no parsing and no merge.
         plain += seconds([&] {
             for (int round = 0; round < 2; ++round)

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage/codepage.h"
@@ -89,9 +88,8 @@ std::size_t plainScan(const std::string& needle) {
         if (!hit) break;
         ++lines;
         const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - t.data());
-        const void* end = std::memchr(t.data() + at, '\n', t.size() - at);
-        from =
-            end ? static_cast<std::size_t>(static_cast<const char*>(end) - t.data()) + 1 : t.size();
+        const std::size_t end = t.find('\n', at);
+        from = end == std::string::npos ? t.size() : end + 1;
     }
     return lines;
 }

@@ -272,8 +272,7 @@ void BM_TextTabMillion(benchmark::State& state) {
     const std::string dir = mirel::bench::benchDir("uiscale") + "text/";
     Window w(dir, 1000000);
     auto* pg1 = w.form->findChild<QTabWidget*>(QStringLiteral("pg1"));
-    const double bytes =
-        static_cast<double>(w.form->document().catalogue().at(1).links.byteCount());
+    const double bytes = static_cast<double>(w.form->document().sections().at(1).links.byteCount());
     std::vector<double> ms, memory;
     for (auto _ : state) {
         w.showSection(0);
@@ -315,8 +314,8 @@ void BM_LongLines(benchmark::State& state) {
         std::filesystem::create_directories(base + "long");
         writeCatalogue(base + "short/main.tex", links);
         writeCatalogue(base + "long/main.tex", links, desc);
-        Window(base + "short/", -1);  // warms fonts and caches
-        const double shortStart = seconds([&] { Window(base + "short/", -1); });
+        { const Window warm(base + "short/", -1); }  // warms fonts and caches
+        const double shortStart = seconds([&] { const Window once(base + "short/", -1); });
         std::unique_ptr<Window> w;
         const double longStart = seconds([&] { w = std::make_unique<Window>(base + "long/", -1); });
         startExtra.push_back((longStart - shortStart) * 1e3);

@@ -21,13 +21,18 @@ foreach(f ${_user})
 endforeach()
 
 # The browser extension, one folder per browser (each loads as an unpacked extension):
-# its manifest, the scripts and the two context-menu pages.
+# its manifest, the scripts and pages, the two context-menu pages and the program's
+# icon in the sizes the browsers ask for.
 foreach(b firefox chromium)
   set(_ext "${DST}/browser/${b}")
   configure_file("${SRC}/browser/manifest.${b}.json" "${_ext}/manifest.json" COPYONLY)
-  file(GLOB _js LIST_DIRECTORIES false "${SRC}/browser/*.js")
+  file(GLOB _js LIST_DIRECTORIES false "${SRC}/browser/*.js" "${SRC}/browser/*.html")
   foreach(f ${_js} "${SRC}/add_to_TB.htm" "${SRC}/del_from_TB.htm")
     get_filename_component(n "${f}" NAME)
     configure_file("${f}" "${_ext}/${n}" COPYONLY)
+  endforeach()
+  foreach(size 16 32 48 64 96 128)
+    configure_file("${SRC}/desktop/icons/org.example.mirel-${size}.png"
+                   "${_ext}/icons/mirel-${size}.png" COPYONLY)
   endforeach()
 endforeach()

@@ -23,7 +23,7 @@ install(FILES ${MIREL_DESKTOP}/${MIREL_APP_ID}.desktop DESTINATION ${CMAKE_INSTA
 install(FILES ${MIREL_DESKTOP}/${MIREL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${MIREL_DESKTOP}/${MIREL_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-foreach(size 16 22 24 32 48 64 128 256)
+foreach(size 16 22 24 32 48 64 96 128 256)
   install(FILES ${MIREL_DESKTOP}/icons/${MIREL_APP_ID}-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${MIREL_APP_ID}.png)
@@ -61,7 +61,8 @@ install(CODE [[
 # folder under share/chromium/extensions (its /etc/chromium.d/extensions), Firefox the
 # folders named by an extension's id under share/mozilla/extensions/<Firefox's id>/.
 set(_browser ${MIREL_RESOURCES}/browser)
-file(GLOB _extension_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${_browser}/*.js)
+file(GLOB _extension_files LIST_DIRECTORIES false CONFIGURE_DEPENDS ${_browser}/*.js
+     ${_browser}/*.html)
 list(APPEND _extension_files ${MIREL_RESOURCES}/add_to_TB.htm ${MIREL_RESOURCES}/del_from_TB.htm)
 file(READ ${_browser}/manifest.firefox.json _firefox_manifest)
 string(JSON MIREL_GECKO_ID GET "${_firefox_manifest}" browser_specific_settings gecko id)
@@ -73,6 +74,10 @@ foreach(_b chromium firefox)
   install(FILES ${_browser}/manifest.${_b}.json DESTINATION ${MIREL_${_B}_EXTENSION_DIR}
           RENAME manifest.json)
   install(FILES ${_extension_files} DESTINATION ${MIREL_${_B}_EXTENSION_DIR})
+  foreach(size 16 32 48 64 96 128)
+    install(FILES ${MIREL_DESKTOP}/icons/${MIREL_APP_ID}-${size}.png
+            DESTINATION ${MIREL_${_B}_EXTENSION_DIR}/icons RENAME mirel-${size}.png)
+  endforeach()
 endforeach()
 
 # The browsers' native-messaging host manifests, system-wide, naming the installed host

@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
     FirstPaintExit probe(&window);
     app.installEventFilter(&probe);
     window.show();
-    return app.exec();
+    return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 // when that fails, the item's page opens with the link and the reason, to try again.
 "use strict";
 
-if (typeof Tabrook === "undefined" && typeof importScripts === "function") importScripts("tabrook.js");
+if (typeof Tabrook === "undefined" && typeof importScripts === "function") importScripts("tabrook.js", "toolbar.js");
 
 const ext = globalThis.browser ?? globalThis.chrome;
 

@@ -31,6 +31,50 @@
     delLink(link) {
       return request({ action: "del", link: String(link) });
     },
+    // The names of the sections that keep the address (none: it is not saved).
+    async saved(link) {
+      const reply = await request({ action: "saved", link: String(link) });
+      return Array.isArray(reply.sections) ? reply.sections.map(String) : [];
+    },
+    // The page that Start writes, read by the host: { html, url } (its file URL). It
+    // comes in parts, a browser taking messages of up to 1 MB.
+    page() {
+      return new Promise((resolve, reject) => {
+        let port;
+        try {
+          port = api().runtime.connectNative(HOST);
+        } catch (e) {
+          reject(new Error("Tabrook cannot be reached: " + (e && e.message ? e.message : e)));
+          return;
+        }
+        const parts = [];
+        let got = 0;
+        let url = "";
+        let done = false;
+        const end = (error, value) => {
+          if (done) return;
+          done = true;
+          port.disconnect();
+          if (error) reject(error);
+          else resolve(value);
+        };
+        port.onMessage.addListener((m) => {
+          if (!m || m.ok !== true || !Number.isInteger(m.part) || typeof m.text !== "string") {
+            end(new Error(m && typeof m.error === "string" ? m.error : "No answer from Tabrook"));
+            return;
+          }
+          if (m.part === 0 && typeof m.url === "string") url = m.url;
+          if (parts[m.part] === undefined) got++;
+          parts[m.part] = m.text;
+          if (got === m.parts) end(null, { html: parts.join(""), url });
+        });
+        port.onDisconnect.addListener((p) => {
+          const why = (p && p.error && p.error.message) || api().runtime.lastError?.message;
+          end(new Error("Tabrook cannot be reached: " + (why || "its host ended")));
+        });
+        port.postMessage({ action: "page" });
+      });
+    },
     // The page that shows a request again: to retry it after `error`, or to complete
     // it as `note` says.
     pageUrl(action, link, text, error, note) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/jobrun.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -31,6 +32,12 @@ constexpr JobSwitch kJobs[] = {
     {"FIND-DUPLICATES", Job::FindDuplicates, 0, 0, "-find-duplicates"},
     {"CHECK-LINKS", Job::CheckLinks, 0, 0, "-check-links [-section NAME]"},
     {"IMPORT-BROWSER", Job::ImportBrowser, 0, 1, "-import-browser [PROFILE_FOLDER]"},
+    {"FETCH-ICONS", Job::FetchIcons, 0, 0, "-fetch-icons [-section NAME]"},
+    {"SYNC-INIT", Job::SyncInit, 0, 1, "-sync-init [REMOTE_URL]"},
+    {"SYNC", Job::Sync, 0, 0, "-sync [-yes]"},
+    {"HISTORY", Job::History, 0, 0, "-history [-section NAME]"},
+    {"RESTORE", Job::Restore, 1, 1, "-restore REV"},
+    {"MERGE", Job::Merge, 3, 4, "-merge BASE OURS THEIRS [PATH]"},
 };
 
 // The switch name of an argument in capitals, or "" when it is no switch.
@@ -48,7 +55,8 @@ const JobSwitch* jobSwitch(const std::string& name) {
 bool isKnownSwitch(const std::string& name) {
     return jobSwitch(name) || name == "HELP" || name == "?" || name == "H" || name == "-HELP" ||
            name == "AUTOMATION" || name == "EMBEDDING" || name == "REGSERVER" ||
-           name == "UNREGSERVER" || name == "SECTION" || name == "ADD-FROM-CLIPBOARD";
+           name == "UNREGSERVER" || name == "SECTION" || name == "ADD-FROM-CLIPBOARD" ||
+           name == "KEEP-SCRIPTS" || name == "YES";
 }
 
 const JobSwitch& describe(Job job) {
@@ -150,6 +158,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 c.unregServer = true;
             else if (name == "ADD-FROM-CLIPBOARD")
                 c.fromClipboard = true;
+            else if (name == "KEEP-SCRIPTS")
+                c.keepScripts = true;
+            else if (name == "YES")
+                c.yes = true;
             continue;
         }
         // The arguments up to the next known switch belong to this one.
@@ -179,8 +191,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         }
         c.operands = std::move(operands);
     }
-    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks)
-        fail("-section NAME goes with -add-link or -check-links");
+    c.hasSection = hasSection;
+    if (hasSection && c.job != Job::AddLink && c.job != Job::CheckLinks && c.job != Job::History &&
+        c.job != Job::FetchIcons)
+        fail("-section NAME goes with -add-link, -check-links, -history or -fetch-icons");
+    if (c.keepScripts && c.job != Job::ImportBookmarks && c.job != Job::ImportBrowser &&
+        c.job != Job::ImportFavorites)
+        fail("-keep-scripts goes with -import-bookmarks, -import-browser or -import-favorites");
+    if (c.yes && c.job != Job::Merge && !writesCatalogue(c.job))
+        fail("-yes goes with -merge or a command that changes the catalogue");
     if (c.job == Job::AddLink && !hasSection)
         fail(std::string("Missing argument: ") + describe(Job::AddLink).usage);
     // A command opens no window, so it takes none of the window's options.
@@ -204,6 +223,10 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "                      append a link to an existing section (name in any case)\n"
         "  -del-link URL       delete every link with this address, without asking\n"
         "  -import-bookmarks FILE  merge a browser bookmark file (bookmarks.html)\n"
+        "  -keep-scripts       with -import-bookmarks, -import-browser or -import-favorites:\n"
+        "                      also import the links whose address would run code in the\n"
+        "                      page (javascript:, vbscript:, data:); without it they are\n"
+        "                      left out and named, and the command exits with status 1\n"
         "  -export-bookmarks FILE  write the catalogue as a browser bookmark file\n"
         "  -find TEXT          print every link whose address, title or description holds\n"
         "                      TEXT (any letter case): section, address, title and\n"
@@ -213,9 +236,37 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "  -check-links [-section NAME]  ask the web for every http and https address\n"
         "                      and print the failed and moved ones: section, address,\n"
         "                      status, new address; exit 0 all fine, 2 some not\n"
+        "  -fetch-icons [-section NAME]  ask each http and https host for its icon (its\n"
+        "                      page's <link rel=\"icon\">, then /favicon.ico) and keep it in\n"
+        "                      the program folder's icons/ for the page ([Main] Icons=1);\n"
+        "                      prints host, kept|none|not reached, where from or why;\n"
+        "                      exit 0 every host has one, 2 some have none\n"
         "  -import-browser [PROFILE_FOLDER]  merge the bookmarks of a Firefox, Chromium or\n"
         "                      Google Chrome profile (read only; the browser may be running);\n"
         "                      without a folder, the one profile found\n"
+        "  -sync-init [REMOTE_URL]  put the program folder under git (your own git, with\n"
+        "                      your keys and settings): every save becomes a version; with\n"
+        "                      REMOTE_URL, sync with it (an empty one gets these links, a\n"
+        "                      folder with none of its own takes the remote's, any other\n"
+        "                      joins it: both sides' links are kept)\n"
+        "  -sync [-yes]        commit, fetch, merge the remote's catalogue with this one,\n"
+        "                      push, and write the page again; prints what came in and went\n"
+        "                      out. A sync that would remove more than a fifth of the links\n"
+        "                      stops unless -yes is given\n"
+        "  -history [-section NAME]  print the versions of the catalogue (of one section):\n"
+        "                      version, date, machine and what changed, tab-separated\n"
+        "  -restore REV        bring the catalogue back to version REV as a new version\n"
+        "                      (so a restore can be undone by restoring the one before)\n"
+        "  -merge BASE OURS THEIRS [PATH]  merge the changes from BASE to THEIRS into the\n"
+        "                      catalogue file OURS and write it over OURS (keeping OURS.bak\n"
+        "                      when OURS is the catalogue); what it did goes to standard\n"
+        "                      error, and the changes it could not take to PATH.conflicts\n"
+        "                      (PATH defaults to OURS); exit 0 merged, 3 merged with\n"
+        "                      conflicts named, 1 error. As git's merge driver:\n"
+        "                        git config merge.mirel.driver 'mirel -merge %O %A %B %P'\n"
+        "                        echo 'main.tex merge=mirel' >> .gitattributes\n"
+        "  -yes                with -merge or a command that changes the catalogue: go ahead\n"
+        "                      with a merge that removes more than a fifth of the links\n"
         "  -add-from-clipboard open the window (or the running one) with the add dialog for\n"
         "                      the address on the clipboard\n"
         "  -regserver          make this program the one the session bus (mirel.MirelApp)\n"
@@ -233,7 +284,11 @@ std::string usageText(const ProgramFolderChoice& folder) {
         "open on the folder, commands that change the catalogue are refused; the others\n"
         "read the files as the window last saved them (-export-text then leaves SavePath\n"
         "alone). No command writes over the catalogue, its backup, the settings, a style\n"
-        "sheet, a language file or the program itself.\n\n";
+        "sheet, a language file or the program itself.\n"
+        "A command that changes the catalogue first merges what another program changed in\n"
+        "it (a sync client, git) and the conflict copies sync clients left beside it, which\n"
+        "then go into the folder merged/; a merge that would remove more than a fifth of\n"
+        "the links stops with exit 1 unless -yes is given.\n\n";
     s += "Program folder: " + folder.folder + "\n";
     if (folder.installed())
         s += "  (installed: your own copy; the supplied files in " + folder.supplied +

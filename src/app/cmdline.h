@@ -25,6 +25,15 @@ enum class Job {
     FindDuplicates,
     CheckLinks,
     ImportBrowser,
+    // Each host's icon asked for and kept in the program folder (iconcmd.h).
+    FetchIcons,
+    // The program folder under git (sync/syncjobs.h).
+    SyncInit,
+    Sync,
+    History,
+    Restore,
+    // Three catalogue files merged into the second (also git's merge driver).
+    Merge,
 };
 
 // Command-line switches: "-" or "/" followed by the name, in any letter case. A job's
@@ -40,11 +49,15 @@ struct CommandLine {
     bool unregServer = false;
     bool fromClipboard = false;  // the desktop entry's "Add from clipboard" action
     bool platformGiven = false;  // the toolkit's -platform option names the display
+    bool yes = false;            // -yes: a merge that removes many links goes ahead
 
     Job job = Job::None;
     std::vector<std::string> operands;
-    std::string section;  // -section NAME, for -add-link and -check-links
-    std::string error;    // what is wrong with the command line; empty when fine
+    std::string section;  // -section NAME, for -add-link, -check-links, -history, -fetch-icons
+    bool hasSection = false;
+    // -keep-scripts: an import keeps the links whose address would run code
+    bool keepScripts = false;
+    std::string error;  // what is wrong with the command line; empty when fine
 };
 
 // How main() shows a command-line error: "<error> (see mirel -help)".

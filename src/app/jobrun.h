@@ -19,6 +19,10 @@ bool writesCatalogue(Job job);
 // folder, a job that changes the catalogue is refused; one that only reads runs
 // beside the window on the files as the window last saved them, writing nothing in
 // the folder.
+// What a job reports (the sync's commands, -history) goes to `out`.
+int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& out, std::ostream& err,
+           std::chrono::milliseconds patience = kLockPatience);
+// The same, reports left out.
 int runJob(const CommandLine& cmd, const std::string& folder, std::ostream& err,
            std::chrono::milliseconds patience = kLockPatience);
 

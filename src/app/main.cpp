@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         const int status =
             mirel::isQueryJob(cmd.job)
                 ? mirel::runQueryJob(cmd, folder.folder, std::cout, std::cerr, isatty(2) == 1)
-                : mirel::runJob(cmd, folder.folder, std::cerr);
+                : mirel::runJob(cmd, folder.folder, std::cout, std::cerr);
         // A catalogue still in memory is left to the process's end, not freed line by line.
         std::fflush(nullptr);
         std::_Exit(status);

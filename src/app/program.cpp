@@ -170,7 +170,7 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     if (fromClipboard)
         QMetaObject::invokeMethod(&form->browser(), &BrowserCommands::FromClipClick,
                                   Qt::QueuedConnection);
-    return app.exec();
+    return QApplication::exec();
 }
 
 }  // namespace mirel

@@ -16,7 +16,7 @@ std::string cataloguePath(const std::string& folder, const Settings& settings) {
     if (!codePage.empty()) CodePage::setActive(codePage);
     CatalogueDocument doc(folder);
     doc.setFileName(CodePage::active().toFileName(settings.readMain().tex));
-    const std::string path = doc.filePath();
+    std::string path = doc.filePath();
     if (!fileExists(path) && !directoryExists(path)) return {};
     return path;
 }

@@ -66,20 +66,23 @@ int findDuplicates(const std::string& folder, const Settings& settings, std::ost
     return groups.empty() ? 0 : 2;
 }
 
-// The link check needs the toolkit's network: its library is loaded for it alone.
-int checkLinks(const std::string& folder, const std::string& section, std::ostream& out,
-               std::ostream& err, bool progressToErr) {
+// The link check and the icons need the toolkit's network: its library is loaded for
+// them alone.
+int runLinkCheckModule(const char* symbol, const char* what, const std::string& folder,
+                       const std::string& section, std::ostream& out, std::ostream& err,
+                       bool progressToErr) {
     std::string why;
-    const auto entry = reinterpret_cast<CheckLinksEntry>(
-        moduleEntry(selfExecutable(), kLinkCheckModule, kCheckLinksSymbol, &why));
-    if (!entry) throw Error("Cannot check links: " + why);
+    const auto entry = reinterpret_cast<LinkCheckEntry>(
+        moduleEntry(selfExecutable(), kLinkCheckModule, symbol, &why));
+    if (!entry) throw Error(std::string(what) + why);
     return entry(folder.c_str(), section.c_str(), &out, &err, progressToErr ? 1 : 0);
 }
 
 }  // namespace
 
 bool isQueryJob(Job job) {
-    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks;
+    return job == Job::Find || job == Job::FindDuplicates || job == Job::CheckLinks ||
+           job == Job::FetchIcons;
 }
 
 int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream& out,
@@ -92,7 +95,11 @@ int runQueryJob(const CommandLine& cmd, const std::string& folder, std::ostream&
             case Job::FindDuplicates:
                 return findDuplicates(folder, settings, out);
             case Job::CheckLinks:
-                return checkLinks(folder, cmd.section, out, err, progressToErr);
+                return runLinkCheckModule(kCheckLinksSymbol, "Cannot check links: ", folder,
+                                          cmd.section, out, err, progressToErr);
+            case Job::FetchIcons:
+                return runLinkCheckModule(kFetchIconsSymbol, "Cannot fetch icons: ", folder,
+                                          cmd.section, out, err, progressToErr);
             default:
                 return 1;
         }

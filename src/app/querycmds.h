@@ -1,7 +1,8 @@
 #pragma once
 // The commands that ask about the catalogue and answer on standard output, one line
 // per link, tab-separated UTF-8: -find TEXT, -find-duplicates and -check-links
-// [-section NAME]. They only read the program folder.
+// [-section NAME], which only read the program folder, and -fetch-icons [-section
+// NAME] (iconcmd.h), which keeps the icons it finds there.
 #include <iosfwd>
 #include <string>
 

@@ -22,6 +22,8 @@ void WindowTarget::bringBlockingToFront() { form_.hooks().bringModalToFront(); }
 
 void WindowTarget::start() { form_.pageCommands().Start(); }
 
+void WindowTarget::abandonCall() { form_.browser().abandon(); }
+
 bool WindowTarget::isBusy() const {
     // The user's own dialog or box (or the tray's add from the clipboard) comes first.
     return form_.browser().isBusy() || QApplication::activeModalWidget() != nullptr;

@@ -18,6 +18,7 @@ public:
     void start() override;
     bool isBusy() const override;
     void bringBlockingToFront() override;
+    void abandonCall() override;
 
 private:
     TForm1& form_;

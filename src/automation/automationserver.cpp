@@ -106,8 +106,10 @@ void AutomationServer::runNext() {
     // the user (the browser has reported the failure already).
     if (!call.message.isReplyRequired() || clientOnBus(call.message.service())) {
         running_ = true;
+        runningClient_ = call.message.service();
         execute(call);
         running_ = false;
+        runningClient_.clear();
     }
     if (!queue_.empty())
         QMetaObject::invokeMethod(this, &AutomationServer::runNext, Qt::QueuedConnection);
@@ -124,10 +126,11 @@ void AutomationServer::execute(const Call& call) {
             const std::string address = outsideAddressFromBus(call.link);
             target_.restoreAndRaise();
             count = target_.addLink(address, outsideFieldFromBus(call.text), std::string()) ? 1 : 0;
+            // The page again only when the catalogue changed; a delete writes its own.
+            if (count > 0) target_.start();
         } else {
             count = static_cast<uint>(target_.delLink(outsideAddressToDelete(call.link)));
         }
-        target_.start();
         reply = call.message.createReply();
         if (call.counted) reply << count;
     } catch (const std::exception& e) {
@@ -151,6 +154,7 @@ void AutomationServer::holdClient(const QString& client) {
 }
 
 void AutomationServer::clientGone(const QString& client) {
+    if (running_ && client == runningClient_) target_.abandonCall();
     if (!clients_.remove(client)) return;
     watcher_->removeWatchedService(client);
     checkLastClient();

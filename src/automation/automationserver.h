@@ -8,7 +8,9 @@
 //
 // A call that has to wait brings what it waits for (the earlier call's dialog, or the
 // window's own) to the front. A waiting call whose client has left the bus (it gave up
-// waiting) is dropped unanswered: nobody would hear the answer.
+// waiting) is dropped unanswered: nobody would hear the answer; and when the client of
+// the running call leaves, its dialog closes as cancelled. A call adds at most one
+// link, and only with the user's own answer.
 //
 // A client (a bus connection) holds the server from its first call until its
 // connection leaves the bus. In automation mode the server reports when the last one
@@ -88,6 +90,7 @@ private:
     QSet<QString> clients_;
     std::deque<Call> queue_;
     bool running_ = false;
+    QString runningClient_;  // the client of the running call
     bool published_ = false;
 };
 

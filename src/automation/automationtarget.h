@@ -14,7 +14,8 @@ public:
     // the user cancelled and nothing was added.
     virtual bool addLink(const std::string& address, const std::string& title,
                          const std::string& description) = 0;
-    // Every occurrence the user confirms is deleted; page and catalogue are written.
+    // Every occurrence the user confirms is deleted; when any was, page and catalogue
+    // are written.
     // Returns how many were deleted.
     virtual int delLink(const std::string& address) = 0;
     // Write the page (the Start command).
@@ -25,6 +26,10 @@ public:
     // A call has to wait: the dialog or box it waits for comes to the front, so the
     // user sees what holds it up.
     virtual void bringBlockingToFront() {}
+    // The client of the running call has left the bus (it gave up waiting, and told
+    // its user so): the call's dialog or box closes as cancelled, so nothing is added
+    // or deleted that its sender believes was not.
+    virtual void abandonCall() {}
 };
 
 }  // namespace mirel

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/codepage/outsidetext.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/error.h"
@@ -26,26 +27,21 @@ std::string outsideFieldFromBus(const QString& text) {
 }
 
 std::string outsideAddressToDelete(const QString& address) {
-    return storedFromOutsideAddress(utf16(address));
+    return throughDoor(Door::Bus, utf16(address)).stored;
 }
 
 std::string outsideAddressFromBus(const QString& address) {
-    std::string stored = storedFromOutsideAddress(utf16(address));
-    if (runsCode(stored)) {
-        // A data: address can be a whole document: the message names its start only.
-        constexpr std::size_t kShown = 60;
-        const std::string shown =
-            stored.size() > kShown ? stored.substr(0, kShown) + "..." : stored;
-        throw Error("Refused: the address " + shown +
+    DoorAddress a = throughDoor(Door::Bus, utf16(address));
+    if (a.runsCode)
+        throw Error("Refused: the address " + addressStart(a.stored) +
                     " would run code in the start page. Such a link can only be typed in "
                     "Tabrook's own window.");
-    }
-    return stored;
+    return std::move(a.stored);
 }
 
 QString messageToBus(const std::string& message) {
     const QByteArray b(message.data(), static_cast<qsizetype>(message.size()));
-    const QString s = QString::fromUtf8(b);
+    QString s = QString::fromUtf8(b);
     if (s.toUtf8() == b) return s;
     const std::u16string u = CodePage::active().toUtf16(message);
     // Not QString::fromUtf16, which takes a leading U+FEFF or U+FFFE for a byte order mark.

@@ -30,7 +30,7 @@ std::string asciiLower(std::string_view s) {
 }  // namespace
 
 std::string addressKey(std::string_view address, const CodePage& cp) {
-    const std::string a = unescapeOutsideText(spaceTrim(address));
+    std::string a = unescapeOutsideText(spaceTrim(address));
     const std::string_view s = a;
     const std::size_t scheme = schemeLength(s);
     if (scheme == 0 || s.substr(scheme + 1, 2) != "//") return a;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"
@@ -95,7 +96,11 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat) {
 }
 
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
-    auto bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
+    parseCatalogueBytes(std::make_shared<const FileBytes>(FileBytes::read(path)), cat, cutAtNul);
+}
+
+void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
+                         bool& cutAtNul) {
     const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
     ViewBuilder builder(cat, bytes, estimateLines(text));
     CatalogueReader<std::string_view, ViewBuilder> reader(builder);
@@ -142,8 +147,8 @@ CatalogueText parseCatalogueText(std::string bytes) {
     text.lines.reserve(text.bytes.size() / 32 + 16);
     TextBuilder builder(text);
     CatalogueReader<std::string_view, TextBuilder> reader(builder);
-    text.cutAtNul =
-        !forEachLineView(text.bytes, [&reader](std::string_view l) { reader.line(std::move(l)); });
+    text.cutAtNul = !forEachLineView(
+        text.bytes, [&reader](std::string_view l) { reader.line(std::string_view(l)); });
     reader.finish();
     return text;
 }
@@ -167,14 +172,19 @@ std::vector<std::string> formatCatalogue(const Catalogue& cat) {
 }
 
 void writeCatalogueTo(FileSink& sink, const Catalogue& cat) {
+    writeSectionsTo(sink, cat.sections(), cat.preamble);
+}
+
+void writeSectionsTo(FileSink& sink, const Sections& sections,
+                     const std::vector<std::string>& preamble) {
     // Streamed section by section: a large catalogue never needs a copy in memory.
     std::string& out = sink.buffer;
     auto line = [&out](std::string_view l) {
         out += l;
         out += "\r\n";
     };
-    for (const auto& l : cat.preamble) line(l);
-    for (const auto& s : cat.sections()) {
+    for (const auto& l : preamble) line(l);
+    for (const auto& s : sections) {
         out += '[';
         out += s.entry;
         out += "]\r\n";

@@ -1,15 +1,18 @@
 #pragma once
 // The catalogue file's layout and grammar, and the legacy two-level catalogue.
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 #include "platform/text.h"
 
 namespace mirel {
 
+class Catalogue;
+class FileBytes;
 class FileSink;
 
 // The maintainer's home page, the only link of the default catalogue.
@@ -75,6 +78,9 @@ void parseCatalogue(std::vector<std::string>&& lines, Catalogue& cat);
 // into them. Throws Error "Cannot open file <path>", leaving `cat` empty. `cutAtNul`
 // tells whether a NUL byte ended the text early.
 void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul);
+// The same for a file's bytes read already; the lines view them.
+void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
+                         bool& cutAtNul);
 
 // A catalogue read for one pass over it (the queries of the command line): the file's bytes
 // held once, every line a view into them, no heap block per line.
@@ -109,6 +115,8 @@ inline void parseCatalogue(const std::vector<std::string>& lines, Catalogue& cat
 std::vector<std::string> formatCatalogue(const Catalogue& cat);
 // formatCatalogue's lines (CR LF after each) into a file being written.
 void writeCatalogueTo(FileSink& sink, const Catalogue& cat);
+void writeSectionsTo(FileSink& sink, const Sections& sections,
+                     const std::vector<std::string>& preamble);
 // Writes formatCatalogue's lines (CR LF after each) as a safe replace of `path`.
 void writeCatalogue(const std::string& path, const Catalogue& cat);
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/linksearch.h"
+#include "catalogue/section.h"
 #include "platform/codepage/codepage.h"
 
 namespace mirel {

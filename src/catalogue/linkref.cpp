@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "catalogue/catalogue.h"
+
 namespace mirel {
 
 namespace {

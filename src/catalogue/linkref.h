@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/linksearch.h"
+#include "catalogue/section.h"
 
 namespace mirel {
+
+class Catalogue;
 
 struct LinkRef {
     LinkHit at;         // where it was

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/section.h"
 #include "platform/codepage/casefold.h"
 
 namespace mirel {

@@ -50,6 +50,7 @@ std::vector<std::string> rescueFiles(const std::string& cataloguePath) {
             found.emplace_back(n, folder + e.name);
     std::sort(found.begin(), found.end());
     std::vector<std::string> out;
+    out.reserve(found.size());
     for (auto& f : found) out.push_back(std::move(f.second));
     return out;
 }

@@ -15,7 +15,6 @@
 namespace mirel {
 
 namespace {
-constexpr const char* kMain = "Main";
 
 // Decimal with an optional sign, or hexadecimal after "0x"/"0X"; the whole value must
 // be the number.
@@ -58,49 +57,79 @@ std::string defaultHeadLine(const std::string& charset) {
     return "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=" + charset + "\">";
 }
 
-std::string Settings::readString(const std::string& section, const std::string& key,
+const std::vector<SettingInfo>& settingKeys() {
+#define MIREL_SETTING_TEXT(id, section, key, fallback) {#id, section, key, "text"},
+#define MIREL_SETTING_INTEGER(id, section, key, fallback, least) {#id, section, key, "integer"},
+#define MIREL_SETTING_FLAG(id, section, key, fallback) {#id, section, key, "flag"},
+    static const std::vector<SettingInfo> keys = {
+        MIREL_SETTINGS(MIREL_SETTING_TEXT, MIREL_SETTING_INTEGER, MIREL_SETTING_FLAG)};
+#undef MIREL_SETTING_TEXT
+#undef MIREL_SETTING_INTEGER
+#undef MIREL_SETTING_FLAG
+    return keys;
+}
+
+std::string Settings::readString(std::string_view section, std::string_view key,
                                  const std::string& def) const {
-    return profile_.readString(section, key, def);
+    return profile_.readString(std::string(section), std::string(key), def);
 }
 
-int Settings::readInteger(const std::string& section, const std::string& key, int def) const {
-    int v = 0;
-    return parseInteger(profile_.readString(section, key, ""), v) ? v : def;
-}
-
-bool Settings::readBool(const std::string& section, const std::string& key, bool def) const {
-    return readInteger(section, key, def ? 1 : 0) != 0;
-}
-
-void Settings::writeString(const std::string& section, const std::string& key,
+void Settings::writeString(std::string_view section, std::string_view key,
                            const std::string& value) const {
-    profile_.writeString(section, key, oneLine(value));
+    profile_.writeString(std::string(section), std::string(key), oneLine(value));
 }
 
-void Settings::writeInteger(const std::string& section, const std::string& key, int value) const {
-    profile_.writeString(section, key, std::to_string(value));
+std::string Settings::get(const TextSetting& s) const {
+    return readString(s.section, s.key, std::string(s.fallback));
 }
 
-void Settings::writeBool(const std::string& section, const std::string& key, bool value) const {
-    profile_.writeString(section, key, value ? "1" : "0");
+std::string Settings::get(const TextSetting& s, const std::string& fallback) const {
+    return readString(s.section, s.key, fallback);
+}
+
+int Settings::get(const IntegerSetting& s) const { return get(s, s.fallback); }
+
+int Settings::get(const IntegerSetting& s, int fallback) const {
+    int v = 0;
+    if (!parseInteger(readString(s.section, s.key, ""), v)) v = fallback;
+    return std::max(v, s.least);
+}
+
+bool Settings::get(const FlagSetting& s) const {
+    int v = 0;
+    return parseInteger(readString(s.section, s.key, ""), v) ? v != 0 : s.fallback;
+}
+
+void Settings::set(const TextSetting& s, const std::string& value) const {
+    writeString(s.section, s.key, value);
+}
+
+void Settings::set(const IntegerSetting& s, int value) const {
+    writeString(s.section, s.key, std::to_string(value));
+}
+
+void Settings::set(const FlagSetting& s, bool value) const {
+    writeString(s.section, s.key, value ? "1" : "0");
 }
 
 MainSettings Settings::readMain() const {
     MainSettings m;
-    m.language = readString(kMain, "Language", m.language);
-    m.tex = readString(kMain, "Tex", m.tex);
-    m.title = readString(kMain, "Title", "");
-    m.foot = readString(kMain, "Foot", "");
-    m.col = readInteger(kMain, "Col", m.col);
-    m.file = readString(kMain, "File", defaultPageFile());
-    m.css = readString(kMain, "CSS", m.css);
-    m.target = readString(kMain, "Target", "");
-    m.savePath = readString(kMain, "SavePath", m.savePath);
-    m.confirmDel = readBool(kMain, "ConfirmDel", true);
+    m.language = get(setting::Language);
+    m.tex = get(setting::Tex);
+    m.title = get(setting::Title);
+    m.foot = get(setting::Foot);
+    m.col = get(setting::Col);
+    m.file = get(setting::File, defaultPageFile());
+    m.css = get(setting::Css);
+    m.target = get(setting::Target);
+    m.savePath = get(setting::SavePath);
+    m.confirmDel = get(setting::ConfirmDel);
+    m.pageSearch = get(setting::PageSearch);
+    m.icons = get(setting::Icons);
     return m;
 }
 
-std::string Settings::readCodePage() const { return readString(kMain, "CodePage", ""); }
+std::string Settings::readCodePage() const { return get(setting::CodePage); }
 
 void Settings::applyCodePage() const {
     const std::string name = readCodePage();
@@ -113,19 +142,20 @@ void Settings::applyCodePage() const {
 
 std::vector<std::string> Settings::readHeadLines(const std::string& charset) const {
     // One read of the file: a key lookup per item would read it twice per item.
-    const auto meta = profile_.readSection("Meta");
+    const auto meta = profile_.readSection(std::string(setting::HeadLineCount.section));
+    const std::string_view item = setting::HeadLineItem.key;
     int count = 0;
     std::vector<std::pair<int, const std::string*>> items;
     for (const auto& [key, value] : meta) {
-        if (equalsAsciiNoCase(key, "Count")) {
+        if (equalsAsciiNoCase(key, setting::HeadLineCount.key)) {
             if (!parseInteger(value, count)) count = 0;
             continue;
         }
         // "Item" + n, n without leading zeros.
-        if (key.size() < 5 || key.size() > 14 ||
-            !equalsAsciiNoCase(std::string_view(key).substr(0, 4), "Item"))
+        if (key.size() <= item.size() || key.size() > item.size() + 10 ||
+            !equalsAsciiNoCase(std::string_view(key).substr(0, item.size()), item))
             continue;
-        const std::string digits = key.substr(4);
+        const std::string digits = key.substr(item.size());
         if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
         if (digits.size() > 1 && digits.front() == '0') continue;
         const long long n = std::stoll(digits);
@@ -145,32 +175,37 @@ std::vector<std::string> Settings::readHeadLines(const std::string& charset) con
 int Settings::readColWidth1(int gridWidth) const {
     // Rounded to the nearest integer, a half to the even neighbour.
     const int def = static_cast<int>(std::nearbyint(gridWidth / 3.0));
-    return readInteger("ColWidth", "Col1", def);
+    return get(setting::ColWidth1, def);
 }
 
 int Settings::readColWidth2(int gridWidth, int col1) const {
-    return readInteger("ColWidth", "Col2", gridWidth - col1 - 20);
+    return get(setting::ColWidth2, gridWidth - col1 - 20);
 }
 
 void Settings::writeConfig(const ConfigValues& v) const {
-    writeString(kMain, "Tex", v.tex);
-    writeString(kMain, "Title", v.title);
-    writeString(kMain, "Language", v.language);
-    writeInteger(kMain, "Col", v.col);
-    writeString(kMain, "File", v.file);
-    writeString(kMain, "CSS", v.css);
-    writeString(kMain, "Foot", v.foot);
-    writeString(kMain, "Target", v.target);
-    writeBool(kMain, "ConfirmDel", v.confirmDel);
+    set(setting::Tex, v.tex);
+    set(setting::Title, v.title);
+    set(setting::Language, v.language);
+    set(setting::Col, v.col);
+    set(setting::File, v.file);
+    set(setting::Css, v.css);
+    set(setting::Foot, v.foot);
+    set(setting::Target, v.target);
+    set(setting::ConfirmDel, v.confirmDel);
+    // Each only when it is set or the file holds it already, so a file that never had
+    // them keeps its bytes.
+    for (const FlagSetting* key : {&setting::PageSearch, &setting::Icons}) {
+        const bool value = key == &setting::PageSearch ? v.pageSearch : v.icons;
+        if (value || profile_.hasKey(std::string(key->section), std::string(key->key)))
+            set(*key, value);
+    }
 }
 
 void Settings::writeColWidths(int col1, int col2) const {
-    writeInteger("ColWidth", "Col1", col1);
-    writeInteger("ColWidth", "Col2", col2);
+    set(setting::ColWidth1, col1);
+    set(setting::ColWidth2, col2);
 }
 
-void Settings::writeSavePath(const std::string& folder) const {
-    writeString(kMain, "SavePath", folder);
-}
+void Settings::writeSavePath(const std::string& folder) const { set(setting::SavePath, folder); }
 
 }  // namespace mirel

@@ -2,8 +2,10 @@
 // The settings file mirel.ini: typed reads with defaults, and the writes of the
 // save-configuration command, the close and the text export.
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "catalogue/settingkeys.h"
 #include "platform/stores/profile.h"
 
 namespace mirel {
@@ -22,6 +24,8 @@ struct MainSettings {
     std::string target;
     std::string savePath = "./";
     bool confirmDel = true;
+    bool pageSearch = false;  // PageSearch: the page's search field
+    bool icons = false;       // Icons: the links' icons on the page
 };
 
 // The values the save-configuration command writes, in its order.
@@ -30,6 +34,8 @@ struct ConfigValues {
     int col = 2;
     std::string file, css, foot, target;
     bool confirmDel = true;
+    bool pageSearch = false;
+    bool icons = false;
 };
 
 std::string defaultPageFile();
@@ -42,16 +48,17 @@ public:
     const std::string& path() const { return profile_.path(); }
     const Profile& profile() const { return profile_; }
 
-    std::string readString(const std::string& section, const std::string& key,
-                           const std::string& def) const;
-    // Decimal, or hexadecimal after "0x"/"0X"; anything else gives the default.
-    int readInteger(const std::string& section, const std::string& key, int def) const;
-    // An integer; any value other than 0 is true.
-    bool readBool(const std::string& section, const std::string& key, bool def) const;
-    void writeString(const std::string& section, const std::string& key,
-                     const std::string& value) const;
-    void writeInteger(const std::string& section, const std::string& key, int value) const;
-    void writeBool(const std::string& section, const std::string& key, bool value) const;
+    // One key by its declaration (settingkeys.h), read by the rules declared there; a
+    // default given here is for the keys whose default is computed.
+    std::string get(const TextSetting& s) const;
+    std::string get(const TextSetting& s, const std::string& fallback) const;
+    int get(const IntegerSetting& s) const;
+    int get(const IntegerSetting& s, int fallback) const;
+    bool get(const FlagSetting& s) const;
+    // Writes one key (a line break or NUL in a text becomes a space); throws Error.
+    void set(const TextSetting& s, const std::string& value) const;
+    void set(const IntegerSetting& s, int value) const;
+    void set(const FlagSetting& s, bool value) const;
 
     // [Main] keys in the start-up order (Col not clamped here).
     MainSettings readMain() const;
@@ -69,12 +76,18 @@ public:
     int readColWidth2(int gridWidth, int col1) const;
 
     // The nine [Main] keys in order: Tex, Title, Language, Col, File, CSS, Foot,
-    // Target, ConfirmDel. Stops at the first failing key (Error).
+    // Target, ConfirmDel; then PageSearch and Icons, each only when it is set or the
+    // file holds it already, so a file that never had them keeps its bytes. Stops at the first
+    // failing key (Error).
     void writeConfig(const ConfigValues& v) const;
     void writeColWidths(int col1, int col2) const;
     void writeSavePath(const std::string& folder) const;
 
 private:
+    std::string readString(std::string_view section, std::string_view key,
+                           const std::string& def) const;
+    void writeString(std::string_view section, std::string_view key,
+                     const std::string& value) const;
     Profile profile_;
 };
 

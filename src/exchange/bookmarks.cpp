@@ -8,7 +8,9 @@
 #include "catalogue/document.h"
 #include "exchange/bookmarkformat.h"
 #include "exchange/htmltext.h"
+#include "exchange/scriptlinks.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
@@ -88,11 +90,32 @@ std::string sizeText(std::size_t bytes) {
                             : std::to_string(bytes) + " bytes";
 }
 
+}  // namespace
+
+void ImportBudget::entry(std::size_t bytes) {
+    if (bytes > limits_.entry)
+        throw Error(what_ + ": " + folder_ + " makes a section name of " + std::to_string(bytes) +
+                    " bytes, more than the " + std::to_string(limits_.entry) +
+                    " one import may make. Nothing was imported.");
+    made(bytes);
+}
+
+void ImportBudget::made(std::size_t bytes) {
+    made_ += bytes;
+    if (made_ > limits_.total)
+        throw Error(what_ + ": " + whole_ + " makes more than " + sizeText(limits_.total) +
+                    " of sections and links, more than one import may add. Nothing was "
+                    "imported.");
+}
+
+namespace {
+
 class Parser {
 public:
     Parser(std::string_view s, BookmarkText& text, const BookmarkSink& sink,
-           const std::string& path, const BookmarkLimits& limits)
-        : s_(s), text_(text), sink_(sink), path_(path), limits_(limits) {}
+           const std::string& path, const BookmarkLimits& limits, ScriptLinks* scripts)
+        : s_(s), text_(text), sink_(sink),
+          budget_("Cannot import " + path, "a folder there", "it", limits), scripts_(scripts) {}
 
     void run(std::size_t p) {
         const std::size_t n = s_.size();
@@ -203,12 +226,7 @@ private:
         std::string_view style;
         if (attribute(attrs, kBookmarkStyleAttribute, style) && !style.empty())
             level.entry += "|" + text_.toStored(style);
-        if (level.entry.size() > limits_.entry)
-            throw Error("Cannot import " + path_ + ": a folder there makes a section name of " +
-                        std::to_string(level.entry.size()) + " bytes, more than the " +
-                        std::to_string(limits_.entry) +
-                        " one import may make. Nothing was imported.");
-        made(level.entry.size());
+        budget_.entry(level.entry.size());
         sink_(level.entry, {});
         pending_ = std::move(level);
         hasPending_ = true;
@@ -252,17 +270,26 @@ private:
         lastLine_ = nullptr;
         std::string_view href;
         if (!attribute(attrs, "HREF", href)) return;
-        std::string address = text_.addressToStored(href);
-        if (spaceTrim(address).empty()) return;
+        const DoorAddress address = throughDoor(Door::BookmarkFile, text_.addressToStored(href));
+        if (spaceTrim(address.stored).empty()) return;
         Level& level = current();
+        std::string line = address.stored;
+        line += '|';
+        line += text_.toStored(withoutLineEnd(textFrom(end)));
+        budget_.made(line.size());
+        if (address.runsCode) {
+            const std::string_view entry =
+                level.top ? std::string_view(kTopBookmarksSection) : std::string_view(level.entry);
+            if (!scripts_ || !scripts_->admit(entry, line)) {
+                // Left out with the description that may follow it.
+                if (scripts_) lastLine_ = &scripts_->last();
+                return;
+            }
+        }
         if (level.top && !topMade_) {
             sink_(kTopBookmarksSection, {});
             topMade_ = true;
         }
-        std::string line = std::move(address);
-        line += '|';
-        line += text_.toStored(withoutLineEnd(textFrom(end)));
-        made(line.size());
         level.lines.push_back(std::move(line));
         lastLine_ = &level.lines.back();
     }
@@ -271,7 +298,7 @@ private:
         if (!lastLine_) return;  // a folder's description, or a second one
         std::string d = text_.toStored(withoutLineEnd(textFrom(end)));
         if (!blankTrim(d).empty()) {
-            made(d.size() + 1);
+            budget_.made(d.size() + 1);
             *lastLine_ += "|" + d;
         }
         lastLine_ = nullptr;
@@ -291,22 +318,11 @@ private:
         text_.setSourceCharset(cs.substr(0, cs.find_first_of("; \t\"'")));
     }
 
-    // Counts what the file makes; refuses it once that is more than one import may.
-    void made(std::size_t bytes) {
-        made_ += bytes;
-        if (made_ > limits_.total)
-            throw Error("Cannot import " + path_ + ": it makes more than " +
-                        sizeText(limits_.total) +
-                        " of sections and links, more than one import may add. Nothing was "
-                        "imported.");
-    }
-
     std::string_view s_;
     BookmarkText& text_;
     const BookmarkSink& sink_;
-    const std::string& path_;
-    const BookmarkLimits& limits_;
-    std::size_t made_ = 0;
+    ImportBudget budget_;
+    ScriptLinks* scripts_;
     std::vector<Level> stack_;
     Level outside_{std::string(), std::string(), true, {}};  // links outside every list
     Level pending_;
@@ -318,18 +334,18 @@ private:
 }  // namespace
 
 void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink,
-                    const BookmarkLimits& limits) {
+                    const BookmarkLimits& limits, ScriptLinks* scripts) {
     std::size_t p = 0;
     if (startsWith(bytes, "\xEF\xBB\xBF")) p = 3;
     while (p < bytes.size() && isSpace(bytes[p])) ++p;
     if (!startsWithNoCase(bytes.substr(p), kBookmarkDoctype))
         throw Error(path + " is not a browser bookmark file");
     BookmarkText text(CodePage::active());
-    Parser(bytes, text, sink, path, limits).run(p + kBookmarkDoctype.size());
+    Parser(bytes, text, sink, path, limits, scripts).run(p + kBookmarkDoctype.size());
 }
 
-void importBookmarks(const std::string& path, CatalogueDocument& doc,
-                     const BookmarkLimits& limits) {
+void importBookmarks(const std::string& path, CatalogueDocument& doc, const BookmarkLimits& limits,
+                     ScriptLinks* scripts) {
     const std::string bytes = readImportBytes(path);
     // Past the check of its first line the parser accepts anything, so folders are
     // merged as they end and only the open ones' links are ever held. A file refused
@@ -343,7 +359,7 @@ void importBookmarks(const std::string& path, CatalogueDocument& doc,
             [&doc](std::string_view entry, std::vector<std::string>&& lines) {
                 doc.merge(entry, std::move(lines));
             },
-            limits);
+            limits, scripts);
     } catch (...) {
         cat.restoreSections(std::move(before));
         throw;

@@ -37,6 +37,28 @@ struct BookmarkLimits {
     std::size_t total = std::size_t{128} << 20;
 };
 
+// Counts what one import makes against its limits, and refuses the input once it makes
+// more: "<what>: <folder> makes a section name of N bytes, more than ..." and "<what>:
+// <whole> makes more than ... of sections and links, ...". Both end in "Nothing was
+// imported.": an import that is refused merges nothing.
+class ImportBudget {
+public:
+    ImportBudget(std::string what, std::string folder, std::string whole,
+                 const BookmarkLimits& limits)
+        : what_(std::move(what)), folder_(std::move(folder)), whole_(std::move(whole)),
+          limits_(limits) {}
+    // A section's entry text of `bytes` (counted in the total too).
+    void entry(std::size_t bytes);
+    void made(std::size_t bytes);
+
+private:
+    std::string what_, folder_, whole_;
+    BookmarkLimits limits_;
+    std::size_t made_ = 0;
+};
+
+class ScriptLinks;
+
 // Receives a folder's section where the folder starts (no lines), then its links in
 // one or more batches; the same entry text may come more than once.
 using BookmarkSink = std::function<void(std::string_view entry, std::vector<std::string>&& lines)>;
@@ -46,15 +68,17 @@ using BookmarkSink = std::function<void(std::string_view entry, std::vector<std:
 // "<path> is not a browser bookmark file", before the sink hears anything, when the
 // text does not start with the bookmark file's DOCTYPE (after a byte order mark and
 // white space), and an Error saying which limit, as soon as the file makes more than
-// `limits` allow (the sink may have heard part of it by then).
+// `limits` allow (the sink may have heard part of it by then). A link whose address
+// would run code in the page goes to `scripts` (scriptlinks.h), and to the sink only
+// when they are kept; without `scripts` it is left out.
 void parseBookmarks(std::string_view bytes, const std::string& path, const BookmarkSink& sink,
-                    const BookmarkLimits& limits = {});
+                    const BookmarkLimits& limits = {}, ScriptLinks* scripts = nullptr);
 
 // Reads the file (a regular file only: readImportBytes) and merges its folders into
 // the catalogue, then rebuilds the lists. Nothing is merged when the file cannot be
 // read, is no bookmark file or makes more than `limits` allow.
 void importBookmarks(const std::string& path, CatalogueDocument& doc,
-                     const BookmarkLimits& limits = {});
+                     const BookmarkLimits& limits = {}, ScriptLinks* scripts = nullptr);
 
 // The bookmark file of the catalogue, in UTF-8 with CR LF line ends.
 std::string formatBookmarks(const Catalogue& cat);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "catalogue/document.h"
 #include "exchange/chromiumbookmarks.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char* kPlaces = "places.sqlite";
 constexpr const char* kBookmarks = "Bookmarks";
+constexpr const char* kFirefoxPrefs = "prefs.js";
+constexpr const char* kChromiumPrefs = "Preferences";
 
 std::string withoutSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -44,7 +47,7 @@ std::vector<std::string> sectionNames(const std::string& iniBytes) {
 }
 
 // Firefox's profiles listed in `folder`/profiles.ini, the default ones first.
-void firefoxProfiles(const std::string& folder, std::vector<BrowserProfile>& out) {
+void firefoxProfiles(const std::string& folder, ProfileUse use, std::vector<BrowserProfile>& out) {
     const Profile ini(joined(folder, "profiles.ini"));
     std::string bytes;
     try {
@@ -74,7 +77,9 @@ void firefoxProfiles(const std::string& folder, std::vector<BrowserProfile>& out
         p.browser = "Firefox";
         p.name = ini.readString(section, "Name", "");
         p.folder = resolve(path, ini.readString(section, "IsRelative", "1") == "1");
-        if (!fileExists(joined(p.folder, kPlaces))) continue;
+        if (use == ProfileUse::Bookmarks ? !fileExists(joined(p.folder, kPlaces))
+                                         : !directoryExists(p.folder))
+            continue;
         if (std::any_of(found.begin(), found.end(),
                         [&p](const BrowserProfile& q) { return q.folder == p.folder; }))
             continue;
@@ -94,9 +99,11 @@ void firefoxProfiles(const std::string& folder, std::vector<BrowserProfile>& out
             out.push_back(std::move(p));
 }
 
-// The profile folders of Chromium or Google Chrome under `folder` that hold bookmarks.
-void chromiumProfiles(const std::string& folder, const char* browser,
+// The profile folders of Chromium or Google Chrome under `folder` that hold bookmarks
+// (or preferences).
+void chromiumProfiles(const std::string& folder, const char* browser, ProfileUse use,
                       std::vector<BrowserProfile>& out) {
+    const char* marker = use == ProfileUse::Bookmarks ? kBookmarks : kChromiumPrefs;
     std::string localState;
     try {
         if (fileExists(joined(folder, "Local State")))
@@ -107,7 +114,7 @@ void chromiumProfiles(const std::string& folder, const char* browser,
     std::vector<BrowserProfile> found;
     for (const DirEntry& e : listDir(folder)) {
         const std::string path = joined(folder, e.name);
-        if (!e.isDir || !fileExists(joined(path, kBookmarks))) continue;
+        if (!e.isDir || !fileExists(joined(path, marker))) continue;
         BrowserProfile p;
         p.kind = BrowserKind::Chromium;
         p.browser = browser;
@@ -124,12 +131,16 @@ void chromiumProfiles(const std::string& folder, const char* browser,
     for (BrowserProfile& p : found) out.push_back(std::move(p));
 }
 
-// The bytes of a regular file: a device or a pipe named where a store should be is
-// never read.
-std::string readStore(const std::string& path) {
+// What a name in a profile folder is when it is no regular file: a device or a pipe
+// named where a store should be is never read. Empty for a regular file or none.
+std::string notAFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
-    return readFileBytes(path);
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    if (S_ISFIFO(st.st_mode)) return "a pipe (FIFO)";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    return "no regular file";
 }
 
 }  // namespace
@@ -140,33 +151,49 @@ BrowserHomes BrowserHomes::current() {
     return {home, config && config[0] == '/' ? withoutSlash(config) : home + "/.config"};
 }
 
-std::vector<BrowserProfile> findBrowserProfiles(const BrowserHomes& homes) {
+std::vector<BrowserProfile> findBrowserProfiles(const BrowserHomes& homes, ProfileUse use) {
     std::vector<BrowserProfile> out;
-    firefoxProfiles(joined(homes.home, ".mozilla/firefox"), out);
-    firefoxProfiles(joined(homes.config, "mozilla/firefox"), out);
-    chromiumProfiles(joined(homes.config, "chromium"), "Chromium", out);
-    chromiumProfiles(joined(homes.config, "google-chrome"), "Google Chrome", out);
+    firefoxProfiles(joined(homes.home, ".mozilla/firefox"), use, out);
+    firefoxProfiles(joined(homes.config, "mozilla/firefox"), use, out);
+    chromiumProfiles(joined(homes.config, "chromium"), "Chromium", use, out);
+    chromiumProfiles(joined(homes.config, "google-chrome"), "Google Chrome", use, out);
     return out;
 }
 
-BrowserProfile profileInFolder(const std::string& folder) {
+BrowserProfile profileInFolder(const std::string& folder, ProfileUse use) {
+    const bool start = use == ProfileUse::StartPage;
     BrowserProfile p;
     p.folder = withoutSlash(folder);
     if (!directoryExists(p.folder)) throw Error("Cannot open folder " + p.folder);
     p.name = fileNameOf(p.folder);
-    if (fileExists(joined(p.folder, kPlaces))) {
+    if (fileExists(joined(p.folder, kPlaces)) ||
+        (start && fileExists(joined(p.folder, kFirefoxPrefs)))) {
         p.kind = BrowserKind::Firefox;
         p.browser = "Firefox";
         return p;
     }
-    if (fileExists(joined(p.folder, kBookmarks))) {
+    if (fileExists(joined(p.folder, start ? kChromiumPrefs : kBookmarks))) {
         p.kind = BrowserKind::Chromium;
         const bool chrome = p.folder.find("/google-chrome/") != std::string::npos;
         p.browser = chrome ? "Google Chrome" : "Chromium";
         return p;
     }
-    throw Error(p.folder + " is no browser profile folder: it holds neither " + kPlaces +
-                " (Firefox) nor " + kBookmarks + " (Chromium, Google Chrome)");
+    for (const char* store :
+         {start ? kFirefoxPrefs : kPlaces, start ? kChromiumPrefs : kBookmarks}) {
+        const std::string path = joined(p.folder, store);
+        const std::string kind = notAFile(path);
+        if (!kind.empty()) {
+            std::string why = path;
+            why += " is " + kind;
+            why += ", not a file: a browser's ";
+            why += start ? "preferences" : "bookmarks";
+            why += " are never read from it";
+            throw Error(why);
+        }
+    }
+    throw Error(p.folder + " is no browser profile folder: it holds neither " +
+                (start ? kFirefoxPrefs : kPlaces) + " (Firefox) nor " +
+                (start ? kChromiumPrefs : kBookmarks) + " (Chromium, Google Chrome)");
 }
 
 std::string describeProfile(const BrowserProfile& profile) {
@@ -177,14 +204,27 @@ std::string describeProfile(const BrowserProfile& profile) {
     return s;
 }
 
-std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile) {
-    BrowserTreeBuilder builder(CodePage::active());
+std::string storeOf(const BrowserProfile& profile) {
+    return joined(profile.folder, profile.kind == BrowserKind::Firefox ? kPlaces : kBookmarks);
+}
+
+std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile, ScriptLinks* scripts,
+                                                const BookmarkLimits& limits) {
+    const bool firefox = profile.kind == BrowserKind::Firefox;
+    const std::string file = storeOf(profile);
+    BrowserTreeBuilder builder(CodePage::active(),
+                               firefox ? Door::FirefoxProfile : Door::ChromiumProfile, file,
+                               scripts, limits);
     try {
-        if (profile.kind == BrowserKind::Firefox) {
-            readFirefoxPlaces(joined(profile.folder, kPlaces), builder);
+        if (firefox) {
+            readFirefoxPlaces(file, builder, limits);
         } else {
-            const std::string file = joined(profile.folder, kBookmarks);
-            parseChromiumBookmarks(readStore(file), file, builder);
+            const std::string kind = notAFile(file);
+            if (!kind.empty()) throw Error(file + " is " + kind + ", not a file; it is not read");
+            // Read a piece at a time: only the names and addresses are kept.
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw cannotOpen(file);
+            parseChromiumBookmarks(in, file, builder, limits);
         }
     } catch (const Error& e) {
         throw Error("Cannot import the browser profile " + profile.folder + ": " + e.what());
@@ -192,8 +232,9 @@ std::vector<ImportedSection> readBrowserProfile(const BrowserProfile& profile) {
     return builder.take();
 }
 
-void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc) {
-    mergeImported(readBrowserProfile(profile), doc);
+void importBrowserProfile(const BrowserProfile& profile, CatalogueDocument& doc,
+                          ScriptLinks* scripts, const BookmarkLimits& limits) {
+    mergeImported(readBrowserProfile(profile, scripts, limits), doc);
 }
 
 }  // namespace mirel

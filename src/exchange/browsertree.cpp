@@ -3,8 +3,10 @@
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
 #include "exchange/htmltext.h"
+#include "exchange/scriptlinks.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/outsidetext.h"
+#include "platform/codepage/storedtext.h"
 
 namespace mirel {
 
@@ -18,7 +20,10 @@ constexpr std::size_t kMaxDepth = 64;
 
 }  // namespace
 
-BrowserTreeBuilder::BrowserTreeBuilder(const CodePage& stored) : stored_(stored) {}
+BrowserTreeBuilder::BrowserTreeBuilder(const CodePage& stored, Door door, const std::string& file,
+                                       ScriptLinks* scripts, const BookmarkLimits& limits)
+    : stored_(stored), door_(door), scripts_(scripts),
+      budget_(file, "a folder there", "it", limits) {}
 
 std::string BrowserTreeBuilder::stored(std::string_view utf8) const {
     return BookmarkText(stored_).plainToStored(utf8);
@@ -50,6 +55,7 @@ void BrowserTreeBuilder::endRoot() { stack_.clear(); }
 
 std::size_t BrowserTreeBuilder::sectionOf(Level& level) {
     if (level.section == kNone) {
+        budget_.entry(level.entry.size());
         level.section = sections_.size();
         sections_.push_back({level.entry, {}});
     }
@@ -89,12 +95,15 @@ void BrowserTreeBuilder::endFolder() {
 
 void BrowserTreeBuilder::link(std::string_view title, std::string_view url) {
     if (stack_.empty()) beginTopRoot();
-    std::string address = stored(url);
-    if (address.find_first_not_of(' ') == std::string::npos) return;
+    const DoorAddress address = throughDoor(door_, utf16FromUtf8(url), stored_);
+    if (address.stored.find_first_not_of(' ') == std::string::npos) return;
     std::size_t owner = stack_.size() - 1;
     while (owner > 0 && stack_[owner].deep) --owner;
+    std::string line = address.stored + "|" + outside(title);
+    budget_.made(line.size());
+    if (address.runsCode && (!scripts_ || !scripts_->admit(stack_[owner].entry, line))) return;
     const std::size_t s = sectionOf(stack_[owner]);
-    sections_[s].lines.push_back(std::move(address) + "|" + outside(title));
+    sections_[s].lines.push_back(std::move(line));
 }
 
 std::vector<ImportedSection> BrowserTreeBuilder::take() {

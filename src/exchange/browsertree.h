@@ -8,19 +8,28 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/bookmarks.h"
+#include "platform/codepage/outsidedoor.h"
+
 namespace mirel {
 
 class CatalogueDocument;
 class CodePage;
+class ScriptLinks;
 
 struct ImportedSection {
     std::string entry;  // stored bytes
     std::vector<std::string> lines;
 };
 
+// What the store may make is bounded as in the bookmark file import (BookmarkLimits):
+// the builder throws the ImportBudget's Error, naming `file`, once it makes more.
+// Addresses come in through `door`; one that would run code goes to `scripts`, and
+// into its section only when they are kept (without `scripts` it is left out).
 class BrowserTreeBuilder {
 public:
-    explicit BrowserTreeBuilder(const CodePage& stored);
+    BrowserTreeBuilder(const CodePage& stored, Door door, const std::string& file,
+                       ScriptLinks* scripts = nullptr, const BookmarkLimits& limits = {});
 
     // A root whose own links go to the section "Bookmarks" and whose folders become
     // top-level sections (Firefox's bookmarks menu, as its bookmark file lays it out).
@@ -32,7 +41,7 @@ public:
 
     // Titles, names and addresses are UTF-8 as the browser stores them. Titles and
     // folder names are outside text (outsidetext.h); a line break is a space and "|"
-    // never splits a field.
+    // never splits a field. Addresses go through the door (outsidedoor.h).
     void beginFolder(std::string_view title);
     void endFolder();
     void link(std::string_view title, std::string_view url);
@@ -53,6 +62,9 @@ private:
     std::string outside(std::string_view utf8) const;
 
     const CodePage& stored_;
+    Door door_;
+    ScriptLinks* scripts_;
+    ImportBudget budget_;
     std::vector<Level> stack_;
     std::vector<ImportedSection> sections_;
 };

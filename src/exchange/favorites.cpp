@@ -14,7 +14,9 @@
 
 #include "catalogue/document.h"
 #include "exchange/favoritenames.h"
+#include "exchange/scriptlinks.h"
 #include "platform/codepage/codepage.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/codepage/outsidetext.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/error.h"
@@ -139,7 +141,8 @@ bool isWindowsFileName(std::string_view name) {
     return true;
 }
 
-bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress) {
+bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress,
+                  ScriptLinks* scripts) {
     if (path.empty()) return true;  // never the current directory
     std::vector<std::string> files;
     std::set<std::pair<dev_t, ino_t>> seen;
@@ -147,20 +150,28 @@ bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progres
 
     // Consecutive files of folders with the same name form one group.
     struct Group {
-        std::string name;
+        std::string entry;
         std::vector<std::string> lines;
     };
     std::vector<Group> groups;
+    std::string name;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (progress && !progress(i, files.size())) return false;
         const std::string& file = files[i];
-        std::string name = lastComponent(folderOf(file));
-        if (groups.empty() || groups.back().name != name) groups.push_back({name, {}});
-        groups.back().lines.push_back(storedAddress(readShortcutUrl(file)) + "|" +
-                                      storedFromFavoritesName(shortcutTitle(fileNameOf(file))));
+        std::string folder = lastComponent(folderOf(file));
+        if (groups.empty() || name != folder) {
+            name = std::move(folder);
+            groups.push_back({storedFromFavoritesName(name) + "|ie", {}});
+        }
+        const DoorAddress address =
+            throughDoor(Door::Favorites, storedAddress(readShortcutUrl(file)));
+        std::string line =
+            address.stored + "|" + storedFromFavoritesName(shortcutTitle(fileNameOf(file)));
+        if (address.runsCode && (!scripts || !scripts->admit(groups.back().entry, line))) continue;
+        groups.back().lines.push_back(std::move(line));
     }
     if (progress) progress(files.size(), files.size());
-    for (const Group& g : groups) doc.merge(storedFromFavoritesName(g.name) + "|ie", g.lines);
+    for (const Group& g : groups) doc.merge(g.entry, g.lines);
     return true;
 }
 
@@ -177,7 +188,7 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
     if (favoritesPath.empty()) return count;  // never the root of the file system
     // A snapshot: while progress lets the window run, an automation call may change the
     // catalogue.
-    const SectionsSnapshot held = doc.catalogue().snapshot();
+    const SectionsSnapshot held = doc.snapshot();
     const Sections& sections = *held;
     for (const Section& s : sections) count.links += s.links.size();
 
@@ -230,7 +241,9 @@ ExportCount ExportFavorites(const std::string& favoritesPath, const CatalogueDoc
             target = root;
         } else {
             const std::string folder = favoritesFileName(name);
-            target = root + "/" + folder;
+            target = root;
+            target += '/';
+            target += folder;
             if (folder.empty()) {
                 folderError = "the section has no name to give its folder";
             } else if (::mkdir(target.c_str(), 0777) == 0) {

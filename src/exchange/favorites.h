@@ -64,10 +64,14 @@ bool isWindowsFileName(std::string_view name);
 // are not searched (the folder given may itself be one). Every shortcut is read before
 // anything is merged, so an unreadable one throws its Error and changes nothing. An
 // empty path imports nothing. Folder and file names are outside text (favoritenames.h);
-// a "|" in an address is stored as "&#124;".
+// addresses come in through the door (outsidedoor.h), a "|" in one stored as "&#124;".
+// A link whose address would run code goes to `scripts` (scriptlinks.h), and into its
+// section only when they are kept; without `scripts` it is left out.
 // `progress` is told of every folder searched (total 0), then counts the shortcuts
 // read; stopped anywhere, nothing is merged and the result is false.
-bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress = {});
+class ScriptLinks;
+bool ImportFolder(const std::string& path, CatalogueDocument& doc, const Progress& progress = {},
+                  ScriptLinks* scripts = nullptr);
 // ImportFolder on the stored Favorites folder; false (nothing done) when none is stored.
 bool ImportFavorites(const RegistryStore& reg, CatalogueDocument& doc);
 

@@ -8,6 +8,8 @@
 // file while it was being copied.
 #include <string>
 
+#include "exchange/bookmarks.h"
+
 namespace mirel {
 
 class BrowserTreeBuilder;
@@ -17,6 +19,13 @@ class BrowserTreeBuilder;
 // bookmarks ("Other Bookmarks") and the mobile ones ("Mobile Bookmarks"), each folder
 // in the browser's order. Separators, `place:` queries and the tags are left out.
 // Throws Error naming `placesFile` when it cannot be copied or read.
-void readFirefoxPlaces(const std::string& placesFile, BrowserTreeBuilder& out);
+//
+// The database may be anybody's: it is copied only up to a size, opened read only
+// with SQLite's defences for untrusted databases (its schema not trusted, no trigger
+// or view, the longest value, memory and time bounded), and refused with an Error
+// naming it when its tables are views or anything but tables, or when it makes more
+// than `limits` allow.
+void readFirefoxPlaces(const std::string& placesFile, BrowserTreeBuilder& out,
+                       const BookmarkLimits& limits = {});
 
 }  // namespace mirel

@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/linkline.h"
 #include "exchange/bookmarks.h"
 #include "exchange/browserprofiles.h"
 #include "exchange/favorites.h"
 #include "exchange/htmltext.h"
 #include "exchange/pageimport.h"
+#include "exchange/scriptlinks.h"
 #include "exchange/textexchange.h"
 #include "page/targetguard.h"
 #include "platform/codepage/codepage.h"
@@ -81,10 +83,25 @@ std::string ExchangeJobs::favoritesFolderOr(const std::optional<std::string>& di
     return path;
 }
 
-void ExchangeJobs::importFavorites(const std::optional<std::string>& dir) {
-    ImportFolder(favoritesFolderOr(dir, "-import-favorites"), doc_);
+namespace {
+
+// After the rest is saved: the links left out, with how to keep them.
+void reportScripts(const ScriptLinks& scripts, const std::string& from, const char* command) {
+    const std::string report = scriptLinksReport(scripts, from);
+    if (!report.empty())
+        throw Error(report + "\nTo import them as well, run mirel " + command +
+                    " again with -keep-scripts.");
+}
+
+}  // namespace
+
+void ExchangeJobs::importFavorites(const std::optional<std::string>& dir, bool keepScripts) {
+    const std::string folder = favoritesFolderOr(dir, "-import-favorites");
+    ScriptLinks scripts(keepScripts);
+    ImportFolder(folder, doc_, {}, &scripts);
     doc_.RazdelToMain();
     doc_.SaveMain();
+    reportScripts(scripts, "the Favorites folder " + folder, "-import-favorites");
 }
 
 void ExchangeJobs::exportFavorites(const std::optional<std::string>& dir) {
@@ -100,12 +117,18 @@ void ExchangeJobs::importText(const std::string& file) {
 
 void ExchangeJobs::exportText(const std::string& file) {
     checkTarget(file, "the exchange file");
-    const std::vector<std::string> lines = exportCatalogueLines(doc_);
-    // The folder is stored first, as the window does, so a failed write still keeps it.
-    if (!besideWindow_)
+    writeLines(file, exportCatalogueLines(doc_));
+    // Remembered only once the export is there; the export does not hang on it (a
+    // read-only program folder, a full disk, a folder the settings file cannot hold).
+    if (besideWindow_) return;
+    try {
         settings_.writeSavePath(
             storablePath(folderOf(absolute(file)), "the settings file " + settings_.path()));
-    writeLines(file, lines);
+    } catch (const Error& e) {
+        warnings_.push_back(std::string("The export is written, but its folder is not "
+                                        "remembered for the next time: ") +
+                            e.what());
+    }
 }
 
 void ExchangeJobs::exportSection(const std::string& name, const std::string& file) {
@@ -134,7 +157,7 @@ void ExchangeJobs::addLink(const std::string& address, const std::string& title,
     if (blankTrim(address).empty()) throw Error("The address of the link is empty (-add-link URL)");
     const std::size_t i = sectionNamed(section, "-section NAME");
     // The line the window's grid gives for the same three cells.
-    LinkLines links = doc_.catalogue().at(i).links;
+    LinkLines links = doc_.sections().at(i).links;
     links.push_back(joinLink(stored(address), stored(title), stored(description)));
     doc_.catalogue().setLinks(i, std::move(links));
     doc_.SaveMain();
@@ -145,9 +168,11 @@ void ExchangeJobs::delLink(const std::string& address) {
     doc_.SaveMain();
 }
 
-void ExchangeJobs::importBookmarks(const std::string& file) {
-    mirel::importBookmarks(file, doc_);
+void ExchangeJobs::importBookmarks(const std::string& file, bool keepScripts) {
+    ScriptLinks scripts(keepScripts);
+    mirel::importBookmarks(file, doc_, {}, &scripts);
     doc_.SaveMain();
+    reportScripts(scripts, file, "-import-bookmarks");
 }
 
 void ExchangeJobs::exportBookmarks(const std::string& file) {
@@ -155,7 +180,8 @@ void ExchangeJobs::exportBookmarks(const std::string& file) {
     mirel::exportBookmarks(file, doc_);
 }
 
-void ExchangeJobs::importBrowser(const std::optional<std::string>& profileFolder) {
+void ExchangeJobs::importBrowser(const std::optional<std::string>& profileFolder,
+                                 bool keepScripts) {
     BrowserProfile profile;
     if (profileFolder) {
         profile = profileInFolder(absolute(*profileFolder));
@@ -177,8 +203,10 @@ void ExchangeJobs::importBrowser(const std::optional<std::string>& profileFolder
         }
         profile = found.front();
     }
-    importBrowserProfile(profile, doc_);
+    ScriptLinks scripts(keepScripts);
+    importBrowserProfile(profile, doc_, &scripts);
     doc_.SaveMain();
+    reportScripts(scripts, storeOf(profile), "-import-browser");
 }
 
 }  // namespace mirel

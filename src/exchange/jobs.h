@@ -9,6 +9,7 @@
 // what it cannot hold as character references, and a line break as a space.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "catalogue/document.h"
 #include "catalogue/settings.h"
@@ -28,11 +29,17 @@ public:
     // can and then throws the list of those it could not.
     // The exports and the page import refuse a target that is one of the user's own
     // files (page/targetguard.h).
-    void importFavorites(const std::optional<std::string>& dir);
+    //
+    // The imports of Favorites, bookmark files and browser profiles leave out the
+    // links whose address would run code in the page (scriptlinks.h): they import the
+    // rest, then throw the list of those left out, unless `keepScripts`.
+    void importFavorites(const std::optional<std::string>& dir, bool keepScripts = false);
     void exportFavorites(const std::optional<std::string>& dir);
     void importText(const std::string& file);
-    // Also stores the file's folder as [Main] SavePath, as the window's export does
-    // (not beside a window, which owns the settings file while it is open).
+    // Then stores the file's folder as [Main] SavePath, as the window's export does
+    // (not beside a window, which owns the settings file while it is open): only after
+    // the export succeeded, and a folder that cannot be stored is a warning, not a
+    // failure of the export.
     void exportText(const std::string& file);
     // The first section whose name equals `name` without regard to case.
     void exportSection(const std::string& name, const std::string& file);
@@ -44,13 +51,22 @@ public:
                  const std::string& description, const std::string& section);
     // Deletes every line whose address equals `address` with ASCII letters folded.
     void delLink(const std::string& address);
-    void importBookmarks(const std::string& file);
+    void importBookmarks(const std::string& file, bool keepScripts = false);
     void exportBookmarks(const std::string& file);
     // A browser profile folder (Firefox, Chromium, Google Chrome); none given: the one
     // profile the user has, and an error listing them when there are several.
-    void importBrowser(const std::optional<std::string>& profileFolder);
+    void importBrowser(const std::optional<std::string>& profileFolder, bool keepScripts = false);
 
     const CatalogueDocument& document() const { return doc_; }
+    CatalogueDocument& document() { return doc_; }
+    // What a command that succeeded could not do besides (UTF-8, one line each).
+    const std::vector<std::string>& warnings() const { return warnings_; }
+    // Told of the merges of other writers' changes that come before each write; with
+    // `allowLargeRemoval` one that removes many links goes ahead (-yes).
+    void onMerges(MergeHooks hooks, bool allowLargeRemoval) {
+        doc_.setMergeHooks(std::move(hooks));
+        doc_.setAllowLargeRemoval(allowLargeRemoval);
+    }
 
 private:
     std::string stored(const std::string& utf8) const;
@@ -62,6 +78,7 @@ private:
     bool besideWindow_;
     Settings settings_;
     CatalogueDocument doc_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace mirel

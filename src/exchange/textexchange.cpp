@@ -8,7 +8,7 @@ namespace mirel {
 
 std::vector<std::string> exportCatalogueLines(const CatalogueDocument& doc) {
     std::vector<std::string> out;
-    for (const Section& s : doc.catalogue().sections()) {
+    for (const Section& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
         out.emplace_back();
@@ -20,12 +20,12 @@ std::vector<std::string> exportSectionLines(const CatalogueDocument& doc, long l
     const auto& names = doc.sectionNames();
     const auto& styles = doc.styleNames();
     if (index < 0 || static_cast<std::size_t>(index) >= names.size() ||
-        static_cast<std::size_t>(index) >= doc.catalogue().size())
+        static_cast<std::size_t>(index) >= doc.sections().size())
         throw listIndexError(index);
     const std::size_t i = static_cast<std::size_t>(index);
     const std::string_view style = i < styles.size() ? styles[i] : std::string_view();
     std::vector<std::string> out{"[" + std::string(names[i]) + "|" + std::string(style) + "]"};
-    const auto& links = doc.catalogue().at(i).links;
+    const auto& links = doc.sections().at(i).links;
     out.insert(out.end(), links.begin(), links.end());
     return out;
 }

@@ -94,6 +94,13 @@ const std::vector<std::string>& mainWindowPaths() {
         "Form1.MainMenu1.mnUndo.Caption",
         "Form1.MainMenu1.mnRedo.Caption",
         "Form1.MainMenu1.mnSortLinks.Caption",
+        "Form1.PageSearch.Caption",
+        "Form1.PageIcons.Caption",
+        "Form1.MainMenu1.mnFetchIcons.Caption",
+        "Form1.btIconCancel.Caption",
+        "Form1.MainMenu1.mnSync.Caption",
+        "Form1.MainMenu1.mnHistory.Caption",
+        "Form1.btSync.Hint",
     };
     return paths;
 }
@@ -109,6 +116,8 @@ const std::vector<std::string>& controlPaths() {
         "Form1.Label2.Caption",
         "Form1.Label3.Caption",
         "Form1.sohoBitBtn1.Caption",
+        "Form1.StatusConflicts.Caption",
+        "Form1.StatusConflicts.Hint",
         "Form1.ImportBookmarks.Caption",
         "Form1.ExportBookmarks.Caption",
         "Form1.sohoBitBtn3.Hint",

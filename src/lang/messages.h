@@ -38,7 +38,15 @@ namespace mirel {
     X(Done, "Done !")                                                                            \
     X(DonePageImport, "Done\n\rImport file %1")                                                  \
     X(ImportCancelled, "Import cancelled: nothing was changed.")                                 \
+    X(ImportScriptLinks,                                                                         \
+      "%1\n\nImport them as well? Only links you trust: they run in the start page when "      \
+      "clicked.")                                                                                \
+    X(AddressRunsCode,                                                                           \
+      "The address %1 would run code in the start page. Such a link can only be typed in the "   \
+      "window.")                                                                                 \
     X(ExportCancelled, "Export cancelled: %1 of %2 links written.")                              \
+    X(FolderNotRemembered,                                                                       \
+      "The export is written, but its folder is not remembered for the next time: %1")          \
     X(BadSectionName, "Неправильные символы в названии раздела!")                               \
     X(NewSectionFailed, "Ошибка: раздел %1 не создан. %2")                                       \
     X(RenameFailed, "Error: the section could not be renamed to %1. %2")                         \
@@ -99,7 +107,21 @@ namespace mirel {
     X(ExportedTo, "Exported to %1")                                                              \
     X(SectionExported, "Section %1 exported to %2")                                              \
     X(PageImported, "Page read back into %1")                                                    \
-    X(StartPageSet, "Start page set: %1")                                                        \
+    X(StartPageSet, "Start page set for %1 (the page %2): each shows it at its next start")     \
+    X(StartPageSetNowhere, "Start page set for no browser profile (the page %1)")                \
+    X(StartPageNotSet, "The start page was not set for:\n\n%1")                                  \
+    X(StartPageBrowserRunning,                                                                   \
+      "%1: %2 is running and writes its settings back when it ends. Close it, then choose "     \
+      "Set as start page again.")                                                                \
+    X(StartPageRuled,                                                                            \
+      "%1: a rule of the system decides the start page (%2), so a change would not hold.")      \
+    X(StartPageCaption, "Set as start page")                                                     \
+    X(StartPageProfiles,                                                                         \
+      "The browser profiles whose start page becomes the page (Firefox takes it at its next "   \
+      "start; Chromium and Google Chrome must be closed):")                                      \
+    X(NoStartPageProfile,                                                                        \
+      "No browser profile was found in your home folder. Choose a profile folder (it holds "    \
+      "prefs.js or Preferences):")                                                               \
     X(NothingChanged, "Nothing changed")                                                         \
     X(CatalogueChanged, "Catalogue changed")                                                     \
     X(LinksEdited, "Links of %1 edited")                                                         \
@@ -109,6 +131,15 @@ namespace mirel {
     X(Undone, "Undone: %1")                                                                      \
     X(Redone, "Redone: %1")                                                                      \
     X(RefreshUnsaved, "The catalogue has changes that are not saved. Read it again from %1?")    \
+    /* other writers' changes merged in */                                                       \
+    X(MergedFromDisk, "Catalogue changed on disk: %1")                                           \
+    X(MergedFromCopy, "Merged from %2: %1")                                                      \
+    X(MergeNothingNew, "nothing new")                                                            \
+    X(MergeConflictsKept, "%1; what was not taken is kept in %2")                                \
+    X(MergeRemoves, "Merging %1 would remove %2 of the %3 links of the catalogue. Merge it all the same?") \
+    X(MergeNotApplied, "Not merged: %1 would remove %2 links; the catalogue is not saved over it") \
+    X(NotMerged, "Not merged: %1")                                                               \
+    X(MergeWithoutBase, "%1 (no earlier version was known to merge from, so nothing was deleted)") \
     /* the browser import, the search, the link check and the duplicates */                      \
     X(ImportBrowser, "Import from browser")                                                      \
     X(BrowserProfile, "The browser profile whose bookmarks are merged into the catalogue (the profile is only read; the browser may stay open):") \
@@ -121,7 +152,7 @@ namespace mirel {
     X(FindCount, "%1 found")                                                                     \
     X(CheckProgress, "Checking links: %v of %m")                                                 \
     X(CheckCaption, "Link check")                                                                \
-    X(CheckSummary, "%1 links: %2 failed, %3 moved, %4 not checked (not http or https).")        \
+    X(CheckSummary, "%1 links: %2 failed, %3 moved, %4 not checked.")                            \
     X(CheckCancelled, "The check was cancelled after %1 of %2 links.")                           \
     X(CheckAllFine, "All %1 links answered.")                                                    \
     X(CheckNothing, "There is no link to check.")                                                \
@@ -130,7 +161,11 @@ namespace mirel {
     X(CheckNewAddress, "New address")                                                            \
     X(CheckFailed, "failed")                                                                     \
     X(CheckMoved, "moved")                                                                       \
+    X(CheckMovedAway, "moved to a non-web address")                                             \
     X(CheckNotChecked, "not checked")                                                            \
+    X(CheckNotWeb, "not http or https")                                                          \
+    X(CheckNotAsked, "not asked: %1 did not answer an earlier link (%2)")                        \
+    X(CheckStopped, "not asked: the check was stopped")                                          \
     X(CheckTimeout, "time-out")                                                                  \
     X(CheckRedirectLoop, "redirect loop")                                                        \
     X(CheckTooManyRedirects, "too many redirects")                                               \
@@ -143,7 +178,46 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
-    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")
+    X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")    \
+    /* the links' icons */                                                                       \
+    X(IconsProgress, "Fetching icons: %v of %m hosts")                                          \
+    X(IconsNothing, "There is no http or https link whose host could give an icon.")            \
+    X(IconsDone,                                                                                 \
+      "Icons kept: %1; hosts without one: %2; not reached: %3. Start writes them into the "     \
+      "page when its icons are on (Config page).")                                              \
+    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")    \
+    /* the sync through git and the history of versions */                                      \
+    X(SyncNoRepository,                                                                          \
+      "The program folder %1 is not under git yet. Close the window and run once: mirel "        \
+      "-sync-init REMOTE_URL (or mirel -sync-init to keep versions without a remote).")          \
+    X(SyncFetching, "Sync: fetching from the remote...")                                         \
+    X(SyncMerging, "Sync: merging...")                                                           \
+    X(SyncPushing, "Sync: sending this folder's versions...")                                    \
+    X(SyncLanding, "Sync: writing the result...")                                                \
+    X(SyncDone, "Synced with %1: %2")                                                            \
+    X(SyncNothingNew, "nothing new came in")                                                     \
+    X(SyncSent, "%1; %2 versions sent")                                                          \
+    X(SyncWouldRemove,                                                                           \
+      "Syncing with %1 would remove %2 of the %3 links here (more than a fifth). Go ahead?")     \
+    X(SyncStopped, "Sync stopped: nothing was changed")                                          \
+    X(SyncFailed, "Sync failed: %1")                                                             \
+    X(SyncUnreadCatalogue, "The catalogue %1 could not be read, so it is not synced; reload it first.") \
+    X(VersionNotKept, "Saved, but not kept as a version: %1")                                    \
+    X(HistoryCaption, "History of %1")                                                           \
+    X(HistoryDate, "Date")                                                                       \
+    X(HistoryMachine, "Machine")                                                                 \
+    X(HistoryVersion, "Version")                                                                 \
+    X(HistoryChange, "What changed")                                                             \
+    X(HistoryCounts, "%1 links added, %2 deleted, %3 changed")                                   \
+    X(HistoryNone, "No version of the catalogue is kept yet.")                                   \
+    X(HistoryRestoreVersion, "&Restore this version")                                            \
+    X(HistoryRestoreSection, "Restore &section:")                                                \
+    X(HistoryRestoreAsk,                                                                         \
+      "Bring the catalogue back to the version of %1 (%2)? The catalogue as it is now stays "    \
+      "in the history.")                                                                         \
+    X(HistorySectionAsk, "Bring section %1 back to the version of %2 (%3)?")                     \
+    X(HistoryRestored, "Catalogue restored to the version of %1 (%2)")                           \
+    X(HistorySectionRestored, "Section %1 restored to the version of %2 (%3)")
 // clang-format on
 
 enum class Msg {

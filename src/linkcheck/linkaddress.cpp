@@ -1,5 +1,6 @@
 #include "linkcheck/linkaddress.h"
 
+#include "platform/codepage/outsidedoor.h"
 #include "platform/codepage/outsidetext.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/text.h"
@@ -12,15 +13,24 @@ QUrl linkUrl(std::string_view storedAddress) {
 }
 
 std::string storedAddress(const QString& address) {
-    const QByteArray encoded = QUrl(address, QUrl::TolerantMode).toEncoded(QUrl::FullyEncoded);
-    return escapeOutsideText(storedFromUtf8(
-        std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())),
-        TextUnit::Field));
+    const QString encoded =
+        QString::fromLatin1(QUrl(address, QUrl::TolerantMode).toEncoded(QUrl::FullyEncoded));
+    return throughDoor(Door::LinkCheck,
+                       std::u16string_view(reinterpret_cast<const char16_t*>(encoded.utf16()),
+                                           static_cast<std::size_t>(encoded.size())))
+        .stored;
+}
+
+bool replaceable(const LinkStatus& s) {
+    if (s.kind != LinkStatus::Kind::Moved || s.newAddress.isEmpty()) return false;
+    const QUrl url(s.newAddress, QUrl::StrictMode);
+    return LinkChecker::checkable(url) && !runsCode(storedAddress(s.newAddress));
 }
 
 QString statusText(const LinkStatus& s, const StatusWords& words) {
     using Problem = LinkStatus::Problem;
-    if (s.kind == LinkStatus::Kind::Moved) return QString::number(s.status);
+    if (s.kind == LinkStatus::Kind::Moved || s.kind == LinkStatus::Kind::MovedAway)
+        return QString::number(s.status);
     switch (s.problem) {
         case Problem::Status:
             return QString::number(s.status);
@@ -32,6 +42,10 @@ QString statusText(const LinkStatus& s, const StatusWords& words) {
             return words.redirectLoop;
         case Problem::TooManyRedirects:
             return words.tooManyRedirects;
+        case Problem::NotWeb:
+            return words.notWeb;
+        case Problem::NotAsked:
+            return words.notAsked.arg(s.host, s.error);
         case Problem::None:
             break;
     }

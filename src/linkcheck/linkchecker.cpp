@@ -1,12 +1,9 @@
 #include "linkcheck/linkchecker.h"
 
 #include <QMetaObject>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <algorithm>
+
+#include "linkcheck/boundedrequest.h"
 
 #ifndef MIREL_VERSION
 #define MIREL_VERSION "0"
@@ -23,59 +20,21 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Errors that a GET would meet just the same: not worth a second request.
-bool getWouldFailToo(QNetworkReply::NetworkError e) {
-    switch (e) {
-        case QNetworkReply::ConnectionRefusedError:
-        case QNetworkReply::HostNotFoundError:
-        case QNetworkReply::TimeoutError:
-        case QNetworkReply::OperationCanceledError:
-        case QNetworkReply::SslHandshakeFailedError:
-        case QNetworkReply::TemporaryNetworkFailureError:
-        case QNetworkReply::NetworkSessionFailedError:
-        case QNetworkReply::ProxyConnectionRefusedError:
-        case QNetworkReply::ProxyNotFoundError:
-        case QNetworkReply::ProxyTimeoutError:
-        case QNetworkReply::ProxyAuthenticationRequiredError:
-        case QNetworkReply::ProtocolUnknownError:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 QByteArray LinkCheckOptions::defaultUserAgent() {
     return QByteArrayLiteral("Mirel/" MIREL_VERSION " (link check)");
 }
 
-// A request under way.
-struct LinkChecker::Running {
-    Hop hop;
-    QTimer* timer = nullptr;
-    bool timedOut = false;
-    bool headers = false;  // a GET's status and location, taken before its body
-    int status = 0;
-    QByteArray location;
-};
-
 LinkChecker::LinkChecker(LinkCheckOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)),
-      net_(std::make_unique<QNetworkAccessManager>()) {
-    if (!options_.systemProxy) net_->setProxy(QNetworkProxy::NoProxy);
+    : QObject(parent), options_(std::move(options)) {
     options_.maxRequests = std::max(1, options_.maxRequests);
     options_.perHost = std::max(1, options_.perHost);
 }
 
 LinkChecker::~LinkChecker() {
     running_ = false;
-    for (auto it = replies_.begin(); it != replies_.end(); ++it) {
-        it.key()->disconnect(this);
-        it.key()->abort();
-        delete it.value();
-    }
-    replies_.clear();
+    abortAll(requests_, true);
 }
 
 bool LinkChecker::checkable(const QUrl& url) {
@@ -96,6 +55,7 @@ void LinkChecker::start(const std::vector<QUrl>& addresses) {
         const QUrl& url = addresses[i];
         if (!checkable(url)) {
             results_[i].kind = LinkStatus::Kind::NotChecked;
+            results_[i].problem = LinkStatus::Problem::NotWeb;
             ++done_;
             continue;
         }
@@ -122,15 +82,7 @@ void LinkChecker::cancel() {
     if (!running_) return;
     running_ = false;
     ++generation_;
-    const auto replies = replies_;
-    replies_.clear();
-    for (auto it = replies.begin(); it != replies.end(); ++it) {
-        it.key()->disconnect(this);
-        it.key()->abort();
-        it.key()->deleteLater();
-        delete it.value()->timer;
-        delete it.value();
-    }
+    abortAll(requests_, false);
     hosts_.clear();
     startable_.clear();
     inStartable_.clear();
@@ -144,9 +96,36 @@ void LinkChecker::markStartable(const QString& host) {
     startable_.push_back(host);
 }
 
+bool LinkChecker::givenUp(const Host& host) const { return host.troubles >= options_.perHost; }
+
+LinkStatus LinkChecker::notAsked(const QString& key, const Host& host) const {
+    LinkStatus s;
+    s.kind = LinkStatus::Kind::NotChecked;
+    s.problem = LinkStatus::Problem::NotAsked;
+    s.host = key;
+    s.error = host.trouble;
+    return s;
+}
+
+void LinkChecker::giveUp(const QString& key, Host& host) {
+    std::deque<Hop> waiting;
+    waiting.swap(host.waiting);
+    for (const Hop& hop : waiting) {
+        LinkStatus s = notAsked(key, host);
+        if (hop.redirects > 0) s.newAddress = hop.url.toString(QUrl::FullyEncoded);
+        settle(hop.index, std::move(s));
+    }
+}
+
 void LinkChecker::enqueue(Hop hop, bool first) {
     const QString key = hostKey(hop.url);
     Host& host = hosts_[key];
+    if (givenUp(host)) {
+        LinkStatus s = notAsked(key, host);
+        if (hop.redirects > 0) s.newAddress = hop.url.toString(QUrl::FullyEncoded);
+        settle(hop.index, std::move(s));
+        return;
+    }
     if (first)
         host.waiting.push_front(std::move(hop));
     else
@@ -161,47 +140,29 @@ void LinkChecker::pump() {
         inStartable_.remove(key);
         Host& host = hosts_[key];
         if (host.waiting.empty() || host.active >= options_.perHost) continue;
+        // A host in trouble gets no new request until its others have ended: then it is
+        // either given up or asked again.
+        if (host.troubles > 0 && host.active > 0) continue;
         Hop hop = std::move(host.waiting.front());
         host.waiting.pop_front();
         ++host.active;
         ++active_;
         // Hosts take turns, so one with many links holds up no other.
         if (!host.waiting.empty() && host.active < options_.perHost) markStartable(key);
-        launch(std::move(hop));
+        launch(hop);
     }
 }
 
-void LinkChecker::launch(Hop hop) {
-    QNetworkRequest request(hop.url);
-    request.setRawHeader("User-Agent", options_.userAgent);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply* reply = hop.get ? net_->get(request) : net_->head(request);
-    auto* run = new Running;
-    run->hop = std::move(hop);
-    run->timer = new QTimer(this);
-    run->timer->setSingleShot(true);
-    replies_.insert(reply, run);
-    connect(run->timer, &QTimer::timeout, this, [run, reply] {
-        run->timedOut = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    run->timer->start(options_.timeoutMs);
-}
-
-void LinkChecker::onMetaData(QNetworkReply* reply) {
-    Running* run = replies_.value(reply);
-    if (!run || !run->hop.get || run->headers) return;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) return;
-    // The status is all a GET is for: the body of a page that is there is not fetched.
-    // (An error page has been told as an error by the reply already and ends by itself.)
-    run->headers = true;
-    run->status = status.toInt();
-    run->location = reply->rawHeader("Location");
-    if (run->status < 400) reply->abort();
+void LinkChecker::launch(const Hop& hop) {
+    RequestBounds bounds;
+    bounds.totalMs = options_.timeoutMs;
+    bounds.headerBytes = options_.headerBytes;
+    bounds.bodyBytes = 0;  // the status is all a link check is for
+    auto* request = new BoundedRequest(hop.url, hop.get ? "GET" : "HEAD", options_.userAgent,
+                                       bounds, options_.systemProxy, this);
+    requests_.insert(request, hop);
+    connect(request, &BoundedRequest::finished, this, [this, request] { onFinished(request); });
+    request->start();
 }
 
 void LinkChecker::settle(int index, LinkStatus status) {
@@ -210,25 +171,21 @@ void LinkChecker::settle(int index, LinkStatus status) {
     emit progress(done_, total());
 }
 
-void LinkChecker::onFinished(QNetworkReply* reply) {
-    auto it = replies_.find(reply);
-    if (it == replies_.end()) return;
-    std::unique_ptr<Running> run(it.value());
-    replies_.erase(it);
-    run->timer->stop();
-    run->timer->deleteLater();
-    reply->deleteLater();
-    const QString key = hostKey(run->hop.url);
+void LinkChecker::onFinished(BoundedRequest* request) {
+    auto it = requests_.find(request);
+    if (it == requests_.end()) return;
+    Hop hop = std::move(it.value());
+    requests_.erase(it);
+    request->deleteLater();
+    const HttpAnswer& answer = request->answer();
+    const QString key = hostKey(hop.url);
     Host& host = hosts_[key];
     --host.active;
     --active_;
-    if (!host.waiting.empty()) markStartable(key);
 
-    Hop hop = std::move(run->hop);
-    const int status = run->headers
-                           ? run->status
-                           : reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray location = run->headers ? run->location : reply->rawHeader("Location");
+    using Outcome = HttpAnswer::Outcome;
+    const int status = answer.outcome == Outcome::Answered ? answer.status : 0;
+    const QByteArray location = answer.header("Location");
     LinkStatus result;
     result.kind = LinkStatus::Kind::Failed;
     if (hop.redirects > 0) result.newAddress = hop.url.toString(QUrl::FullyEncoded);
@@ -237,15 +194,23 @@ void LinkChecker::onFinished(QNetworkReply* reply) {
         enqueue(std::move(hop), true);
     };
 
-    if (run->timedOut) {
-        result.problem = LinkStatus::Problem::TimedOut;
+    if (answer.outcome == Outcome::TimedOut || answer.outcome == Outcome::TooLarge) {
+        // Trouble of this host: it costs the host's own links only.
+        const bool timedOut = answer.outcome == Outcome::TimedOut;
+        result.problem = timedOut ? LinkStatus::Problem::TimedOut : LinkStatus::Problem::Network;
+        result.error = answer.error;
+        ++host.troubles;
+        host.trouble = timedOut ? QStringLiteral("time-out") : answer.error;
         settle(hop.index, std::move(result));
-    } else if (status == 0) {
-        if (!hop.get && !getWouldFailToo(reply->error())) {
+        if (givenUp(host)) giveUp(key, host);
+    } else if (answer.outcome == Outcome::Failed) {
+        // A server that took the request and then gave no answer may not take HEAD; one
+        // that could not be reached would not take GET either.
+        if (!hop.get && answer.reached) {
             retryWithGet();
         } else {
             result.problem = LinkStatus::Problem::Network;
-            result.error = reply->errorString();
+            result.error = answer.error;
             settle(hop.index, std::move(result));
         }
     } else if (isRedirect(status) && !location.isEmpty()) {
@@ -260,8 +225,9 @@ void LinkChecker::onFinished(QNetworkReply* reply) {
             result.problem = LinkStatus::Problem::TooManyRedirects;
             settle(hop.index, std::move(result));
         } else if (!checkable(next)) {
-            // Led away from the web: where to is all there is to say.
-            result.kind = LinkStatus::Kind::Moved;
+            // Led away from the web (javascript:, file:, data:): where to is all there
+            // is to say, and it is never offered in the link's place.
+            result.kind = LinkStatus::Kind::MovedAway;
             result.status = hop.firstStatus;
             settle(hop.index, std::move(result));
         } else {
@@ -290,6 +256,9 @@ void LinkChecker::onFinished(QNetworkReply* reply) {
         result.status = status;
         settle(hop.index, std::move(result));
     }
+    // The host's next link, unless it is given up (its waiting ones are settled then).
+    Host& now = hosts_[key];
+    if (!now.waiting.empty()) markStartable(key);
     pump();
     endIfDone();
 }

@@ -3,6 +3,13 @@
 // where the server refuses HEAD or answers it wrongly), redirects followed one by one
 // and reported, a few requests at a time. Other addresses are never fetched. Runs on
 // the event loop of the thread that owns it; nothing is sent until start().
+//
+// Each request is bounded on its own (boundedrequest.h): its time, the size of the
+// answer's headers, and no body is read. A host's trouble stays that host's: after a
+// request of it has run out of time (or sent headers without end), it gets no new one
+// until its others have ended; once that happened as often as it may have requests at
+// once, its links not asked for yet are not asked for at all, and are told as not
+// checked, with the reason.
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -15,17 +22,16 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
-
 namespace mirel {
 
+class BoundedRequest;
+
 struct LinkCheckOptions {
-    int maxRequests = 8;    // at once
-    int perHost = 2;        // at once on one host
-    int timeoutMs = 10000;  // per request
-    int maxRedirects = 10;  // followed for one link
+    int maxRequests = 8;                // at once
+    int perHost = 2;                    // at once on one host
+    int timeoutMs = 10000;              // per request
+    int maxRedirects = 10;              // followed for one link
+    qsizetype headerBytes = 64 * 1024;  // of one answer's status line and headers
     QByteArray userAgent = defaultUserAgent();
     bool systemProxy = true;  // false: straight to the server, whatever the system says
 
@@ -33,14 +39,29 @@ struct LinkCheckOptions {
 };
 
 struct LinkStatus {
-    enum class Kind { Pending, Fine, Failed, Moved, NotChecked };
-    enum class Problem { None, Status, Network, TimedOut, RedirectLoop, TooManyRedirects };
+    // MovedAway: moved to an address that is not http or https (javascript:, file:),
+    // which is never offered in its place.
+    enum class Kind { Pending, Fine, Failed, Moved, MovedAway, NotChecked };
+    enum class Problem {
+        None,
+        Status,
+        Network,
+        TimedOut,
+        RedirectLoop,
+        TooManyRedirects,
+        NotWeb,    // NotChecked: not an http or https address
+        NotAsked,  // NotChecked: its host's trouble with earlier links; `error` says which
+    };
     Kind kind = Kind::Pending;
     Problem problem = Problem::None;
     int status = 0;      // Failed: the last status code; Moved: the first redirect's
-    QString error;       // Problem::Network: the network's own message
-    QString newAddress;  // Moved, and Failed after redirects: where they led
-    bool bad() const { return kind == Kind::Failed || kind == Kind::Moved; }
+    QString error;       // Network: the network's own message; NotAsked: the host's trouble
+    QString host;        // NotAsked: the host
+    QString newAddress;  // Moved, MovedAway, and Failed after redirects: where they led
+    bool bad() const {
+        return kind == Kind::Failed || kind == Kind::Moved || kind == Kind::MovedAway ||
+               (kind == Kind::NotChecked && problem == Problem::NotAsked);
+    }
 };
 
 class LinkChecker : public QObject {
@@ -81,25 +102,28 @@ private:
     struct Host {
         int active = 0;
         std::deque<Hop> waiting;
+        int troubles = 0;  // requests that ran out of time or were too large
+        QString trouble;   // the last of them, as statusText tells it
     };
-    struct Running;
 
     void enqueue(Hop hop, bool first);
     void pump();
-    void launch(Hop hop);
-    void onMetaData(QNetworkReply* reply);
-    void onFinished(QNetworkReply* reply);
+    void launch(const Hop& hop);
+    void onFinished(BoundedRequest* request);
     void settle(int index, LinkStatus status);
     void endIfDone();
     void markStartable(const QString& host);
+    // The host has had its share of trouble: its waiting links are not asked for.
+    bool givenUp(const Host& host) const;
+    void giveUp(const QString& key, Host& host);
+    LinkStatus notAsked(const QString& key, const Host& host) const;
 
     LinkCheckOptions options_;
-    std::unique_ptr<QNetworkAccessManager> net_;
     std::vector<LinkStatus> results_;
     std::map<QString, Host> hosts_;
     std::deque<QString> startable_;  // hosts that may start a waiting request
     QSet<QString> inStartable_;
-    QHash<QNetworkReply*, Running*> replies_;
+    QHash<BoundedRequest*, Hop> requests_;
     int active_ = 0;
     int done_ = 0;
     int generation_ = 0;  // a queued first step of an earlier start does nothing

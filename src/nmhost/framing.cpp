@@ -92,8 +92,13 @@ std::variant<Request, QString> parseRequest(const QByteArray& payload) {
         r.action = Request::Add;
     else if (action == QLatin1String("del"))
         r.action = Request::Del;
+    else if (action == QLatin1String("page"))
+        r.action = Request::Page;
+    else if (action == QLatin1String("saved"))
+        r.action = Request::Saved;
     else
         return QStringLiteral("Unknown action");
+    if (r.action == Request::Page) return r;
     const QJsonValue link = o.value(QLatin1String("link"));
     if (!link.isString()) return QStringLiteral("Malformed message: \"link\" must be a string");
     r.link = link.toString();

@@ -29,16 +29,18 @@ struct Frame {
 Frame readFrame(const ReadFn& read);
 QByteArray encodeFrame(const QByteArray& json);
 
-// What the extension asks for.
+// What the extension asks for: a link added or deleted (by the program), the page
+// for a new tab, or where the catalogue keeps an address (both read from the files).
 struct Request {
-    enum Action { Add, Del } action = Add;
-    QString link;
+    enum Action { Add, Del, Page, Saved } action = Add;
+    QString link;  // all but Page
     QString text;  // Add only
 };
 
-// {"action":"add","link":...,"text":...} or {"action":"del","link":...}; "text" may be
-// left out. Anything else gives the reason it was refused, and so does a NUL anywhere
-// in the message (a byte, or "\u0000" in any key or string).
+// {"action":"add","link":...,"text":...}, {"action":"del","link":...},
+// {"action":"page"} or {"action":"saved","link":...}; "text" may be left out.
+// Anything else gives the reason it was refused, and so does a NUL anywhere in the
+// message (a byte, or "\u0000" in any key or string).
 std::variant<Request, QString> parseRequest(const QByteArray& payload);
 
 // {"ok":true} and {"ok":false,"error":text}.

@@ -67,7 +67,9 @@ int serve(const ReadFn& read, const WriteFn& write,
         }
         const Request& request = std::get<Request>(parsed);
         const Outcome outcome = handle(request);
-        if (!outcome.error.isEmpty())
+        if (!outcome.replies.empty()) {
+            for (const QByteArray& reply : outcome.replies) write(encodeFrame(reply));
+        } else if (!outcome.error.isEmpty())
             write(encodeFrame(errorReply(outcome.error)));
         else if (outcome.count)
             write(encodeFrame(

@@ -4,16 +4,18 @@
 #include <QDBusConnection>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "nmhost/framing.h"
 
 namespace mirel::nmhost {
 
 // What became of a request: the error's text, or (empty) how many links the program
-// added or deleted, when it says.
+// added or deleted, when it says; or the replies themselves (JSON), one frame each.
 struct Outcome {
     QString error;
     std::optional<unsigned> count;
+    std::vector<QByteArray> replies;
     // An error's text is the outcome of a failure.
     Outcome(QString e = QString()) : error(std::move(e)) {}
 };

@@ -2,10 +2,16 @@
 // One link line as the page's anchor, `<a TARGET href=ADDRESS title="DESCRIPTION">
 // TEXT</a><br>`, found in one pass over the line and written in one piece: the page
 // writer runs this for every link of the catalogue.
+//
+// The address is written without quotes, as it always was, so whatever the catalogue
+// holds must not end the attribute there: a blank (space, tab, line feed, form feed,
+// carriage return) or ">" anywhere, and a quote at its start, is written as %XX, the
+// way a browser would send it anyway. Every other address goes out byte for byte.
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/files/linescan.h"
 
@@ -15,8 +21,46 @@ namespace mirel {
 // fields), trimmed as the page shows them.
 struct Anchor {
     std::string_view address, text, description;
-    std::size_t quotes = 0;  // the '"' in the description, each written as "&quot;"
+    std::size_t quotes = 0;   // the '"' in the description, each written as "&quot;"
+    std::size_t escapes = 0;  // the bytes of the address written as %XX
+    std::string_view cls;     // a class attribute (the link's icon), when not empty
 };
+
+// A byte that would end an unquoted attribute value, or start a quoted one.
+inline bool endsUnquotedValue(char c) {
+    return c == ' ' || c == '>' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+}
+inline bool escapedInAddress(std::string_view address, std::size_t i) {
+    const char c = address[i];
+    return endsUnquotedValue(c) || (i == 0 && (c == '"' || c == '\''));
+}
+
+// Whether [p, end) may hold such a byte: a control, a blank or ">". Sixteen bytes a
+// step, as the line scan reads, so an ordinary address costs next to nothing; `from`
+// (at or before p) says that [from, end) may be read.
+inline bool mayEndUnquoted(const char* p, const char* const end, const char* from) {
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i gt = _mm_set1_epi8('>');
+    auto hitsAt = [&](const char* q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i low = _mm_cmpeq_epi8(_mm_max_epu8(v, space), space);  // v <= 0x20
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, gt))));
+    };
+    for (; end - p >= 16; p += 16)
+        if (hitsAt(p)) return true;
+    if (p == end) return false;
+    if (end - from >= 16) {
+        const char* last = end - 16;
+        return (hitsAt(last) & (0xffffu << (p - last))) != 0;  // none before p
+    }
+#else
+    (void)from;
+#endif
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) <= 0x20 || *p == '>') return true;
+    return false;
+}
 
 inline Anchor anchorOf(std::string_view line) {
     const char* p = line.data();
@@ -41,6 +85,11 @@ inline Anchor anchorOf(std::string_view line) {
     const std::string_view title = trim(field[1], space);
     a.text = title.empty() ? a.address : title;
     a.description = trim(field[2], blank);
+    if (!a.address.empty() &&
+        (a.address.front() == '"' || a.address.front() == '\'' ||
+         mayEndUnquoted(a.address.data(), a.address.data() + a.address.size(), line.data())))
+        for (std::size_t i = 0; i < a.address.size(); ++i)
+            a.escapes += escapedInAddress(a.address, i);
     const char* d = a.description.data();
     const char* const de = d + a.description.size();
     while ((d = findByte(d, de, '"', line.data())) != de) {
@@ -52,7 +101,9 @@ inline Anchor anchorOf(std::string_view line) {
 
 // The anchor's bytes; `targetAttr` is "target=..." or empty.
 inline std::size_t anchorSize(const Anchor& a, std::string_view targetAttr) {
-    std::size_t n = 3 + targetAttr.size() + 6 + a.address.size() + 1 + a.text.size() + 8;
+    std::size_t n =
+        3 + targetAttr.size() + 6 + a.address.size() + 2 * a.escapes + 1 + a.text.size() + 8;
+    if (!a.cls.empty()) n += 9 + a.cls.size();
     if (!a.description.empty()) n += 8 + a.description.size() + 5 * a.quotes + 1;
     return n;
 }
@@ -97,9 +148,28 @@ inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr)
         out += n;
     };
     fixed("<a ");
+    if (!a.cls.empty()) {
+        fixed("class=\"");
+        put(a.cls);
+        fixed("\" ");
+    }
     put(targetAttr);
     fixed(" href=");
-    put(a.address);
+    if (a.escapes == 0) {
+        put(a.address);
+    } else {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        for (std::size_t i = 0; i < a.address.size(); ++i) {
+            const auto c = static_cast<unsigned char>(a.address[i]);
+            if (escapedInAddress(a.address, i)) {
+                *out++ = '%';
+                *out++ = kHex[c >> 4];
+                *out++ = kHex[c & 0xF];
+            } else {
+                *out++ = static_cast<char>(c);
+            }
+        }
+    }
     if (!a.description.empty()) {
         fixed(" title=\"");
         std::string_view rest = a.description;
@@ -117,10 +187,13 @@ inline void writeAnchor(char* out, const Anchor& a, std::string_view targetAttr)
     fixed("</a><br>");
 }
 
-// Appends the anchor of `line` to `out` (anything with room(n) and advance(n)).
-template <class Out>
-void appendAnchor(Out& out, std::string_view targetAttr, std::string_view line) {
-    const Anchor a = anchorOf(line);
+// Appends the anchor of `line` to `out` (anything with room(n) and advance(n)), with
+// the class that `classOf(address)` gives it when given (its icon).
+template <class Out, class ClassOf = std::nullptr_t>
+void appendAnchor(Out& out, std::string_view targetAttr, std::string_view line,
+                  ClassOf classOf = nullptr) {
+    Anchor a = anchorOf(line);
+    if constexpr (!std::is_same_v<ClassOf, std::nullptr_t>) a.cls = classOf(a.address);
     const std::size_t n = anchorSize(a, targetAttr);
     writeAnchor(out.room(n), a, targetAttr);
     out.advance(n);

@@ -7,6 +7,7 @@
 
 #include "catalogue/catalogue_file.h"
 #include "page/anchor.h"
+#include "page/pagesearch_script.h"
 #include "platform/codepage/codepage.h"
 #include "platform/error.h"
 #include "platform/files/chunkwriter.h"
@@ -99,9 +100,23 @@ std::string ExpandDateTime(std::string_view text) {
 
 namespace {
 
-void appendAnchor(std::string& out, std::string_view targetAttr, std::string_view linkLine) {
+// An anchor, with its icon's class when the page shows icons.
+template <class Out>
+void appendLink(Out& out, std::string_view targetAttr, std::string_view linkLine,
+                PageIcons* icons) {
+    if (icons)
+        appendAnchor(out, targetAttr, linkLine,
+                     [icons](std::string_view address) -> std::string_view {
+                         return icons->classOf(address);
+                     });
+    else
+        appendAnchor(out, targetAttr, linkLine);
+}
+
+void appendLink(std::string& out, std::string_view targetAttr, std::string_view linkLine,
+                PageIcons* icons) {
     StringOut o{out};
-    appendAnchor(o, targetAttr, linkLine);
+    appendLink(o, targetAttr, linkLine, icons);
 }
 
 constexpr std::size_t kDrainBytes = 64 * 1024;
@@ -121,16 +136,16 @@ void appendCellHead(std::string& out, std::string_view name, std::string_view st
 
 template <class Links>
 void appendCell(std::string& out, std::string_view name, std::string_view style,
-                std::string_view targetAttr, const Links& links,
-                const std::function<void()>& drain) {
+                std::string_view targetAttr, const Links& links, const std::function<void()>& drain,
+                PageIcons* icons) {
     appendCellHead(out, name, style);
     if (links.empty()) {
-        appendAnchor(out, targetAttr, "");
+        appendLink(out, targetAttr, "", icons);
     } else {
         // A cell can be as large as its section: it goes out piece by piece, measured
         // in bytes, as one anchor may be long.
         for (std::string_view l : links) {
-            appendAnchor(out, targetAttr, l);
+            appendLink(out, targetAttr, l, icons);
             if (drain && out.size() >= kDrainBytes) drain();
         }
     }
@@ -158,6 +173,8 @@ void appendPageHead(const PageInput& in, std::string& out) {
     for (const auto& c : css) line(out, c);
     line(out, "-->");
     line(out, "</style>");
+    if (in.icons)
+        for (const std::string& l : in.icons->styleLines()) line(out, l);
     line(out, "</head>");
     line(out, GetResTag("body", "body", "", false));
     if (in.search)
@@ -192,8 +209,8 @@ void appendPageTail(const PageInput& in, std::size_t count, std::string& out) {
 // line's view lasts only for its call.
 class CellWriter {
 public:
-    CellWriter(ChunkWriter& out, std::string targetAttr, std::size_t col)
-        : out_(out), targetAttr_(std::move(targetAttr)), col_(col) {}
+    CellWriter(ChunkWriter& out, std::string targetAttr, std::size_t col, PageIcons* icons)
+        : out_(out), targetAttr_(std::move(targetAttr)), col_(col), icons_(icons) {}
 
     std::size_t cells() const { return cells_; }
 
@@ -216,7 +233,7 @@ public:
             for (const std::string& l : heldLines_) anchor(l);
             heldLines_.clear();
         }
-        if (anchors_ == 0) appendAnchor(out_, targetAttr_, "");
+        if (anchors_ == 0) appendLink(out_, targetAttr_, "", icons_);
         text_.clear();
         text_ += "</td>\r\n";
         appendAfterCell(text_, cells_++, col_);
@@ -231,13 +248,14 @@ private:
         out_.append(text_);
     }
     void anchor(std::string_view l) {
-        appendAnchor(out_, targetAttr_, l);
+        appendLink(out_, targetAttr_, l, icons_);
         ++anchors_;
     }
 
     ChunkWriter& out_;
     const std::string targetAttr_;
     const std::size_t col_;
+    PageIcons* const icons_;
     std::string text_;  // a cell's head or tail, reused
     std::size_t cells_ = 0;
     std::size_t anchors_ = 0;
@@ -261,7 +279,7 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
     for (std::size_t i = 0; i < count; ++i) {
         std::string_view name = i < names.size() ? names[i] : sections[i].name();
         std::string_view style = i < styles.size() ? styles[i] : sections[i].style();
-        appendCell(out, name, style, targetAttr, sections[i].links, afterCell);
+        appendCell(out, name, style, targetAttr, sections[i].links, afterCell, in.icons.get());
         appendAfterCell(out, i, col);
         if (afterCell) afterCell();
     }
@@ -269,35 +287,29 @@ void buildPageBytes(const PageInput& in, std::string& out, const std::function<v
 }
 
 const std::vector<std::string>& pageSearchLines() {
-    static const std::vector<std::string> lines = {
-        "<div class=\"search\"><input type=\"search\" class=\"search\" placeholder=\"&#128269;\" "
-        "oninput=\"mirelFilter(this.value)\"></div>",
-        "<script>",
-        "function mirelFilter(q) {",
-        "  q = q.toLowerCase();",
-        "  var cells = document.querySelectorAll('table.table td');",
-        "  for (var i = 0; i < cells.length; i++) {",
-        "    var links = cells[i].getElementsByTagName('a'), shown = 0;",
-        "    for (var j = 0; j < links.length; j++) {",
-        "      var a = links[j], on = (a.textContent + ' ' + (a.getAttribute('href') || '') + ' ' "
-        "+",
-        "          (a.getAttribute('title') || '')).toLowerCase().indexOf(q) >= 0;",
-        "      a.style.display = on ? '' : 'none';",
-        "      var br = a.nextSibling;",
-        "      if (br && br.nodeName == 'BR') br.style.display = on ? '' : 'none';",
-        "      if (on) shown++;",
-        "    }",
-        "    cells[i].style.display = q && !shown ? 'none' : '';",
-        "  }",
-        "}",
-        "</script>",
-    };
+    static const std::vector<std::string> lines = [] {
+        std::vector<std::string> l = {
+            ("<div class=\"search\"><input type=\"search\" class=\"search\" "
+             "placeholder=\"&#128269;\"></div>"),
+            // The link the arrow keys chose, seen in any style sheet.
+            "<style>a.mirel-chosen {outline: 2px solid; outline-offset: 2px}</style>",
+            "<script>",
+        };
+        std::string_view script = templates::kPageSearchScript;
+        while (!script.empty()) {
+            const std::size_t end = script.find('\n');
+            l.emplace_back(script.substr(0, end));
+            script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        }
+        l.emplace_back("</script>");
+        return l;
+    }();
     return lines;
 }
 
 PageInput pageInputFor(const CatalogueDocument& doc) {
     PageInput in;
-    in.snapshot = doc.catalogue().snapshot();
+    in.snapshot = doc.snapshot();
     in.sections = in.snapshot.get();
     in.names = &doc.sectionNames();
     in.styles = &doc.styleNames();
@@ -335,21 +347,22 @@ void writePageOfFile(const PageInput& in, const std::string& catalogue, const st
     // Opened first: a catalogue that cannot be opened stops the page before it starts.
     LineReader lines(catalogue);
     const std::size_t estimate = estimatedPageSize(path, catalogue);
-    StagedFile(path, StagedFile::Fill{[&](int fd) {
-                   ChunkWriter out(fd);
-                   out.preallocate(estimate);
-                   std::string head;
-                   appendPageHead(in, head);
-                   out.append(head);
-                   CellWriter cells(out, targetAttribute(in), columns(in));
-                   CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
-                   lines.forEachLine([&reader](std::string_view l) { reader.line(std::move(l)); });
-                   reader.finish();
-                   std::string tail;
-                   appendPageTail(in, cells.cells(), tail);
-                   out.append(tail);
-                   return out.finish();
-               }})
+    StagedFile(
+        path, StagedFile::Fill{[&](int fd) {
+            ChunkWriter out(fd);
+            out.preallocate(estimate);
+            std::string head;
+            appendPageHead(in, head);
+            out.append(head);
+            CellWriter cells(out, targetAttribute(in), columns(in), in.icons.get());
+            CatalogueReader<std::string_view, CellWriter, std::string> reader(cells);
+            lines.forEachLine([&reader](std::string_view l) { reader.line(std::string_view(l)); });
+            reader.finish();
+            std::string tail;
+            appendPageTail(in, cells.cells(), tail);
+            out.append(tail);
+            return out.finish();
+        }})
         .commit();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The page generator: the whole catalogue as one static HTML page.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
+#include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
+#include "page/pageicons.h"
 #include "page/targetguard.h"
 
 namespace mirel {
@@ -35,6 +37,9 @@ struct PageInput {
     // A search field at the top of the page that filters the links as the user types
     // ([Main] PageSearch=1); without it the page has none of its lines.
     bool search = false;
+    // The links' icons ([Main] Icons=1, pageicons.h): a style element after the style
+    // sheet and a class on every link; none: the page has neither.
+    std::shared_ptr<PageIcons> icons;
     // Files the page may never replace (see targetguard.h); writePage refuses them.
     std::vector<GuardedFile> guarded;
 };
@@ -44,7 +49,8 @@ PageInput pageInputFor(const CatalogueDocument& doc);
 
 // The lines of the page's search field: a field, and a small script that hides the
 // links whose text, address and description do not hold what is typed (without
-// regard to case) and the section cells left without a link. ASCII only.
+// regard to case) and the section cells left without a link, and lets the keyboard
+// drive it (typing anywhere, "/", the arrow keys, Enter, Esc). ASCII only.
 const std::vector<std::string>& pageSearchLines();
 
 // Stored text goes into the page unchanged, so markup typed on purpose stays markup,

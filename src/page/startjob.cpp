@@ -45,7 +45,8 @@ void runStart(const std::string& folder, bool besideWindow) {
     in.foot = m.foot;
     in.target = m.target;
     in.col = m.col;
-    in.search = settings.readBool("Main", "PageSearch", false);
+    in.search = m.pageSearch;
+    if (m.icons) in.icons = std::make_shared<PageIcons>(iconFolder(folder));
     in.guarded.push_back({settings.path(), "the settings file"});
     if (!cssPath.empty()) in.guarded.push_back({cssPath, "a style sheet"});
     // One pass over the catalogue file, read by the window's rules and piece by piece:

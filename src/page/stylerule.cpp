@@ -1,5 +1,6 @@
 #include "page/stylerule.h"
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "platform/error.h"
 #include "platform/text.h"
@@ -20,7 +21,7 @@ bool isHex(char c) {
 
 std::size_t checkedIndex(const CatalogueDocument& doc, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= doc.styleNames().size() ||
-        static_cast<std::size_t>(index) >= doc.catalogue().size())
+        static_cast<std::size_t>(index) >= doc.sections().size())
         throw listIndexError(index);
     return static_cast<std::size_t>(index);
 }

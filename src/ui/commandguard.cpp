@@ -11,7 +11,7 @@ namespace mirel {
 void showError(Prompter& prompter, std::exception_ptr error) {
     QString text;
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         text = errorText(e.what());
     } catch (...) {

@@ -21,19 +21,22 @@ struct FindWidgets {
     QTableView* SearchResults = nullptr;
     // File menu and the section list's context menu
     QAction *mnCheckLinks = nullptr, *mnFindDuplicates = nullptr, *btCheckLinks = nullptr;
-    // status bar, while a check runs
-    QProgressBar* CheckProgress = nullptr;
-    QToolButton* btCheckCancel = nullptr;
+    QAction* mnFetchIcons = nullptr;
+    // status bar, while a check or a fetch of icons runs
+    QProgressBar *CheckProgress = nullptr, *IconProgress = nullptr;
+    QToolButton *btCheckCancel = nullptr, *btIconCancel = nullptr;
 };
 
 // The search field with its count, for the top of the section column.
 QWidget* buildSearchBox(QWidget* parent, FindWidgets& f);
 // The link views with the result list above them.
 QWidget* withSearchResults(QWidget* views, FindWidgets& f);
-// "Check links" and "Find duplicates" in the File menu, before the separator that
-// precedes `exit`; "Check links" at the end of the section list's context menu.
+// "Check links", "Find duplicates" and "Fetch icons" in the File menu, before the
+// separator that precedes `exit`; "Check links" at the end of the section list's
+// context menu.
 void addFindItems(QMenu* file, QAction* exit, QMenu* sectionMenu, FindWidgets& f);
-// The check's progress bar and Cancel button, hidden until a check runs.
+// The progress bars and Cancel buttons of the check and of the icons, hidden until
+// one runs.
 void addCheckProgress(QStatusBar* bar, FindWidgets& f);
 
 }  // namespace mirel

@@ -76,7 +76,7 @@ QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
 }
 
 QString errorText(const std::string& what) {
-    const QString text = messageToQ(what);
+    QString text = messageToQ(what);
     for (Msg form : kErrorForms) {
         const std::string_view english = messageDef(form).builtIn;
         const std::size_t at = english.find("%1");

@@ -36,14 +36,14 @@ struct UserHome {
         fs::create_directories(home);
     }
     std::string firefox(const std::string& name) {
-        const std::string folder = home + "/.mozilla/firefox/" + name;
+        std::string folder = home + "/.mozilla/firefox/" + name;
         fs::create_directories(folder);
         test::Places p(folder + "/places.sqlite");
         test::fillFirefox(p);
         return folder;
     }
     std::string chromium(const std::string& name) {
-        const std::string folder = home + "/.config/chromium/" + name;
+        std::string folder = home + "/.config/chromium/" + name;
         fs::create_directories(folder);
         test::writeBytes(folder + "/Bookmarks", kChromium);
         return folder;

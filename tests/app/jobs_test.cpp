@@ -44,6 +44,8 @@ struct Case {
     // Each file afterwards, whole: a path in the folder and its lines (CR LF after each).
     // A failed command leaves main.tex as it was without saying so here.
     std::vector<std::pair<std::string, Lines>> files;
+    // A command that succeeds may warn of what it could not do besides; @ as above.
+    std::string warning{};  // an initializer of its own, so cases may leave it out
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
@@ -125,13 +127,25 @@ const Case kCases[] = {
      [](Folder& f) { fs::create_directory(f.dir / "out"); }, "",
      {{"out/all.tex", kCatalogue}, {"main.tex", kCatalogue},
       {"mirel.ini", {"[Main]", "SavePath=@out/"}}}},
+    // The export is there all the same; only its folder is not remembered.
     {"ExportTextToAFolderTheSettingsFileCannotHold", {"-export-text", "@out \xc3\xa9/all.tex"},
-     [](Folder& f) { fs::create_directory(f.dir / "out \xc3\xa9"); },
-     "The path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
-     "windows-1251 cannot hold every character of it",
-     {}},
-    {"ExportTextToNoFolder", {"-export-text", "@no/all.tex"}, {},
-     "Cannot create file @no/all.tex: No such file or directory", {}},
+     [](Folder& f) {
+         fs::create_directory(f.dir / "out \xc3\xa9");
+         test::writeBytes(f.dir / "mirel.ini", crlf({"[Main]", "SavePath=/before/"}));
+     },
+     "", {{"out \xc3\xa9/all.tex", kCatalogue}, {"mirel.ini", {"[Main]", "SavePath=/before/"}}},
+     "Warning: The export is written, but its folder is not remembered for the next time: The "
+     "path @out \xc3\xa9/ cannot be stored in the settings file @mirel.ini: its code page "
+     "windows-1251 cannot hold every character of it"},
+    {"ExportTextToAFolderWithALineBreak", {"-export-text", "@out\nline/all.tex"},
+     [](Folder& f) { fs::create_directory(f.dir / "out\nline"); }, "",
+     {{"out\nline/all.tex", kCatalogue}},
+     "Warning: The export is written, but its folder is not remembered for the next time: The "
+     "path @out\nline/ cannot be stored in the settings file @mirel.ini: it holds a line break"},
+    // A failed export remembers nothing.
+    {"ExportTextToNoFolder", {"-export-text", "@no/all.tex"},
+     [](Folder& f) { test::writeBytes(f.dir / "mirel.ini", crlf({"[Main]"})); },
+     "Cannot create file @no/all.tex: No such file or directory", {{"mirel.ini", {"[Main]"}}}},
     {"ExportASectionFoundInAnyCase", {"-export-section", "NEWS", "@news.tex"}, {}, "",
      {{"news.tex", {"[News|news]", "https://a.example/|A|first", "HTTPS://A.EXAMPLE/|A again"}}}},
     {"ExportAnUnknownSection", {"-export-section", "Sport", "@s.tex"}, {},
@@ -201,7 +215,7 @@ TEST_P(CommandLineJob, SucceedsOrReportsItsErrorAndLeavesTheFiles) {
     const int status = runJob(cmd, f.dir.path(), err);
     if (c.error.empty()) {
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(err.str(), "");
+        EXPECT_EQ(err.str(), c.warning.empty() ? "" : expand(c.warning, f) + "\n");
     } else {
         EXPECT_EQ(status, 1);
         EXPECT_EQ(err.str(), expand(c.error, f) + "\n");
@@ -240,7 +254,10 @@ TEST(CommandLineJobs, WhileTheWindowHoldsTheFolderOnlyReadingCommandsRun) {
                              {"-del-link", "https://a.example/"},
                              {"-import-bookmarks", kData + "firefox.html"},
                              {"-import-text", f.dir / "x.tex"},
-                             {"-import-favorites", f.dir.path()}};
+                             {"-import-favorites", f.dir.path()},
+                             {"-sync-init"},
+                             {"-sync"},
+                             {"-restore", "HEAD~1"}};
     for (const Lines& args : writing) {
         std::ostringstream err;
         EXPECT_EQ(runJob(parseCommandLine(args), f.dir.path(), err), 1) << args[0];
@@ -308,7 +325,13 @@ TEST(CommandLineJobs, MistakesInTheCommandLineAreNamed) {
         {{"-embedding", "-x"}, "Unknown switch -x"},
         {{"-start", "-platform", "offscreen"}, "Unexpected argument: -platform"},
         {{"-platform"}, "Missing argument: -platform VALUE"},
-        {{"-section", "Main"}, "-section NAME goes with -add-link or -check-links"},
+        {{"-section", "Main"},
+         "-section NAME goes with -add-link, -check-links, -history or -fetch-icons"},
+        {{"-sync", "-section", "Main"},
+         "-section NAME goes with -add-link, -check-links, -history or -fetch-icons"},
+        {{"-restore"}, "Missing argument: -restore REV"},
+        {{"-sync-init", "a", "b"}, "Unexpected argument: b"},
+        {{"-history", "-yes"}, "-yes goes with -merge or a command that changes the catalogue"},
         {{"-import-text", "a.tex", "-export-text", "b.tex"},
          "Only one command at a time: -import-text FILE and -export-text FILE"},
     };

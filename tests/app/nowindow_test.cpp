@@ -24,7 +24,10 @@ struct BareCopy {
         test::writeBytes(dir / "main.tex", test::crlf({"[News]", "http://a.example/|Alpha", ""}));
     }
     int run(const std::string& args, std::string* out, const std::string& env = "") const {
-        return test::run("cd / && " + env + " '" + exe + "' " + args + " 2>&1", out);
+        // git (for -sync-init and -history) reads none of the developer's settings.
+        return test::run("cd / && GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1 " + env + " '" +
+                             exe + "' " + args + " 2>&1",
+                         out);
     }
 };
 
@@ -46,6 +49,8 @@ TEST(WithoutTheWindowLibrary, EveryCommandRuns) {
         {"-export-bookmarks '" + (c.dir / "bookmarks.html") + "'", 0, ""},
         {"-del-link http://b.example/", 0, ""},
         {"-import-text '" + (c.dir / "out.tex") + "'", 0, ""},
+        {"-sync-init", 0, "is now a git repository"},
+        {"-history", 0, "History begun"},
     };
     for (const auto& k : cases) {
         std::string out;
@@ -69,7 +74,7 @@ TEST(WithoutTheWindowLibrary, TheCommandLineLoadsNoQt) {
     EXPECT_EQ(libraries.find("Qt"), std::string::npos) << libraries;
 }
 
-TEST(WithoutTheWindowLibrary, TheWindowAndTheLinkCheckSayWhatIsMissing) {
+TEST(WithoutTheWindowLibrary, TheWindowLinkCheckAndIconsSayWhatIsMissing) {
     BareCopy c;
     std::string out;
     EXPECT_EQ(c.run("", &out, "QT_QPA_PLATFORM=offscreen"), 1);
@@ -79,6 +84,10 @@ TEST(WithoutTheWindowLibrary, TheWindowAndTheLinkCheckSayWhatIsMissing) {
     EXPECT_NE(out.find(c.dir / "mirel-window.so"), std::string::npos) << out;
     EXPECT_EQ(c.run("-check-links", &out), 1);
     EXPECT_NE(out.find("Cannot check links: the library mirel-linkcheck.so is missing"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(c.run("-fetch-icons", &out), 1);
+    EXPECT_NE(out.find("Cannot fetch icons: the library mirel-linkcheck.so is missing"),
               std::string::npos)
         << out;
     // Nothing was registered for a window that could not open.
@@ -91,6 +100,8 @@ TEST(WithoutTheWindowLibrary, TheLinkCheckNeedsOnlyItsOwnLibrary) {
     std::string out;
     // No address to ask the web about: the check runs and finds nothing to report.
     EXPECT_EQ(c.run("-check-links", &out), 0) << out;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(c.run("-fetch-icons", &out), 0) << out;
     EXPECT_EQ(out, "");
 }
 

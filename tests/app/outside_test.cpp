@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "support/outsidecases.h"
 #include "support/testutil.h"
 
@@ -123,6 +125,86 @@ TEST(OutsideText, AnAmplifyingBookmarkFileIsRefusedWithinAMemoryLimit) {
                        std::to_string(1 << 20) +
                        " bytes, more than the 4096 one import may make. Nothing was imported.\n");
     EXPECT_EQ(test::readBytes(p.dir / "main.tex"), test::crlf(catalogue));
+}
+
+// What the catalogue holds, whoever put it there (an old catalogue, a synced copy, a
+// hand edit), cannot end the address's attribute on the page: the page is still only
+// the writer's markup, and an ordinary address is written as it stands.
+TEST(OutsideText, AnAddressInTheCatalogueNeverEndsItsAttribute) {
+    ProgramCopy p;
+    p.setCatalogue({"[Raw]", "http://a/ autofocus onfocus=alert(1)|t",
+                    "http://b/><script>alert(2)</script>|t", "\"x\"/onclick=alert(3)|t",
+                    "'y'/onclick=alert(4)|t", "http://c/\tx\x0c onfocus=alert(5) autofocus|t",
+                    "https://d.example/p?a=1&b=2#top|t"});
+    const Lines markup = p.startAndRead();
+    test::expectOnlyWriterMarkup(markup);
+    EXPECT_EQ(test::markupValues(markup, "attr a href "),
+              (Lines{"http://a/%20autofocus%20onfocus=alert(1)",
+                     "http://b/%3E<script%3Ealert(2)</script%3E", "%22x\"/onclick=alert(3)",
+                     "%27y'/onclick=alert(4)", "http://c/%09x%0C%20onfocus=alert(5)%20autofocus",
+                     "https://d.example/p?a=1&b=2#top"}));
+}
+
+// The reproduction of a shortcut and a profile whose addresses once became script on
+// the page: each address comes in as an address, and the page shows only links.
+TEST(OutsideText, FavoritesAndAProfileBringAddressesNotScript) {
+    ProgramCopy p;
+    p.setCatalogue({});
+    const std::string fav = p.dir / "fav", prof = p.dir / "prof";
+    std::filesystem::create_directories(fav + "/F");
+    std::filesystem::create_directories(prof);
+    test::writeBytes(fav + "/F/x.url",
+                     "[InternetShortcut]\r\nURL=http://a/ autofocus onfocus=alert(1)\r\n");
+    test::writeBytes(
+        prof + "/Bookmarks",
+        R"({"roots":{"bookmark_bar":{"type":"folder","name":"Bar","children":[)"
+        R"({"type":"url","name":"t","url":"http://b/><script>alert(2)</script>"}]}}})");
+    std::string out;
+    ASSERT_EQ(p.run("-import-favorites '" + fav + "'", &out), 0) << out;
+    ASSERT_EQ(p.run("-import-browser '" + prof + "'", &out), 0) << out;
+    const Lines markup = p.startAndRead();
+    test::expectOnlyWriterMarkup(markup);
+    EXPECT_EQ(test::markupValues(markup, "attr a href "),
+              (Lines{"http://a/%20autofocus%20onfocus=alert(1)",
+                     "http://b/%3E%3Cscript%3Ealert(2)%3C/script%3E"}));
+}
+
+// Links that would run code are not imported from a file: the command imports the
+// rest, names them, and exits 1; with -keep-scripts they come in too (a user's own
+// bookmarklets), made fit for the page.
+TEST(OutsideText, ScriptLinksOfAFileAreNamedAndKeptOnlyWhenAskedFor) {
+    const std::string file =
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+        "<DT><A HREF=\"https://ok.example/\">ok</A>\n"
+        "<DT><A HREF=\"&#106;avascript:alert(1)\">one</A>\n"
+        "<DT><A HREF=\"jav&#97;script:alert(2)\">two</A>\n"
+        "<DT><A HREF=\"java&#x09;script:void(document.title='x y')\">bookmarklet</A>\n"
+        "<DD>my own\n</DL><p>\n";
+    ProgramCopy p;
+    p.setCatalogue({});
+    test::writeBytes(p.dir / "b.html", file);
+    std::string out;
+    EXPECT_EQ(p.run("-import-bookmarks '" + p.dir / "b.html" + "'", &out), 1);
+    EXPECT_EQ(out, "3 links of " + p.dir / "b.html" +
+                       " were not imported: the address would run code in the start page "
+                       "(javascript:, vbscript: or data:).\n"
+                       "Section \"Bookmarks\", \"one\" (javascript:alert(1))\n"
+                       "Section \"Bookmarks\", \"two\" (javascript:alert(2))\n"
+                       "Section \"Bookmarks\", \"bookmarklet\" "
+                       "(javascript:void(document.title='x%20y'))\n"
+                       "To import them as well, run mirel -import-bookmarks again with "
+                       "-keep-scripts.\n");
+    EXPECT_EQ(test::readBytes(p.dir / "main.tex"),
+              test::crlf({"[Bookmarks]", "https://ok.example/|ok", ""}));
+    EXPECT_EQ(p.run("-import-bookmarks '" + p.dir / "b.html" + "' -keep-scripts", &out), 0) << out;
+    EXPECT_EQ(test::readBytes(p.dir / "main.tex"),
+              test::crlf({"[Bookmarks]", "https://ok.example/|ok", "javascript:alert(1)|one",
+                          "javascript:alert(2)|two",
+                          "javascript:void(document.title='x%20y')|bookmarklet|my own", ""}));
+    EXPECT_EQ(p.run("-export-text '" + p.dir / "x.tex" + "' -keep-scripts", &out), 1);
+    EXPECT_EQ(out,
+              "-keep-scripts goes with -import-bookmarks, -import-browser or "
+              "-import-favorites (see mirel -help)\n");
 }
 
 // A pipe with no writer would block the import for good, a device would never end:

@@ -122,6 +122,28 @@ wait $pid
     EXPECT_LT(number("HEIGHT"), 480) << box;
 }
 
+TEST(EndOfSessionMerge, ASignalRightAfterAnOutsideChangeMergesBeforeItSaves) {
+    if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
+    ProgramFolder p;
+    std::string out;
+    // Another machine's version arrives (renamed into place, as sync clients do) and
+    // the session ends at once, before the window has looked.
+    ASSERT_EQ(p.underX(kStartAndAddALink + R"(
+printf '[A]\r\na|1\r\n\r\n[B]\r\nb|2\r\nc|3\r\n\r\n' >incoming.tex
+mv incoming.tex main.tex
+kill -TERM $pid
+wait $pid
+echo "status $?"
+)",
+                       &out),
+              0)
+        << out;
+    EXPECT_NE(out.find("status 0"), std::string::npos) << out;
+    EXPECT_EQ(
+        test::readBytes(p.dir / "main.tex"),
+        test::crlf({"[A]", "a|1", "http://typed.example/|Typed", "", "[B]", "b|2", "c|3", ""}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, EndOfSession,
                          ::testing::Values(SignalCase{"TERM", false}, SignalCase{"HUP", false},
                                            SignalCase{"TERM", true}));

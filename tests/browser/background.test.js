@@ -5,81 +5,10 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const vm = require("node:vm");
 
 const EXT = process.env.MIREL_EXTENSION_DIR || path.join(__dirname, "../../resources/browser");
 
-function event() {
-  const listeners = [];
-  return { listeners, addListener: (f) => listeners.push(f), fire: (...a) => Promise.all(listeners.map((f) => f(...a))) };
-}
-
-// A browser with the extension's background loaded. `flavour` is "firefox" (browser.*,
-// both scripts listed in the manifest) or "chromium" (chrome.*, a service worker that
-// imports its helper). `reply` answers each native message.
-function load(flavour, reply = () => ({ ok: true }), pageText = "") {
-  const sent = [];
-  const tabs = [];
-  const menus = [];
-  const api = {
-    runtime: {
-      onInstalled: event(),
-      onStartup: event(),
-      getURL: (p) => "moz-extension://id/" + p,
-      sendNativeMessage: async (host, message) => {
-        // The browser sends JSON; copying through it also leaves the script's realm.
-        sent.push({ host, message: JSON.parse(JSON.stringify(message)) });
-        return reply(message);
-      },
-    },
-    contextMenus: {
-      onClicked: event(),
-      removeAll: (done) => {
-        menus.length = 0;
-        done();
-      },
-      create: (item) => {
-        if (menus.some((m) => m.id === item.id)) throw new Error("duplicate id " + item.id);
-        menus.push(JSON.parse(JSON.stringify(item)));
-      },
-    },
-    tabs: { create: async (t) => tabs.push(t.url) },
-  };
-  // Chromium reads the link's text from the page; `pageText` plays that page.
-  // A list plays the page once per attempt (its last entry for every later one).
-  const scripted = [];
-  if (flavour === "chromium")
-    api.scripting = {
-      executeScript: async (details) => {
-        scripted.push(JSON.parse(JSON.stringify(details.target)));
-        const answer = Array.isArray(pageText) ? pageText[Math.min(scripted.length, pageText.length) - 1] : pageText;
-        if (answer instanceof Error) throw answer;
-        return [{ frameId: 0, result: answer }];
-      },
-    };
-  const errors = [];
-  const waits = [];
-  const context = vm.createContext({
-    URLSearchParams,
-    console: { error: (...a) => errors.push(a.join(" ")), log() {} },
-    // The extension's pauses pass at once, noted.
-    setTimeout: (f, ms) => {
-      waits.push(ms);
-      f();
-    },
-  });
-  const run = (file) => vm.runInContext(fs.readFileSync(path.join(EXT, file), "utf8"), context, { filename: file });
-  if (flavour === "firefox") {
-    context.browser = api;
-    run("tabrook.js");
-  } else {
-    context.chrome = api;
-    context.importScripts = (f) => run(f);
-  }
-  run("background.js");
-  const click = (info) => api.contextMenus.onClicked.fire(info, { id: 7 });
-  return { api, sent, tabs, menus, errors, click, scripted, waits };
-}
+const { load } = require("./fakebrowser.js");
 
 const FLAVOURS = ["firefox", "chromium"];
 
@@ -194,7 +123,10 @@ test("both manifests load the same scripts and ask only for what is needed", () 
   for (const f of FLAVOURS) {
     const m = JSON.parse(fs.readFileSync(path.join(EXT, "manifest." + f + ".json"), "utf8"));
     assert.equal(m.manifest_version, 3, f);
-    const needed = f === "chromium" ? ["activeTab", "contextMenus", "nativeMessaging", "scripting"] : ["contextMenus", "nativeMessaging"];
+    const needed =
+      f === "chromium"
+        ? ["activeTab", "contextMenus", "nativeMessaging", "scripting", "storage", "tabs", "unlimitedStorage"]
+        : ["contextMenus", "nativeMessaging", "storage", "tabs", "unlimitedStorage"];
     assert.deepEqual(m.permissions.sort(), needed, f);
     for (const file of [].concat(m.background.scripts ?? [], m.background.service_worker ?? []))
       assert.ok(fs.existsSync(path.join(EXT, file)), f + ": " + file);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "platform/error.h"
 #include "platform/files/textfile.h"

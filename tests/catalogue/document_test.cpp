@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/document.h"
 #include "platform/error.h"
@@ -26,8 +27,8 @@ TEST(Document, MissingFileIsCreatedAsTheDefaultCatalogue) {
     EXPECT_EQ(readBytes(dir / "main.tex"), crlf(defaultCatalogueLines()));
     EXPECT_EQ(doc.sectionNames(), Lines{"Main"});
     EXPECT_EQ(doc.styleNames(), Lines{""});
-    ASSERT_EQ(doc.catalogue().size(), 1u);
-    EXPECT_EQ(doc.catalogue().at(0).links, Lines{defaultCatalogueLines()[1]});
+    ASSERT_EQ(doc.sections().size(), 1u);
+    EXPECT_EQ(doc.sections().at(0).links, Lines{defaultCatalogueLines()[1]});
 }
 
 TEST(Document, EmptyFileGivesAnEmptyCatalogue) {
@@ -35,7 +36,7 @@ TEST(Document, EmptyFileGivesAnEmptyCatalogue) {
     writeBytes(dir / "main.tex", "");
     CatalogueDocument doc(dir.path());
     doc.LoadRazdels();
-    EXPECT_TRUE(doc.catalogue().empty());
+    EXPECT_TRUE(doc.sections().empty());
     EXPECT_TRUE(doc.sectionNames().empty());
 }
 
@@ -82,7 +83,7 @@ TEST(Document, AddToMainRebuildsTheLists) {
     doc.AddToMain("Sport|ie", {"s"});
     EXPECT_EQ(doc.sectionNames(), (Lines{"Main", "Sport"}));
     EXPECT_EQ(doc.styleNames(), (Lines{"", "ie"}));
-    EXPECT_EQ(doc.catalogue().at(0).links.size(), 2u);
+    EXPECT_EQ(doc.sections().at(0).links.size(), 2u);
 }
 
 TEST(Document, SwitchFileToMissingNameReloadsTheCurrentFile) {
@@ -117,7 +118,7 @@ TEST(Document, CatalogueThatFailedToLoadIsNeverWrittenOverItsFile) {
             _exit(4);  // the read was expected to fail
         } catch (const Error&) {
         }
-        if (!doc.catalogue().empty()) _exit(5);
+        if (!doc.sections().empty()) _exit(5);
         try {
             doc.SaveMain();
             _exit(6);
@@ -209,8 +210,8 @@ TEST(Document, CatalogueCutAtANulKeepsTheOriginalAsBackup) {
                   " holds a NUL byte and was read only up to it. The file as it is now "
                   "will be kept as " +
                   dir / "main.tex.bak" + " when the catalogue is saved.");
-    ASSERT_EQ(doc.catalogue().size(), 1u);
-    EXPECT_EQ(doc.catalogue().at(0).links, (Lines{"a|1", "b|2"}));
+    ASSERT_EQ(doc.sections().size(), 1u);
+    EXPECT_EQ(doc.sections().at(0).links, (Lines{"a|1", "b|2"}));
     doc.SaveMain();
     EXPECT_EQ(readBytes(dir / "main.tex.bak"), original);
     doc.LoadRazdels();  // the saved file has no NUL any more

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/addresskey.h"
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/duplicates.h"
 #include "platform/codepage/codepage.h"

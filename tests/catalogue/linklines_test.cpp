@@ -3,6 +3,7 @@
 // both until one of them is changed.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/linklines.h"
 #include "support/testutil.h"

@@ -2,6 +2,7 @@
 // gone or changed is left alone.
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/linkref.h"
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/filesearch.h"
 #include "catalogue/linksearch.h"

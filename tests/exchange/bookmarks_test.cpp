@@ -67,7 +67,7 @@ TEST_F(Bookmarks, BrowserFilesImportFolderByFolder) {
         CatalogueDocument fresh(dir.path());
         importBookmarks(kData + c.file, fresh);
         EXPECT_EQ(flat(fresh), c.expected);
-        EXPECT_EQ(fresh.sectionNames().size(), fresh.catalogue().size());
+        EXPECT_EQ(fresh.sectionNames().size(), fresh.sections().size());
         // The second import adds nothing.
         importBookmarks(kData + c.file, fresh);
         EXPECT_EQ(flat(fresh), c.expected);
@@ -114,11 +114,11 @@ TEST_F(Bookmarks, DeepNestingStopsGrowingPaths) {
     const std::string file = dir / "deep.html";
     test::writeBytes(file, bytes);
     importBookmarks(file, doc);
-    ASSERT_EQ(doc.catalogue().size(), 64u);
+    ASSERT_EQ(doc.sections().size(), 64u);
     std::string path = "x";
     for (int i = 1; i < 64; ++i) path += " / x";
-    EXPECT_EQ(doc.catalogue().at(63).entry, path);
-    EXPECT_EQ(doc.catalogue().at(63).links, Lines{"https://deep.example/|Deep"});
+    EXPECT_EQ(doc.sections().at(63).entry, path);
+    EXPECT_EQ(doc.sections().at(63).links, Lines{"https://deep.example/|Deep"});
 }
 
 TEST_F(Bookmarks, WhatIsNotABookmarkFileIsRefusedAndChangesNothing) {
@@ -196,7 +196,7 @@ TEST_F(Bookmarks, AFileThatWouldMakeTooMuchIsRefusedAndNothingIsMerged) {
         EXPECT_EQ(doc.sectionNames(), Lines{"Mine"});
         // Within the limits the same file imports.
         importBookmarks(file, doc, {6000, std::size_t{64} << 20});
-        EXPECT_EQ(doc.catalogue().at(0).links.size(), 2u);
+        EXPECT_EQ(doc.sections().at(0).links.size(), 2u);
     }
 }
 
@@ -275,8 +275,8 @@ TEST_F(Bookmarks, ExportThenImportChangesNothing) {
     // As an import stores a browser's text: markup characters as references.
     const Lines catalogue = {
         "[News|news]",
-        "https://news.example.com/?a=1&b=2|Caf&#233; &#128512; &#124; &amp; more|The "
-        "&quot;daily&quot; &lt;b&gt;",
+        ("https://news.example.com/?a=1&b=2|Caf&#233; &#128512; &#124; &amp; more|The "
+         "&quot;daily&quot; &lt;b&gt;"),
         cp("https://ru.example.org/|Новости|Свежие"),
         "[Main]",
         "https://mirel.example.org/|Home",
@@ -284,8 +284,8 @@ TEST_F(Bookmarks, ExportThenImportChangesNothing) {
         "[Work / Projects &lt;2&gt;]",
         "https://w.example/|W|d",
         "[Bookmarks]",
-        "http://x/%22%20onmouseover=%22alert(1)|&lt;img src=x onerror=alert(1)&gt;|Nice "
-        "page&quot; onmouseover=&quot;alert(5)",
+        ("http://x/%22%20onmouseover=%22alert(1)|&lt;img src=x onerror=alert(1)&gt;|Nice "
+         "page&quot; onmouseover=&quot;alert(5)"),
         "https://r.example/|Review History &lt;beta&gt;|&amp;nbsp; &amp;amp;",
     };
     Lines lines = catalogue;
@@ -366,10 +366,10 @@ TEST_F(Bookmarks, AnotherCodePageStoresWhatItHolds) {
     CatalogueDocument utf8(dir.path());
     importBookmarks(kData + "firefox.html", utf8);
     CodePage::setActive("windows-1251");
-    ASSERT_GE(utf8.catalogue().size(), 2u);
-    EXPECT_EQ(utf8.catalogue().at(0).links.at(1),
+    ASSERT_GE(utf8.sections().size(), 2u);
+    EXPECT_EQ(utf8.sections().at(0).links.at(1),
               "https://www.example.org/later|Later \xF0\x9F\x98\x80");
-    EXPECT_EQ(utf8.catalogue().at(1).links.at(0),
+    EXPECT_EQ(utf8.sections().at(1).links.at(0),
               "https://news.example.com/?a=1&b=2|Caf\xC3\xA9 &lt;news&gt;");
 }
 

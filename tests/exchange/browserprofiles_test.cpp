@@ -29,7 +29,7 @@ std::string cp(std::string_view utf8) { return CodePage::active().fromFileName(u
 
 Lines flat(const CatalogueDocument& doc) {
     Lines out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
     }
@@ -119,7 +119,7 @@ protected:
         doc.LoadRazdels();
     }
     std::string profile(const std::string& name) {
-        const std::string p = dir / name;
+        std::string p = dir / name;
         fs::create_directories(p);
         return p;
     }
@@ -127,10 +127,10 @@ protected:
     Lines importTwice(const std::string& folder) {
         const BrowserProfile p = profileInFolder(folder);
         importBrowserProfile(p, doc);
-        const Lines first = flat(doc);
+        Lines first = flat(doc);
         importBrowserProfile(p, doc);
         EXPECT_EQ(flat(doc), first) << "the second import added something";
-        EXPECT_EQ(doc.sectionNames().size(), doc.catalogue().size());
+        EXPECT_EQ(doc.sectionNames().size(), doc.sections().size());
         return first;
     }
     TempDir dir;
@@ -263,9 +263,9 @@ TEST_F(BrowserProfiles, FoldersNestedDeeperThanAnyBrowserMakesStayInTheFolderAro
     const std::string folder = profile("Default");
     test::writeBytes(folder + "/Bookmarks", json);
     importBrowserProfile(profileInFolder(folder), doc);
-    ASSERT_EQ(doc.catalogue().size(), 64u);
-    EXPECT_EQ(doc.catalogue().at(63).links, Lines{"https://deep.example/|deep"});
-    EXPECT_EQ(doc.catalogue().at(63).entry.size(), std::string("Other bookmarks").size() + 63 * 4);
+    ASSERT_EQ(doc.sections().size(), 64u);
+    EXPECT_EQ(doc.sections().at(63).links, Lines{"https://deep.example/|deep"});
+    EXPECT_EQ(doc.sections().at(63).entry.size(), std::string("Other bookmarks").size() + 63 * 4);
 }
 
 // ---------------------------------------------------------------- what cannot be read
@@ -290,7 +290,7 @@ TEST_F(BrowserProfiles, AProfileThatCannotBeReadIsNamedAndNothingIsMerged) {
              sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          },
-         "no such table: moz_bookmarks"},
+         "places.sqlite: it holds no table moz_bookmarks"},
         {"places.sqlite that cannot be opened",
          [](const std::string& f) {
              test::writeBytes(f + "/places.sqlite", "");

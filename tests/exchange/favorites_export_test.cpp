@@ -15,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "exchange/favorites.h"
 #include "support/killedchild.h"
@@ -186,8 +187,8 @@ TEST(FavoritesImportStop, AStopWhileSearchingOrReadingMergesNothing) {
         CatalogueDocument doc(dir.path());
         doc.catalogue().append({"Old", {"http://old/|Old"}});
         EXPECT_FALSE(ImportFolder(dir / "Fav", doc, c.goOn)) << c.name;
-        ASSERT_EQ(doc.catalogue().size(), 1u) << c.name;
-        EXPECT_EQ(doc.catalogue().at(0).links, Lines{"http://old/|Old"}) << c.name;
+        ASSERT_EQ(doc.sections().size(), 1u) << c.name;
+        EXPECT_EQ(doc.sections().at(0).links, Lines{"http://old/|Old"}) << c.name;
     }
     CatalogueDocument doc(dir.path());
     std::vector<std::pair<std::size_t, std::size_t>> seen;
@@ -195,7 +196,7 @@ TEST(FavoritesImportStop, AStopWhileSearchingOrReadingMergesNothing) {
         seen.emplace_back(done, total);
         return true;
     }));
-    EXPECT_EQ(doc.catalogue().size(), 3u);
+    EXPECT_EQ(doc.sections().size(), 3u);
     // Three folders searched, then four shortcuts read, then the end.
     EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, std::size_t>>{
                         {0, 0}, {0, 0}, {0, 0}, {0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));

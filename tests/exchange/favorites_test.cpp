@@ -1,4 +1,5 @@
 #include "exchange/favorites.h"
+#include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ using test::writeBytes;
 // Entry text -> sorted link lines: file-system order decides the order of files.
 std::map<std::string, std::multiset<std::string>> snapshot(const CatalogueDocument& doc) {
     std::map<std::string, std::multiset<std::string>> out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         EXPECT_FALSE(out.count(s.entry)) << "two sections " << s.entry;
         out[s.entry].insert(s.links.begin(), s.links.end());
     }
@@ -128,12 +129,12 @@ TEST_F(FavoritesImport, EveryFolderBecomesASectionWithStyleIe) {
 
 TEST_F(FavoritesImport, ASecondImportAddsNothingAndAChangedShortcutAddsALine) {
     ImportFolder(root + "/", doc);
-    const auto first = doc.catalogue().sections();
+    const auto first = doc.sections();
     ImportFolder(root, doc);
-    EXPECT_EQ(doc.catalogue().sections().size(), first.size());
+    EXPECT_EQ(doc.sections().size(), first.size());
     for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(doc.catalogue().at(i).entry, first[i].entry);
-        EXPECT_EQ(doc.catalogue().at(i).links, first[i].links);
+        EXPECT_EQ(doc.sections().at(i).entry, first[i].entry);
+        EXPECT_EQ(doc.sections().at(i).links, first[i].links);
     }
 
     shortcut(root + "/News/B.url", "http://b-moved/");
@@ -182,8 +183,8 @@ TEST_F(FavoritesImport, AnUnreadableShortcutEndsTheImportAndChangesNothing) {
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), ("Cannot open file " + root + "/News/Broken.url").c_str());
     }
-    ASSERT_EQ(doc.catalogue().size(), 1u);
-    EXPECT_EQ(doc.catalogue().at(0).links, Lines{"k|K"});
+    ASSERT_EQ(doc.sections().size(), 1u);
+    EXPECT_EQ(doc.sections().at(0).links, Lines{"k|K"});
 }
 
 TEST_F(FavoritesImport, APipeNamedLikeAShortcutIsSkippedNotWaitedFor) {
@@ -215,7 +216,7 @@ TEST(FavoritesImportRoot, AnEmptyPathSearchesNothing) {
     CatalogueDocument doc(dir.path());
     ImportFolder("", doc);
     fs::current_path(cwd);
-    EXPECT_TRUE(doc.catalogue().empty());
+    EXPECT_TRUE(doc.sections().empty());
 }
 
 TEST(FavoritesImportRoot, TheStoredFolderIsReadFromTheRegistryStore) {
@@ -482,8 +483,8 @@ TEST_F(FavoritesExport, EveryLinkIsWrittenOrNamedWithItsReason) {
               (Lines{
                   // The same shortcut twice loses nothing; another address under the
                   // same name does.
-                  "Links|Twice|http://b/: the link http://a/ of the same name in the same "
-                  "folder replaced it",
+                  ("Links|Twice|http://b/: the link http://a/ of the same name in the same "
+                   "folder replaced it"),
                   "Links|" + longTitle + "|http://c/: Cannot create file " + root + "/Links/" +
                       longTitle + ".url: File name too long",
                   "Blocked|E|http://e/: Cannot create folder " + root + "/Blocked: Not a directory",
@@ -523,13 +524,13 @@ TEST_F(FavoritesExport, ExportThenImportChangesNothing) {
     shortcut(src / "Fav/News/Sport/C.url", "http://c/");
     ImportFolder(src / "Fav", doc);
     const auto imported = snapshot(doc);
-    const std::size_t sections = doc.catalogue().size();
+    const std::size_t sections = doc.sections().size();
 
     ExportFavorites(root, doc);
     EXPECT_EQ(tree(root), (std::set<std::string>{"A.url", "My.url", "News/", "News/B.url", "Sport/",
                                                  "Sport/C.url"}));
     ImportFolder(root, doc);
-    EXPECT_EQ(doc.catalogue().size(), sections);
+    EXPECT_EQ(doc.sections().size(), sections);
     EXPECT_EQ(snapshot(doc), imported);
 
     CatalogueDocument fresh(dir.path());

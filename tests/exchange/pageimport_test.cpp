@@ -1,4 +1,5 @@
 #include "exchange/pageimport.h"
+#include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +147,7 @@ TEST(PageImport, ItsFileMergesBackWithTheStyleNameTd) {
     EXPECT_EQ(doc.sectionNames(), (Lines{"News", "Misc", "Misc"}));
     EXPECT_EQ(doc.styleNames(), (Lines{"news", "", "td"}));
     // Without its description the line reads as a new one.
-    EXPECT_EQ(doc.catalogue().at(0).links, (Lines{"a.htm|Alpha|First site", "a.htm|Alpha"}));
+    EXPECT_EQ(doc.sections().at(0).links, (Lines{"a.htm|Alpha|First site", "a.htm|Alpha"}));
 }
 
 }  // namespace

@@ -78,9 +78,8 @@ TEST_F(TextExchange, ImportGrammar) {
         load(start);
         importExchangeLines(c.file, doc);
         EXPECT_EQ(flat(doc), c.result) << c.what;
-        ASSERT_EQ(doc.sectionNames().size(), doc.catalogue().size()) << c.what;
-        EXPECT_EQ(doc.sectionNames().back(), std::string(doc.catalogue().sections().back().name()))
-            << c.what;
+        ASSERT_EQ(doc.sectionNames().size(), doc.sections().size()) << c.what;
+        EXPECT_EQ(doc.sectionNames().back(), std::string(doc.sections().back().name())) << c.what;
     }
 }
 

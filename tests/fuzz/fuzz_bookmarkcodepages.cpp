@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> snapshot(const CatalogueDocument& doc) {
     std::vector<std::string> out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
     }
@@ -24,7 +24,7 @@ std::vector<std::string> snapshot(const CatalogueDocument& doc) {
 
 // A link line holds at most address|title|description, and a line break in none.
 bool wellFormed(const CatalogueDocument& doc) {
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         if (s.entry.find_first_of("\r\n") != std::string::npos) return false;
         for (std::string_view l : s.links)
             if (l.find_first_of("\r\n") != std::string::npos ||
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             importBookmarks(file, first);
         } catch (const Error&) {
-            FUZZ_CHECK(first.catalogue().empty());
+            FUZZ_CHECK(first.sections().empty());
             continue;
         }
         FUZZ_CHECK(wellFormed(first));

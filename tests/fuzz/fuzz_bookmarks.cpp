@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> snapshot(const CatalogueDocument& doc) {
     std::vector<std::string> out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
     }
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         importBookmarks(file, doc);
     } catch (const Error&) {
-        FUZZ_CHECK(doc.catalogue().empty());  // a refused file merges nothing
+        FUZZ_CHECK(doc.sections().empty());  // a refused file merges nothing
         return 0;
     }
-    FUZZ_CHECK(doc.sectionNames().size() == doc.catalogue().size());
+    FUZZ_CHECK(doc.sectionNames().size() == doc.sections().size());
     const auto once = snapshot(doc);
     fuzz::putFile(file, formatBookmarks(doc.catalogue()));
     importBookmarks(file, doc);

@@ -1,5 +1,6 @@
 // The catalogue file: any bytes load; loading what a save wrote gives the same
 // catalogue back.
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "fuzzutil.h"
 #include "platform/error.h"
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::putFile(folder + "main.tex", fuzz::asView(data, size));
     CatalogueDocument first(folder);
     first.LoadRazdels();
-    FUZZ_CHECK(first.sectionNames().size() == first.catalogue().size());
+    FUZZ_CHECK(first.sectionNames().size() == first.sections().size());
     first.SaveMain();
     CatalogueDocument second(folder);
     second.LoadRazdels();

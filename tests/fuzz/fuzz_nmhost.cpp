@@ -69,7 +69,7 @@ QJsonObject replyObject(const QByteArray& reply) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(reply, &err);
     FUZZ_CHECK(err.error == QJsonParseError::NoError && doc.isObject());
-    const QJsonObject o = doc.object();
+    QJsonObject o = doc.object();
     FUZZ_CHECK(o.value(QLatin1String("ok")).isBool());
     if (!o.value(QLatin1String("ok")).toBool())
         FUZZ_CHECK(o.value(QLatin1String("error")).isString());
@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A request written out as the extension writes it is read as the same request.
     for (const Request& req : whole.handled) {
-        QJsonObject o{{QLatin1String("action"),
-                       req.action == Request::Add ? QLatin1String("add") : QLatin1String("del")},
+        static const char* const names[] = {"add", "del", "page", "saved"};
+        QJsonObject o{{QLatin1String("action"), QLatin1String(names[req.action])},
                       {QLatin1String("link"), req.link}};
         if (req.action == Request::Add) o.insert(QLatin1String("text"), req.text);
         const auto again = parseRequest(QJsonDocument(o).toJson(QJsonDocument::Compact));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "fuzzutil.h"
 #include "page/page.h"

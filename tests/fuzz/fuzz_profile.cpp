@@ -17,12 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)settings.readColWidth2(500, settings.readColWidth1(500));
     (void)settings.profile().readSection("Main");
 
-    const std::string before = settings.readString("Meta", "Item1", "-");
-    settings.writeString("Main", "Title", "fuzz value");
+    (void)settings.get(setting::LinkCheckTimeout);
+    const std::string before = settings.profile().readString("Meta", "Item1", "-");
+    settings.set(setting::Title, "fuzz value");
     if (bytes.find('\0') == std::string_view::npos) {
-        FUZZ_CHECK(settings.readString("Main", "Title", "") == "fuzz value");
+        FUZZ_CHECK(settings.get(setting::Title) == "fuzz value");
         // Another section's key keeps its value.
-        FUZZ_CHECK(settings.readString("Meta", "Item1", "-") == before);
+        FUZZ_CHECK(settings.profile().readString("Meta", "Item1", "-") == before);
     }
     return 0;
 }

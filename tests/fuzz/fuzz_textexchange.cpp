@@ -1,5 +1,6 @@
 // Text exchange import: any lines merge; importing the same file twice gives what
 // importing it once gave.
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "exchange/textexchange.h"
 #include "fuzzutil.h"
@@ -11,7 +12,7 @@ namespace {
 
 std::vector<std::string> snapshot(const CatalogueDocument& doc) {
     std::vector<std::string> out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
     }
@@ -26,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.catalogue().append(Section{"Main", {"https://example.org/|Home"}});
     importExchangeLines(lines, doc);
     const auto once = snapshot(doc);
-    FUZZ_CHECK(doc.sectionNames().size() == doc.catalogue().size());
+    FUZZ_CHECK(doc.sectionNames().size() == doc.sections().size());
     importExchangeLines(lines, doc);
     FUZZ_CHECK(snapshot(doc) == once);
     (void)exportCatalogueLines(doc);
-    if (!doc.catalogue().empty()) (void)exportSectionLines(doc, 0);
+    if (!doc.sections().empty()) (void)exportSectionLines(doc, 0);
     return 0;
 }

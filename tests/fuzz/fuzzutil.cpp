@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,8 @@ const std::string& scratchFolder() {
         std::string tmpl = base + "/mirel-fuzz-XXXXXX";
         if (!::mkdtemp(tmpl.data())) std::abort();
         auto* made = new std::string(tmpl + "/");
+        // The versions a save keeps for merges go with the folder, not to the home folder.
+        ::setenv("XDG_STATE_HOME", (tmpl + "/.state").c_str(), 1);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(*folder, ec);

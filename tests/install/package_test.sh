@@ -64,12 +64,30 @@ grep -q '^License: GPL-3+' "$work/root/usr/share/doc/mirel/copyright" || fail "n
     timeout 60 "$work/root/usr/bin/mirel" >"$work/window.log" 2>&1) ||
   fail "the installed window did not open: $(cat "$work/window.log")"
 
+# lintian with no configuration of the machine's or the user's, and never as root: it
+# warns against that, and a root's setup is no user's. Run by root, it runs as nobody
+# on a copy that nobody can read.
+lint() {
+  local args=(--no-cfg --pedantic --info --display-info --tag-display-limit 0 --fail-on error,warning)
+  mkdir -p "$work/lint/home"
+  if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    cp "$deb" "$work/lint/"
+    chmod 755 "$work" "$work/lint"
+    chmod 644 "$work/lint/$(basename "$deb")"
+    chown nobody "$work/lint/home"
+    setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
+      env HOME="$work/lint/home" XDG_CONFIG_HOME="$work/lint/home/.config" \
+      XDG_CACHE_HOME="$work/lint/home/.cache" lintian "${args[@]}" "$work/lint/$(basename "$deb")"
+  else
+    HOME="$work/lint/home" XDG_CONFIG_HOME="$work/lint/home/.config" \
+      XDG_CACHE_HOME="$work/lint/home/.cache" lintian "${args[@]}" "$deb"
+  fi
+}
 if command -v lintian >/dev/null; then
   # Pedantic, informational tags included: errors and warnings fail, and so does missing
   # relro or bindnow. Fortified functions are checked on mirel only: the host calls none
   # that fortify covers, so lintian notes it whatever the flags.
-  out=$(lintian --pedantic --info --display-info --tag-display-limit 0 --fail-on error,warning "$deb" 2>&1) ||
-    fail "lintian: $out"
+  out=$(lint 2>&1) || fail "lintian: $(grep -E '^[EW]: ' <<<"$out" || echo "$out")"
   ! grep -E '^[EWI]: .*(hardening-no-(relro|bindnow|pie)|hardening-no-fortify-functions \[usr/bin/mirel\])' <<<"$out" ||
     fail "lintian: $out"
 else echo "skipped: lintian"; fi

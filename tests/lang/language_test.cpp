@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <set>
+
 #include "fakecomponents.h"
 #include "lang/language.h"
 #include "platform/error.h"
@@ -113,14 +116,48 @@ TEST_F(Translator, PathsThatNameNoControlChangeNothing) {
 }
 
 TEST_F(Translator, ThePathsOfTheMainWindow) {
+    // The window's first design translated these, in this order (a pass that stops at a
+    // bad value has done those before it); the paths of newer controls follow, once each.
+    // clang-format off
+    const std::vector<std::string> original = {
+        "Form1.SohoLabel1.Caption", "Form1.SohoLabel2.Caption", "Form1.SohoLabel3.Caption",
+        "Form1.SohoLabel4.Caption", "Form1.SohoLabel5.Caption", "Form1.SohoLabel6.Caption",
+        "Form1.SohoLabel8.Caption", "Form1.TabSheet1.Caption", "Form1.TbLink.Caption",
+        "Form1.TabSheet2.Caption", "Form1.TabSheet3.Caption", "Form1.TabSheet4.Caption",
+        "Form1.btClip.Hint", "Form1.btDel1.Hint", "Form1.btDel2.Hint", "Form1.btDown1.Hint",
+        "Form1.btDown2.Hint", "Form1.btUp1.Hint", "Form1.btUp2.Hint", "Form1.btNew1.Hint",
+        "Form1.btNew2.Hint", "Form1.btExit.Hint", "Form1.btExport.Hint", "Form1.btClose.Caption",
+        "Form1.btRefresh.Hint", "Form1.btRefRazd.Hint", "Form1.btSaveCss.Hint",
+        "Form1.btAddStyle.Hint", "Form1.btStart.Hint", "Form1.btSave.Hint", "Form1.btColor.Hint",
+        "Form1.btClose.Hint", "Form1.btAbout.Hint", "Form1.nnCompat.Caption",
+        "Form1.MainMenu1.mnFile.Caption", "Form1.MainMenu1.btHelp.Caption",
+        "Form1.MainMenu1.mnStart.Caption", "Form1.MainMenu1.mnSave.Caption",
+        "Form1.MainMenu1.mnExit.Caption", "Form1.MainMenu1.mnAbout.Caption",
+        "Form1.MainMenu1.mnHelp.Caption", "Form1.MainMenu1.mnHome.Caption",
+        "Form1.MainMenu1.mnAutor.Caption", "Form1.MainMenu1.mnCss.Caption",
+        "Form1.MainMenu1.mnAddStyle.Caption", "Form1.MainMenu1.mnSaveCss.Caption",
+        "Form1.MainMenu1.mnSaveAsCss.Caption", "Form1.MainMenu1.mnSetStart.Caption",
+        "Form1.RxPopupMenu1.mnEdit1.Caption", "Form1.RxPopupMenu1.mnNew1.Caption",
+        "Form1.RxPopupMenu1.mnDel1.Caption", "Form1.RxPopupMenu1.mnSave1.Caption",
+        "Form1.RxPopupMenu2.btNew.Caption", "Form1.RxPopupMenu2.btDel.Caption",
+        "Form1.RxPopupMenu2.btSave1.Caption", "Form1.RxPopupMenu2.btExport.Caption",
+        "Form1.RxPopupMenu2.btStyle.Caption", "Form1.RxPopupMenu2.btRefresh.Caption",
+        "Form1.RxPopupMenu2.btRename.Caption", "Form1.RxPopupMenu3.btAdd.Caption",
+        "Form1.RxPopupMenu3.btStart1.Caption", "Form1.RxPopupMenu3.btShow.Caption",
+        "Form1.RxPopupMenu3.btExit.Caption", "Form1.tbGrid.Caption", "Form1.tbText.Caption",
+        "Form1.Import.Caption", "Form1.Export.Caption", "Form1.ImportText.Caption",
+        "Form1.ExportText.Caption", "frColor.Label1.Caption", "Form1.SohoLabel7.Caption",
+        "Form1.ConfirmDel.Caption"};
+    // clang-format on
     const auto& paths = mainWindowPaths();
-    // The 72 paths of the original window in their order, then those of its new controls.
-    ASSERT_EQ(paths.size(), 89u);
-    EXPECT_EQ(paths.front(), "Form1.SohoLabel1.Caption");
-    EXPECT_EQ(paths[70], "Form1.SohoLabel7.Caption");
-    EXPECT_EQ(paths[71], "Form1.ConfirmDel.Caption");
-    EXPECT_EQ(paths[84], "Form1.ImportBrowser.Caption");
-    EXPECT_EQ(paths.back(), "Form1.MainMenu1.mnSortLinks.Caption");
+    ASSERT_GE(paths.size(), original.size());
+    EXPECT_EQ(std::vector<std::string>(paths.begin(), paths.begin() + original.size()), original);
+    std::set<std::string> seen;
+    for (const std::string& p : paths) {
+        std::string folded = p;
+        for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(seen.insert(folded).second) << p << " is listed twice";
+    }
 }
 
 TEST_F(Translator, APathWithoutAPointAddressesTheApplication) {

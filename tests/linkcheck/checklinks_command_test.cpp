@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <filesystem>
 
+#include "support/hostileserver.h"
 #include "support/httpserver.h"
+#include "support/mirelprocess.h"
 #include "support/testutil.h"
 
 namespace mirel {
@@ -15,10 +15,7 @@ namespace {
 
 using test::HttpServer;
 
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
+using Outcome = test::ProcessOutcome;
 
 class CheckLinksCommand : public ::testing::Test {
 protected:
@@ -38,24 +35,7 @@ protected:
 
     std::string at(const char* path) const { return server.url(QLatin1String(path)).toStdString(); }
 
-    Outcome run(const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v :
-             {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            env.remove(QLatin1String(v));
-        p.setProcessEnvironment(env);
-        p.start(QString::fromStdString(dir / "mirel"), args);
-        // The server answers from this event loop while the command runs.
-        QElapsedTimer t;
-        t.start();
-        while (p.state() != QProcess::NotRunning && t.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (p.state() != QProcess::NotRunning) p.kill();
-        p.waitForFinished();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
-    }
+    Outcome run(const QStringList& args) { return test::runProcess(dir / "mirel", args); }
 };
 
 TEST_F(CheckLinksCommand, PrintsTheFailedAndMovedLinksAndSaysSoInItsStatus) {
@@ -78,6 +58,30 @@ TEST_F(CheckLinksCommand, PrintsTheFailedAndMovedLinksAndSaysSoInItsStatus) {
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "There is no section Nowhere\n");
     EXPECT_EQ(server.count("HEAD", "/fine"), 2) << "only the commands that asked";
+}
+
+// A server that sends headers without end costs its own link only; a link led away
+// from the web says so, and its new address is no link to take.
+TEST_F(CheckLinksCommand, AHostileServerCostsItsOwnLinksOnly) {
+    test::HostileServer headers(QStringLiteral("127.0.0.2")), moves(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(headers.listening() && moves.listening()) << "no loopback address of its own";
+    headers.route = [](const QByteArray&) { return test::HostileServer::endlessHeaders(); };
+    moves.route = [](const QByteArray& path) {
+        return test::HostileServer::redirect(path == "/js" ? "javascript:alert(1)"
+                                                           : "file:///etc/passwd");
+    };
+    const std::string flood = headers.url(QStringLiteral("/h")).toStdString();
+    const std::string js = moves.url(QStringLiteral("/js")).toStdString();
+    const std::string file = moves.url(QStringLiteral("/file")).toStdString();
+    test::writeBytes(dir / "main.tex",
+                     test::crlf({"[S]", flood + "|Flood", at("/gone") + "|Gone", js + "|Js",
+                                 file + "|File", at("/fine") + "|Fine"}));
+    const Outcome o = run({QStringLiteral("-check-links")});
+    EXPECT_EQ(o.status, 2) << o.err;
+    EXPECT_EQ(o.out, "S\t" + flood + "\tthe server's headers are larger than 64 KB\t\nS\t" +
+                         at("/gone") + "\t404\t\nS\t" + js +
+                         "\tmoved to a non-web address (302)\tjavascript:alert(1)\nS\t" + file +
+                         "\tmoved to a non-web address (302)\tfile:///etc/passwd\n");
 }
 
 }  // namespace

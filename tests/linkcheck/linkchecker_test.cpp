@@ -18,15 +18,7 @@ using Kind = LinkStatus::Kind;
 using Problem = LinkStatus::Problem;
 using test::HttpServer;
 
-// Runs the event loop until `done` holds; a minute at most, so a broken check fails
-// instead of hanging.
-bool runUntil(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    return done();
-}
+using test::runUntil;
 
 LinkCheckOptions loopbackOptions() {
     LinkCheckOptions o;
@@ -71,10 +63,10 @@ TEST(LinkChecker, EachAnswerIsToldAsFineFailedMovedOrNotChecked) {
         {"a redirect loop", "@/loop1", Kind::Failed, Problem::RedirectLoop, 308, "@/loop1"},
         {"no answer", "@/silent", Kind::Failed, Problem::TimedOut, 0, ""},
         {"connection refused", refused, Kind::Failed, Problem::Network, 0, ""},
-        {"ftp", "ftp://127.0.0.1/file", Kind::NotChecked, Problem::None, 0, ""},
-        {"javascript", "javascript:alert(1)", Kind::NotChecked, Problem::None, 0, ""},
-        {"relative", "page.htm", Kind::NotChecked, Problem::None, 0, ""},
-        {"file", "file:///etc/hostname", Kind::NotChecked, Problem::None, 0, ""},
+        {"ftp", "ftp://127.0.0.1/file", Kind::NotChecked, Problem::NotWeb, 0, ""},
+        {"javascript", "javascript:alert(1)", Kind::NotChecked, Problem::NotWeb, 0, ""},
+        {"relative", "page.htm", Kind::NotChecked, Problem::NotWeb, 0, ""},
+        {"file", "file:///etc/hostname", Kind::NotChecked, Problem::NotWeb, 0, ""},
     };
     auto expand = [&server](QString s) { return s.replace(QLatin1Char('@'), server.url({})); };
     std::vector<QUrl> urls;
@@ -134,7 +126,7 @@ void checkLimit(LinkCheckOptions options, int links, int limit) {
     std::vector<QUrl> urls;
     for (int i = 0; i < links; ++i)
         urls.push_back(QUrl(server.url(QStringLiteral("/hold%1").arg(i))));
-    LinkChecker checker(options);
+    LinkChecker checker(std::move(options));
     bool ended = false;
     QObject::connect(&checker, &LinkChecker::finished, [&](bool) { ended = true; });
     checker.start(urls);
@@ -212,7 +204,7 @@ TEST(LinkAddress, StoredAddressesAndAddressesFromTheNetwork) {
     const std::string stored =
         storedAddress(QStringLiteral("https://b.example/a b\"><script>|x?y=1&z=2"));
     EXPECT_EQ(stored.find_first_of(" \"<>|"), std::string::npos) << stored;
-    EXPECT_NE(stored.find("&amp;z=2"), std::string::npos) << stored;
+    EXPECT_EQ(stored, "https://b.example/a%20b%22%3E%3Cscript%3E%7Cx?y=1&z=2");
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ const Writer kWriters[] = {
          test::writeBytes(dir + "mirel.ini", ini);
      },
      [](const std::string& dir) -> std::function<void()> {
-         return [dir] { Settings(dir + "mirel.ini").writeString("Main", "Title", "new"); };
+         return [dir] { Profile(dir + "mirel.ini").writeString("Main", "Title", "new"); };
      }},
 };
 

@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/settings.h"
 #include "page/page.h"
@@ -75,8 +76,8 @@ TEST(Page, WorkedExampleByteForByte) {
         "<h1 class=\"h1\">My links</h1>",
         "<table class=\"table\">",
         "<tr>",
-        "<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank href=a.htm "
-        "title=\"First site\">Alpha</a><br><a target=_blank href=b.htm>b.htm</a><br></td>",
+        ("<td class=\"news\"><h2 class=\"newsh2\">News</h2><a target=_blank href=a.htm "
+         "title=\"First site\">Alpha</a><br><a target=_blank href=b.htm>b.htm</a><br></td>"),
         "<td class=\"td\"><h2 class=\"h2\">Misc</h2><a target=_blank href=c.htm>Gamma</a><br></td>",
         "</tr><tr>",
         "<td class=\"td\"><h2 class=\"h2\">Empty</h2><a target=_blank href=></a><br></td>",
@@ -218,10 +219,10 @@ TEST(Page, CellsAndAnchors) {
          "",
          "<td class=\"x&quot; onclick=&quot;alert(1)\"><h2 class=\"x&quot; "
          "onclick=&quot;alert(1)h2\">S</h2><a  href=a>t</a><br></td>"},
-        {"address with a space stays unquoted",
+        {"address with a space stays unquoted, the space sent as a browser sends it",
          {"S", {"a b.htm|t"}},
          "",
-         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a b.htm>t</a><br></td>"},
+         "<td class=\"td\"><h2 class=\"h2\">S</h2><a  href=a%20b.htm>t</a><br></td>"},
         {"style name with spaces",
          {"News| news ", {"a|t"}},
          "",

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "page/stylerule.h"
 #include "platform/error.h"
@@ -159,17 +160,17 @@ TEST_F(IndividualStyle, EntryTextIsTheShownNameABarAndTheStyle) {
     for (const Case& c : cases) {
         setIndividualStyle(doc, c.index, c.style);
         const auto i = static_cast<std::size_t>(c.index);
-        EXPECT_EQ(doc.catalogue().at(i).entry, c.entry);
+        EXPECT_EQ(doc.sections().at(i).entry, c.entry);
         EXPECT_EQ(doc.styleNames()[i], c.style);
         EXPECT_EQ(individualStyle(doc, c.index), c.style);
-        EXPECT_EQ(doc.catalogue().at(i).links.size(), 1u) << "links kept";
+        EXPECT_EQ(doc.sections().at(i).links.size(), 1u) << "links kept";
     }
 }
 
 TEST_F(IndividualStyle, TheShownNameIsUsedNotTheOldEntry) {
     doc.setSectionName(1, "Renamed");
     setIndividualStyle(doc, 1, "x");
-    EXPECT_EQ(doc.catalogue().at(1).entry, "Renamed|x");
+    EXPECT_EQ(doc.sections().at(1).entry, "Renamed|x");
 }
 
 TEST_F(IndividualStyle, NoSectionIsAListIndexError) {
@@ -188,7 +189,7 @@ TEST_F(IndividualStyle, NoSectionIsAListIndexError) {
             EXPECT_EQ(e.what(), message);
         }
     }
-    EXPECT_EQ(doc.catalogue().at(0).entry, "News|old|extra");
+    EXPECT_EQ(doc.sections().at(0).entry, "News|old|extra");
     EXPECT_EQ(doc.styleNames()[0], "old");
 }
 

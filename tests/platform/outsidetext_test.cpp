@@ -111,6 +111,20 @@ TEST(OutsideText, AddressesThatRunCodeAreKnownInEveryDisguise) {
         {"vbscript:msgbox(1)", true},
         {"DATA:text/html,<script>alert(1)</script>", true},
         {"data:", true},
+        // Spelled with the references a browser decodes in the page's href.
+        {"&#106;avascript:alert(1)", true},
+        {"&#x6A;avascript:alert(1)", true},
+        {"&#0000106avascript:alert(1)", true},
+        {"jav&#97;script:alert(1)", true},
+        {"java&#x09;script:alert(1)", true},
+        {"java&Tab;script&colon;alert(1)", true},
+        {"&#x0D;&#10;vbscript:x", true},
+        {"javascript://%0Adocument.title+=1", true},
+        {"&#x6Aavascript:alert(1)", false},  // the hex digits run on: U+6AA
+        {"&amp;#106;avascript:alert(1)", false},
+        {"&#106avascript:alert(1)", true},  // no ";" needed after the digits
+        {"%6Aavascript:alert(1)", false},
+        {"http://x/&#106;avascript:", false},
         {"http://x/javascript:alert(1)", false},
         {"javascript", false},
         {"javascrip:t", false},

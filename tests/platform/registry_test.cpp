@@ -50,8 +50,8 @@ TEST_F(RegistryTest, WritesTheExportFormat) {
                           "",
                           "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\MenuExt]",
                           "",
-                          "[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
-                          "Explorer\\MenuExt\\Add to &Tabrook]",
+                          ("[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet "
+                           "Explorer\\MenuExt\\Add to &Tabrook]"),
                           "@=\"/opt/mirel/add_to_TB.htm\"",
                           "\"contexts\"=dword:00000022",
                           "",

@@ -26,7 +26,7 @@ TEST(SplitLines, LineEndRules) {
         {"a\n\rb", {"a", "", "b"}},  // LF CR is two line ends
         {"\r\n\r\n", {"", ""}},
         {"a\r\r\nb", {"a", "", "b"}},
-        {std::string("a\r\nb\0c\r\nd", 10), {"a", "b"}},  // NUL ends the text
+        {std::string("a\r\nb\0c\r\nd", 9), {"a", "b"}},  // NUL ends the text
         {std::string("\0a", 2), {}},
         {"\xcd\xee\xe2\xee\xf1\xf2\xe8\n", {"\xcd\xee\xe2\xee\xf1\xf2\xe8"}},
     };
@@ -67,7 +67,7 @@ TEST(TextFile, WriteThenReadRoundTrip) {
 
 TEST(TextFile, ReadFailuresNameTheFile) {
     TempDir dir;
-    for (std::string path : {dir / "missing.tex", dir.path()}) {
+    for (const std::string& path : {dir / "missing.tex", dir.path()}) {
         try {
             readFileBytes(path);
             ADD_FAILURE() << path;

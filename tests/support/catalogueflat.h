@@ -10,7 +10,7 @@ namespace mirel::test {
 
 inline std::vector<std::string> flat(const CatalogueDocument& doc) {
     std::vector<std::string> out;
-    for (const auto& s : doc.catalogue().sections()) {
+    for (const auto& s : doc.sections()) {
         out.push_back("[" + s.entry + "]");
         out.insert(out.end(), s.links.begin(), s.links.end());
     }

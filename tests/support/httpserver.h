@@ -3,6 +3,8 @@
 // by its method and path as the test says. Header only: just the test programs that
 // use it link Qt Network. Nothing is ever sent anywhere but the loopback address.
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
@@ -14,6 +16,16 @@
 #include <functional>
 
 namespace mirel::test {
+
+// Runs the event loop (where the servers answer) until `done` holds; a minute at most,
+// so a broken check fails instead of hanging.
+inline bool runUntil(const std::function<bool()>& done) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
 
 class HttpServer : public QObject {
 public:

@@ -49,14 +49,37 @@ const std::vector<std::string>& codeAddresses() {
     return addresses;
 }
 
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\f') {
+            out += "\\f";
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 void expectOnlyWriterMarkup(const std::vector<std::string>& markup) {
     EXPECT_FALSE(markup.empty()) << "no page was read (is python3 there?)";
-    static const std::set<std::string> tags = {"table", "tr", "td", "h2", "a", "br", "p"};
+    // The browser puts the rows into a tbody of its own.
+    static const std::set<std::string> tags = {"table", "tbody", "tr", "td", "h2", "a", "br", "p"};
     static const std::set<std::string> attributes = {"class", "href", "title", "target"};
     for (const std::string& line : markup) {
         if (line.rfind("tag ", 0) == 0) {
             EXPECT_TRUE(tags.count(line.substr(4)))
                 << "an element the writer never makes: " << line;
+        } else if (line.rfind("script ", 0) == 0 || line.rfind("dialog ", 0) == 0 ||
+                   line.rfind("title ", 0) == 0) {
+            ADD_FAILURE() << "script in the page, or script that ran: " << line;
         } else if (line.rfind("attr ", 0) == 0) {
             const std::size_t name = line.find(' ', 5) + 1;
             const std::size_t end = line.find(' ', name);
@@ -90,7 +113,7 @@ int ProgramCopy::run(const std::string& args, std::string* out) const {
 std::vector<std::string> ProgramCopy::startAndRead() const {
     std::string out;
     EXPECT_EQ(run("-start", &out), 0) << out;
-    return pageMarkup(page);
+    return browserMarkup({page}).at(0);
 }
 
 }  // namespace mirel::test

@@ -25,9 +25,12 @@ const std::vector<OutsideAddress>& outsideAddresses();
 // Addresses that would run code in the page (UTF-8, as sent).
 const std::vector<std::string>& codeAddresses();
 
-// Fails the test for any element or attribute in pageMarkup's lines that the page
-// writer does not make itself (table, tr, td, h2, a, br, p; class, href, title,
-// target).
+// A JSON string of UTF-8 text, as a browser's host or profile writes it.
+std::string jsonString(const std::string& text);
+
+// Fails the test for any element or attribute in pageMarkup's (or browserMarkup's)
+// lines that the page writer does not make itself (table, tr, td, h2, a, br, p; class,
+// href, title, target), and for any script in the page or any that ran.
 void expectOnlyWriterMarkup(const std::vector<std::string>& markup);
 // The rest of pageMarkup's lines that start with `prefix` ("text a ",
 // "attr a href "), in order.

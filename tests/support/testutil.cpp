@@ -1,5 +1,7 @@
 #include "support/testutil.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -24,6 +26,9 @@ TempDir::TempDir() {
     fs::create_directories(path_ + "xdg-data");
     setenv("XDG_CONFIG_HOME", (path_ + "xdg-config").c_str(), 1);
     setenv("XDG_DATA_HOME", (path_ + "xdg-data").c_str(), 1);
+    // The versions kept for merges: beside the folder, so that what a test finds in the
+    // folder is what the program wrote there.
+    setenv("XDG_STATE_HOME", (tmpl + "-state").c_str(), 1);
 }
 
 TempDir::~TempDir() {
@@ -34,6 +39,7 @@ TempDir::~TempDir() {
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     fs::remove_all(path_, ec);
+    fs::remove_all(path_.substr(0, path_.size() - 1) + "-state", ec);
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
@@ -115,6 +121,37 @@ std::vector<std::string> pageMarkup(const std::string& page, const std::string& 
         }
     }
     return lines;
+}
+
+std::vector<std::vector<std::string>> browserMarkup(const std::vector<std::string>& pages) {
+    std::vector<std::vector<std::string>> out;
+    if (std::string(MIREL_NODE).empty()) {
+        for (const std::string& p : pages) out.push_back(pageMarkup(p));
+        return out;
+    }
+    std::string command = "CHROMIUM='" + std::string(MIREL_CHROMIUM) + "' '" + MIREL_NODE + "' '" +
+                          MIREL_SOURCE_DIR + "/tests/support/pagedom.js'";
+    for (const std::string& p : pages) command += " '" + p + "'";
+    std::string text;
+    if (run(command + " 2>&1", &text) != 0) {
+        ADD_FAILURE() << "headless Chromium could not read the pages:\n" << text;
+        return std::vector<std::vector<std::string>>(pages.size());
+    }
+    std::string line;
+    for (char c : text) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.rfind("page ", 0) == 0)
+            out.emplace_back();
+        else if (!out.empty())
+            out.back().push_back(line);
+        line.clear();
+    }
+    EXPECT_EQ(out.size(), pages.size()) << text;
+    out.resize(pages.size());
+    return out;
 }
 
 std::string replaceAll(std::string s, const std::string& from, const std::string& to) {

@@ -6,7 +6,8 @@
 namespace mirel::test {
 
 // A fresh folder (path ends in "/") removed with everything in it on destruction.
-// It also points XDG_CONFIG_HOME and XDG_DATA_HOME at folders inside it.
+// It also points XDG_CONFIG_HOME and XDG_DATA_HOME at folders inside it, and
+// XDG_STATE_HOME at one beside it (removed with it).
 class TempDir {
 public:
     TempDir();
@@ -44,6 +45,13 @@ int run(const std::string& command, std::string* out = nullptr);
 // UTF-8. The page is in `encoding`. Empty when python3 cannot run.
 std::vector<std::string> pageMarkup(const std::string& page,
                                     const std::string& encoding = "windows-1251");
+
+// What headless Chromium makes of each page's table (tests/support/pagedom.js): the
+// lines of pageMarkup, and besides "script N", "dialog TYPE MESSAGE" and "title T"
+// when script was in the page or ran when it opened; in the order of `pages`. Where
+// node or Chromium is missing, pageMarkup's lines. Fails the test when the pages
+// cannot be read.
+std::vector<std::vector<std::string>> browserMarkup(const std::vector<std::string>& pages);
 
 // Every occurrence of `from` replaced.
 std::string replaceAll(std::string s, const std::string& from, const std::string& to);

@@ -145,7 +145,7 @@ TEST_F(WindowTest, ATextViewThatWasNeverShownGivesNothingBack) {
     writeFile("main.tex", {"[A]", "a|1", "b|2"});
     Window& w = start();
     // Lines that a take-back from the text view would change: a line of spaces.
-    w.document().catalogue().setLinks(0, {"a|1", "   ", "b|2"});
+    w.setLinks(0, {"a|1", "   ", "b|2"});
     w.LoadRazdel(-1);
     rows().setCell(1, 2, "typed in the grid");
     w.views().tbTextExit();
@@ -156,7 +156,7 @@ TEST_F(WindowTest, ATextViewThatWasNeverShownGivesNothingBack) {
 TEST_F(WindowTest, ATextViewShownAndLeftUnchangedGivesNothingBack) {
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = startActive();
-    w.document().catalogue().setLinks(0, {"a|1", "   ", "b|2"});
+    w.setLinks(0, {"a|1", "   ", "b|2"});
     w.LoadRazdel(-1);
     w.pg1->setCurrentWidget(w.tbText);
     w.text->setFocus();
@@ -218,7 +218,7 @@ TEST_F(StartInTheWorker, ChangesToTheCatalogueMeanwhileAreNotInThePage) {
     ASSERT_TRUE(w.form().pageCommands().busy());
     // Lines added to the big section, and the small one's replaced, while it writes.
     w.document().merge("Big", std::vector<std::string>{"added|while writing"});
-    w.document().catalogue().setLinks(1, {"replaced|too"});
+    w.setLinks(1, {"replaced|too"});
     ASSERT_TRUE(waitFor([&] { return !w.form().pageCommands().busy(); }));
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_EQ(fileText("links.htm"), fileText("now.htm"));

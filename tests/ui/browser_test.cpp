@@ -1,7 +1,11 @@
 // Links from outside the window's editing commands: the clipboard, the add-to-section
 // dialog, deleting an address everywhere, the start page and the context-menu keys.
+#include <unistd.h>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/error.h"
@@ -18,7 +22,7 @@ namespace {
 TfrAddToRazd& addDialog(QDialog& d) { return static_cast<TfrAddToRazd&>(d); }
 
 // OK in the add-to-section dialog with the section at `row` chosen (-1: none).
-DialogAction chooseSection(int row, std::function<void(TfrAddToRazd&)> edit = {}) {
+DialogAction chooseSection(int row, const std::function<void(TfrAddToRazd&)>& edit = {}) {
     return pressOk([=](QDialog& d) {
         TfrAddToRazd& a = addDialog(d);
         if (row >= 0)
@@ -101,7 +105,8 @@ TEST_F(Browser, AddressesFromTheClipboardAreOnlyAddressesOnThePage) {
         hrefs.push_back(a.href);
     }
     w.click("btStart");
-    const std::vector<std::string> markup = pageMarkup(page);
+    ASSERT_TRUE(waitFor([&] { return exists(page); }));
+    const std::vector<std::string> markup = browserMarkup({page}).at(0);
     expectOnlyWriterMarkup(markup);
     const std::vector<std::string> all = markupValues(markup, "attr a href ");
     ASSERT_GE(all.size(), hrefs.size());
@@ -238,16 +243,16 @@ TEST_F(Browser, DelLinkAsksForEachOccurrenceAndDeletesTheConfirmedOnes) {
     EXPECT_TRUE(prompter.errors().empty());
 }
 
-TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndStillWritesPageAndCatalogue) {
+// Nothing deleted, nothing changed: a thousand such calls write nothing at all.
+TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndWritesNothing) {
     Window& w = start();
     w.zag->setText("unsaved heading");
     std::filesystem::remove(dir / "main.tex");
-    form->browser().DelLink("http://missing/");
+    EXPECT_EQ(form->browser().DelLink("http://missing/"), 0);
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_TRUE(exists(page));
-    EXPECT_EQ(savedCatalogue()[1], "http://a/|A") << "the catalogue was written";
-    // Shown again, the window read its files anew.
-    EXPECT_EQ(w.zag->text(), "");
+    EXPECT_FALSE(exists(page));
+    EXPECT_FALSE(exists(dir / "main.tex"));
+    EXPECT_EQ(w.zag->text(), "unsaved heading") << "the window did not read its files anew";
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -270,6 +275,96 @@ TEST_F(Browser, DelLinkWithAPageThatCannotBeWrittenThrowsButKeepsTheDeletion) {
     EXPECT_TRUE(w.isVisible());
 }
 
+// "Set as start page" in a home of the test's own: the profiles ticked get the page,
+// a running Chromium is said and left alone, and the old browser's value is written.
+struct StartPage : Browser {
+    std::string home = dir / "home";
+    std::string config = dir / "home/.config";
+    std::string savedHome, savedConfig;
+    void SetUp() override {
+        Browser::SetUp();
+        savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+        std::filesystem::create_directories(home + "/.mozilla/firefox/a.default");
+        writeBytes(home + "/.mozilla/firefox/profiles.ini",
+                   "[Profile0]\nName=default\nIsRelative=1\nPath=a.default\nDefault=1\n");
+        for (const char* browser : {"chromium", "google-chrome"}) {
+            std::filesystem::create_directories(config + "/" + browser + "/Default");
+            writeBytes(config + "/" + browser + "/Default/Preferences", "{}");
+        }
+        // Chromium runs; Google Chrome does not.
+        char host[256] = {};
+        gethostname(host, sizeof host - 1);
+        std::filesystem::create_symlink(std::string(host) + "-" + std::to_string(getpid()),
+                                        config + "/chromium/SingletonLock");
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    }
+    Window& open() {
+        Window& w = start();
+        form->browserHooks().setPolicyPlaces({});
+        return w;
+    }
+    std::string userJs() {
+        const std::string f = home + "/.mozilla/firefox/a.default/user.js";
+        return exists(f) ? readBytes(f) : std::string();
+    }
+    std::string prefs(const char* browser) {
+        return readBytes(config + "/" + browser + "/Default/Preferences");
+    }
+};
+
+TEST_F(StartPage, TheTickedProfilesGetThePageAndARunningChromiumIsSaid) {
+    Window& w = open();
+    const std::string url = "file://" + page;
+    prompter.dialogs = {pressOk([](QDialog& d) {
+        QListWidget* list = d.findChild<QListWidget*>(QStringLiteral("profiles"));
+        ASSERT_EQ(list->count(), 3);
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked) << i;
+    })};
+    w.click("mnSetStart");
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), url);
+    EXPECT_NE(userJs().find("user_pref(\"browser.startup.homepage\", \"" + url + "\");"),
+              std::string::npos);
+    EXPECT_EQ(prefs("chromium"), "{}");
+    EXPECT_NE(prefs("google-chrome").find("\"startup_urls\":[\"" + url + "\"]"), std::string::npos);
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(),
+              QString::fromStdString("Start page set for Firefox: default (default), Google "
+                                     "Chrome: Default (default) (the page " +
+                                     page + "): each shows it at its next start"));
+    ASSERT_EQ(prompter.texts("message").size(), 1u);
+    EXPECT_EQ(prompter.texts("message")[0],
+              "The start page was not set for:\n\nChromium: Default (default): Chromium is "
+              "running and writes its settings back when it ends. Close it, then choose Set as "
+              "start page again.");
+}
+
+TEST_F(StartPage, CancelOrNothingTickedSetsNothingInAnyBrowser) {
+    Window& w = open();
+    prompter.dialogs = {pressCancel()};
+    w.click("mnSetStart");
+    EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), std::nullopt);
+    EXPECT_EQ(userJs(), "");
+
+    prompter.dialogs = {pressOk([](QDialog& d) {
+        QListWidget* list = d.findChild<QListWidget*>(QStringLiteral("profiles"));
+        for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Unchecked);
+    })};
+    w.click("mnSetStart");
+    EXPECT_EQ(userJs(), "");
+    EXPECT_EQ(prefs("google-chrome"), "{}");
+    EXPECT_EQ(
+        w.find<QLabel>("StatusText")->text(),
+        QString::fromStdString("Start page set for no browser profile (the page " + page + ")"));
+    EXPECT_TRUE(prompter.texts("message").empty());
+}
+
 TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
     Window& w = start();
     struct Case {
@@ -280,7 +375,7 @@ TEST_F(Browser, SetStartPageStoresTheFileUrlOfThePage) {
          {Case{"/home/u/links.htm", "file:///home/u/links.htm"},
           Case{"/home/u/my links/\xd0\xb4.htm", "file:///home/u/my%20links/%D0%B4.htm"}}) {
         w.pageFileField()->setText(QString::fromStdString(c.path));
-        w.click("mnSetStart");
+        form->browserHooks().SetIEStartPage(c.path);
         EXPECT_EQ(registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), c.url);
     }
     EXPECT_TRUE(prompter.shown.empty());

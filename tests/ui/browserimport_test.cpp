@@ -57,7 +57,7 @@ struct ImportBrowser : WindowTest {
         setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     }
     std::string firefox() {
-        const std::string folder = home + "/.mozilla/firefox/a.default";
+        std::string folder = home + "/.mozilla/firefox/a.default";
         fs::create_directories(folder);
         Places p(folder + "/places.sqlite");
         fillFirefox(p);
@@ -66,7 +66,7 @@ struct ImportBrowser : WindowTest {
         return folder;
     }
     std::string chromium(const std::string& json = kChromium) {
-        const std::string folder = config + "/chromium/Default";
+        std::string folder = config + "/chromium/Default";
         fs::create_directories(folder);
         writeBytes(folder + "/Bookmarks", json);
         return folder;

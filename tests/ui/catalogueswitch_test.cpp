@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "catalogue/document.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, CancellingTheSwitchPutsTheNameInUseBack) {
     writeFile("other.tex", {"[X]"});
     Window& w = startActive();
-    w.document().catalogue().setLinks(0, {"unsaved|1"});
+    w.setLinks(0, {"unsaved|1"});
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.choices = {2};
     w.tex->setEditText("other.tex");

@@ -196,7 +196,7 @@ void PrintTo(const SavePathCase& c, std::ostream* os) {
 
 class SavePath : public WindowTest, public ::testing::WithParamInterface<SavePathCase> {};
 
-TEST_P(SavePath, ComesBackAsChosenOrIsRefusedBeforeAnythingIsWritten) {
+TEST_P(SavePath, ComesBackAsChosenOrIsNotRememberedWithAWarning) {
     const SavePathCase& c = GetParam();
     writeFile("mirel.ini", {"[Main]", std::string("CodePage=") + c.codePage});
     writeFile("main.tex", {"[Main]", "http://m/|M"});
@@ -207,13 +207,16 @@ TEST_P(SavePath, ComesBackAsChosenOrIsRefusedBeforeAnythingIsWritten) {
     prompter.files.push_back(pathToQ(folder + "all.tex"));
     w.click("ExportText");
     if (!c.stored) {
-        EXPECT_EQ(prompter.errors(),
-                  std::vector<QString>{"The path " + pathToQ(folder) +
+        // The export is there; its folder is not remembered, and the user is told why.
+        EXPECT_TRUE(prompter.errors().empty());
+        EXPECT_EQ(prompter.texts("message"),
+                  std::vector<QString>{"Done !\n\nThe export is written, but its folder is not "
+                                       "remembered for the next time: The path " +
+                                       pathToQ(folder) +
                                        " cannot be stored in the settings file: its code page "
                                        "windows-1251 cannot hold every character of it"});
-        EXPECT_TRUE(prompter.texts("message").empty());
         EXPECT_EQ(fileText("mirel.ini"), ini);
-        EXPECT_FALSE(fs::exists(folder + "all.tex"));
+        EXPECT_TRUE(fs::exists(folder + "all.tex"));
         return;
     }
     EXPECT_EQ(prompter.texts("message"), std::vector<QString>{"Done !"});

@@ -312,5 +312,38 @@ TEST_F(ExchangeCommands, BookmarkFilesComeInAndGoOutThroughTheFavoritesPage) {
     EXPECT_EQ(prompter.texts("message").size(), 3u);
 }
 
+// Links of a file that would run code in the start page: the window names them and asks;
+// Yes imports them after the rest (a user's own bookmarklets), No leaves them out.
+TEST_F(ExchangeCommands, AnImportAsksBeforeItTakesLinksThatRunCode) {
+    const std::string file = dir / "b.html";
+    writeBytes(
+        file,
+        "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><A HREF=\"https://ok.example/\">ok</A>\n"
+        "<DT><A HREF=\"javascript:alert(1)\">mine</A>\n</DL><p>\n");
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        writeFile("main.tex", {"[Main]", ""});
+        start();
+        prompter.clear();
+        prompter.files.push_back(pathToQ(file));
+        prompter.confirms.push_back(keep);
+        window->click("ImportBookmarks");
+        ASSERT_TRUE(prompter.errors().empty()) << prompter.errors()[0].toStdString();
+        EXPECT_EQ(prompter.texts("confirm"),
+                  std::vector<QString>{"1 link of " + pathToQ(file) +
+                                       " was not imported: the address would run code in the "
+                                       "start page (javascript:, vbscript: or data:).\nSection "
+                                       "\"Bookmarks\", \"mine\" (javascript:alert(1))\n\nImport "
+                                       "them as well? Only links you trust: they run in the start "
+                                       "page when clicked."});
+        Lines want = {"[Main]", "", "[Bookmarks]", "https://ok.example/|ok"};
+        if (keep) want.push_back("javascript:alert(1)|mine");
+        want.emplace_back();
+        EXPECT_EQ(fileText("main.tex"), crlf(want));
+        window.reset();
+        form.reset();
+    }
+}
+
 }  // namespace
 }  // namespace mirel::test

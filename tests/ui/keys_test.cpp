@@ -26,7 +26,9 @@ struct KeyCase {
 };
 void PrintTo(const KeyCase& c, std::ostream* os) {
     *os << shownAs(std::string(c.control) + " " +
-                   QKeySequence(c.key | c.mods).toString().toStdString());
+                   QKeySequence(QKeyCombination(c.mods, static_cast<Qt::Key>(c.key)))
+                       .toString()
+                       .toStdString());
 }
 
 class Keys : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};

@@ -61,19 +61,18 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         seen = true;
         auto& list = static_cast<LinkListDialog&>(d);
         EXPECT_EQ(d.objectName(), "frCheckResults");
-        EXPECT_EQ(list.summary(),
-                  QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked (not http or https)."));
+        EXPECT_EQ(list.summary(), QStringLiteral("4 links: 1 failed, 1 moved, 1 not checked."));
         const QString moved = server.url(QStringLiteral("/new?a=1&b=2"));
         EXPECT_EQ(rowsOf(list),
                   (std::vector<QStringList>{
                       {"Links", QString::fromStdString(at("/gone")), "failed", "404", ""},
                       {"Links", QString::fromStdString(at("/old")), "moved", "301", moved},
-                      {"Links", "page.htm", "not checked", "", ""}}));
+                      {"Links", "page.htm", "not checked", "not http or https", ""}}));
         press(d, "btReplaceAll");
         list.choose({0});
         press(d, "btDelete");
-        EXPECT_EQ(rowsOf(list),
-                  (std::vector<QStringList>{{"Links", "page.htm", "not checked", "", ""}}));
+        EXPECT_EQ(rowsOf(list), (std::vector<QStringList>{{"Links", "page.htm", "not checked",
+                                                           "not http or https", ""}}));
         list.choose({0});
         press(d, "btOpen");
         press(d, "btClose");
@@ -88,7 +87,7 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         std::vector<QString>{"Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"});
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
-              (Lines{at("/ok") + "|Fine", at("/new?a=1&amp;b=2") + "|Old|kept", "page.htm|Local"}));
+              (Lines{at("/ok") + "|Fine", at("/new?a=1&b=2") + "|Old|kept", "page.htm|Local"}));
     EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("page.htm")});
 }
 

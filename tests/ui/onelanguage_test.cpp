@@ -74,7 +74,11 @@ void collect(QWidget* w, std::vector<Shown>& out) {
     if (auto* t = qobject_cast<QTabWidget*>(w))
         for (int i = 0; i < t->count(); ++i) add(t->tabText(i));
     if (auto* m = qobject_cast<QMenu*>(w)) add(m->title());
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) add(b->text());
+    // A picture button shows no text.
+    auto* tool = qobject_cast<QToolButton*>(w);
+    if (auto* b = qobject_cast<QAbstractButton*>(w);
+        b && !(tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
+        add(b->text());
     if (auto* v = qobject_cast<QTableView*>(w))
         for (int c = 0; c < v->model()->columnCount(); ++c)
             add(v->model()->headerData(c, Qt::Horizontal).toString());

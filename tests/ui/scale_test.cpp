@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "catalogue/document.h"
 #include "ui/views/linkmodel.h"
 #include "uifixture.h"
 
@@ -23,7 +24,7 @@ protected:
         for (int i = 0; i < kMillion; ++i) bytes += linkAt(i) + "\r\n";
         writeBytes(dir / "main.tex", bytes);
     }
-    const LinkLines& big() { return form->document().catalogue().at(0).links; }
+    const LinkLines& big() { return form->document().sections().at(0).links; }
 };
 
 struct TextEditCase {

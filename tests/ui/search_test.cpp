@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <mutex>
 
+#include "catalogue/document.h"
 #include "platform/codepage/storedtext.h"
 #include "ui/search/searchresults.h"
 #include "ui/search/searchrunner.h"
@@ -103,8 +104,8 @@ TEST_F(Search, ListsTheLinksHoldingTheTextAndMarksTheirSections) {
         {"no match", QStringLiteral("absent"), {}, {false, false}},
     };
     Window& w = open();
-    const Catalogue& cat = w.document().catalogue();
-    const std::uint64_t revision = cat.revision();
+    const CatalogueDocument& doc = w.document();
+    const std::uint64_t revision = doc.revision();
     for (const SearchCase& c : cases) {
         type(c.typed);
         EXPECT_EQ(shownRows(), c.rows) << c.what;
@@ -112,7 +113,7 @@ TEST_F(Search, ListsTheLinksHoldingTheTextAndMarksTheirSections) {
         EXPECT_TRUE(results->isVisible()) << c.what;
         EXPECT_EQ(count->text(), QStringLiteral("%1 found").arg(c.rows.size())) << c.what;
     }
-    EXPECT_EQ(cat.revision(), revision) << "searching changes nothing";
+    EXPECT_EQ(doc.revision(), revision) << "searching changes nothing";
     // The field's clear button: there while it holds text, and clearing it.
     ASSERT_EQ(field->actions().size(), 1);
     QAction* clear = field->actions().front();
@@ -204,8 +205,8 @@ TEST_F(Search, ResultsFollowChangesOfTheCatalogue) {
 }
 
 TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
-    Catalogue cat;
-    cat.append({"A", std::vector<std::string>{"alpha|1", "beta|2"}});
+    const SectionsSnapshot sections = std::make_shared<const Sections>(
+        Sections{Section{"A", std::vector<std::string>{"alpha|1", "beta|2"}}});
     SearchRunner runner;
     std::mutex gate;
     std::unique_lock<std::mutex> held(gate);
@@ -217,14 +218,14 @@ TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
     };
     std::vector<std::shared_ptr<const SearchResult>> came;
     QObject::connect(&runner, &SearchRunner::found,
-                     [&](std::shared_ptr<const SearchResult> r) { came.push_back(r); });
-    runner.search(cat.snapshot(), "alpha");
+                     [&](const std::shared_ptr<const SearchResult>& r) { came.push_back(r); });
+    runner.search(sections, "alpha");
     ASSERT_TRUE(waitLong([&] { return firstStarted.load(); }));
-    const std::uint64_t newer = runner.search(cat.snapshot(), "beta");
+    const std::uint64_t newer = runner.search(sections, "beta");
     held.unlock();
     ASSERT_TRUE(waitLong([&] { return !came.empty(); }));
     // Anything still on its way has arrived once a third search has.
-    const std::uint64_t last = runner.search(cat.snapshot(), "a");
+    const std::uint64_t last = runner.search(sections, "a");
     ASSERT_TRUE(waitLong([&] { return came.back()->request == last; }));
     ASSERT_EQ(came.size(), 2u);
     EXPECT_EQ(came[0]->request, newer);

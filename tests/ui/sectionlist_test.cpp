@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <set>
 
+#include "catalogue/document.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/search/searchresults.h"
 #include "ui/uitext.h"

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTableView>
 
+#include "catalogue/document.h"
 #include "platform/text.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/messages.h"
@@ -118,7 +119,7 @@ TEST_P(DeleteSection, AsksEvenWithConfirmationOffAndSelectsTheNeighbour) {
     EXPECT_TRUE(prompter.shown.at(0).defaultNo);
     EXPECT_EQ(entries(), GetParam().entries);
     EXPECT_EQ(w.selectedSection(), GetParam().selectedAfter);
-    const std::string shown(w.document().catalogue().at(std::size_t(w.selectedSection())).links[0]);
+    const std::string shown(w.document().sections().at(std::size_t(w.selectedSection())).links[0]);
     EXPECT_EQ(rows().cell(1, 1).toStdString() + "|" + rows().cell(1, 2).toStdString(), shown);
 }
 
@@ -262,7 +263,7 @@ TEST_F(WindowTest, RenameCommandsWithoutASelectedSectionAskNothing) {
 TEST_F(WindowTest, RefreshDropsWhatWasNotWritten) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|1"});
     Window& w = start();
-    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.setLinks(0, {"unsaved|x"});
     w.selectSection(1);
     // Asked first, as the changes would be lost.
     prompter.confirms.push_back(true);

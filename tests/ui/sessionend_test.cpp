@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "catalogue/document.h"
 #include "platform/stores/profile.h"
 #include "ui/session/closing.h"
 #include "uifixture.h"

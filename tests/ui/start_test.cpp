@@ -44,6 +44,29 @@ TEST_F(WindowTest, StartWritesThePageFromTheFieldsAsTheyStand) {
                         "href=c.htm>Gamma</a><br></td>"));
 }
 
+// The check box decides at once, as every field of the Config page does; a settings
+// file that never had the key gets none unless the box was ticked.
+TEST_F(WindowTest, TheSearchFieldCheckBoxPutsTheFieldOnThePage) {
+    writeFile("main.tex", {"[A]", "a.htm|Alpha"});
+    Window& w = start();
+    w.pageFileField()->setText(QString::fromStdString(dir / "links.htm"));
+    const auto searched = [this] { return fileText("links.htm").find("<input type=\"search\""); };
+    w.click("btStart");
+    EXPECT_EQ(searched(), std::string::npos);
+    w.PageSearch->setChecked(true);
+    w.click("btStart");
+    EXPECT_NE(searched(), std::string::npos);
+    w.PageSearch->setChecked(false);
+    w.click("btSave");
+    EXPECT_FALSE(Profile(dir / "mirel.ini").hasKey("Main", "PageSearch"));
+    w.PageSearch->setChecked(true);
+    w.click("btSave");
+    w.PageSearch->setChecked(false);
+    w.click("btSave");
+    EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "PageSearch", ""), "0");
+    EXPECT_TRUE(prompter.errors().empty());
+}
+
 TEST_F(WindowTest, StartShowsTheStoredSectionAgainEvenWhenThePageFails) {
     writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
     Window& w = start();

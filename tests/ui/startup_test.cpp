@@ -12,6 +12,7 @@
 #include <deque>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
 #include "catalogue/settings.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
@@ -47,6 +48,8 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_EQ(w.col->value(), 2);
     EXPECT_EQ(w.pageFileField()->text().toStdString(), defaultPageFile());
     EXPECT_TRUE(w.ConfirmDel->isChecked());
+    EXPECT_FALSE(w.PageSearch->isChecked());
+    EXPECT_FALSE(w.PageIcons->isChecked());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
     EXPECT_EQ(w.size(), QSize(859, 487));
@@ -80,22 +83,29 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.col->setValue(3);
     w.target->setEditText("_top");
     w.ConfirmDel->setChecked(false);
+    w.PageSearch->setChecked(true);
+    w.PageIcons->setChecked(true);
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
     w.grid->setColumnWidth(0, 150);
     w.grid->setColumnWidth(1, 250);
-    w.document().catalogue().setLinks(0, {"a.htm|A"});
+    w.setLinks(0, {"a.htm|A"});
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
 
     EXPECT_EQ(fileText("main.tex"), crlf({"[Main]", "a.htm|A", ""}));
     EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
     const Profile ini(dir / "mirel.ini");
-    const std::pair<const char*, std::string> keys[] = {
-        {"Tex", "main.tex"},         {"Title", "My links"},
-        {"Language", "english.lng"}, {"Col", "3"},
-        {"File", defaultPageFile()}, {"CSS", "main.css"},
-        {"Foot", "Made %DATE%"},     {"Target", "_top"},
-        {"ConfirmDel", "0"}};
+    const std::pair<const char*, std::string> keys[] = {{"Tex", "main.tex"},
+                                                        {"Title", "My links"},
+                                                        {"Language", "english.lng"},
+                                                        {"Col", "3"},
+                                                        {"File", defaultPageFile()},
+                                                        {"CSS", "main.css"},
+                                                        {"Foot", "Made %DATE%"},
+                                                        {"Target", "_top"},
+                                                        {"ConfirmDel", "0"},
+                                                        {"PageSearch", "1"},
+                                                        {"Icons", "1"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
@@ -109,6 +119,7 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(again.zag->text(), "My links");
     EXPECT_EQ(again.col->value(), 3);
     EXPECT_FALSE(again.ConfirmDel->isChecked());
+    EXPECT_TRUE(again.PageSearch->isChecked());
     EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
     EXPECT_EQ(again.grid->columnWidth(0), 150);
     EXPECT_EQ(again.grid->columnWidth(1), 250);
@@ -159,7 +170,7 @@ TEST_P(UnsavedClose, OffersToSaveElsewhere) {
     const UnsavedCloseCase& c = GetParam();
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = start();
-    w.document().catalogue().setLinks(0, {"typed|2"});
+    w.setLinks(0, {"typed|2"});
     ASSERT_EQ(::chmod((dir / "main.tex").c_str(), 0444), 0);
     prompter.choices = c.choices;
     for (const QString& f : c.files)
@@ -301,7 +312,7 @@ TEST_F(StartUp, ShowingAgainAfterHidingReadsTheStoredState) {
     writeFile("mirel.ini", {"[Main]", "Title=Stored"});
     Window& w = start();
     w.zag->setText("unsaved");
-    w.document().catalogue().setLinks(0, {"unsaved|x"});
+    w.setLinks(0, {"unsaved|x"});
     w.hide();
     w.show();
     EXPECT_EQ(w.zag->text(), "Stored");

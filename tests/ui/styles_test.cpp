@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "catalogue/document.h"
 #include "ui/dialogs/colourfield.h"
 #include "ui/dialogs/editstyledialog.h"
 #include "ui/dialogs/styledialogs.h"

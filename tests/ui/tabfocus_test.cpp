@@ -100,8 +100,9 @@ TEST_F(WindowTest, TabWalksTheConfigPageTopToBottom) {
     Window& w = startActive();
     w.page->setCurrentWidget(w.find<QWidget>("TabSheet1"));
     focus(w.zag);
-    const std::vector<QString> order = {"zag",      "col",  "name",       "target", "foot",
-                                        "combocss", "Lang", "ConfirmDel", "tex",    "Memo1"};
+    const std::vector<QString> order = {"zag",        "col",       "name", "target",
+                                        "foot",       "combocss",  "Lang", "ConfirmDel",
+                                        "PageSearch", "PageIcons", "tex",  "Memo1"};
     std::vector<QString> forward = {controlName(QApplication::focusWidget())};
     for (std::size_t i = 1; i < order.size(); ++i) {
         pressKey(Qt::Key_Tab, Qt::NoModifier, "\t");

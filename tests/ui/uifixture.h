@@ -48,6 +48,11 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 // Readable failures for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
+namespace mirel {
+class CatalogueDocument;
+class Settings;
+}  // namespace mirel
+
 namespace mirel::test {
 
 using DialogAction = std::function<void(QDialog&)>;
@@ -158,7 +163,7 @@ private:
             ADD_FAILURE() << "unexpected " << what;
             return none;
         }
-        const T v = q.front();
+        T v = q.front();
         q.pop_front();
         return v;
     }
@@ -170,13 +175,13 @@ private:
 };
 
 // Fills the dialog (optional) and presses its OK button, which runs its checks.
-inline DialogAction pressOk(std::function<void(QDialog&)> fill = {}) {
+inline DialogAction pressOk(const std::function<void(QDialog&)>& fill = {}) {
     return [fill](QDialog& d) {
         if (fill) fill(d);
         d.findChild<QPushButton*>(QStringLiteral("sohoBitBtn1"))->click();
     };
 }
-inline DialogAction pressCancel(std::function<void(QDialog&)> look = {}) {
+inline DialogAction pressCancel(const std::function<void(QDialog&)>& look = {}) {
     return [look](QDialog& d) {
         if (look) look(d);
         d.reject();
@@ -219,7 +224,8 @@ public:
           zag(find<QLineEdit>("zag")), foot(find<QLineEdit>("foot")), col(find<QSpinBox>("col")),
           target(find<QComboBox>("target")), combocss(find<QComboBox>("combocss")),
           Lang(find<QComboBox>("Lang")), tex(find<QComboBox>("tex")),
-          ConfirmDel(find<QCheckBox>("ConfirmDel")), page(find<QTabWidget>("page")),
+          ConfirmDel(find<QCheckBox>("ConfirmDel")), PageSearch(find<QCheckBox>("PageSearch")),
+          PageIcons(find<QCheckBox>("PageIcons")), page(find<QTabWidget>("page")),
           pg1(find<QTabWidget>("pg1")), tbLink(find<QWidget>("tbLink")),
           tbGrid(find<QWidget>("tbGrid")), tbText(find<QWidget>("tbText")) {}
 
@@ -291,8 +297,10 @@ public:
     void selectSection(int i) { views().selectSection(i); }
     void LoadRazdel(int i) { views().LoadRazdel(i); }
     void SaveRazdel() { views().SaveRazdel(); }
-    const std::vector<std::string>& headLines() { return form_.settings().headLines(); }
-    Settings* settings() { return form_.settings().file(); }
+    // Changes a section's lines behind the views, as a change the window did not make.
+    void setLinks(std::size_t section, std::vector<std::string> lines);
+    const std::vector<std::string>& headLines();
+    Settings* settings();
     QLineEdit* pageFileField() const { return find<QLineEdit>("name"); }
 
 private:
@@ -326,7 +334,7 @@ public:
     QLineEdit *zag, *foot;
     QSpinBox* col;
     QComboBox *target, *combocss, *Lang, *tex;
-    QCheckBox* ConfirmDel;
+    QCheckBox *ConfirmDel, *PageSearch, *PageIcons;
     QTabWidget *page, *pg1;
     QWidget *tbLink, *tbGrid, *tbText;
 };
@@ -370,14 +378,9 @@ protected:
     }
     std::string fileText(const std::string& name) { return readBytes(dir / name); }
     GridRows rows() { return GridRows(window->grid); }
-    std::vector<std::string> links(std::size_t i) {
-        return form->document().catalogue().at(i).links.toVector();
-    }
-    std::vector<std::string> entries() {
-        std::vector<std::string> out;
-        for (const Section& s : form->document().catalogue().sections()) out.push_back(s.entry);
-        return out;
-    }
+    // The lines of section i and the entry texts, as the catalogue holds them.
+    std::vector<std::string> links(std::size_t i);
+    std::vector<std::string> entries();
     std::vector<QString> listItems() {
         std::vector<QString> out;
         for (int i = 0; i < window->main->count(); ++i) out.push_back(window->main->text(i));

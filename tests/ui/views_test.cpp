@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "catalogue/catalogue_file.h"
+#include "catalogue/document.h"
 #include "platform/stores/profile.h"
 #include "uifixture.h"
 
@@ -182,7 +183,7 @@ TEST_F(WindowTest, LeavingTheTextPageStoresItsLines) {
 
 TEST_F(WindowTest, PassingThroughTheCatalogueFieldKeepsUnsavedEdits) {
     Window& w = start();
-    w.document().catalogue().setLinks(0, {"unsaved|1"});
+    w.setLinks(0, {"unsaved|1"});
     w.leave(w.tex);
     EXPECT_EQ(links(0), std::vector<std::string>{"unsaved|1"});
 }

@@ -116,9 +116,6 @@ Check opened(const char* part) {
             << t.desktop.opened[0].toString().toStdString();
     };
 }
-const Check startPageSet = [](Wiring& t) {
-    EXPECT_NE(t.registry.readString(Hive::CurrentUser, kStartPageKey, "Tabrook"), "");
-};
 const Check unchanged = [](Wiring& t) {
     EXPECT_EQ(t.entries(), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(t.links(0), (std::vector<std::string>{"a|1", "b|2"}));
@@ -136,6 +133,11 @@ const WiredCase kWired[] = {
     WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
     WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
+    WiredCase{"mnFetchIcons", "message:There is no http or https link", {}},
+    // the program folder is no repository: the sync and the history say how to make it one
+    WiredCase{"mnSync", "message:The program folder", {}},
+    WiredCase{"btSync", "message:The program folder", {}},
+    WiredCase{"mnHistory", "message:The program folder", {}},
     // the style sheet editor's context menu
     WiredCase{"Color1", "colour:#ff0000", {}},
     // section list bar and context menu
@@ -169,7 +171,7 @@ const WiredCase kWired[] = {
     // style rules, the Color tool and the start page
     WiredCase{"btAddStyle", "dialog:frEditStyle", {}},
     WiredCase{"mnAddStyle", "dialog:frEditStyle", {}}, WiredCase{"btStyle", "dialog:frStyle", {}},
-    WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "", startPageSet},
+    WiredCase{"btColor", "dialog:frColor", {}}, WiredCase{"mnSetStart", "dialog:frStartPage", {}},
     // the Edit menu: nothing to undo or redo yet
     WiredCase{"mnUndo", "", unchanged}, WiredCase{"mnRedo", "", unchanged},
     WiredCase{"mnSortLinks", "", sortSaid, 0},
@@ -189,6 +191,10 @@ TEST_F(WindowTest, EveryCommandOfTheWindowHasAWiringRow) {
     for (const WiredCase& c : kWired) wired.insert(QString::fromLatin1(c.control));
     // Shown only while a link check runs; linkcheck_test cancels one with it.
     wired.insert(QStringLiteral("btCheckCancel"));
+    // Shown only while icons are fetched; icons_test cancels a fetch with it.
+    wired.insert(QStringLiteral("btIconCancel"));
+    // Shown once a merge left conflicts; outsidewatch_test opens the record with it.
+    wired.insert(QStringLiteral("StatusConflicts"));
     std::set<QString> missing;
     auto check = [&](QObject* o) {
         const QString name = o->objectName();

@@ -36,6 +36,6 @@ private:
 
 // Where the folded needle first occurs in the folded text (npos for none). An empty
 // needle occurs nowhere.
-std::size_t findFolded(std::string_view folded, std::string_view needle, std::size_t from = 0);
+std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from = 0);
 
 }  // namespace mirel

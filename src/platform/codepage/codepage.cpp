@@ -70,24 +70,34 @@ void setQuestionMarkSubstitute(UConverter* cnv, const std::string& name) {
     }
 }
 
-}  // namespace
-
-bool CodePage::Impl::decodeStrict(std::string_view bytes, std::u16string& out) const {
-    std::lock_guard<std::mutex> guard(lock);
-    out.assign(bytes.size() + 1, u'\0');
+// Runs one ICU conversion into `out`, which holds a first guess of the size: when the
+// result does not fit (or leaves no room for ICU's terminator), `out` grows to the
+// length ICU reports and the conversion runs again. `convert(buffer, capacity, err)`
+// returns the length. False when ICU fails otherwise; `out` then holds nothing useful.
+template <class Out, class Convert>
+bool convertGrowing(Out& out, Convert convert) {
     for (;;) {
         UErrorCode err = U_ZERO_ERROR;
-        int32_t n = ucnv_toUChars(strict.get(), reinterpret_cast<UChar*>(out.data()),
-                                  static_cast<int32_t>(out.size()), bytes.data(),
-                                  static_cast<int32_t>(bytes.size()), &err);
+        const int32_t n = convert(out.data(), static_cast<int32_t>(out.size()), &err);
         if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
-            out.assign(static_cast<std::size_t>(n) + 1, u'\0');
+            out.resize(static_cast<std::size_t>(n) + 1);
             continue;
         }
         if (U_FAILURE(err)) return false;
         out.resize(static_cast<std::size_t>(n));
         return true;
     }
+}
+
+}  // namespace
+
+bool CodePage::Impl::decodeStrict(std::string_view bytes, std::u16string& out) const {
+    std::lock_guard<std::mutex> guard(lock);
+    out.assign(bytes.size() + 1, u'\0');
+    return convertGrowing(out, [&](char16_t* buffer, int32_t capacity, UErrorCode* err) {
+        return ucnv_toUChars(strict.get(), reinterpret_cast<UChar*>(buffer), capacity, bytes.data(),
+                             static_cast<int32_t>(bytes.size()), err);
+    });
 }
 
 CodePage::CodePage(const std::string& name) : impl_(std::make_unique<Impl>()) {
@@ -135,19 +145,12 @@ std::u16string CodePage::toUtf16(std::string_view bytes) const {
     if (bytes.empty()) return {};
     std::lock_guard<std::mutex> guard(impl_->lock);
     std::u16string out(bytes.size() + 1, u'\0');
-    for (;;) {
-        UErrorCode err = U_ZERO_ERROR;
-        int32_t n = ucnv_toUChars(impl_->cnv.get(), reinterpret_cast<UChar*>(out.data()),
-                                  static_cast<int32_t>(out.size()), bytes.data(),
-                                  static_cast<int32_t>(bytes.size()), &err);
-        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
-            out.resize(static_cast<std::size_t>(n) + 1);
-            continue;
-        }
-        if (U_FAILURE(err)) return {};
-        out.resize(static_cast<std::size_t>(n));
-        return out;
-    }
+    auto convert = [&](char16_t* buffer, int32_t capacity, UErrorCode* err) {
+        return ucnv_toUChars(impl_->cnv.get(), reinterpret_cast<UChar*>(buffer), capacity,
+                             bytes.data(), static_cast<int32_t>(bytes.size()), err);
+    };
+    if (!convertGrowing(out, convert)) return {};
+    return out;
 }
 
 std::string CodePage::toFileName(std::string_view bytes) const {
@@ -182,19 +185,13 @@ std::string CodePage::fromUtf16(std::u16string_view text) const {
     if (text.empty()) return {};
     std::lock_guard<std::mutex> guard(impl_->lock);
     std::string out(text.size() * ucnv_getMaxCharSize(impl_->cnv.get()) + 1, '\0');
-    for (;;) {
-        UErrorCode err = U_ZERO_ERROR;
-        int32_t n = ucnv_fromUChars(impl_->cnv.get(), out.data(), static_cast<int32_t>(out.size()),
-                                    reinterpret_cast<const UChar*>(text.data()),
-                                    static_cast<int32_t>(text.size()), &err);
-        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
-            out.resize(static_cast<std::size_t>(n) + 1);
-            continue;
-        }
-        if (U_FAILURE(err)) return {};
-        out.resize(static_cast<std::size_t>(n));
-        return out;
-    }
+    auto convert = [&](char* buffer, int32_t capacity, UErrorCode* err) {
+        return ucnv_fromUChars(impl_->cnv.get(), buffer, capacity,
+                               reinterpret_cast<const UChar*>(text.data()),
+                               static_cast<int32_t>(text.size()), err);
+    };
+    if (!convertGrowing(out, convert)) return {};
+    return out;
 }
 
 std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
@@ -224,20 +221,14 @@ std::string CodePage::fromUtf16WithReferences(std::u16string_view text) const {
     std::string out(
         text.size() * std::max<std::size_t>(ucnv_getMaxCharSize(impl_->escaping.get()), 5) + 1,
         '\0');
-    for (;;) {
-        UErrorCode err = U_ZERO_ERROR;
+    auto convert = [&](char* buffer, int32_t capacity, UErrorCode* err) {
         ucnv_resetFromUnicode(impl_->escaping.get());
-        int32_t n = ucnv_fromUChars(
-            impl_->escaping.get(), out.data(), static_cast<int32_t>(out.size()),
-            reinterpret_cast<const UChar*>(text.data()), static_cast<int32_t>(text.size()), &err);
-        if (err == U_BUFFER_OVERFLOW_ERROR || err == U_STRING_NOT_TERMINATED_WARNING) {
-            out.resize(static_cast<std::size_t>(n) + 1);
-            continue;
-        }
-        if (U_FAILURE(err)) return {};
-        out.resize(static_cast<std::size_t>(n));
-        return out;
-    }
+        return ucnv_fromUChars(impl_->escaping.get(), buffer, capacity,
+                               reinterpret_cast<const UChar*>(text.data()),
+                               static_cast<int32_t>(text.size()), err);
+    };
+    if (!convertGrowing(out, convert)) return {};
+    return out;
 }
 
 bool CodePage::canHold(char32_t c) const {

@@ -123,17 +123,73 @@ std::string storedFromOutsideAddress(std::u16string_view address, const CodePage
     return outsideAddress(storedFromUtf16(kept, TextUnit::Field, cp));
 }
 
-bool runsCode(std::string_view address) {
-    const std::string a = cleanAddress(address);
-    for (const std::string_view scheme : {"javascript:", "vbscript:", "data:"}) {
-        if (a.size() < scheme.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < scheme.size() && same; ++i) {
-            char c = a[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            same = c == scheme[i];
+namespace {
+
+// The character a reference at `at` ("&...") stands for where a browser reads the
+// page, and how many bytes it takes; 0 bytes when it is no reference. Numeric ones
+// end at their last digit, with or without ";". Of the named ones only those that
+// stand for a character a scheme may hold, or that a browser drops from an
+// address, matter here: any other one reads as "&", which no scheme holds.
+std::size_t readReference(std::string_view s, std::size_t at, char32_t& code) {
+    std::size_t i = at + 1;
+    if (i < s.size() && s[i] == '#') {
+        ++i;
+        const bool hex = i < s.size() && (s[i] == 'x' || s[i] == 'X');
+        if (hex) ++i;
+        const std::size_t first = i;
+        std::uint32_t value = 0;
+        for (; i < s.size() && (hex ? isHexDigit(s[i]) : isDigit(s[i])); ++i) {
+            const char c = s[i];
+            const std::uint32_t d = isDigit(c) ? static_cast<std::uint32_t>(c - '0')
+                                    : (c >= 'a' && c <= 'f')
+                                        ? static_cast<std::uint32_t>(c - 'a' + 10)
+                                        : static_cast<std::uint32_t>(c - 'A' + 10);
+            if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + d;
         }
-        if (same) return true;
+        if (i == first) return 0;
+        if (i < s.size() && s[i] == ';') ++i;
+        // NUL and what lies beyond Unicode read as U+FFFD, no part of a scheme.
+        code = value == 0 || value > 0x10FFFF ? 0xFFFD : value;
+        return i - at;
+    }
+    static constexpr struct {
+        std::string_view name;
+        char32_t code;
+    } kNamed[] = {
+        {"Tab;", U'\t'}, {"NewLine;", U'\n'}, {"colon;", U':'}, {"period;", U'.'}, {"plus;", U'+'}};
+    for (const auto& n : kNamed)
+        if (s.compare(i, n.name.size(), n.name) == 0) {
+            code = n.code;
+            return 1 + n.name.size();
+        }
+    return 0;
+}
+
+bool isSchemeChar(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+
+}  // namespace
+
+bool runsCode(std::string_view address) {
+    // The scheme as a browser finds it in the page's href: references decoded, then
+    // blanks and controls dropped (a browser drops them at either end and tabs and
+    // line breaks anywhere; dropped anywhere here, so that no spelling slips by),
+    // letters in any case.
+    std::string scheme;
+    for (std::size_t i = 0; i < address.size();) {
+        char32_t c = static_cast<unsigned char>(address[i]);
+        std::size_t n = 1;
+        if (c == '&') {
+            const std::size_t ref = readReference(address, i, c);
+            if (ref) n = ref;
+        }
+        i += n;
+        if (c <= 0x20 || c == 0x7F) continue;
+        if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+        if (c == ':') return scheme == "javascript" || scheme == "vbscript" || scheme == "data";
+        if (!isSchemeChar(c) || scheme.size() == 10) return false;
+        scheme += static_cast<char>(c);
     }
     return false;
 }

@@ -56,9 +56,10 @@ std::string outsideAddress(std::string_view stored);
 std::string storedFromOutsideAddress(std::u16string_view address,
                                      const CodePage& cp = CodePage::active());
 
-// Whether an address runs code where the page links to it: its scheme, read as a
-// browser reads it (blanks and controls in front dropped, tabs and line breaks
-// ignored, any letter case), is javascript:, vbscript: or data:.
+// Whether an address runs code where the page links to it: its scheme, read as the
+// page's browser reads the href (character references decoded, blanks and controls
+// dropped, any letter case), is javascript:, vbscript: or data:. An address made fit
+// by outsideAddress never spells a scheme with a reference.
 bool runsCode(std::string_view address);
 
 // Whether `text` at `at` ("&...") starts a character reference: "&#" decimal digits

@@ -35,14 +35,14 @@ void appendCodePoint(std::u16string& out, char32_t c) {
     }
 }
 
-std::u16string fromUtf8(std::string_view utf8) {
+}  // namespace
+
+std::u16string utf16FromUtf8(std::string_view utf8) {
     icu::UnicodeString s = icu::UnicodeString::fromUTF8(
         icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     return std::u16string(reinterpret_cast<const char16_t*>(s.getBuffer()),
                           static_cast<std::size_t>(s.length()));
 }
-
-}  // namespace
 
 std::string storedFromUtf16(std::u16string_view text, TextUnit unit, const CodePage& cp) {
     // One conversion of the whole text: a code page with shift states (ISO-2022 and
@@ -61,7 +61,7 @@ std::string storedFromUtf16(std::u16string_view text, TextUnit unit, const CodeP
 }
 
 std::string storedFromUtf8(std::string_view utf8, TextUnit unit, const CodePage& cp) {
-    return storedFromUtf16(fromUtf8(utf8), unit, cp);
+    return storedFromUtf16(utf16FromUtf8(utf8), unit, cp);
 }
 
 std::u16string shownFromStored(std::string_view bytes, TextUnit unit, const CodePage& cp) {
@@ -97,6 +97,10 @@ std::string utf8FromStored(std::string_view bytes, TextUnit unit, const CodePage
 }
 
 std::string storablePath(std::string_view path, std::string_view store, const CodePage& cp) {
+    // A stored text is one line: a line break would come back as a space, another path.
+    if (path.find_first_of("\r\n") != std::string_view::npos)
+        throw Error("The path " + std::string(path) + " cannot be stored in " + std::string(store) +
+                    ": it holds a line break");
     std::string stored = cp.fromFileName(path);
     if (cp.toFileName(stored) == path) return stored;
     throw Error("The path " + std::string(path) + " cannot be stored in " + std::string(store) +

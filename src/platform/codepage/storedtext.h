@@ -35,10 +35,13 @@ std::string utf8FromStored(std::string_view bytes, TextUnit unit,
 
 // A file-system path for a store whose text is code-page bytes (the settings file):
 // the path as stored text when it comes back from there as the very same bytes;
-// otherwise throws Error naming the path and the store, so nothing is written and
-// the path never changes on the way.
+// otherwise (a character the code page lacks, a line break) throws Error naming the
+// path and the store, so nothing is written and the path never changes on the way.
 std::string storablePath(std::string_view path, std::string_view store,
                          const CodePage& cp = CodePage::active());
+
+// UTF-8 as UTF-16; an ill-formed sequence reads as U+FFFD.
+std::u16string utf16FromUtf8(std::string_view utf8);
 
 // Whether the bytes are well-formed UTF-8 (a store that is UTF-8 can hold them).
 bool isUtf8(std::string_view bytes);

@@ -52,4 +52,12 @@ FileBytes FileBytes::read(const std::string& path) {
     return out;
 }
 
+FileBytes FileBytes::copyOf(std::string_view bytes) {
+    FileBytes out;
+    out.data_.reset(new char[bytes.size() + 1]);
+    if (!bytes.empty()) std::memcpy(out.data_.get(), bytes.data(), bytes.size());
+    out.size_ = bytes.size();
+    return out;
+}
+
 }  // namespace mirel

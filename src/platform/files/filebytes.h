@@ -21,6 +21,8 @@ public:
     // Throws Error "Cannot open file <path>". A regular file is read with one buffer of
     // its size; anything else (a pipe, a file under /proc) by growing the buffer.
     static FileBytes read(const std::string& path);
+    // A copy of bytes held in memory already.
+    static FileBytes copyOf(std::string_view bytes);
 
 private:
     std::unique_ptr<char[]> data_;

@@ -27,7 +27,8 @@ bool followLinks(std::string& path) {
         ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return false;
         target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : dirPart(path) + target;
+        if (target.front() != '/') target.insert(0, dirPart(path));
+        path = std::move(target);
     }
     return false;  // a loop
 }

@@ -322,6 +322,7 @@ void FileSink::compareWithOld() {
 
 void FileSink::flush() {
     if (buffer.empty()) return;
+    if (onFlush) onFlush(buffer);
     if (oldFd_ >= 0 && same_) compareWithOld();
     if (error_ == 0 && !writeAll(fd_, buffer)) error_ = errorOf(false);
     buffer.clear();

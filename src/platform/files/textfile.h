@@ -55,6 +55,8 @@ void writeLines(const std::string& path, const std::vector<std::string>& lines);
 class FileSink {
 public:
     std::string buffer;
+    // Hears every piece before it is written (a hash of what goes into the file).
+    std::function<void(std::string_view)> onFlush;
     void drain() {
         if (buffer.size() >= kChunk) flush();
     }

@@ -25,9 +25,8 @@ std::string hiddenLink(const std::string& source, const std::string& target) {
         return {};  // a link or a node: the copy's replace says what is wrong
     std::random_device rd;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string tmp = folderOf(target) + "." + fileNameOf(target).substr(0, 200) + "." +
-                                std::to_string(::getpid()) + "-" +
-                                std::to_string(rd() % 900000 + 100000);
+        std::string tmp = folderOf(target) + "." + fileNameOf(target).substr(0, 200) + "." +
+                          std::to_string(::getpid()) + "-" + std::to_string(rd() % 900000 + 100000);
         if (::link(source.c_str(), tmp.c_str()) == 0) return tmp;
         if (errno != EEXIST) return {};
     }

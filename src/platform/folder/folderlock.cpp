@@ -93,10 +93,12 @@ void waitFor(Ready&& ready, int stampFd, std::chrono::milliseconds patience,
         } else if (Clock::now() - since >= patience) {
             const std::string pid = holderOf(now);
             const long long ms = patience.count();
-            const std::string time = ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
-                                                    : std::to_string(ms) + " ms";
-            throw Error(busyMessage + (pid.empty() ? "" : " (process " + pid + ")") +
-                        " has not finished in " + time + "; try again later");
+            std::string message = busyMessage;
+            if (!pid.empty()) message += " (process " + pid + ")";
+            message += " has not finished in ";
+            message += ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
+                                      : std::to_string(ms) + " ms";
+            throw Error(message + "; try again later");
         }
         std::this_thread::sleep_for(pause);
         if (pause < std::chrono::milliseconds(50)) pause *= 2;

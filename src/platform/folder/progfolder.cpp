@@ -33,19 +33,6 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-// Creates the folder and every missing one above it (private to the user, as data
-// folders are).
-void makeFolders(const std::string& path) {
-    std::string so_far;
-    for (std::string_view part : fields(path, '/')) {
-        so_far += "/";
-        so_far += part;
-        if (::mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST)
-            throw Error("Cannot create folder " + path);
-    }
-    if (!directoryExists(path)) throw Error("Cannot create folder " + path);
-}
-
 // Copies what `from` holds and `to` lacks, folder by folder.
 void copyMissing(const std::string& from, const std::string& to) {
     for (const DirEntry& e : listDir(from)) {
@@ -62,10 +49,29 @@ void copyMissing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+// Creates the folder and every missing one above it (private to the user, as data
+// folders are).
+void makeFolders(const std::string& path) {
+    std::string so_far;
+    for (std::string_view part : fields(path, '/')) {
+        so_far += "/";
+        so_far += part;
+        if (::mkdir(so_far.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("Cannot create folder " + path);
+    }
+    if (!directoryExists(path)) throw Error("Cannot create folder " + path);
+}
+
 std::string dataHome() {
     const char* env = std::getenv("XDG_DATA_HOME");
     if (env && env[0] == '/') return withoutTrailingSlash(env);
     return homeFolder() + "/.local/share";
+}
+
+std::string stateHome() {
+    const char* env = std::getenv("XDG_STATE_HOME");
+    if (env && env[0] == '/') return withoutTrailingSlash(env);
+    return homeFolder() + "/.local/state";
 }
 
 ProgramFolderChoice chooseProgramFolder(const std::string& exeFolder) {

@@ -29,6 +29,13 @@ std::string programFolder();
 // $XDG_DATA_HOME when it is an absolute path, else the home folder + "/.local/share";
 // without trailing "/".
 std::string dataHome();
+// Creates the folder `path` and every missing one above it, private to the user.
+// Throws Error "Cannot create folder <path>".
+void makeFolders(const std::string& path);
+
+// $XDG_STATE_HOME when it is an absolute path, else the home folder + "/.local/state";
+// without trailing "/".
+std::string stateHome();
 
 // folder + name; when that file does not exist but a file whose name differs only in
 // ASCII letter case does, that file's path (an existing "Main.tex" is "main.tex").

@@ -222,7 +222,9 @@ void Profile::writeString(const std::string& section, const std::string& key,
             emit(i);
             if (i != after) continue;
             if (lines[i].end.empty()) out += eol;
-            out += key + "=" + value;
+            out += key;
+            out += '=';
+            out += value;
             out += eol;
         }
     }

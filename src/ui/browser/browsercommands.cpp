@@ -1,18 +1,23 @@
 #include "ui/browser/browsercommands.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QWidget>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
-#include "platform/codepage/outsidetext.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -48,7 +53,10 @@ bool BrowserCommands::AddLink(const std::string& address, const std::string& tit
 
 bool BrowserCommands::addLink(const QString& address, const QString& title,
                               const QString& description) {
+    // One dialog at a time: a second add would be answered by the first one's user.
+    if (busy_) return false;
     BusyFlag busy(busy_);
+    abandoned_ = false;
     // What is typed in a link view belongs to the section shown before the dialog
     // may show another one.
     views_.takeBackFocusedView();
@@ -68,7 +76,7 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
     // caption says which one the link goes to.
     dialog.setCatalogue(pathToQ(views_.document().filePath()));
 
-    if (prompter_.runModal(dialog) != QDialog::Accepted) return false;
+    if (prompter_.runModal(dialog) != QDialog::Accepted || abandoned_) return false;
     const int chosen = dialog.selectedSection();
     if (chosen < 0 || chosen >= views_.sectionCount()) return false;
 
@@ -85,16 +93,22 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
 }
 
 int BrowserCommands::DelLink(const std::string& address) {
+    if (busy_) return 0;
     BusyFlag busy(busy_);
+    abandoned_ = false;
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     // Each link of the address goes only when the user agrees, section by section.
     const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
-        return prompter_.confirmDefaultNo(
-            msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name())));
+        return !abandoned_ &&
+               prompter_.confirmDefaultNo(
+                   msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()))) &&
+               !abandoned_;
     }));
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
+    // Nothing deleted, nothing changed: neither the page nor the catalogue is written.
+    if (deleted == 0) return 0;
 
     // Hidden while the page is written; showing it again reads the files anew. A
     // window kept in the tray stays there.
@@ -124,17 +138,34 @@ int BrowserCommands::DelLink(const std::string& address) {
     return deleted;
 }
 
+void BrowserCommands::abandon() {
+    if (!busy_) return;
+    abandoned_ = true;
+    // The call's dialog or box is the one on top: the call waited for every other.
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+}
+
 void BrowserCommands::FromClipClick() {
     // One add or delete at a time: the tray's menu stays usable while a dialog is open.
     if (busy_) return;
     guarded(prompter_, [this] {
         const QString text = desktop_.clipboardText();
         if (text.isEmpty() || !text.contains(QLatin1String("://"))) return;
-        // Whatever put it there, the address goes into the dialog fit for the page.
-        const std::u16string address(reinterpret_cast<const char16_t*>(text.utf16()),
-                                     static_cast<std::size_t>(text.size()));
-        addLink(fieldToQ(storedFromOutsideAddress(address)), QString(), QString());
+        // Whatever put it there, the address goes into the dialog fit for the page, and
+        // none that would run code there.
+        const DoorAddress address = throughDoor(
+            Door::Clipboard, std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                 static_cast<std::size_t>(text.size())));
+        if (address.runsCode) {
+            prompter_.message(msg(Msg::AddressRunsCode, fieldToQ(addressStart(address.stored))));
+            return;
+        }
+        addLink(fieldToQ(address.stored), QString(), QString());
     });
+}
+
+void BrowserCommands::connectTo(const MainWidgets& u) {
+    connect(u.btClip->defaultAction(), &QAction::triggered, this, &BrowserCommands::FromClipClick);
 }
 
 }  // namespace mirel

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace mirel {
 
+struct MainWidgets;
 class Desktop;
 struct EntryDialogs;
 class LinkViews;
@@ -30,12 +31,18 @@ public:
     bool AddLink(const std::string& address, const std::string& title,
                  const std::string& description);
     // Every occurrence of the address (ASCII letters folded), each after the user
-    // confirms it; then the page and the catalogue file are written. Returns how many
-    // were deleted. Throws.
+    // confirms it; then, when any was deleted, the page and the catalogue file are
+    // written. Returns how many were deleted. Throws.
     int DelLink(const std::string& address);
 
     // An AddLink or DelLink is under way (its dialog or a box is open).
     bool isBusy() const { return busy_; }
+    // The one who asked for the AddLink or DelLink under way has gone: its dialog or
+    // box closes as cancelled, and nothing more of it is asked or done.
+    void abandon();
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.
@@ -55,6 +62,7 @@ private:
     Prompter& prompter_;
     Desktop& desktop_;
     bool busy_ = false;
+    bool abandoned_ = false;
 };
 
 }  // namespace mirel

@@ -1,10 +1,14 @@
 #include "ui/browser/browserhooks.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QUrl>
 
+#include "exchange/browserprofiles.h"
 #include "platform/stores/registry.h"
+#include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/settings/configpage.h"
@@ -19,9 +23,9 @@ constexpr std::uint32_t kLinkAndImage = 0x22;
 
 BrowserHooks::BrowserHooks(std::string programFolder, const ConfigPage& config, Prompter& prompter,
                            RegistryStore& registry, std::function<void()> writeHostManifests,
-                           QObject* parent)
+                           QWidget* window, QObject* parent)
     : QObject(parent), folder_(std::move(programFolder)), config_(config), prompter_(prompter),
-      registry_(registry), writeHostManifests_(std::move(writeHostManifests)) {}
+      registry_(registry), writeHostManifests_(std::move(writeHostManifests)), window_(window) {}
 
 void BrowserHooks::registerMenuExtensions() {
     guarded(prompter_, [this] {
@@ -38,18 +42,60 @@ void BrowserHooks::registerMenuExtensions() {
     if (writeHostManifests_) guarded(prompter_, writeHostManifests_);
 }
 
-void BrowserHooks::SetIEStartPage(const std::string& pagePath) {
-    // A proper file URL of the page where Start writes it.
+namespace {
+
+// A proper file URL of the page where Start writes it.
+QString pageUrl(const std::string& pagePath) {
     const QString absolute = QFileInfo(pathToQ(pagePath)).absoluteFilePath();
-    const QString url = QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded);
-    registry_.writeString(Hive::CurrentUser, kStartPageKey, "Tabrook", fromQ(url));
+    return QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+void BrowserHooks::SetIEStartPage(const std::string& pagePath) {
+    registry_.writeString(Hive::CurrentUser, kStartPageKey, "Tabrook", fromQ(pageUrl(pagePath)));
 }
 
 void BrowserHooks::mnSetStartClick() {
     guarded(prompter_, [this] {
-        SetIEStartPage(config_.pagePath());
-        emit said(msg(Msg::StartPageSet, pathToQ(config_.pagePath())));
+        const ProfileChooserTexts texts{msg(Msg::StartPageCaption), msg(Msg::StartPageProfiles),
+                                        msg(Msg::NoStartPageProfile), msg(Msg::OtherFolder)};
+        TfrBrowserProfiles dialog(texts, prompter_, window_, ProfileUse::StartPage);
+        dialog.setProfiles(findBrowserProfiles(BrowserHomes::current(), ProfileUse::StartPage));
+        if (prompter_.runModal(dialog) != QDialog::Accepted) return;
+        const std::string page = config_.pagePath();
+        SetIEStartPage(page);
+        const std::string url = pageUrl(page).toStdString();
+        QStringList set, notSet;
+        for (const BrowserProfile& p : dialog.ticked()) {
+            const QString name = QString::fromStdString(describeProfile(p));
+            const StartPageOutcome o = setStartPage(p, url, places_);
+            switch (o.kind) {
+                case StartPageOutcome::Kind::Set:
+                    set << name;
+                    break;
+                case StartPageOutcome::Kind::BrowserRunning:
+                    notSet << msg(Msg::StartPageBrowserRunning, name,
+                                  QString::fromStdString(p.browser));
+                    break;
+                case StartPageOutcome::Kind::Overridden:
+                    notSet << msg(Msg::StartPageRuled, name, pathToQ(o.detail));
+                    break;
+                case StartPageOutcome::Kind::Failed:
+                    notSet << name + QStringLiteral(": ") + errorText(o.detail);
+                    break;
+            }
+        }
+        emit said(set.isEmpty()
+                      ? msg(Msg::StartPageSetNowhere, pathToQ(page))
+                      : msg(Msg::StartPageSet, set.join(QStringLiteral(", ")), pathToQ(page)));
+        if (!notSet.isEmpty())
+            prompter_.message(msg(Msg::StartPageNotSet, notSet.join(QStringLiteral("\n\n"))));
     });
+}
+
+void BrowserHooks::connectTo(const MainWidgets& u) {
+    connect(u.mnSetStart, &QAction::triggered, this, &BrowserHooks::mnSetStartClick);
 }
 
 }  // namespace mirel

@@ -6,8 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "exchange/startpage.h"
+
+class QWidget;
+
 namespace mirel {
 
+struct MainWidgets;
 class ConfigPage;
 class Prompter;
 class RegistryStore;
@@ -25,20 +30,26 @@ public:
     // missing (empty: none to write).
     BrowserHooks(std::string programFolder, const ConfigPage& config, Prompter& prompter,
                  RegistryStore& registry, std::function<void()> writeHostManifests,
-                 QObject* parent = nullptr);
+                 QWidget* window = nullptr, QObject* parent = nullptr);
 
     // The window's creation: the context-menu keys and the hosts' manifests, each
     // written only when missing. Errors are shown.
     void registerMenuExtensions();
     // The browser's start page = the page file as a file URL. Throws.
     void SetIEStartPage(const std::string& pagePath);
+    // Where the system's rules for the browsers are looked for (tests give their own).
+    void setPolicyPlaces(BrowserPolicyPlaces places) { places_ = std::move(places); }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.
     void said(const QString& text);
 
 public slots:
-    // "Set as start page": the page file becomes the browser's start page.
+    // "Set as start page": the page file becomes the start page of the browser
+    // profiles that the user ticks, and the old browser's start page.
     void mnSetStartClick();
 
 private:
@@ -47,6 +58,8 @@ private:
     Prompter& prompter_;
     RegistryStore& registry_;
     std::function<void()> writeHostManifests_;
+    QWidget* window_;
+    BrowserPolicyPlaces places_ = BrowserPolicyPlaces::system();
 };
 
 }  // namespace mirel

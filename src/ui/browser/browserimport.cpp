@@ -1,12 +1,16 @@
 #include "ui/browser/browserimport.h"
 
+#include <QPushButton>
 #include <QWidget>
 
 #include "catalogue/document.h"
 #include "exchange/browserprofiles.h"
+#include "exchange/scriptlinks.h"
 #include "lang/language.h"
 #include "ui/browser/profilechooser.h"
 #include "ui/commandguard.h"
+#include "ui/commands/scriptlinksquestion.h"
+#include "ui/mainwidgets.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
@@ -45,12 +49,19 @@ void BrowserImportCommands::ImportBrowserClick() {
         const std::optional<BrowserProfile> profile = dialog.chosen();
         if (!profile) return;
         // The whole profile is read before anything is merged.
-        importBrowserProfile(*profile, views_.document());
+        ScriptLinks scripts;
+        importBrowserProfile(*profile, views_.document(), &scripts);
+        askForScriptLinks(prompter_, scripts, storeOf(*profile), views_.document());
         views_.RazdelToMain();
         views_.SaveMain();
         views_.LoadMain();
         prompter_.message(QStringLiteral("Done !"));
     });
+}
+
+void BrowserImportCommands::connectTo(const MainWidgets& u) {
+    connect(u.ImportBrowser, &QAbstractButton::clicked, this,
+            &BrowserImportCommands::ImportBrowserClick);
 }
 
 }  // namespace mirel

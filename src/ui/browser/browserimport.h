@@ -7,6 +7,7 @@ class QWidget;
 
 namespace mirel {
 
+struct MainWidgets;
 class LinkViews;
 class Prompter;
 class TLanguage;
@@ -16,6 +17,9 @@ class BrowserImportCommands : public QObject {
 public:
     BrowserImportCommands(LinkViews& views, Prompter& prompter, const TLanguage& language,
                           QWidget& window, QObject* parent = nullptr);
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 public slots:
     // "Import from browser": merges a browser profile's bookmarks.

@@ -14,9 +14,9 @@
 namespace mirel {
 
 TfrBrowserProfiles::TfrBrowserProfiles(const ProfileChooserTexts& texts, Prompter& prompter,
-                                       QWidget* parent)
-    : QDialog(parent), none_(texts.none), prompt_(texts.prompt), prompter_(prompter) {
-    setObjectName(QStringLiteral("frBrowserProfiles"));
+                                       QWidget* parent, ProfileUse use)
+    : QDialog(parent), use_(use), none_(texts.none), prompt_(texts.prompt), prompter_(prompter) {
+    setObjectName(several() ? QStringLiteral("frStartPage") : QStringLiteral("frBrowserProfiles"));
     setWindowTitle(texts.caption);
     label_ = new QLabel(texts.prompt, this);
     label_->setObjectName(QStringLiteral("Label1"));
@@ -24,6 +24,7 @@ TfrBrowserProfiles::TfrBrowserProfiles(const ProfileChooserTexts& texts, Prompte
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("profiles"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Ticked from the keyboard with Space; a double click ticks rather than closes.
     label_->setBuddy(list_);
 
     auto* box = new QDialogButtonBox(this);
@@ -38,7 +39,8 @@ TfrBrowserProfiles::TfrBrowserProfiles(const ProfileChooserTexts& texts, Prompte
     connect(other, &QPushButton::clicked, this, &TfrBrowserProfiles::otherFolderClick);
     connect(ok, &QPushButton::clicked, this, &TfrBrowserProfiles::okClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(list_, &QListWidget::itemDoubleClicked, this, &TfrBrowserProfiles::okClick);
+    if (!several())
+        connect(list_, &QListWidget::itemDoubleClicked, this, &TfrBrowserProfiles::okClick);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label_);
@@ -51,14 +53,28 @@ void TfrBrowserProfiles::setProfiles(std::vector<BrowserProfile> profiles) {
     found_ = std::move(profiles);
     other_.reset();
     list_->clear();
-    for (const BrowserProfile& p : found_) {
-        auto* item = new QListWidgetItem(QString::fromStdString(describeProfile(p)) +
-                                         QStringLiteral("  \u2014  ") + pathToQ(p.folder));
-        item->setToolTip(pathToQ(p.folder));
-        list_->addItem(item);
-    }
+    for (const BrowserProfile& p : found_) addItem(p);
     label_->setText(found_.empty() ? none_ : prompt_);
     if (!found_.empty()) list_->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfrBrowserProfiles::addItem(const BrowserProfile& p) {
+    auto* item = new QListWidgetItem(QString::fromStdString(describeProfile(p)) +
+                                     QStringLiteral("  \u2014  ") + pathToQ(p.folder));
+    item->setToolTip(pathToQ(p.folder));
+    if (several()) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    list_->addItem(item);
+}
+
+std::vector<BrowserProfile> TfrBrowserProfiles::ticked() const {
+    std::vector<BrowserProfile> out;
+    for (int i = 0; i < list_->count() && i < static_cast<int>(found_.size()); ++i)
+        if (list_->item(i)->checkState() == Qt::Checked)
+            out.push_back(found_[static_cast<std::size_t>(i)]);
+    return out;
 }
 
 std::optional<BrowserProfile> TfrBrowserProfiles::chosen() const {
@@ -74,13 +90,22 @@ void TfrBrowserProfiles::otherFolderClick() {
     if (folder.isEmpty()) return;
     // A folder that holds no profile is said at once; the chooser stays open.
     guarded(prompter_, [&] {
-        other_ = profileInFolder(qToPath(folder));
-        accept();
+        BrowserProfile p = profileInFolder(qToPath(folder), use_);
+        if (!several()) {
+            other_ = std::move(p);
+            accept();
+            return;
+        }
+        for (const BrowserProfile& q : found_)
+            if (q.folder == p.folder) return;
+        found_.push_back(p);
+        addItem(p);
+        label_->setText(prompt_);
     });
 }
 
 void TfrBrowserProfiles::okClick() {
-    if (chosen()) accept();
+    if (several() || chosen()) accept();
 }
 
 }  // namespace mirel

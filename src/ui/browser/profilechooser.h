@@ -1,6 +1,8 @@
 #pragma once
 // The chooser of the browser profile to import: the profiles found in the user's home
-// (Firefox, Chromium, Google Chrome), or another folder that the user picks.
+// (Firefox, Chromium, Google Chrome), or another folder that the user picks. For the
+// start page it chooses several: each profile has a check box, every one ticked at
+// first, and another folder joins them.
 #include <QDialog>
 #include <optional>
 #include <vector>
@@ -27,13 +29,15 @@ class TfrBrowserProfiles : public QDialog {
     Q_OBJECT
 public:
     TfrBrowserProfiles(const ProfileChooserTexts& texts, Prompter& prompter,
-                       QWidget* parent = nullptr);
+                       QWidget* parent = nullptr, ProfileUse use = ProfileUse::Bookmarks);
 
     // Fills the list, the first (the default Firefox profile, when there is one)
-    // chosen.
+    // chosen; for the start page every one ticked.
     void setProfiles(std::vector<BrowserProfile> profiles);
     // After OK: the profile chosen in the list or picked as another folder.
     std::optional<BrowserProfile> chosen() const;
+    // After OK, for the start page: the profiles ticked, in the list's order.
+    std::vector<BrowserProfile> ticked() const;
 
     QListWidget* profiles() const { return list_; }
 
@@ -44,6 +48,10 @@ private slots:
     void okClick();
 
 private:
+    bool several() const { return use_ == ProfileUse::StartPage; }
+    void addItem(const BrowserProfile& p);
+
+    ProfileUse use_;
     QString none_;
     QString prompt_;
     Prompter& prompter_;

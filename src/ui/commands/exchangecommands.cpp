@@ -1,13 +1,16 @@
 #include "ui/commands/exchangecommands.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 #include <optional>
 
 #include "catalogue/document.h"
 #include "exchange/bookmarks.h"
 #include "exchange/favorites.h"
 #include "exchange/pageimport.h"
+#include "exchange/scriptlinks.h"
 #include "exchange/textexchange.h"
 #include "page/targetguard.h"
 #include "platform/codepage/codepage.h"
@@ -16,6 +19,8 @@
 #include "platform/folder/progfolder.h"
 #include "platform/stores/registry.h"
 #include "ui/commandguard.h"
+#include "ui/commands/scriptlinksquestion.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/progressview.h"
 #include "ui/prompter.h"
@@ -69,7 +74,7 @@ ExchangeCommands::ExchangeCommands(LinkViews& views, Prompter& prompter, Registr
 
 std::size_t ExchangeCommands::linkCount() const {
     std::size_t n = 0;
-    for (const Section& s : views_.document().catalogue().sections()) n += s.links.size();
+    for (const Section& s : views_.document().sections()) n += s.links.size();
     return n;
 }
 
@@ -87,15 +92,17 @@ void ExchangeCommands::ImportClick() {
         if (!path) return;
         bool imported;
         const std::size_t before = linkCount();
+        ScriptLinks scripts;
         {
             const auto view = prompter_.progress(msg(Msg::ImportingFavorites));
-            imported = ImportFolder(*path, views_.document(), progressTo(*view));
+            imported = ImportFolder(*path, views_.document(), progressTo(*view), &scripts);
         }
         if (!imported) {
             prompter_.message(msg(Msg::ImportCancelled));
             emit said(msg(Msg::ImportCancelled));
             return;
         }
+        askForScriptLinks(prompter_, scripts, "the Favorites folder " + *path, views_.document());
         storeImported(before);
         prompter_.message(msg(Msg::Done));
     });
@@ -146,15 +153,18 @@ void ExchangeCommands::ExportTextClick() {
             prompter_.saveFile(exchangeFileRequest(dialogs.saveFolder, dialogs.saveFileName));
         if (chosen.isEmpty()) return;
         remember(chosen, dialogs.saveFolder, dialogs.saveFileName);
-        const std::vector<std::string> lines = exportCatalogueLines(views_.document());
-        // The folder is stored first, so a failed write still leaves it for next time.
-        // Stored as code-page text like every other setting; a folder the settings file
-        // cannot hold is refused before anything is written.
         checkWriteTarget(qToPath(chosen), guardedFilesFor(views_.document()), "the exchange file");
-        const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
-        if (Settings* file = settings_.file()) file->writeSavePath(folder);
-        writeLines(qToPath(chosen), lines);
-        prompter_.message(msg(Msg::Done));
+        writeLines(qToPath(chosen), exportCatalogueLines(views_.document()));
+        // The folder is remembered once the export is there, as code-page text like
+        // every other setting; not remembering it is no failure of the export.
+        QString told = msg(Msg::Done);
+        try {
+            const std::string folder = storablePath(folderOf(qToPath(chosen)), "the settings file");
+            if (Settings* file = settings_.file()) file->writeSavePath(folder);
+        } catch (const Error& e) {
+            told += QStringLiteral("\n\n") + msg(Msg::FolderNotRemembered, errorText(e.what()));
+        }
+        prompter_.message(told);
         emit said(msg(Msg::ExportedTo, chosen));
     });
 }
@@ -199,7 +209,9 @@ void ExchangeCommands::ImportBookmarksClick() {
         if (chosen.isEmpty()) return;
         dialogs.openFolder = QFileInfo(chosen).absolutePath();
         const std::size_t before = linkCount();
-        importBookmarks(qToPath(chosen), views_.document());
+        ScriptLinks scripts;
+        importBookmarks(qToPath(chosen), views_.document(), {}, &scripts);
+        askForScriptLinks(prompter_, scripts, qToPath(chosen), views_.document());
         storeImported(before);
         prompter_.message(msg(Msg::Done));
     });
@@ -218,6 +230,19 @@ void ExchangeCommands::ExportBookmarksClick() {
         prompter_.message(msg(Msg::Done));
         emit said(msg(Msg::ExportedTo, chosen));
     });
+}
+
+void ExchangeCommands::connectTo(const MainWidgets& u) {
+    connect(u.Import, &QAbstractButton::clicked, this, &ExchangeCommands::ImportClick);
+    connect(u.Export, &QAbstractButton::clicked, this, &ExchangeCommands::ExportClick);
+    connect(u.ImportText, &QAbstractButton::clicked, this, &ExchangeCommands::ImportTextClick);
+    connect(u.ExportText, &QAbstractButton::clicked, this, &ExchangeCommands::ExportTextClick);
+    connect(u.sohoBitBtn1, &QAbstractButton::clicked, this, &ExchangeCommands::sohoBitBtn1Click);
+    connect(u.ImportBookmarks, &QAbstractButton::clicked, this,
+            &ExchangeCommands::ImportBookmarksClick);
+    connect(u.ExportBookmarks, &QAbstractButton::clicked, this,
+            &ExchangeCommands::ExportBookmarksClick);
+    connect(u.btExport, &QAction::triggered, this, &ExchangeCommands::btExportClick);
 }
 
 }  // namespace mirel

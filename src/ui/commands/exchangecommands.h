@@ -7,6 +7,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 // The exchange-file dialog (*.tex) opening at `folder` with `fileName`.
 FileDialogRequest exchangeFileRequest(const QString& folder, const QString& fileName);
 
@@ -33,6 +34,9 @@ public:
 
     // The dialogs' places, also used by the catalogue's save-elsewhere dialog.
     ExchangeDialogState& dialogs() { return dialogs_; }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

@@ -1,7 +1,10 @@
 #include "ui/commands/helpcommands.h"
 
+#include <QAction>
+
 #include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/mainwidgets.h"
 #include "ui/prompter.h"
 
 namespace mirel {
@@ -20,5 +23,12 @@ void HelpCommands::mnHelpClick() { desktop_.openUrl(helpPageUrl(folder_)); }
 void HelpCommands::mnHomeClick() { desktop_.openUrl(homePageUrl()); }
 
 void HelpCommands::mnAutorClick() { desktop_.openUrl(mailFromMenuUrl()); }
+
+void HelpCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnAbout, &QAction::triggered, this, &HelpCommands::mnAboutClick);
+    connect(u.mnHelp, &QAction::triggered, this, &HelpCommands::mnHelpClick);
+    connect(u.mnHome, &QAction::triggered, this, &HelpCommands::mnHomeClick);
+    connect(u.mnAutor, &QAction::triggered, this, &HelpCommands::mnAutorClick);
+}
 
 }  // namespace mirel

@@ -6,6 +6,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 class Desktop;
 class Prompter;
 class TfrAbout;
@@ -18,6 +19,9 @@ public:
 
     // The About box is created after the window, which owns it.
     void setAboutBox(TfrAbout* about) { about_ = about; }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 public slots:
     // Shows the About box.

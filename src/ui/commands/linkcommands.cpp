@@ -1,13 +1,17 @@
 #include "ui/commands/linkcommands.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QTableView>
+#include <QToolButton>
 #include <QUrl>
 
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/desktop.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -134,6 +138,17 @@ void LinkCommands::gridDblClick() {
         if (address.trimmed().isEmpty()) return;
         desktop_.openUrl(QUrl::fromUserInput(address));
     });
+}
+
+void LinkCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnNew1, &QAction::triggered, this, &LinkCommands::btNew2Click);
+    connect(u.mnDel1, &QAction::triggered, this, &LinkCommands::btDel2Click);
+    connect(u.btDown2->defaultAction(), &QAction::triggered, this, &LinkCommands::btDown2Click);
+    connect(u.btUp2->defaultAction(), &QAction::triggered, this, &LinkCommands::btUp2Click);
+    connect(u.mnSave1, &QAction::triggered, this, &LinkCommands::Save1Click);
+    connect(u.btRefRazd->defaultAction(), &QAction::triggered, this, &LinkCommands::btRefRazdClick);
+    connect(u.mnEdit1, &QAction::triggered, this, &LinkCommands::mnEdit1Click);
+    connect(u.grid, &QAbstractItemView::doubleClicked, this, &LinkCommands::gridDblClick);
 }
 
 }  // namespace mirel

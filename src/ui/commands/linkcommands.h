@@ -7,6 +7,7 @@ class QCheckBox;
 
 namespace mirel {
 
+struct MainWidgets;
 class Desktop;
 struct EntryDialogs;
 class LinkViews;
@@ -23,6 +24,9 @@ public:
     // back and keeps the moved link selected; false when there is no place to move to.
     // The one move that the buttons, the keys and an undo of a move share.
     bool moveLink(int row, int delta);
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

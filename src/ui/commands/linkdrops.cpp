@@ -10,10 +10,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
+#include "platform/codepage/outsidedoor.h"
 #include "platform/codepage/outsidetext.h"
 #include "ui/commandguard.h"
 #include "ui/messages.h"
+#include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/undo/undohistory.h"
 #include "ui/views/gridrows.h"
@@ -235,8 +238,10 @@ void LinkDrops::moveSection(int from, int to) {
     const QString name = views_.sectionText(from);
     CatalogueDocument& doc = views_.document();
     const int step = from < to ? 1 : -1;
-    for (int i = from; i != to; i += step)
-        doc.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(i + step));
+    for (int i = from; i != to; i += step) {
+        const int next = i + step;
+        doc.swapSections(static_cast<std::size_t>(i), static_cast<std::size_t>(next));
+    }
     views_.fillSectionList();
     views_.selectSection(to);
     views_.LoadRazdel(-1);
@@ -248,9 +253,14 @@ void LinkDrops::moveSection(int from, int to) {
 void LinkDrops::addDropped(const QMimeData& data) {
     const std::optional<DroppedLink> link = droppedLink(data);
     if (!link) return;
-    // Text from a web page: stored so that the page shows it as text.
-    addLink_(storedFromOutsideAddress(utf16(link->address)),
-             storedFromOutside(utf16(link->title), TextUnit::Field));
+    // Text from a web page: stored so that the page shows it as text, and no address
+    // that would run code there.
+    const DoorAddress address = throughDoor(Door::Drop, utf16(link->address));
+    if (address.runsCode) {
+        prompter_.message(msg(Msg::AddressRunsCode, fieldToQ(addressStart(address.stored))));
+        return;
+    }
+    addLink_(address.stored, storedFromOutside(utf16(link->title), TextUnit::Field));
 }
 
 }  // namespace mirel

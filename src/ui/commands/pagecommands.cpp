@@ -1,5 +1,6 @@
 #include "ui/commands/pagecommands.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -7,6 +8,7 @@
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/windowsettings.h"
@@ -27,7 +29,7 @@ PageInput PageCommands::pageInput(std::vector<std::string>& css) const {
     in.headLines = &settings_.headLines();
     in.css = &css;
     config_.fillPageInput(in);
-    in.search = settings_.file() && settings_.file()->readBool("Main", "PageSearch", false);
+    if (config_.icons()) in.icons = std::make_shared<PageIcons>(iconFolder(folder_));
     return in;
 }
 
@@ -52,7 +54,7 @@ void PageCommands::StartCommand() {
     std::vector<std::string> css;
     const PageInput in = pageInput(css);
     const std::string path = config_.pagePath();
-    job_.write(in, path, [this, path](std::exception_ptr error) {
+    job_.write(in, path, [this, path](const std::exception_ptr& error) {
         guarded(prompter_, [this] { views_.reshowAfterStart(); });
         if (!error) {
             emit pageWritten(pathToQ(path));
@@ -88,6 +90,11 @@ void PageCommands::btSaveClick() {
         SaveConfig();
         emit said(msg(Msg::SettingsSaved, pathToQ(config_.styleSheetName())));
     });
+}
+
+void PageCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnStart, &QAction::triggered, this, &PageCommands::btStartClick);
+    connect(u.mnSave, &QAction::triggered, this, &PageCommands::btSaveClick);
 }
 
 }  // namespace mirel

@@ -10,6 +10,7 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+struct MainWidgets;
 class ConfigPage;
 class LinkViews;
 class Prompter;
@@ -33,6 +34,9 @@ public:
     PageJob& job() { return job_; }
     // The [Main] keys and the style sheet (throws); nothing before the settings were read.
     void SaveConfig();
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // After each Start: the page's path, or the error's message.

@@ -90,7 +90,7 @@ void PageJob::finished(std::exception_ptr error) {
         nextDone_ = nullptr;
         launch(std::move(next_));
     }
-    if (done) done(error);
+    if (done) done(std::move(error));
 }
 
 }  // namespace mirel

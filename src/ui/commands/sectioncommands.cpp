@@ -1,16 +1,21 @@
 #include "ui/commands/sectioncommands.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QToolButton>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "lang/language.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
 #include "ui/dialogs/entrydialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
 #include "ui/views/linkviews.h"
+#include "ui/views/sectionlist.h"
 
 namespace mirel {
 
@@ -21,7 +26,7 @@ QString quoted(const QString& name) { return QStringLiteral("«") + name + QStri
 
 QString reason(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const std::exception& e) {
         return errorText(e.what());
     } catch (...) {
@@ -43,14 +48,14 @@ void SectionCommands::btNew1Click() {
         const std::string name = fieldFromQ(shown);
         if (spaceTrim(name).empty()) return;
         try {
-            const std::size_t before = views_.document().catalogue().size();
+            const std::size_t before = views_.document().sections().size();
             const std::size_t pos = views_.document().merge(name + "|", {});
             views_.RazdelToMain();
             views_.SaveMain();
             views_.selectSection(static_cast<int>(pos));
             views_.LoadRazdel(-1);
             views_.SaveRazdel();
-            const bool added = views_.document().catalogue().size() > before;
+            const bool added = views_.document().sections().size() > before;
             emit said(msg(added ? Msg::SectionAdded : Msg::SectionExists, quoted(shown)));
         } catch (...) {
             // Said once, with what went wrong: the section may be in the list unsaved.
@@ -172,7 +177,7 @@ void SectionCommands::mainDblClick() {
         TfrNewRazdel& dialog = *dialogs_.newRazdel;
         const auto pos = static_cast<std::size_t>(i);
         const QString old = views_.sectionText(i);
-        dialog.setName(toQ(doc.catalogue().at(pos).entry));
+        dialog.setName(toQ(doc.sections().at(pos).entry));
         if (prompter_.runModal(dialog) != QDialog::Accepted) return;
         const std::string entry = fromQ(dialog.name());
         if (spaceTrim(entry).empty()) return;
@@ -185,6 +190,17 @@ void SectionCommands::mainDblClick() {
         views_.SaveRazdel();
         emit said(msg(Msg::SectionRenamed, quoted(old), quoted(views_.sectionText(i))));
     });
+}
+
+void SectionCommands::connectTo(const MainWidgets& u) {
+    connect(u.btNew, &QAction::triggered, this, &SectionCommands::btNew1Click);
+    connect(u.btDel, &QAction::triggered, this, &SectionCommands::btDel1Click);
+    connect(u.btUp1->defaultAction(), &QAction::triggered, this, &SectionCommands::btUp1Click);
+    connect(u.btDown1->defaultAction(), &QAction::triggered, this, &SectionCommands::btDown1Click);
+    connect(u.btSave1, &QAction::triggered, this, &SectionCommands::Save2Click);
+    connect(u.btRename, &QAction::triggered, this, &SectionCommands::btRenameClick);
+    connect(u.btRefresh, &QAction::triggered, this, &SectionCommands::btRefreshClick);
+    connect(u.main, &QAbstractItemView::doubleClicked, this, &SectionCommands::mainDblClick);
 }
 
 }  // namespace mirel

@@ -6,6 +6,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 struct EntryDialogs;
 class TLanguage;
 class LinkViews;
@@ -24,6 +25,9 @@ public:
     bool moveSection(int index, int delta);
     // Whether the catalogue holds changes not yet saved, asked before Refresh drops them.
     void setUnsavedCheck(std::function<bool()> unsaved) { unsaved_ = std::move(unsaved); }
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

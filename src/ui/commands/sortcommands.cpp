@@ -1,15 +1,19 @@
 #include "ui/commands/sortcommands.h"
 
+#include <QAction>
+#include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/codepage/codepage.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/undo/undohistory.h"
 #include "ui/views/gridrows.h"
@@ -70,6 +74,12 @@ void SortCommands::sortByColumn(int column) {
         emit said(msg(Msg::LinksSorted,
                       QStringLiteral("«") + views_.sectionText(sel) + QStringLiteral("»"), by));
     });
+}
+
+void SortCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnSortLinks, &QAction::triggered, this, &SortCommands::mnSortLinksClick);
+    connect(u.grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &SortCommands::sortByColumn);
 }
 
 }  // namespace mirel

@@ -8,6 +8,7 @@
 
 namespace mirel {
 
+struct MainWidgets;
 class LinkViews;
 class Prompter;
 class UndoHistory;
@@ -17,6 +18,9 @@ class SortCommands : public QObject {
 public:
     SortCommands(LinkViews& views, UndoHistory& history, Prompter& prompter,
                  QObject* parent = nullptr);
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // What a command did, for the status bar.

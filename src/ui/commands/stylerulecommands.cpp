@@ -1,13 +1,16 @@
 #include "ui/commands/stylerulecommands.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include "catalogue/document.h"
 #include "page/stylerule.h"
 #include "ui/commandguard.h"
 #include "ui/dialogs/editstyledialog.h"
 #include "ui/dialogs/styledialogs.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -59,6 +62,13 @@ void StyleRuleCommands::btColorClick() {
         prompter_.runModal(tool);
         if (!tool.copied().isEmpty()) emit said(msg(Msg::ColourCopied, tool.copied()));
     });
+}
+
+void StyleRuleCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnAddStyle, &QAction::triggered, this, &StyleRuleCommands::btTempClick);
+    connect(u.btStyle, &QAction::triggered, this, &StyleRuleCommands::btStyleClick);
+    connect(u.btColor->defaultAction(), &QAction::triggered, this,
+            &StyleRuleCommands::btColorClick);
 }
 
 }  // namespace mirel

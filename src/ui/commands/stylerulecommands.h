@@ -8,6 +8,7 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+struct MainWidgets;
 class LinkViews;
 class Prompter;
 struct StyleDialogs;
@@ -20,16 +21,20 @@ public:
     StyleRuleCommands(LinkViews& views, Prompter& prompter, const StyleDialogs& dialogs,
                       QPlainTextEdit* styleSheet, QObject* parent = nullptr);
 
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
+
 signals:
     // What a command did, for the status bar.
     void said(const QString& text);
 
 public slots:
-    // Add style: on OK the rule body becomes the style sheet's new last line.
+    // Add style (the toolbar's btAddStyle, Css > Add style): composes a rule in the
+    // Edit style dialog; on OK it becomes the style sheet's new last line.
     void btTempClick();
-    // Individual style of the selected section.
+    // "Свой стиль": gives the selected section an individual style name.
     void btStyleClick();
-    // The Color tool.
+    // The toolbar's Color: the Color tool, a colour code for the clipboard.
     void btColorClick();
 
 private:

@@ -1,7 +1,9 @@
 #include "ui/commands/stylesheetcommands.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +15,7 @@
 #include "platform/folder/progfolder.h"
 #include "platform/text.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/uitext.h"
@@ -134,6 +137,16 @@ void StyleSheetCommands::Color1Click() {
         editor_->setTextCursor(caret);
         emit said(msg(Msg::ColourReplaced, QStringLiteral("#") + QString::fromLatin1(hex.data())));
     });
+}
+
+void StyleSheetCommands::connectTo(const MainWidgets& u) {
+    connect(u.mnSaveCss, &QAction::triggered, this, &StyleSheetCommands::mnSaveCssClick);
+    connect(u.mnSaveAsCss, &QAction::triggered, this, &StyleSheetCommands::btSaveCssClick);
+    connect(u.Color1, &QAction::triggered, this, &StyleSheetCommands::Color1Click);
+    connect(u.config.combocss, &QComboBox::textActivated, this,
+            &StyleSheetCommands::combocssChange);
+    connect(u.config.combocss->lineEdit(), &QLineEdit::returnPressed, this,
+            &StyleSheetCommands::combocssChange);
 }
 
 }  // namespace mirel

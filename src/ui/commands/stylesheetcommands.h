@@ -9,6 +9,7 @@ class QPlainTextEdit;
 
 namespace mirel {
 
+struct MainWidgets;
 class CatalogueDocument;
 class Prompter;
 
@@ -25,6 +26,9 @@ public:
     // The editor's text is what the file holds now.
     void markSaved();
 
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
+
 signals:
     // What a command did, for the status bar.
     void said(const QString& text);
@@ -32,9 +36,9 @@ signals:
 public slots:
     // A style sheet chosen from the list, or a name confirmed with Enter.
     void combocssChange();
-    // Saves the style sheet.
+    // Css > Save and the toolbar's Save CSS file: saves the style sheet to its file.
     void mnSaveCssClick();
-    // Saves the style sheet.
+    // Css > Save As: asks a file name and saves the style sheet there.
     void btSaveCssClick();
     // Opens the colour dialog on the colour code at the caret.
     void Color1Click();

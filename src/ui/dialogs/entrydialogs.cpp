@@ -165,6 +165,8 @@ void TfrNewAddr::showEvent(QShowEvent* e) {
 TfrAddToRazd::TfrAddToRazd(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frAddToRazd"));
     setDialogFlags(this, Qt::Dialog);
+    // A link from outside is added only when the user says so, every time.
+    answerOnlyFreshKeys(this);
     setWindowTitle(QStringLiteral("Добавить в раздел"));
     razdel_ = new QListWidget(this);
     razdel_->setObjectName(QStringLiteral("razdel"));

@@ -11,13 +11,14 @@ namespace mirel {
 
 class Prompter;
 
-// Section-name dialog.
+// Section-name dialog ("Razdel" is a section).
 class TfrNewRazdel : public QDialog {
     Q_OBJECT
 public:
     TfrNewRazdel(Prompter& prompter, QWidget* parent = nullptr);
     QString name() const;
     void setName(const QString& text);
+    // The name field.
     QLineEdit* edit() const { return edit_; }
 
     // Characters a section name may not hold (besides codes below 32).
@@ -61,14 +62,18 @@ private:
     QLineEdit* rem_;
 };
 
-// Add-to-section dialog.
+// Add-to-section dialog: a link from outside and the section it goes to.
 class TfrAddToRazd : public QDialog {
     Q_OBJECT
 public:
     explicit TfrAddToRazd(QWidget* parent = nullptr);
+    // The list of sections to choose from.
     QListWidget* razdel() const { return razdel_; }
+    // The address field.
     QLineEdit* adr() const { return adr_; }
+    // The title field.
     QLineEdit* opis() const { return opis_; }
+    // The description field.
     QLineEdit* rem() const { return rem_; }
     // The chosen section's position, -1 for none.
     int selectedSection() const;

@@ -20,6 +20,7 @@ class TfrStyle : public QDialog {
     Q_OBJECT
 public:
     explicit TfrStyle(QWidget* parent = nullptr);
+    // The style name field.
     QLineEdit* edit() const { return edit_; }
     QString style() const;
     void setStyle(const QString& style);

@@ -9,6 +9,7 @@
 #include <QMetaProperty>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <optional>
 
@@ -26,6 +27,13 @@ std::optional<Mapped> mapped(std::string_view property) {
     if (equalsAsciiNoCase(property, "Caption")) return Mapped::Caption;
     if (equalsAsciiNoCase(property, "Hint")) return Mapped::Hint;
     return std::nullopt;
+}
+
+// The action a button shows, if any: its caption and hint are the action's, or the
+// button would lose them to the action's at its next change.
+QAction* shownAction(QObject* o) {
+    auto* b = qobject_cast<QToolButton*>(o);
+    return b ? b->defaultAction() : nullptr;
 }
 
 // The tab widget that shows `w` as a page, if any.
@@ -54,8 +62,10 @@ QString caption(QObject* o) {
     return w->windowTitle();
 }
 
-// Captions keep "&": Qt marks the access key the same way.
+// Captions keep "&": Qt marks the access key the same way. A button that shows an
+// action shows its icon text.
 void setCaption(QObject* o, const QString& text) {
+    if (QAction* shown = shownAction(o)) shown->setIconText(text);
     if (auto* a = qobject_cast<QAction*>(o)) return a->setText(text);
     if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(text);
     if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->setText(text);
@@ -186,8 +196,10 @@ void QtComponents::setText(ComponentRef c, std::string_view property, const std:
     if (auto m = mapped(property)) {
         if (*m == Mapped::Caption)
             setCaption(o, v);
-        else
+        else {
+            if (QAction* shown = shownAction(o)) shown->setToolTip(v);
             o->setProperty("toolTip", v);
+        }
         return;
     }
     metaProperty(o, property)->write(o, v);

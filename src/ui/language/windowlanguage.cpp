@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTranslator>
 
@@ -11,6 +12,7 @@
 #include "platform/files/textfile.h"
 #include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
+#include "ui/mainwidgets.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -86,6 +88,12 @@ void WindowLanguage::LangChange() {
     }
     useFile(name);
     TranslateWindow();
+}
+
+void WindowLanguage::connectTo(const MainWidgets& u) {
+    // A language chosen from the list, even the one in use, or a name typed.
+    connect(u.config.Lang, &QComboBox::activated, this, &WindowLanguage::LangChange);
+    connect(u.config.Lang->lineEdit(), &QLineEdit::textEdited, this, &WindowLanguage::LangChange);
 }
 
 }  // namespace mirel

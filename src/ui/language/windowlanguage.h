@@ -14,6 +14,7 @@ class QTranslator;
 
 namespace mirel {
 
+struct MainWidgets;
 class Prompter;
 class TLanguage;
 
@@ -39,6 +40,9 @@ public:
     // its dialogs and its tray, and Qt's own texts in the file's language; an error
     // goes to the error box.
     void TranslateWindow();
+
+    // Runs its commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 signals:
     // After every pass: texts the window sets itself follow the language.

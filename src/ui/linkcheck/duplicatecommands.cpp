@@ -29,7 +29,7 @@ void DuplicateCommands::mnFindDuplicatesClick() {
 
 void DuplicateCommands::show() {
     views_.takeBackFocusedView();
-    found_ = views_.document().catalogue().sections();  // lines shared, not copied
+    found_ = views_.document().sections();  // lines shared, not copied
     const std::vector<DuplicateGroup> groups = findDuplicates(found_);
     if (groups.empty()) {
         prompter_.message(findText(language_, "DuplicatesNone"));

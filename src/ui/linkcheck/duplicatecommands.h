@@ -5,8 +5,8 @@
 #include <QObject>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/duplicates.h"
+#include "catalogue/section.h"
 
 class QCheckBox;
 

@@ -55,7 +55,7 @@ void LinkCheckCommands::check(int section) {
     if (running()) return;
     // What is typed in a view is part of the catalogue checked.
     views_.takeBackFocusedView();
-    const std::vector<Section>& sections = views_.document().catalogue().sections();
+    const std::vector<Section>& sections = views_.document().sections();
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;
@@ -74,9 +74,7 @@ void LinkCheckCommands::check(int section) {
         return;
     }
     LinkCheckOptions options;
-    if (settings_.file())
-        options.timeoutMs =
-            std::max(1, settings_.file()->readInteger("LinkCheck", "Timeout", options.timeoutMs));
+    options.timeoutMs = settings_.get(setting::LinkCheckTimeout);
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);
@@ -128,7 +126,7 @@ void LinkCheckCommands::showResults(bool cancelled) {
     int failed = 0, moved = 0, unchecked = 0;
     for (const LinkStatus& r : checker_->results()) {
         failed += r.kind == LinkStatus::Kind::Failed;
-        moved += r.kind == LinkStatus::Kind::Moved;
+        moved += r.kind == LinkStatus::Kind::Moved || r.kind == LinkStatus::Kind::MovedAway;
         unchecked += r.kind == LinkStatus::Kind::NotChecked;
     }
     summary += findText(language_, "CheckSummary")
@@ -151,14 +149,16 @@ void LinkCheckCommands::showResults(bool cancelled) {
 }
 
 void LinkCheckCommands::fillDialog(LinkListDialog& d) {
-    const StatusWords words{findText(language_, "CheckTimeout"),
-                            findText(language_, "CheckRedirectLoop"),
-                            findText(language_, "CheckTooManyRedirects")};
+    const StatusWords words{
+        findText(language_, "CheckTimeout"), findText(language_, "CheckRedirectLoop"),
+        findText(language_, "CheckTooManyRedirects"), findText(language_, "CheckNotWeb"),
+        findText(language_, "CheckNotAsked")};
     const std::vector<LinkStatus>& results = checker_->results();
     for (std::size_t k = 0; k < targets_.size(); ++k) {
         const LinkStatus& r = results[k];
         const char* word = r.kind == LinkStatus::Kind::Failed       ? "CheckFailed"
                            : r.kind == LinkStatus::Kind::Moved      ? "CheckMoved"
+                           : r.kind == LinkStatus::Kind::MovedAway  ? "CheckMovedAway"
                            : r.kind == LinkStatus::Kind::NotChecked ? "CheckNotChecked"
                                                                     : nullptr;
         if (!word) continue;
@@ -186,7 +186,8 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
         for (int r : rows) {
             const std::size_t k = d.key(r);
             const LinkStatus& s = checker_->results()[k];
-            if (s.kind != LinkStatus::Kind::Moved || s.newAddress.isEmpty()) continue;
+            // Only to an http or https address: never to javascript:, file: or data:.
+            if (!replaceable(s)) continue;
             moved.push_back(r);
             changes.emplace_back(LinkRef::of(checked_, targets_[k]), storedAddress(s.newAddress));
         }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/linksearch.h"
+#include "catalogue/section.h"
 #include "linkcheck/linkchecker.h"
 #include "ui/findwidgets.h"
 

@@ -66,8 +66,7 @@ void SearchCommands::focusMoved(QWidget* old, QWidget* now) {
         returnFocus_ = back;
     }
     // The index is built while the user starts to type.
-    if (now == field_ && field_->text().isEmpty())
-        runner_.search(views_.document().catalogue().snapshot(), {});
+    if (now == field_ && field_->text().isEmpty()) runner_.search(views_.document().snapshot(), {});
 }
 
 void SearchCommands::SearchFieldChange(const QString& text) {
@@ -84,8 +83,8 @@ void SearchCommands::request(const QString& text) {
         unmarkSections();
         return;
     }
-    searchedRevision_ = views_.document().catalogue().revision();
-    runner_.search(views_.document().catalogue().snapshot(), fieldFromQ(text));
+    searchedRevision_ = views_.document().revision();
+    runner_.search(views_.document().snapshot(), fieldFromQ(text));
     recheck_.start();
 }
 
@@ -128,7 +127,7 @@ void SearchCommands::markSections() {
 void SearchCommands::checkCurrent() {
     // Edits, imports and reloads change what the results stand for: search again.
     if (field_->text().isEmpty()) return;
-    if (views_.document().catalogue().revision() != searchedRevision_) request(field_->text());
+    if (views_.document().revision() != searchedRevision_) request(field_->text());
 }
 
 void SearchCommands::focusSearch() {

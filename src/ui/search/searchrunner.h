@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "catalogue/linksearch.h"
+#include "catalogue/section.h"
 
 namespace mirel {
 

@@ -72,7 +72,7 @@ void CatalogueSwitch::texExit() {
         views_.announceCatalogue();
         views_.reportCutAtNul();
         // The section the views show is the selected one, so edits to it are kept.
-        if (doc.catalogue().empty()) {
+        if (doc.sections().empty()) {
             views_.clearLinkViews();
         } else {
             views_.selectSection(0);

@@ -68,6 +68,18 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
     // Nothing was loaded when the window was never shown: nothing to write.
     if (!settings_.file()) return problems;
     CatalogueDocument& doc = views_.document();
+    // No one can be asked now: a merge that the brake stops is not made, and the
+    // catalogue goes to a rescue file rather than over the other writer's version.
+    struct Quiet {
+        CatalogueDocument& doc;
+        MergeHooks kept;
+        explicit Quiet(CatalogueDocument& d) : doc(d), kept(d.mergeHooks()) {
+            MergeHooks quiet = kept;
+            quiet.confirmRemoval = {};
+            doc.setMergeHooks(std::move(quiet));
+        }
+        ~Quiet() { doc.setMergeHooks(std::move(kept)); }
+    } quiet(doc);
     try {
         views_.takeBackFocusedView();
     } catch (const std::exception& e) {
@@ -88,7 +100,7 @@ std::vector<std::string> WindowClose::saveWithoutQuestions() {
         try {
             // The same catalogue asked to be saved again (the session manager, then a
             // signal) is already in its rescue file.
-            const std::uint64_t revision = doc.catalogue().revision();
+            const std::uint64_t revision = doc.revision();
             if (rescuedTo_.empty() || rescuedRevision_ != revision) {
                 rescuedTo_ = writeRescue(doc.filePath(), doc.catalogue());
                 rescuedRevision_ = revision;

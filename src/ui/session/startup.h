@@ -24,6 +24,7 @@ public:
                   CatalogueSwitch& catalogueSwitch, StyleSheetCommands& style,
                   WindowLanguage& windowLanguage, Prompter& prompter);
 
+    // The window's show: settings, language, style sheet and catalogue read and shown.
     // Throws; runs at every showing of the window after it was hidden.
     void FormShow();
 

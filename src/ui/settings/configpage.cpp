@@ -20,6 +20,8 @@ void ConfigPage::show(const MainSettings& m) {
     setComboText(f_.combocss, storedPathToQ(m.css));
     setComboText(f_.target, toQ(m.target));
     f_.ConfirmDel->setChecked(m.confirmDel);
+    f_.PageSearch->setChecked(m.pageSearch);
+    f_.PageIcons->setChecked(m.icons);
 }
 
 ConfigValues ConfigPage::values() const {
@@ -36,6 +38,8 @@ ConfigValues ConfigPage::values() const {
     v.foot = fromQ(f_.foot->text());
     v.target = fromQ(f_.target->currentText());
     v.confirmDel = f_.ConfirmDel->isChecked();
+    v.pageSearch = f_.PageSearch->isChecked();
+    v.icons = f_.PageIcons->isChecked();
     return v;
 }
 
@@ -44,7 +48,10 @@ void ConfigPage::fillPageInput(PageInput& in) const {
     in.foot = fromQ(f_.foot->text());
     in.target = fromQ(f_.target->currentText());
     in.col = f_.col->value();
+    in.search = f_.PageSearch->isChecked();
 }
+
+bool ConfigPage::icons() const { return f_.PageIcons->isChecked(); }
 
 std::string ConfigPage::pagePath() const { return qToPath(f_.name->text()); }
 

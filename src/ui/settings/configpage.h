@@ -18,8 +18,10 @@ public:
     void show(const MainSettings& m);
     // The nine values the save-configuration command writes.
     ConfigValues values() const;
-    // Heading, footer, link target and columns of the page.
+    // Heading, footer, link target, columns and the search field of the page.
     void fillPageInput(PageInput& in) const;
+    // Whether the page shows the links' icons.
+    bool icons() const;
     // The page path as typed, for the file system.
     std::string pagePath() const;
     // The style sheet's file name as typed, for the file system.

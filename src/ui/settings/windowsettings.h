@@ -28,6 +28,12 @@ public:
 
     // Null before the window was first shown and after the close.
     Settings* file() const { return file_.get(); }
+    // One key of the open file; its default while none is open.
+    std::string get(const TextSetting& key) const {
+        return file_ ? file_->get(key) : std::string(key.fallback);
+    }
+    int get(const IntegerSetting& key) const { return file_ ? file_->get(key) : key.fallback; }
+    bool get(const FlagSetting& key) const { return file_ ? file_->get(key) : key.fallback; }
     // The lines written into every page's head.
     const std::vector<std::string>& headLines() const { return headLines_; }
 

@@ -175,7 +175,7 @@ void TextView::keyPressEvent(QKeyEvent* e) {
         const qreal keep = wantedX_;
         if (move == Move::PageUp || move == Move::PageDown) {
             QScrollBar* v = verticalScrollBar();
-            v->setValue(v->value() + (to.line - caret_.line));
+            v->setValue(v->value() + static_cast<int>(to.line - caret_.line));
         }
         moveCaret(to, select);
         wantedX_ = vertical ? keep : -1;

@@ -24,10 +24,14 @@ public:
     void show();
     QSystemTrayIcon* icon() const { return icon_; }
     QMenu* menu() const { return menu_.get(); }
-    // Retranslation: the language component addresses these by object name.
+    // The menu's items, which the language component addresses by object name.
+    // "Add from clipboard".
     QAction* btAdd() const { return btAdd_; }
+    // "Start": writes the page.
     QAction* btStart1() const { return btStart1_; }
+    // "Show": the window back.
     QAction* btShow() const { return btShow_; }
+    // "Exit": ends the program.
     QAction* btExit() const { return btExit_; }
 
 signals:
@@ -37,7 +41,7 @@ signals:
     void exitRequested();
 
 private slots:
-    // A click on the icon asks for the window.
+    // A click on the icon (RxTrayIcon1) asks for the window.
     void RxTrayIcon1Click(QSystemTrayIcon::ActivationReason reason);
 
 private:

@@ -5,6 +5,7 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "ui/messages.h"
 #include "ui/uitext.h"
@@ -74,9 +75,9 @@ bool UndoHistory::modified() const { return !stack_->isClean(); }
 
 void UndoHistory::takeMark() {
     const CatalogueDocument& doc = views_.document();
-    mark_.sections = doc.catalogue().snapshot();
+    mark_.sections = doc.snapshot();
     mark_.file = doc.fileName();
-    mark_.revision = doc.catalogue().revision();
+    mark_.revision = doc.revision();
     mark_.selected = views_.selectedSection();
     mark_.taken = true;
 }
@@ -84,16 +85,15 @@ void UndoHistory::takeMark() {
 void UndoHistory::record(const QString& what) {
     if (!mark_.taken || applying_) return;
     const CatalogueDocument& doc = views_.document();
-    const Catalogue& cat = doc.catalogue();
     if (mark_.file != doc.fileName()) {
         stack_->clear();
         takeMark();
         seenSaves_ = views_.document().saves();
         return;
     }
-    if (cat.revision() != mark_.revision) {
+    if (doc.revision() != mark_.revision) {
         const Sections& was = *mark_.sections;
-        const std::vector<Section>& now = cat.sections();
+        const std::vector<Section>& now = doc.sections();
         const std::size_t common = std::min(was.size(), now.size());
         std::size_t head = 0;
         while (head < common && sameSection(was[head], now[head])) ++head;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "catalogue/section.h"
 
 class QUndoStack;
 

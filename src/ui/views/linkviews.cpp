@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/document.h"
 #include "lang/language.h"
 #include "platform/error.h"
@@ -34,7 +35,7 @@ void LinkViews::fillSectionList() {
 int LinkViews::selectedSection() const {
     const int row = list_->currentRow();
     if (row < 0 || row >= list_->count() || !list_->isRowSelected(row)) return -1;
-    if (static_cast<std::size_t>(row) >= doc_.catalogue().size()) return -1;
+    if (static_cast<std::size_t>(row) >= doc_.sections().size()) return -1;
     return row;
 }
 
@@ -112,9 +113,7 @@ void LinkViews::finishCellEdit() {
     emit delegate->closeEditor(editor);
 }
 
-LinkViews::Source LinkViews::current(int section) const {
-    return {section, doc_.catalogue().revision()};
-}
+LinkViews::Source LinkViews::current(int section) const { return {section, doc_.revision()}; }
 
 void LinkViews::LoadRazdel(int index) {
     finishCellEdit();
@@ -122,7 +121,7 @@ void LinkViews::LoadRazdel(int index) {
         index = selectedSection();
         if (index < 0) return;
     }
-    const Catalogue& cat = doc_.catalogue();
+    const Sections& cat = doc_.sections();
     if (index < 0 || static_cast<std::size_t>(index) >= cat.size()) throw listIndexError(index);
     const Section& s = cat.at(static_cast<std::size_t>(index));
 
@@ -141,7 +140,7 @@ void LinkViews::showHeaders() {
 }
 
 void LinkViews::textShows(int index) {
-    const Catalogue& cat = doc_.catalogue();
+    const Sections& cat = doc_.sections();
     if (index < 0 || static_cast<std::size_t>(index) >= cat.size()) return;
     const LinkLines& lines = cat.at(static_cast<std::size_t>(index)).links;
     // A view that holds these very lines unedited keeps its caret and scroll position.
@@ -233,7 +232,7 @@ void LinkViews::reshowAfterStart() {
     takeBackFocusedView();
     // The section shown is always the selected one, or the grid's edits would have
     // nowhere to go.
-    if (selectedSection() < 0 && !doc_.catalogue().empty()) selectSection(0);
+    if (selectedSection() < 0 && !doc_.sections().empty()) selectSection(0);
     LoadRazdel(-1);
 }
 

@@ -35,12 +35,18 @@ public:
     QTableView* grid() const { return grid_; }
 
     // --- catalogue operations of the window (they throw Error) --------------------
+    // Converts a legacy catalogue, reads the catalogue file and shows its first section.
     void LoadMain();
+    // Reads the catalogue file into the document and fills the section list anew.
     void LoadRazdels();
+    // Fills the section list anew from the document's sections.
     void RazdelToMain();
+    // Writes the catalogue file.
     void SaveMain();
-    // -1: the selected section; else that position, the selection left as it is.
+    // Shows a section's links in the grid and the text view: -1 the selected section;
+    // else that position, the selection left as it is.
     void LoadRazdel(int index);
+    // Takes the grid's rows back into the selected section.
     void SaveRazdel();
     // The grid's column captions in the window's language.
     void showHeaders();
@@ -73,7 +79,7 @@ signals:
 public slots:
     // Show section: a click or a key move in the section list.
     void mainClick();
-    // Leaving the grid / the text view.
+    // Leaving the grid: takes its rows back into the section.
     void gridExit();
     // Leaving the text view: takes its lines back into the section.
     void tbTextExit();

@@ -14,6 +14,7 @@
 #include "ui/findwidgets.h"
 #include "ui/lazyicon.h"
 #include "ui/search/searchresults.h"
+#include "ui/window/layoutparts.h"
 
 namespace mirel {
 
@@ -68,18 +69,10 @@ QWidget* withSearchResults(QWidget* views, FindWidgets& f) {
 }
 
 void addFindItems(QMenu* file, QAction* exit, QMenu* sectionMenu, FindWidgets& f) {
-    const QList<QAction*> items = file->actions();
-    const qsizetype at = items.indexOf(exit);
-    QAction* before = at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : exit;
-    auto item = [file, before](const char* name, const QString& caption) {
-        auto* a = new QAction(caption, file);
-        a->setObjectName(QLatin1String(name));
-        file->insertAction(before, a);
-        return a;
-    };
-    file->insertSeparator(before);
-    f.mnCheckLinks = item("mnCheckLinks", QStringLiteral("Check &links"));
-    f.mnFindDuplicates = item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
+    MenuGroup group(file, exit);
+    f.mnCheckLinks = group.item("mnCheckLinks", QStringLiteral("Check &links"));
+    f.mnFindDuplicates = group.item("mnFindDuplicates", QStringLiteral("Find &duplicates"));
+    f.mnFetchIcons = group.item("mnFetchIcons", QStringLiteral("Fetch &icons"));
     f.btCheckLinks = sectionMenu->addAction(QStringLiteral("Check &links"));
     f.btCheckLinks->setObjectName(QStringLiteral("btCheckLinks"));
 }
@@ -96,6 +89,17 @@ void addCheckProgress(QStatusBar* bar, FindWidgets& f) {
     f.btCheckCancel->hide();
     bar->insertPermanentWidget(0, f.CheckProgress);
     bar->insertPermanentWidget(1, f.btCheckCancel);
+    f.IconProgress = new QProgressBar(bar);
+    f.IconProgress->setObjectName(QStringLiteral("IconProgress"));
+    f.IconProgress->setFormat(QStringLiteral("Fetching icons: %v of %m hosts"));
+    f.IconProgress->setMaximumWidth(260);
+    f.IconProgress->hide();
+    f.btIconCancel = new QToolButton(bar);
+    f.btIconCancel->setObjectName(QStringLiteral("btIconCancel"));
+    f.btIconCancel->setText(QStringLiteral("Cancel"));
+    f.btIconCancel->hide();
+    bar->insertPermanentWidget(2, f.IconProgress);
+    bar->insertPermanentWidget(3, f.btIconCancel);
 }
 
 }  // namespace mirel

@@ -24,6 +24,8 @@ public:
     SearchCommands& search() { return *search_; }
     LinkCheckCommands& check() { return *check_; }
     DuplicateCommands& duplicates() { return *duplicates_; }
+    // Runs their commands from the window's actions and controls.
+    void connectTo(const MainWidgets& u);
 
 private:
     std::unique_ptr<SearchCommands> search_;

@@ -26,6 +26,7 @@
 #include "ui/findwidgets.h"
 #include "ui/lazyicon.h"
 #include "ui/mainwidgets.h"
+#include "ui/syncwidgets.h"
 #include "ui/text/textview.h"
 #include "ui/views/gridrows.h"
 #include "ui/views/linkmodel.h"
@@ -37,20 +38,7 @@ namespace mirel {
 
 namespace {
 
-// A flat picture button with a hint. The buttons under the views take the focus when
-// clicked, so that leaving a view takes it back before the button's command runs.
-QToolButton* pictureButton(QWidget* parent, const char* name, const QString& hint,
-                           const QIcon& icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(hint);
-    b->setIcon(icon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::StrongFocus);
-    b->setIconSize(QSize(20, 20));
-    return b;
-}
-
+// A menu item: the one action of its command, whichever control shows it.
 QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
     auto* a = menu->addAction(caption);
     a->setObjectName(QLatin1String(name));
@@ -106,20 +94,22 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
     bar->setIconSize(QSize(24, 24));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     window.addToolBar(Qt::TopToolBarArea, bar);
-    u.btStart = pictureButton(bar, "btStart", QStringLiteral("Генерировать страничку\nF2"),
-                              themeIcon("media-playback-start", QStyle::SP_MediaPlay));
-    u.btSave = pictureButton(bar, "btSave", QStringLiteral("Сохранить конфигурацию\nF3"),
+    // The toolbar's buttons show the menus' actions; Color is the toolbar's alone.
+    u.btStart =
+        commandButton(bar, "btStart", u.mnStart, QStringLiteral("Генерировать страничку\nF2"),
+                      themeIcon("media-playback-start", QStyle::SP_MediaPlay));
+    u.btSave = commandButton(bar, "btSave", u.mnSave, QStringLiteral("Сохранить конфигурацию\nF3"),
                              themeIcon("document-save", QStyle::SP_DialogSaveButton));
-    u.btSaveCss = pictureButton(bar, "btSaveCss", QStringLiteral("Save CSS file"),
+    u.btSaveCss = commandButton(bar, "btSaveCss", u.mnSaveCss, QStringLiteral("Save CSS file"),
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
-    u.btAddStyle =
-        pictureButton(bar, "btAddStyle", QStringLiteral("Add Css file"), lazyIcon(addStyleIcon));
-    u.btColor = pictureButton(bar, "btColor", QStringLiteral("Color"), lazyIcon(colourIcon));
-    u.btAbout = pictureButton(bar, "btAbout", QStringLiteral("About"),
+    u.btAddStyle = commandButton(bar, "btAddStyle", u.mnAddStyle, QStringLiteral("Add Css file"),
+                                 lazyIcon(addStyleIcon));
+    u.btColor = commandButton(bar, "btColor", QStringLiteral("Color"), lazyIcon(colourIcon));
+    u.btAbout = commandButton(bar, "btAbout", u.mnAbout, QStringLiteral("About"),
                               themeIcon("help-about", QStyle::SP_MessageBoxInformation));
-    u.btClose = pictureButton(bar, "btClose", QStringLiteral("Exit"),
+    u.btClose = commandButton(bar, "btClose", u.mnExit, QStringLiteral("Exit"),
                               themeIcon("application-exit", QStyle::SP_DialogCloseButton));
-    u.btClose->setText(QStringLiteral("Exit"));
+    u.mnExit->setIconText(QStringLiteral("Exit"));  // the caption its button shows
     u.btClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QToolButton* b : {u.btStart, u.btSave, u.btSaveCss, u.btAddStyle, u.btColor, u.btAbout}) {
         b->setFocusPolicy(Qt::TabFocus);
@@ -138,16 +128,6 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.main = new SectionList(w);
     u.main->setObjectName(QStringLiteral("main"));
     u.main->setContextMenuPolicy(Qt::CustomContextMenu);
-    u.btNew1 = pictureButton(w, "btNew1", QStringLiteral("New item"),
-                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
-    u.btDel1 = pictureButton(w, "btDel1", QStringLiteral("Del from list"),
-                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
-    u.btUp1 =
-        pictureButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
-    u.btDown1 = pictureButton(w, "btDown1", QStringLiteral("Down"),
-                              themeIcon("go-down", QStyle::SP_ArrowDown));
-    u.sohoBitBtn3 = pictureButton(w, "sohoBitBtn3", QStringLiteral("Save"),
-                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
     u.RxPopupMenu2 = new QMenu(&window);
     u.RxPopupMenu2->setObjectName(QStringLiteral("RxPopupMenu2"));
     u.btNew = menuItem(u.RxPopupMenu2, "btNew", QStringLiteral("New"));
@@ -160,6 +140,17 @@ QLayout* buildSectionColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.btStyle = menuItem(u.RxPopupMenu2, "btStyle", QStringLiteral("Свой стиль"));
     u.btRefresh = menuItem(u.RxPopupMenu2, "btRefresh", QStringLiteral("Refresh"));
     u.btRefresh->setToolTip(QStringLiteral("Refresh"));
+    // The bar under the list shows the menu's New, Delete and Save; Up and Down are its own.
+    u.btNew1 = commandButton(w, "btNew1", u.btNew, QStringLiteral("New item"),
+                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+    u.btDel1 = commandButton(w, "btDel1", u.btDel, QStringLiteral("Del from list"),
+                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
+    u.btUp1 =
+        commandButton(w, "btUp1", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.btDown1 = commandButton(w, "btDown1", QStringLiteral("Down"),
+                              themeIcon("go-down", QStyle::SP_ArrowDown));
+    u.sohoBitBtn3 = commandButton(w, "sohoBitBtn3", u.btSave1, QStringLiteral("Save"),
+                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
 
     auto* left = new QVBoxLayout;
     left->addWidget(buildSearchBox(w, u.find));
@@ -209,26 +200,28 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.pg1->addTab(u.tbText, QStringLiteral("text"));
     u.pg1->setCurrentWidget(u.tbGrid);
 
-    u.btClip = pictureButton(w, "btClip", QStringLiteral("From Clipboard"),
-                             themeIcon("edit-paste", QStyle::SP_FileLinkIcon));
-    u.btNew2 = pictureButton(w, "btNew2", QStringLiteral("New item"),
-                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
-    u.btDel2 = pictureButton(w, "btDel2", QStringLiteral("Del from list"),
-                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
-    u.btDown2 = pictureButton(w, "btDown2", QStringLiteral("Down"),
-                              themeIcon("go-down", QStyle::SP_ArrowDown));
-    u.btUp2 =
-        pictureButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
-    u.sohoBitBtn2 = pictureButton(w, "sohoBitBtn2", QStringLiteral("Save"),
-                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
-    u.btRefRazd = pictureButton(w, "btRefRazd", QStringLiteral("Refresh"),
-                                themeIcon("view-refresh", QStyle::SP_BrowserReload));
     u.RxPopupMenu1 = new QMenu(&window);
     u.RxPopupMenu1->setObjectName(QStringLiteral("RxPopupMenu1"));
     u.mnEdit1 = menuItem(u.RxPopupMenu1, "mnEdit1", QStringLiteral("Edit"));
     u.mnNew1 = menuItem(u.RxPopupMenu1, "mnNew1", QStringLiteral("New"));
     u.mnDel1 = menuItem(u.RxPopupMenu1, "mnDel1", QStringLiteral("Delete"));
     u.mnSave1 = menuItem(u.RxPopupMenu1, "mnSave1", QStringLiteral("Save"));
+    // The bar under the views shows the grid menu's New, Delete and Save; the others are
+    // its own.
+    u.btClip = commandButton(w, "btClip", QStringLiteral("From Clipboard"),
+                             themeIcon("edit-paste", QStyle::SP_FileLinkIcon));
+    u.btNew2 = commandButton(w, "btNew2", u.mnNew1, QStringLiteral("New item"),
+                             themeIcon("list-add", QStyle::SP_FileDialogNewFolder));
+    u.btDel2 = commandButton(w, "btDel2", u.mnDel1, QStringLiteral("Del from list"),
+                             themeIcon("list-remove", QStyle::SP_DialogCancelButton));
+    u.btDown2 = commandButton(w, "btDown2", QStringLiteral("Down"),
+                              themeIcon("go-down", QStyle::SP_ArrowDown));
+    u.btUp2 =
+        commandButton(w, "btUp2", QStringLiteral("Up"), themeIcon("go-up", QStyle::SP_ArrowUp));
+    u.sohoBitBtn2 = commandButton(w, "sohoBitBtn2", u.mnSave1, QStringLiteral("Save"),
+                                  themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    u.btRefRazd = commandButton(w, "btRefRazd", QStringLiteral("Refresh"),
+                                themeIcon("view-refresh", QStyle::SP_BrowserReload));
     u.TextMenu = new QMenu(&window);
     u.TextMenu->setObjectName(QStringLiteral("TextMenu"));
     u.mnTextUndo = menuItem(u.TextMenu, "mnTextUndo", QStringLiteral("&Undo"));
@@ -270,6 +263,33 @@ QWidget* buildLinkPage(QMainWindow& window, MainWidgets& u) {
 
 }  // namespace
 
+// A flat picture button that shows `action`: a click triggers it, and the button takes
+// its hint, picture and state from it. The button keeps its own object name, by which
+// the language files address its hint. Buttons take the focus when clicked, so that
+// leaving a view takes it back before the command runs.
+QToolButton* commandButton(QWidget* parent, const char* name, QAction* action, const QString& hint,
+                           const QIcon& icon) {
+    action->setToolTip(hint);
+    action->setIcon(icon);
+    action->setIconVisibleInMenu(false);  // menus show no pictures
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setIconSize(QSize(20, 20));
+    return b;
+}
+
+// A command that only its button shows: the action, nameless, is the button's own.
+QToolButton* commandButton(QWidget* parent, const char* name, const QString& hint,
+                           const QIcon& icon) {
+    auto* action = new QAction(parent);
+    QToolButton* b = commandButton(parent, name, action, hint, icon);
+    action->setParent(b);
+    return b;
+}
+
 MainWidgets buildMainWidgets(QMainWindow& window) {
     MainWidgets u;
     buildMenus(window, u);
@@ -293,8 +313,15 @@ MainWidgets buildMainWidgets(QMainWindow& window) {
     u.StatusCatalogue = new QLabel(window.statusBar());
     u.StatusCatalogue->setObjectName(QStringLiteral("StatusCatalogue"));
     window.statusBar()->addPermanentWidget(u.StatusCatalogue);
+    u.StatusConflicts = new QToolButton(window.statusBar());
+    u.StatusConflicts->setObjectName(QStringLiteral("StatusConflicts"));
+    u.StatusConflicts->setText(QStringLiteral("Conflicts..."));
+    u.StatusConflicts->setAutoRaise(true);
+    u.StatusConflicts->hide();
+    window.statusBar()->addPermanentWidget(u.StatusConflicts);
     addFindItems(u.mnFile, u.mnExit, u.RxPopupMenu2, u.find);
     addCheckProgress(window.statusBar(), u.find);
+    addSyncControls(window, u.mnFile, u.mnExit, u.btSave, u.sync);
     return u;
 }
 

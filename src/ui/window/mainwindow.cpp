@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include "catalogue/document.h"
+#include "lang/language.h"
 #include "platform/folder/progfolder.h"
 #include "ui/browser/browsercommands.h"
 #include "ui/browser/browserhooks.h"
@@ -30,22 +32,31 @@
 #include "ui/commands/sortcommands.h"
 #include "ui/commands/stylerulecommands.h"
 #include "ui/commands/stylesheetcommands.h"
+#include "ui/desktop.h"
 #include "ui/dialogs/aboutbox.h"
+#include "ui/dialogs/entrydialogs.h"
+#include "ui/dialogs/styledialogs.h"
 #include "ui/keys/focusexit.h"
 #include "ui/keys/focusrules.h"
 #include "ui/keys/keyboardpaths.h"
 #include "ui/keys/keyhandler.h"
 #include "ui/language/windowlanguage.h"
 #include "ui/linkcheck/duplicatecommands.h"
+#include "ui/linkcheck/iconcommands.h"
 #include "ui/linkcheck/linkcheckcommands.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/search/searchcommands.h"
 #include "ui/session/catalogueswitch.h"
 #include "ui/session/closing.h"
+#include "ui/session/outsidewatch.h"
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/settings/windowsettings.h"
+#include "ui/sync/historycommands.h"
+#include "ui/sync/synccommands.h"
+#include "ui/sync/synctools.h"
 #include "ui/text/textmenu.h"
 #include "ui/text/textview.h"
 #include "ui/tray/trayicon.h"
@@ -63,8 +74,10 @@ namespace mirel {
 
 TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
                RegistryStore& registry, std::function<void()> writeHostManifests, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter), doc_(folder_),
-      settings_(resolveInFolder(folder_, kSettingsFileName)) {
+    : QMainWindow(parent), folder_(std::move(programFolder)), prompter_(prompter),
+      doc_(std::make_unique<CatalogueDocument>(folder_)), language_(std::make_unique<TLanguage>()),
+      settings_(std::make_unique<WindowSettings>(resolveInFolder(folder_, kSettingsFileName))),
+      dialogs_(std::make_unique<EntryDialogs>()), styleDialogs_(std::make_unique<StyleDialogs>()) {
     setObjectName(QStringLiteral("Form1"));
     // "[*]" shows the mark of a catalogue with changes not saved.
     setWindowTitle(QStringLiteral("MIREL[*]"));
@@ -73,12 +86,12 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
     // The toolbar's menu would offer only a nameless switch to hide it.
     setContextMenuPolicy(Qt::PreventContextMenu);
     prompter_.setParentWindow(this);
-    setMessageLanguage(&language_);
+    setMessageLanguage(language_.get());
     ui_ = buildMainWidgets(*this);
     status_ = new StatusLine(*this);
     setUpViewLook(ui_.main, ui_.grid);
     createCommands(desktop, registry, std::move(writeHostManifests));
-    connectCommands();
+    connectCommands(desktop);
     bindKeys();
     browserHooks_->registerMenuExtensions();
     placement_->restore(*this);
@@ -95,7 +108,13 @@ void TForm1::attachTray(TrayIcon& tray) {
     hooks_->setTrayPresent([] { return TrayIcon::available(); });
 }
 
+void TForm1::setEntryDialogs(const EntryDialogs& dialogs) { *dialogs_ = dialogs; }
+
+void TForm1::setStyleDialogs(const StyleDialogs& dialogs) { *styleDialogs_ = dialogs; }
+
 void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
+
+SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
 
 void TForm1::setCloseQuestion(std::function<bool()> question) {
     close_->setCloseQuestion(std::move(question));
@@ -103,184 +122,139 @@ void TForm1::setCloseQuestion(std::function<bool()> question) {
 
 void TForm1::createCommands(Desktop& desktop, RegistryStore& registry,
                             std::function<void()> writeHostManifests) {
-    views_ = std::make_unique<LinkViews>(doc_, language_, prompter_, ui_.main, ui_.grid, ui_.text,
+    views_ = std::make_unique<LinkViews>(*doc_, *language_, prompter_, ui_.main, ui_.grid, ui_.text,
                                          ui_.tbText);
     config_ = std::make_unique<ConfigPage>(ui_.config);
-    sections_ = std::make_unique<SectionCommands>(*views_, prompter_, dialogs_, language_);
-    links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, dialogs_,
+    sections_ = std::make_unique<SectionCommands>(*views_, prompter_, *dialogs_, *language_);
+    links_ = std::make_unique<LinkCommands>(*views_, prompter_, desktop, *dialogs_,
                                             ui_.config.ConfirmDel);
-    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, doc_, prompter_,
+    styleSheet_ = std::make_unique<StyleSheetCommands>(folder_, *doc_, prompter_,
                                                        ui_.config.combocss, ui_.Memo1);
-    styleRules_ = std::make_unique<StyleRuleCommands>(*views_, prompter_, styleDialogs_, ui_.Memo1);
+    styleRules_ =
+        std::make_unique<StyleRuleCommands>(*views_, prompter_, *styleDialogs_, ui_.Memo1);
     windowLanguage_ =
-        std::make_unique<WindowLanguage>(folder_, this, language_, ui_.config.Lang, prompter_);
-    pageCommands_ =
-        std::make_unique<PageCommands>(folder_, *views_, *config_, settings_, ui_.Memo1, prompter_);
+        std::make_unique<WindowLanguage>(folder_, this, *language_, ui_.config.Lang, prompter_);
+    pageCommands_ = std::make_unique<PageCommands>(folder_, *views_, *config_, *settings_,
+                                                   ui_.Memo1, prompter_);
     exchange_ =
-        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, settings_, *config_);
+        std::make_unique<ExchangeCommands>(*views_, prompter_, registry, *settings_, *config_);
     catalogueSwitch_ =
         std::make_unique<CatalogueSwitch>(*views_, ui_.config.tex, prompter_, exchange_->dialogs());
-    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, dialogs_,
+    browser_ = std::make_unique<BrowserCommands>(*this, *views_, *pageCommands_, *dialogs_,
                                                  prompter_, desktop);
     browserHooks_ = std::make_unique<BrowserHooks>(folder_, *config_, prompter_, registry,
-                                                   std::move(writeHostManifests));
+                                                   std::move(writeHostManifests), this);
     help_ = std::make_unique<HelpCommands>(folder_, prompter_, desktop);
     hooks_ = std::make_unique<WindowHooks>(*this);
     placement_ = std::make_unique<WindowPlacement>(resolveInFolder(folder_, kSettingsFileName));
-    startUp_ = std::make_unique<WindowStartUp>(ui_, settings_, exchange_->dialogs(), *config_,
+    startUp_ = std::make_unique<WindowStartUp>(ui_, *settings_, exchange_->dialogs(), *config_,
                                                *views_, *catalogueSwitch_, *styleSheet_,
                                                *windowLanguage_, prompter_);
-    close_ = std::make_unique<WindowClose>(*this, settings_, exchange_->dialogs(), *views_,
+    close_ = std::make_unique<WindowClose>(*this, *settings_, exchange_->dialogs(), *views_,
                                            *pageCommands_, *placement_, prompter_);
     focusRules_ = std::make_unique<FocusRules>(this, ui_.grid, ui_.tbText, ui_.config.tex);
-    find_ = std::make_unique<FindTools>(*views_, language_, prompter_, desktop, settings_, ui_);
+    find_ = std::make_unique<FindTools>(*views_, *language_, prompter_, desktop, *settings_, ui_);
+    // Owned by the window as its children.
+    browserImport_ = new BrowserImportCommands(*views_, prompter_, *language_, *this, this);
+    history_ = new UndoHistory(*views_, this);
+    sort_ = new SortCommands(*views_, *history_, prompter_, this);
+    outside_ = new OutsideWatch(*views_, *history_, prompter_, this);
+    icons_ = new IconCommands(folder_, *views_, prompter_, *settings_, ui_.find, this);
+    drops_ = new LinkDrops(
+        *this, ui_.main, ui_.grid, *views_, *history_, prompter_,
+        [this](const std::string& address, const std::string& title) {
+            // One add at a time, as from the tray or the browser.
+            if (!browser_->isBusy()) browser_->AddLink(address, title, {});
+        },
+        this);
+    sync_ = std::make_unique<SyncTools>(*views_, prompter_, *pageCommands_, *settings_, ui_.sync);
 }
 
-void TForm1::connectCommands() {
-    // Each control to its command; a button and its menu item run the same one.
-    auto click = [this](QAbstractButton* b, auto* target, auto slot) {
-        connect(b, &QAbstractButton::clicked, target, slot);
-    };
-    auto trigger = [this](QAction* a, auto* target, auto slot) {
-        connect(a, &QAction::triggered, target, slot);
-    };
-    PageCommands* page = pageCommands_.get();
-    click(ui_.btStart, page, &PageCommands::btStartClick);
-    trigger(ui_.mnStart, page, &PageCommands::btStartClick);
-    click(ui_.btSave, page, &PageCommands::btSaveClick);
-    trigger(ui_.mnSave, page, &PageCommands::btSaveClick);
-    click(ui_.btClose, this, &QWidget::close);
-    trigger(ui_.mnExit, this, &QWidget::close);
+namespace {
 
-    HelpCommands* help = help_.get();
-    click(ui_.btAbout, help, &HelpCommands::mnAboutClick);
-    trigger(ui_.mnAbout, help, &HelpCommands::mnAboutClick);
-    trigger(ui_.mnHelp, help, &HelpCommands::mnHelpClick);
-    trigger(ui_.mnHome, help, &HelpCommands::mnHomeClick);
-    trigger(ui_.mnAutor, help, &HelpCommands::mnAutorClick);
+// What a command group did, heard in one place: the status line says it, and when the
+// group changes the catalogue (`history` given), the undo history ends a step there.
+template <class Group>
+void reportFrom(Group* group, StatusLine* status, UndoHistory* history) {
+    QObject::connect(group, &Group::said, status, &StatusLine::say);
+    if (history) QObject::connect(group, &Group::said, history, &UndoHistory::record);
+}
 
-    BrowserCommands* browser = browser_.get();
-    click(ui_.btClip, browser, &BrowserCommands::FromClipClick);
-    trigger(ui_.mnSetStart, browserHooks_.get(), &BrowserHooks::mnSetStartClick);
+}  // namespace
 
-    StyleSheetCommands* style = styleSheet_.get();
-    click(ui_.btSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveCss, style, &StyleSheetCommands::mnSaveCssClick);
-    trigger(ui_.mnSaveAsCss, style, &StyleSheetCommands::btSaveCssClick);
-    trigger(ui_.Color1, style, &StyleSheetCommands::Color1Click);
-    connect(ui_.config.combocss, &QComboBox::textActivated, style,
-            &StyleSheetCommands::combocssChange);
-    connect(ui_.config.combocss->lineEdit(), &QLineEdit::returnPressed, style,
-            &StyleSheetCommands::combocssChange);
+void TForm1::connectCommands(Desktop& desktop) {
+    // Each command group runs its commands from the window's actions and controls.
+    pageCommands_->connectTo(ui_);
+    help_->connectTo(ui_);
+    browser_->connectTo(ui_);
+    browserHooks_->connectTo(ui_);
+    styleSheet_->connectTo(ui_);
+    styleRules_->connectTo(ui_);
+    windowLanguage_->connectTo(ui_);
+    sections_->connectTo(ui_);
+    links_->connectTo(ui_);
+    connectTextMenu(ui_);
+    exchange_->connectTo(ui_);
+    browserImport_->connectTo(ui_);
+    find_->connectTo(ui_);
+    sort_->connectTo(ui_);
+    sync_->connectTo(ui_);
+    icons_->connectTo(ui_);
+    connect(ui_.mnExit, &QAction::triggered, this, &QWidget::close);
+    connectViews();
+    connectHistory();
+    connectOutside(desktop);
 
-    StyleRuleCommands* styles = styleRules_.get();
-    click(ui_.btAddStyle, styles, &StyleRuleCommands::btTempClick);
-    trigger(ui_.mnAddStyle, styles, &StyleRuleCommands::btTempClick);
-    trigger(ui_.btStyle, styles, &StyleRuleCommands::btStyleClick);
-    click(ui_.btColor, styles, &StyleRuleCommands::btColorClick);
+    // The changes of the catalogue are steps of the undo history; the style sheet, the
+    // page, the start page and the history's own reports are not.
+    reportFrom(sections_.get(), status_, history_);
+    reportFrom(links_.get(), status_, history_);
+    reportFrom(exchange_.get(), status_, history_);
+    reportFrom(styleRules_.get(), status_, history_);
+    reportFrom(browser_.get(), status_, history_);
+    reportFrom(catalogueSwitch_.get(), status_, history_);
+    reportFrom(sort_, status_, history_);
+    reportFrom(drops_, status_, history_);
+    reportFrom(&sync_->sync(), status_, history_);
+    reportFrom(&sync_->history(), status_, history_);
+    reportFrom(pageCommands_.get(), status_, nullptr);
+    reportFrom(styleSheet_.get(), status_, nullptr);
+    reportFrom(browserHooks_.get(), status_, nullptr);
+    reportFrom(icons_, status_, nullptr);
+    reportFrom(history_, status_, nullptr);
+    reportFrom(outside_, status_, nullptr);  // its merges are steps of their own
+}
 
-    // A language chosen from the list, even the one in use, or a name typed.
-    WindowLanguage* lang = windowLanguage_.get();
-    connect(ui_.config.Lang, &QComboBox::activated, lang, &WindowLanguage::LangChange);
-    connect(ui_.config.Lang->lineEdit(), &QLineEdit::textEdited, lang, &WindowLanguage::LangChange);
-
-    SectionCommands* sections = sections_.get();
-    click(ui_.btNew1, sections, &SectionCommands::btNew1Click);
-    trigger(ui_.btNew, sections, &SectionCommands::btNew1Click);
-    click(ui_.btDel1, sections, &SectionCommands::btDel1Click);
-    trigger(ui_.btDel, sections, &SectionCommands::btDel1Click);
-    click(ui_.btUp1, sections, &SectionCommands::btUp1Click);
-    click(ui_.btDown1, sections, &SectionCommands::btDown1Click);
-    click(ui_.sohoBitBtn3, sections, &SectionCommands::Save2Click);
-    trigger(ui_.btSave1, sections, &SectionCommands::Save2Click);
-    trigger(ui_.btRename, sections, &SectionCommands::btRenameClick);
-    trigger(ui_.btRefresh, sections, &SectionCommands::btRefreshClick);
-    connect(ui_.main, &QAbstractItemView::doubleClicked, sections, &SectionCommands::mainDblClick);
+void TForm1::connectViews() {
     connect(ui_.main, &SectionList::currentRowChanged, views_.get(), &LinkViews::mainClick);
     connect(ui_.main, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ui_.RxPopupMenu2->popup(ui_.main->viewport()->mapToGlobal(p));
     });
-
-    LinkCommands* links = links_.get();
-    click(ui_.btNew2, links, &LinkCommands::btNew2Click);
-    trigger(ui_.mnNew1, links, &LinkCommands::btNew2Click);
-    click(ui_.btDel2, links, &LinkCommands::btDel2Click);
-    trigger(ui_.mnDel1, links, &LinkCommands::btDel2Click);
-    click(ui_.btDown2, links, &LinkCommands::btDown2Click);
-    click(ui_.btUp2, links, &LinkCommands::btUp2Click);
-    click(ui_.sohoBitBtn2, links, &LinkCommands::Save1Click);
-    trigger(ui_.mnSave1, links, &LinkCommands::Save1Click);
-    click(ui_.btRefRazd, links, &LinkCommands::btRefRazdClick);
-    trigger(ui_.mnEdit1, links, &LinkCommands::mnEdit1Click);
-    connect(ui_.grid, &QAbstractItemView::doubleClicked, links, &LinkCommands::gridDblClick);
     connect(ui_.grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         ui_.RxPopupMenu1->popup(ui_.grid->viewport()->mapToGlobal(p));
     });
-
-    connectTextMenu(ui_);
-
-    ExchangeCommands* exchange = exchange_.get();
-    click(ui_.Import, exchange, &ExchangeCommands::ImportClick);
-    click(ui_.Export, exchange, &ExchangeCommands::ExportClick);
-    click(ui_.ImportText, exchange, &ExchangeCommands::ImportTextClick);
-    click(ui_.ExportText, exchange, &ExchangeCommands::ExportTextClick);
-    click(ui_.sohoBitBtn1, exchange, &ExchangeCommands::sohoBitBtn1Click);
-    click(ui_.ImportBookmarks, exchange, &ExchangeCommands::ImportBookmarksClick);
-    click(ui_.ExportBookmarks, exchange, &ExchangeCommands::ExportBookmarksClick);
-    // Owned by the window as its child.
-    auto* browserImport = new BrowserImportCommands(*views_, prompter_, language_, *this, this);
-    click(ui_.ImportBrowser, browserImport, &BrowserImportCommands::ImportBrowserClick);
-    trigger(ui_.btExport, exchange, &ExchangeCommands::btExportClick);
-
-    // The status bar says which catalogue is in use and what each command did.
+    // The status bar says which catalogue is in use; after Start, where the page went.
     connect(views_.get(), &LinkViews::catalogueInUse, ui_.StatusCatalogue, &QLabel::setText);
     StatusLine* status = status_;
     connect(pageCommands_.get(), &PageCommands::pageWritten, status,
             [status](const QString& path) { status->say(msg(Msg::PageWritten, path)); });
     connect(pageCommands_.get(), &PageCommands::pageFailed, status,
             [status](const QString& why) { status->say(msg(Msg::PageNotWritten, why)); });
-    connect(pageCommands_.get(), &PageCommands::said, status, &StatusLine::say);
-    connect(sections, &SectionCommands::said, status, &StatusLine::say);
-    connect(links, &LinkCommands::said, status, &StatusLine::say);
-    connect(exchange, &ExchangeCommands::said, status, &StatusLine::say);
-    connect(style, &StyleSheetCommands::said, status, &StatusLine::say);
-    connect(styles, &StyleRuleCommands::said, status, &StatusLine::say);
-    connect(browser, &BrowserCommands::said, status, &StatusLine::say);
-    connect(browserHooks_.get(), &BrowserHooks::said, status, &StatusLine::say);
-    connect(catalogueSwitch_.get(), &CatalogueSwitch::said, status, &StatusLine::say);
     // Captions the window sets itself follow a change of language at once.
-    connect(lang, &WindowLanguage::translated, views_.get(), &LinkViews::showHeaders);
-
-    SearchCommands* search = &find_->search();
-    connect(ui_.find.SearchField, &QLineEdit::textChanged, search,
-            &SearchCommands::SearchFieldChange);
-    connect(ui_.find.SearchResults, &QAbstractItemView::doubleClicked, search,
-            &SearchCommands::SearchResultsActivate);
-    LinkCheckCommands* check = &find_->check();
-    trigger(ui_.find.mnCheckLinks, check, &LinkCheckCommands::mnCheckLinksClick);
-    trigger(ui_.find.btCheckLinks, check, &LinkCheckCommands::btCheckLinksClick);
-    click(ui_.find.btCheckCancel, check, &LinkCheckCommands::btCheckCancelClick);
-    trigger(ui_.find.mnFindDuplicates, &find_->duplicates(),
-            &DuplicateCommands::mnFindDuplicatesClick);
-
+    connect(windowLanguage_.get(), &WindowLanguage::translated, views_.get(),
+            &LinkViews::showHeaders);
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
+    connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
+            &CatalogueSwitch::texExit);
+}
 
-    // Undo, redo and sorting, owned by the window as its children.
-    auto* history = new UndoHistory(*views_, this);
-    auto* sort = new SortCommands(*views_, *history, prompter_, this);
-    // A command that says what it did has ended: its change is one step. The views'
-    // edits are one when taken back.
-    connect(sections, &SectionCommands::said, history, &UndoHistory::record);
-    connect(links, &LinkCommands::said, history, &UndoHistory::record);
-    connect(exchange, &ExchangeCommands::said, history, &UndoHistory::record);
-    connect(styles, &StyleRuleCommands::said, history, &UndoHistory::record);
-    connect(browser, &BrowserCommands::said, history, &UndoHistory::record);
-    connect(catalogueSwitch_.get(), &CatalogueSwitch::said, history, &UndoHistory::record);
-    connect(sort, &SortCommands::said, history, &UndoHistory::record);
+void TForm1::connectHistory() {
+    UndoHistory* history = history_;
+    // The views' edits are one step when taken back; Start takes back what is typed in
+    // the view with the focus.
     connect(focusRules_.get(), &FocusRules::gridLeft, history, &UndoHistory::recordEdits);
     connect(focusRules_.get(), &FocusRules::textLeft, history, &UndoHistory::recordEdits);
-    // Start takes back what is typed in the view with the focus.
     connect(pageCommands_.get(), &PageCommands::pageWritten, history, &UndoHistory::recordEdits);
     connect(pageCommands_.get(), &PageCommands::pageFailed, history, &UndoHistory::recordEdits);
     // The section selected when a step begins is the one an undo selects again.
@@ -291,27 +265,24 @@ void TForm1::connectCommands() {
     connect(ui_.mnRedo, &QAction::triggered, history,
             [this, history] { guarded(prompter_, [history] { history->redo(); }); });
     connect(history, &UndoHistory::modifiedChanged, this, &QWidget::setWindowModified);
-    connect(history, &UndoHistory::said, status_, &StatusLine::say);
     sections_->setUnsavedCheck([history] {
         history->record(msg(Msg::CatalogueChanged));
         return history->modified();
     });
+}
 
-    connect(ui_.mnSortLinks, &QAction::triggered, sort, &SortCommands::mnSortLinksClick);
-    connect(ui_.grid->horizontalHeader(), &QHeaderView::sectionClicked, sort,
-            &SortCommands::sortByColumn);
-    connect(sort, &SortCommands::said, status_, &StatusLine::say);
-    auto* drops = new LinkDrops(
-        *this, ui_.main, ui_.grid, *views_, *history, prompter_,
-        [this](const std::string& address, const std::string& title) {
-            // One add at a time, as from the tray or the browser.
-            if (!browser_->isBusy()) browser_->AddLink(address, title, {});
-        },
-        this);
-    connect(drops, &LinkDrops::said, history, &UndoHistory::record);
-    connect(drops, &LinkDrops::said, status_, &StatusLine::say);
-    connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
-            &CatalogueSwitch::texExit);
+void TForm1::connectOutside(Desktop& desktop) {
+    // Other writers' changes are merged in, shown, undoable and said.
+    OutsideWatch* outside = outside_;
+    connect(views_.get(), &LinkViews::catalogueInUse, outside, &OutsideWatch::watchCatalogue);
+    QToolButton* conflicts = ui_.StatusConflicts;
+    connect(outside, &OutsideWatch::conflictsRecorded, conflicts, [conflicts](const QString& path) {
+        conflicts->setProperty("record", path);
+        conflicts->show();
+    });
+    connect(conflicts, &QToolButton::clicked, this, [conflicts, &desktop] {
+        desktop.openUrl(QUrl::fromLocalFile(conflicts->property("record").toString()));
+    });
 }
 
 void TForm1::bindKeys() {
@@ -373,6 +344,7 @@ void TForm1::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
     guarded(prompter_, [this] { startUp_->FormShow(); });
+    sync_->sync().armTimer();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) { close_->closeEvent(e); }

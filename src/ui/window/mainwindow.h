@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/document.h"
-#include "lang/language.h"
-#include "ui/dialogs/entrydialogs.h"
-#include "ui/dialogs/styledialogs.h"
 #include "ui/mainwidgets.h"
-#include "ui/settings/windowsettings.h"
 
 namespace mirel {
 
+// Held by pointer, so that the files that include this one (every window test among
+// them) need not rebuild when the catalogue, the settings or a dialog changes.
 class BrowserCommands;
 class BrowserHooks;
+class BrowserImportCommands;
+class CatalogueDocument;
 class CatalogueSwitch;
 class ConfigPage;
 class Desktop;
@@ -25,23 +24,34 @@ class ExchangeCommands;
 class FindTools;
 class FocusRules;
 class HelpCommands;
+class IconCommands;
 class KeyHandler;
 class LinkCommands;
+class LinkDrops;
 class LinkViews;
+class OutsideWatch;
 class PageCommands;
 class Prompter;
 class RegistryStore;
 class SectionCommands;
+class SortCommands;
 class StyleSheetCommands;
 class StatusLine;
 class StyleRuleCommands;
+class TLanguage;
+class SyncCommands;
+class SyncTools;
 class TfrAbout;
 class TrayIcon;
+class UndoHistory;
 class WindowClose;
 class WindowHooks;
 class WindowLanguage;
 class WindowPlacement;
+class WindowSettings;
 class WindowStartUp;
+struct EntryDialogs;
+struct StyleDialogs;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -54,23 +64,26 @@ public:
     ~TForm1() override;
 
     // The entry dialogs are created after the window, which owns them.
-    void setEntryDialogs(const EntryDialogs& dialogs) { dialogs_ = dialogs; }
+    void setEntryDialogs(const EntryDialogs& dialogs);
     void setAboutBox(TfrAbout* about);
-    const EntryDialogs& entryDialogs() const { return dialogs_; }
+    const EntryDialogs& entryDialogs() const { return *dialogs_; }
     // So are the style dialogs.
-    void setStyleDialogs(const StyleDialogs& dialogs) { styleDialogs_ = dialogs; }
+    void setStyleDialogs(const StyleDialogs& dialogs);
 
     const std::string& programFolder() const { return folder_; }
-    CatalogueDocument& document() { return doc_; }
-    TLanguage& language() { return language_; }
-    WindowSettings& settings() { return settings_; }
+    CatalogueDocument& document() { return *doc_; }
+    TLanguage& language() { return *language_; }
+    WindowSettings& settings() { return *settings_; }
     // The section list and the link views with their rules.
     LinkViews& views() { return *views_; }
 
     // For the application's wiring of the tray and the automation server.
     BrowserCommands& browser() { return *browser_; }
+    BrowserHooks& browserHooks() { return *browserHooks_; }
     WindowHooks& hooks() { return *hooks_; }
     PageCommands& pageCommands() { return *pageCommands_; }
+    // The sync of the program folder, for its timer.
+    SyncCommands& syncCommands();
     // The close steps, for the end of the session.
     WindowClose& closing() { return *close_; }
     // Asked before the close steps; false keeps the window open.
@@ -86,16 +99,22 @@ protected:
 private:
     void createCommands(Desktop& desktop, RegistryStore& registry,
                         std::function<void()> writeHostManifests);
-    void connectCommands();
+    void connectCommands(Desktop& desktop);
+    // The window's own wiring: the views, their menus, the status texts, the focus rules.
+    void connectViews();
+    // What makes a step of the undo history, and Undo and Redo.
+    void connectHistory();
+    // Other writers' changes: merged in as they come, and the conflict record offered.
+    void connectOutside(Desktop& desktop);
     void bindKeys();
 
     std::string folder_;
     Prompter& prompter_;
-    CatalogueDocument doc_;
-    TLanguage language_;
-    WindowSettings settings_;
-    EntryDialogs dialogs_;
-    StyleDialogs styleDialogs_;
+    std::unique_ptr<CatalogueDocument> doc_;
+    std::unique_ptr<TLanguage> language_;
+    std::unique_ptr<WindowSettings> settings_;
+    std::unique_ptr<EntryDialogs> dialogs_;
+    std::unique_ptr<StyleDialogs> styleDialogs_;
     MainWidgets ui_;
 
     std::unique_ptr<LinkViews> views_;
@@ -117,8 +136,17 @@ private:
     std::unique_ptr<WindowClose> close_;
     std::unique_ptr<FocusRules> focusRules_;
     StatusLine* status_ = nullptr;
+    // Children of the window, which owns them.
+    BrowserImportCommands* browserImport_ = nullptr;
+    UndoHistory* history_ = nullptr;
+    SortCommands* sort_ = nullptr;
+    OutsideWatch* outside_ = nullptr;
+    IconCommands* icons_ = nullptr;
+    LinkDrops* drops_ = nullptr;
     std::unique_ptr<KeyHandler> keys_;
     std::unique_ptr<FindTools> find_;  // search, link check, duplicates
+    // Versions, sync and history; first to go, so a sync under way ends first.
+    std::unique_ptr<SyncTools> sync_;
 };
 
 }  // namespace mirel

@@ -38,8 +38,13 @@ QWidget* buildConfigPage(MainWidgets& u) {
     f.ConfirmDel = new QCheckBox(QStringLiteral("Confirm to del"), w);
     f.ConfirmDel->setObjectName(QStringLiteral("ConfirmDel"));
     f.ConfirmDel->setChecked(true);
+    f.PageSearch = new QCheckBox(QStringLiteral("Search field on the page"), w);
+    f.PageSearch->setObjectName(QStringLiteral("PageSearch"));
+    f.PageIcons = new QCheckBox(QStringLiteral("Icons of the links on the page"), w);
+    f.PageIcons->setObjectName(QStringLiteral("PageIcons"));
 
     auto* fields = new QGridLayout;
+    // The fields' captions, SohoLabel1 to SohoLabel8 as the language files name them.
     const std::pair<QLabel*, QWidget*> rows[] = {
         {label(w, "SohoLabel1", QStringLiteral("Header")), f.zag},
         {label(w, "SohoLabel2", QStringLiteral("Cols")), f.col},
@@ -58,6 +63,8 @@ QWidget* buildConfigPage(MainWidgets& u) {
     }
     fields->addWidget(label(w, "SohoLabel7", QStringLiteral("Options")), r++, 0, 1, 2);
     fields->addWidget(f.ConfirmDel, r++, 0, 1, 2);
+    fields->addWidget(f.PageSearch, r++, 0, 1, 2);
+    fields->addWidget(f.PageIcons, r++, 0, 1, 2);
     QLabel* texLabel = label(w, "LabelTex", QStringLiteral("Catalogue"));
     texLabel->setBuddy(f.tex);
     fields->addWidget(texLabel, r, 0);
@@ -85,7 +92,7 @@ QWidget* buildConfigPage(MainWidgets& u) {
     // Tab follows the page as it reads: the fields top to bottom, then the style sheet.
     std::vector<QWidget*> order;
     for (const auto& row : rows) order.push_back(row.second);
-    order.insert(order.end(), {f.ConfirmDel, f.tex, u.Memo1});
+    order.insert(order.end(), {f.ConfirmDel, f.PageSearch, f.PageIcons, f.tex, u.Memo1});
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     return w;
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,17 @@ inline std::string call(const std::string& method, const std::string& args, int*
     int rc = run(gdbusCommand(method, args), &out);
     if (status) *status = rc;
     return out;
+}
+
+// Polls until `done` holds; false when it does not within `limit`, which only ends a
+// test that would otherwise hang.
+inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
 }
 
 // One started process, ended by the test whatever happens.
@@ -158,6 +170,21 @@ inline std::string exitOfActivated(const std::string& statusFile,
     std::string status = readBytes(statusFile);
     if (!status.empty() && status.back() == '\n') status.pop_back();
     return status;
+}
+
+// A private bus's configuration whose only folder of activation files is `serviceDir`
+// (the machine's own are never read), for a test that starts a bus of its own.
+inline void writeBusConfig(const std::string& path, const std::string& serviceDir) {
+    writeBytes(
+        path,
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
+        "<servicedir>" +
+            serviceDir +
+            "</servicedir>\n"
+            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
 }
 
 // A temporary folder with its own registry store and activation file, and the log of

@@ -45,17 +45,17 @@ TEST_F(NativeHost, RelaysToTheProgramAndPassesTheAnswerBack) {
     int status = -1;
     EXPECT_EQ(
         send(frame(R"({"action":"add","link":"http://a/","text":"A \u00e9"})") +
-                 frame(R"({"action":"del","link":"http://unwritable/"})") + frame("oops"),
+                 frame(R"({"action":"del","link":"http://unwritable/x"})") + frame("oops"),
              &status),
         (std::vector<std::string>{
             R"({"added":1,"ok":true})",
             R"({"error":"Cannot create file /nonexistent/links.htm: No such file or directory","ok":false})",
             R"({"error":"Malformed message: illegal value","ok":false})"}));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(log(),
-              (std::vector<std::string>{
-                  "ready", "raise", "add begin http://a/ | A &#233; | ", "add end http://a/",
-                  "start", "del begin http://unwritable/", "del end http://unwritable/", "start"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{
+                         "ready", "raise", "add begin http://a/ | A &#233; | ", "add end http://a/",
+                         "start", "del begin http://unwritable/x", "del end http://unwritable/x",
+                         "start"}));
 }
 
 // The browser's page tells a Cancel (or No) from a link stored or deleted.

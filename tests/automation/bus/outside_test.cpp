@@ -17,24 +17,6 @@ std::string frame(const std::string& json) {
     return std::string(reinterpret_cast<const char*>(&n), 4) + json;
 }
 
-// A JSON string of UTF-8 text.
-std::string json(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::vector<std::string> hostReplies(const std::string& out) {
     std::vector<std::string> r;
     for (std::size_t at = 0; at + 4 <= out.size();) {
@@ -131,8 +113,8 @@ TEST_F(Outside, TextSentByTheBrowsersHostShowsAsTextOnThePage) {
     auto server = startServer();
     std::string input;
     for (const Pair& pair : pairs())
-        input += frame(R"({"action":"add","link":)" + json(pair.address) + R"(,"text":)" +
-                       json(pair.text) + "}");
+        input += frame(R"({"action":"add","link":)" + jsonString(pair.address) + R"(,"text":)" +
+                       jsonString(pair.text) + "}");
     const auto replies = runHost(input);
     EXPECT_EQ(replies, std::vector<std::string>(pairs().size(), R"({"added":1,"ok":true})"));
     expectTextOnThePage(handedLinks());
@@ -147,7 +129,7 @@ TEST_F(Outside, AddressesThatRunCodeAreRefusedFromEveryClient) {
         const std::string out = call("AddLink", gvString(address) + " " + gvString("t"), &status);
         EXPECT_NE(status, 0) << address;
         EXPECT_NE(out.find("would run code in the start page"), std::string::npos) << out;
-        input += frame(R"({"action":"add","link":)" + json(address) + R"(,"text":"t"})");
+        input += frame(R"({"action":"add","link":)" + jsonString(address) + R"(,"text":"t"})");
     }
     for (const std::string& reply : runHost(input)) {
         EXPECT_EQ(reply.rfind(R"({"error":"Refused: the address )", 0), 0u) << reply;
@@ -168,7 +150,7 @@ TEST_F(Outside, AMessageHoldingANulReachesNobody) {
     for (std::size_t i = 0; i < 2; ++i)
         EXPECT_EQ(replies[i].rfind(R"({"error":"Malformed message: )", 0), 0u) << replies[i];
     EXPECT_EQ(replies[2], R"({"deleted":0,"ok":true})");
-    EXPECT_EQ(log(), (Lines{"ready", "del begin http://after/", "del end http://after/", "start"}));
+    EXPECT_EQ(log(), (Lines{"ready", "del begin http://after/", "del end http://after/"}));
 }
 
 }  // namespace

@@ -21,15 +21,6 @@ bool nameOnBus() {
     return out == "(true,)\n";
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return done();
-}
-
 // Processes running `exe` (the bus starts them, so they are no children of ours).
 std::vector<pid_t> processesOf(const std::string& exe) {
     std::vector<pid_t> out;
@@ -69,19 +60,15 @@ struct Program : BusTest {
     }
 };
 
-TEST_F(Program, DelLinkAgainstTheRunningProgramRewritesThePageAndTheCatalogue) {
+// A call that changes nothing writes nothing: neither the page nor the catalogue.
+TEST_F(Program, ADelLinkThatDeletesNothingWritesNothing) {
     auto program = startProgram();
     EXPECT_FALSE(exists(page));
-    // Calls are served once the window has loaded the catalogue: the first one makes
-    // sure the file is read before it goes.
-    EXPECT_EQ(call("DelLink", gvString("http://missing/")), "()\n");
-    fs::remove(page);
-    fs::remove(dir / "main.tex");  // the program holds it
-    EXPECT_EQ(call("DelLink", gvString("http://missing/")), "()\n");
-    ASSERT_TRUE(exists(page));
-    EXPECT_NE(readBytes(page).find("http://a/"), std::string::npos);
-    EXPECT_EQ(readBytes(dir / "main.tex"), crlf({"[News]", "http://a/|A", ""}))
-        << "the catalogue was written";
+    const std::string catalogue = readBytes(dir / "main.tex");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(call("DelLink", gvString("http://missing/")), "()\n");
+    EXPECT_FALSE(exists(page));
+    EXPECT_EQ(readBytes(dir / "main.tex"), catalogue);
+    EXPECT_FALSE(exists(dir / "main.tex.bak")) << "no save at all";
     EXPECT_EQ(program->wait(300ms), -2) << "a normal start keeps running";
 }
 
@@ -139,16 +126,7 @@ TEST_F(Program, ACallWithNoProgramRunningStartsItThroughActivation) {
     recordExitOfActivated(dir / "xdg-data/dbus-1/services/mirel.MirelApp.service",
                           dir / "activated.status");
     const std::string config = dir / "bus.conf";
-    writeBytes(
-        config,
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
-        "<servicedir>" +
-            dir.path() +
-            "xdg-data/dbus-1/services</servicedir>\n"
-            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    writeBusConfig(config, dir / "xdg-data/dbus-1/services");
     std::string call = gdbusCommand("DelLink", gvString("http://missing/"));
     call.resize(call.size() - std::string(" 2>&1").size());
     EXPECT_EQ(run("timeout 40 dbus-run-session --config-file='" + config + "' -- " + call + " 2>'" +
@@ -157,7 +135,7 @@ TEST_F(Program, ACallWithNoProgramRunningStartsItThroughActivation) {
               0)
         << readBytes(dir / "bus.err");
     EXPECT_EQ(out, "()\n");
-    EXPECT_TRUE(exists(page)) << "the activated program wrote the page";
+    EXPECT_FALSE(exists(page)) << "nothing deleted, nothing written";
     // Its only client gone, the program ends by itself.
     EXPECT_TRUE(waitUntil([&] { return processesOf(exe).empty(); }, 10s));
     EXPECT_EQ(exitOfActivated(dir / "activated.status"), "0");

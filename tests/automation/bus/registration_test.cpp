@@ -100,16 +100,7 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     recordExitOfActivated(service, dir / "activated.status");
 
     const std::string config = dir / "bus.conf";
-    writeBytes(
-        config,
-        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-        "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>\n"
-        "<servicedir>" +
-            dir.path() +
-            "xdg-data/dbus-1/services</servicedir>\n"
-            "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    writeBusConfig(config, dir / "xdg-data/dbus-1/services");
     // The bus's own notices go to standard error; gdbus answers on standard output.
     std::string call = gdbusCommand("DelLink", gvString("http://x/"));
     call.resize(call.size() - std::string(" 2>&1").size());

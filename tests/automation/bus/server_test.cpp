@@ -67,7 +67,7 @@ TEST_F(BusTest, TextIsConvertedToTheCodePageWithoutLoss) {
 TEST_F(BusTest, AFailureComesBackAsTheErrorText) {
     auto server = startServer();
     int status = 0;
-    const std::string out = call("DelLink", gvString("http://unwritable/"), &status);
+    const std::string out = call("DelLink", gvString("http://unwritable/x"), &status);
     EXPECT_NE(status, 0);
     EXPECT_NE(out.find("mirel.Error"), std::string::npos) << out;
     EXPECT_NE(out.find("Cannot create file /nonexistent/links.htm"), std::string::npos) << out;
@@ -112,7 +112,7 @@ TEST_F(BusTest, TwoCallsInFlightRunOneAfterTheOther) {
     EXPECT_EQ(readBytes(dir / "first"), "()\n");
     EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://slow/ | t | ", "front",
                             "add end http://slow/", "start", "del begin http://second/",
-                            "del end http://second/", "start"}));
+                            "del end http://second/"}));
 }
 
 // A call that arrives while the window shows a dialog of its own waits for it to close
@@ -140,7 +140,7 @@ TEST_F(BusTest, CountedCallsSayWhatTheUserLetThemDo) {
         {"DelLinkCounted", gvString("http://x/xx"), "(uint32 3,)\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(call(c.method, c.args), c.answer) << c.args;
-    const std::string out = call("DelLinkCounted", gvString("http://unwritable/"));
+    const std::string out = call("DelLinkCounted", gvString("http://unwritable/x"));
     EXPECT_NE(out.find("Cannot create file /nonexistent/links.htm"), std::string::npos) << out;
 }
 
@@ -168,8 +168,33 @@ TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
     // (Whether the later call came while the first still ran is the machine's business.)
     Lines l = log();
     l.erase(std::remove(l.begin(), l.end(), "front"), l.end());
-    EXPECT_EQ(l, (Lines{"ready", "del begin http://hold/", "del end http://hold/", "start",
-                        "del begin http://later/", "del end http://later/", "start"}));
+    EXPECT_EQ(l, (Lines{"ready", "del begin http://hold/", "del end http://hold/",
+                        "del begin http://later/", "del end http://later/"}));
+}
+
+// The client of the running call gave up (and told its user so): the call's dialog
+// closes as cancelled, so nothing is added that its sender believes was not.
+TEST_F(BusTest, TheRunningCallsDialogClosesWhenItsClientLeaves) {
+    ClientApp app;
+    setenv("MIREL_TEST_RELEASE", (dir / "never").c_str(), 1);
+    auto server = startServer();
+    unsetenv("MIREL_TEST_RELEASE");
+    {
+        QDBusConnection leaver =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "leaver");
+        QDBusMessage m = QDBusMessage::createMethodCall("mirel.MirelApp", "/MirelApp",
+                                                        "mirel.IMirelApp", "AddLinkCounted");
+        m << QStringLiteral("http://hold/") << QStringLiteral("t");
+        leaver.asyncCall(m);
+        ASSERT_TRUE(waitForLine(logPath, "add begin http://hold/ | t | "));
+    }
+    QDBusConnection::disconnectFromBus("leaver");
+    ASSERT_TRUE(waitForLine(logPath, "add end http://hold/"));
+    // The next call has the window to itself.
+    EXPECT_EQ(call("AddLinkCounted", gvString("http://a/") + " " + gvString("A")), "(uint32 1,)\n");
+    EXPECT_EQ(log(), (Lines{"ready", "raise", "add begin http://hold/ | t | ", "abandoned",
+                            "add end http://hold/", "raise", "add begin http://a/ | A | ",
+                            "add end http://a/", "start"}));
 }
 
 TEST_F(BusTest, AutomationModeQuitsWhenTheLastClientLeaves) {
@@ -220,7 +245,7 @@ TEST_F(BusTest, AUsersStartMakesAnAutomationStartANormalOne) {
     EXPECT_EQ(server->wait(0ms), -2) << "it quit";
     const Lines l = log();
     EXPECT_EQ(std::count(l.begin(), l.end(), "quit"), 0);
-    EXPECT_EQ(l.back(), "start");
+    EXPECT_EQ(l.back(), "del end http://after/");
 }
 
 }  // namespace

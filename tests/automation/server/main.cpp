@@ -10,7 +10,9 @@
 // runs meanwhile) until another call waits behind it, "hold" until the file named by
 // MIREL_TEST_RELEASE exists; "unwritable" makes the following Start fail as a page
 // that cannot be written does; "cancel" is an add the user cancels; a delete takes
-// away as many links as the address has "x" characters.
+// away as many links as the address has "x" characters and then, when it took any,
+// writes the page itself, as the window does. A call whose client leaves while its
+// dialog is open has the dialog closed as cancelled.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QEventLoop>
@@ -58,13 +60,21 @@ public:
         log("add begin " + address + " | " + title + " | " + description);
         dialog(address);
         log("add end " + address);
-        return address.find("cancel") == std::string::npos;
+        return !abandoned_ && address.find("cancel") == std::string::npos;
     }
     int delLink(const std::string& address) override {
         log("del begin " + address);
         dialog(address);
         log("del end " + address);
-        return static_cast<int>(std::count(address.begin(), address.end(), 'x'));
+        const int deleted =
+            abandoned_ ? 0 : static_cast<int>(std::count(address.begin(), address.end(), 'x'));
+        if (deleted > 0) start();
+        return deleted;
+    }
+    void abandonCall() override {
+        log("abandoned");
+        abandoned_ = true;
+        if (loop_) loop_->quit();
     }
     void start() override {
         log("start");
@@ -77,6 +87,7 @@ public:
 private:
     void dialog(const std::string& address) {
         failStart_ = address.find("unwritable") != std::string::npos;
+        abandoned_ = false;
         QEventLoop loop;
         QTimer poll;
         if (address.find("slow") != std::string::npos && server_) {
@@ -92,9 +103,13 @@ private:
             return;
         }
         poll.start(10);
+        loop_ = &loop;
         loop.exec();
+        loop_ = nullptr;
     }
     bool failStart_ = false;
+    bool abandoned_ = false;
+    QEventLoop* loop_ = nullptr;
     const mirel::AutomationServer* server_ = nullptr;
     mutable bool ownDialog_;
     mutable int asked_ = 0;
@@ -144,11 +159,11 @@ int main(int argc, char** argv) {
     });
     QObject::connect(&server, &mirel::AutomationServer::lastClientGone, [&] {
         log("quit");
-        app.quit();
+        QCoreApplication::quit();
     });
     // Ended by the test with SIGTERM: a normal return, so the leak check at exit runs.
     mirel::EndSignals ending;
     QObject::connect(&ending, &mirel::EndSignals::received, [] { QCoreApplication::exit(0); });
     log("ready");
-    return app.exec();
+    return QCoreApplication::exec();
 }

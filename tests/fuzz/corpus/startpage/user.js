@@ -1,0 +1,4 @@
+// mine
+user_pref("a.b", true);
+  user_pref( 'browser.startup.homepage' , "x");
+user_pref("browser.startup.page", 3);
