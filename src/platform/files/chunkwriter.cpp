@@ -18,6 +18,11 @@ void ChunkWriter::flush() {
     if (out.empty() || error_ != 0) return;
     errno = 0;
     if (!detail::writeAll(fd_, out)) error_ = errno != 0 ? errno : EIO;
+    // The disk starts on the chunk now, while the next is made, rather than all at the
+    // closing fsync; a file system that cannot is left to that fsync.
+    if (error_ == 0)
+        ::sync_file_range(fd_, static_cast<off_t>(written_), static_cast<off_t>(out.size()),
+                          SYNC_FILE_RANGE_WRITE);
     written_ += out.size();
 }
 
