@@ -69,7 +69,8 @@ void MergeBase::record(const char* slot, std::string_view bytes) {
     if (fileExists(target) && fileExists(target + ".hash")) {
         try {
             if (readFileBytes(target + ".hash") == hash && statFile(target).size == bytes.size()) {
-                replaceFile(target + ".hash", hash);
+                // Only its time changes: the bytes need no new copy on the disk.
+                if (!touchFile(target + ".hash")) replaceFile(target + ".hash", hash);
                 return;
             }
         } catch (const Error&) {

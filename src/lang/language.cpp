@@ -1,6 +1,7 @@
 #include "lang/language.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "platform/error.h"
 #include "platform/stores/profile.h"
@@ -39,12 +40,16 @@ void TLanguage::setSeparator(const std::string& separator) {
 
 void TLanguage::Translate() {
     if (OnBeforeTranslation) OnBeforeTranslation(*this);
-    const Profile file(file_);
+    // The file read once for the pass, its keys in any letter case.
+    std::unordered_map<std::string, std::string> values;
+    for (auto& [key, value] : Profile(file_).readSection(kTranslations))
+        values.emplace(asciiUpper(key), std::move(value));
     // A copy: a handler may change the list while the pass runs.
     const std::vector<std::string> paths = properties_;
     for (const std::string& path : paths) {
         if (blankTrim(path).empty()) continue;
-        TranslateItem(path, file.readString(kTranslations, path, ""));
+        const auto it = values.find(asciiUpper(path));
+        TranslateItem(path, it == values.end() ? std::string() : it->second);
     }
     if (OnAfterTranslation) OnAfterTranslation(*this);
 }

@@ -1,9 +1,12 @@
 #include "ui/lazyicon.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -90,15 +93,24 @@ LazyIconStyle::LazyIconStyle(QStyle* base) : QProxyStyle(base) {}
 
 QIcon LazyIconStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                                   const QWidget* widget) const {
-    // A picture for a particular option is made as asked; the plain ones once.
-    if (option) return QProxyStyle::standardIcon(which, option, widget);
-    auto it = made_.find(which);
-    if (it == made_.end()) {
-        QStyle* base = baseStyle();
-        it = made_.insert(which, QIcon(new LazyIconEngine(
-                                     {}, [base, which] { return base->standardIcon(which); })));
+    // The standard pictures differ only by the direction of the text: a picture asked
+    // with an option is made with a copy of it, the plain ones once.
+    const Qt::LayoutDirection direction =
+        option ? option->direction : QGuiApplication::layoutDirection();
+    const int key = static_cast<int>(which) * 2 + (direction == Qt::RightToLeft ? 1 : 0);
+    if (!option) {
+        auto it = made_.find(key);
+        if (it != made_.end()) return *it;
     }
-    return *it;
+    QStyle* base = baseStyle();
+    std::shared_ptr<const QStyleOption> copy;
+    if (option) copy = std::make_shared<const QStyleOption>(*option);
+    const QPointer<const QWidget> from(widget);
+    QIcon icon(new LazyIconEngine({}, [base, which, copy, from] {
+        return base->standardIcon(which, copy.get(), from.data());
+    }));
+    if (!option) made_.insert(key, icon);
+    return icon;
 }
 
 }  // namespace mirel
