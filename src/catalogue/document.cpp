@@ -50,14 +50,15 @@ void CatalogueDocument::LoadRazdels() {
     pendingRead_.reset();
     std::shared_ptr<const FileBytes> bytes;
     const FileStamp before = statFile(path);
+    ContentHasher hash;  // taken as the bytes come in
     try {
-        bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
+        bytes = std::make_shared<const FileBytes>(FileBytes::read(path, &hash));
         parseCatalogueBytes(bytes, *cat_, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
     }
-    noteFile(path, bytes->view(), before, false);
+    noteFile(path, bytes->view(), before, false, hash.digest());
     if (cutAtNul_) cutFiles_.insert(path);
     unreadPath_.clear();
     RazdelToMain();
@@ -71,9 +72,10 @@ std::string CatalogueDocument::cutAtNulNotice() const {
 }
 
 void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes,
-                                 const FileStamp& before, bool written) {
+                                 const FileStamp& before, bool written,
+                                 std::optional<std::uint64_t> hash) {
     known_ = statFile(path);
-    known_.hash = hashBytes(bytes);
+    known_.hash = hash ? *hash : hashBytes(bytes);
     // Replaced while it was read: the times are someone else's, so only the content
     // can tell at the next look.
     if (!known_.sameMetadata(before) || known_.size != bytes.size()) known_.inode = 0;
@@ -81,9 +83,9 @@ void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes
     try {
         MergeBase base(path);
         if (written)
-            base.recordWritten(bytes);
+            base.recordWritten(bytes, known_.hash);
         else
-            base.recordRead(bytes);
+            base.recordRead(bytes, known_.hash);
     } catch (const Error&) {
         // Without a kept version the next merge keeps both sides' links: nothing is lost.
     }

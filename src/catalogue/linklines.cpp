@@ -177,8 +177,9 @@ LinkLines LinkLines::Builder::build() {
         std::vector<std::uint64_t>& entries = s_->entries;
         // Only what owned lines are left needs the bytes.
         if (s_->owned.size() == entries.size()) s_->bytes.reset();
-        // Room kept for lines that never came is given back.
-        if (entries.capacity() > entries.size() + entries.size() / 8 + 1024)
+        // Room kept for lines that never came is given back when it is much (a copy of
+        // every entry; room never filled is never touched).
+        if (entries.capacity() > entries.size() + entries.size() / 4 + 1024)
             entries.shrink_to_fit();
     }
     s_.reset();
