@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "benchutil.h"
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "platform/files/filebytes.h"
 
 namespace fs = std::filesystem;

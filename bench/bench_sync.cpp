@@ -20,8 +20,8 @@
 
 #include "benchutil.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_merge.h"
 #include "catalogue/document.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "platform/files/textfile.h"
 #include "sync/repo.h"
 #include "sync/savecommit.h"

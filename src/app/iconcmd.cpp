@@ -10,6 +10,7 @@
 #include "linkcheck/iconstore.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/folder/folderlock.h"
+#include "sync/savecommit.h"
 
 namespace mirel {
 
@@ -38,8 +39,17 @@ int fetchIcons(const std::string& folder, const Settings& settings,
     // no icons of its own in memory).
     {
         FolderLock lock(folder);
-        lock.holdForCommand();
+        const bool besideWindow = !lock.holdForCommand();
         keepIcons(folder, fetcher);
+        // A version of them when the folder is a repository; beside a window, the
+        // window's next version takes them along.
+        if (!besideWindow) {
+            try {
+                SaveCommitter(folder).commitNow();
+            } catch (const std::exception& e) {
+                err << "The icons were kept, but not as a version: " << e.what() << '\n';
+            }
+        }
     }
     bool all = true;
     for (std::size_t i = 0; i < fetcher.results().size(); ++i) {

@@ -57,7 +57,7 @@ void runSyncJob(const CommandLine& cmd, const std::string& folder, std::ostream&
     }
     for (const std::string& line : report.lines) out << line << '\n';
     out.flush();
-    if (report.catalogueChanged && cmd.job == Job::Sync) runStart(folder);
+    if (report.rewritePage && cmd.job == Job::Sync) runStart(folder);
 }
 
 bool isSyncJob(Job job) {

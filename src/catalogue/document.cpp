@@ -4,9 +4,9 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/conflictcopies.h"
-#include "catalogue/conflictrecord.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/conflictcopies.h"
+#include "catalogue/merge/conflictrecord.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/error.h"
 #include "platform/files/contenthash.h"
 #include "platform/files/filebytes.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/outsidemerge.h"
+#include "catalogue/merge/outsidemerge.h"
 #include "catalogue/section.h"
 #include "catalogue/sectionnames.h"
 #include "platform/files/filestamp.h"

@@ -4,9 +4,9 @@
 
 #include <ostream>
 
-#include "catalogue/catalogue_merge.h"
-#include "catalogue/conflictrecord.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/catalogue_merge.h"
+#include "catalogue/merge/conflictrecord.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/error.h"
 #include "platform/files/filebytes.h"
 #include "platform/files/textfile.h"

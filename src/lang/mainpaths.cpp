@@ -76,12 +76,12 @@ const std::vector<std::string>& mainWindowPaths() {
         "frColor.Label1.Caption",
         "Form1.SohoLabel7.Caption",
         "Form1.ConfirmDel.Caption",
+        // Controls the window gained since.
         "Form1.SearchField.placeholderText",
         "Form1.MainMenu1.mnCheckLinks.Caption",
         "Form1.MainMenu1.mnFindDuplicates.Caption",
         "Form1.RxPopupMenu2.btCheckLinks.Caption",
         "Form1.btCheckCancel.Caption",
-        // Controls the window gained since.
         "Form1.TextMenu.mnTextUndo.Caption",
         "Form1.TextMenu.mnTextRedo.Caption",
         "Form1.TextMenu.mnTextCut.Caption",

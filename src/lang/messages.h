@@ -44,7 +44,6 @@ namespace mirel {
     X(AddressRunsCode,                                                                           \
       "The address %1 would run code in the start page. Such a link can only be typed in the "   \
       "window.")                                                                                 \
-    X(ExportCancelled, "Export cancelled: %1 of %2 links written.")                              \
     X(FolderNotRemembered,                                                                       \
       "The export is written, but its folder is not remembered for the next time: %1")          \
     X(BadSectionName, "Неправильные символы в названии раздела!")                               \
@@ -103,7 +102,6 @@ namespace mirel {
     X(IndividualStyleSet, "Section %1: individual style %2")                                     \
     X(ColourCopied, "Colour %1 put on the clipboard")                                            \
     X(ColourReplaced, "Colour %1 put into the style sheet")                                      \
-    X(LinksImported, "Imported: %1 new links")                                                   \
     X(ExportedTo, "Exported to %1")                                                              \
     X(SectionExported, "Section %1 exported to %2")                                              \
     X(PageImported, "Page read back into %1")                                                    \
@@ -135,9 +133,8 @@ namespace mirel {
     X(MergedFromDisk, "Catalogue changed on disk: %1")                                           \
     X(MergedFromCopy, "Merged from %2: %1")                                                      \
     X(MergeNothingNew, "nothing new")                                                            \
+    X(CountsJoined, "%1, %2")                                                                    \
     X(MergeConflictsKept, "%1; what was not taken is kept in %2")                                \
-    X(MergeRemoves, "Merging %1 would remove %2 of the %3 links of the catalogue. Merge it all the same?") \
-    X(MergeNotApplied, "Not merged: %1 would remove %2 links; the catalogue is not saved over it") \
     X(NotMerged, "Not merged: %1")                                                               \
     X(MergeWithoutBase, "%1 (no earlier version was known to merge from, so nothing was deleted)") \
     /* the browser import, the search, the link check and the duplicates */                      \
@@ -185,7 +182,6 @@ namespace mirel {
     X(IconsDone,                                                                                 \
       "Icons kept: %1; hosts without one: %2; not reached: %3. Start writes them into the "     \
       "page when its icons are on (Config page).")                                              \
-    X(IconsCancelled, "Fetching icons cancelled after %1 of %2 hosts; those found are kept.")    \
     /* the sync through git and the history of versions */                                      \
     X(SyncNoRepository,                                                                          \
       "The program folder %1 is not under git yet. Close the window and run once: mirel "        \
@@ -196,19 +192,24 @@ namespace mirel {
     X(SyncLanding, "Sync: writing the result...")                                                \
     X(SyncDone, "Synced with %1: %2")                                                            \
     X(SyncNothingNew, "nothing new came in")                                                     \
-    X(SyncSent, "%1; %2 versions sent")                                                          \
-    X(SyncWouldRemove,                                                                           \
-      "Syncing with %1 would remove %2 of the %3 links here (more than a fifth). Go ahead?")     \
     X(SyncStopped, "Sync stopped: nothing was changed")                                          \
     X(SyncFailed, "Sync failed: %1")                                                             \
     X(SyncUnreadCatalogue, "The catalogue %1 could not be read, so it is not synced; reload it first.") \
+    X(SyncKeptHere,                                                                              \
+      "%1 was changed on both sides: this machine's is kept, the other is in the history")       \
+    X(SyncChangedHere,                                                                           \
+      "%1 changed here during the sync: this machine's is kept, the other is in the history")    \
+    X(SyncNotWritten,                                                                            \
+      "Not written here (Mirel shares only catalogues, style sheets, language files and "       \
+      "icons; they stay in the history): %1")                                                    \
+    X(SyncCutAtNul, "%1 of the remote holds a NUL byte: only the text before it was merged")     \
     X(VersionNotKept, "Saved, but not kept as a version: %1")                                    \
     X(HistoryCaption, "History of %1")                                                           \
     X(HistoryDate, "Date")                                                                       \
     X(HistoryMachine, "Machine")                                                                 \
     X(HistoryVersion, "Version")                                                                 \
     X(HistoryChange, "What changed")                                                             \
-    X(HistoryCounts, "%1 links added, %2 deleted, %3 changed")                                   \
+    X(HistoryNoLinks, "No link added, deleted or changed")                                       \
     X(HistoryNone, "No version of the catalogue is kept yet.")                                   \
     X(HistoryRestoreVersion, "&Restore this version")                                            \
     X(HistoryRestoreSection, "Restore &section:")                                                \
@@ -218,21 +219,65 @@ namespace mirel {
     X(HistorySectionAsk, "Bring section %1 back to the version of %2 (%3)?")                     \
     X(HistoryRestored, "Catalogue restored to the version of %1 (%2)")                           \
     X(HistorySectionRestored, "Section %1 restored to the version of %2 (%3)")
+
+// Messages that count: "%1" is the number, and the text takes the form the language
+// gives that number. A language file gives each form its language has, under the key
+// and the form's name: "CountLinksAdded.one", ".few", ".many" (see lang/plural.h).
+// Built in: the English forms for one and for any other number.
+#define MIREL_COUNTED_MESSAGES(X)                                                                \
+    /* what a merge changed: the first of links or of sections names them */                    \
+    X(CountLinksAdded, "%1 link added", "%1 links added")                                        \
+    X(CountLinksDeleted, "%1 link deleted", "%1 links deleted")                                  \
+    X(CountLinksDeletedShort, "%1 deleted", "%1 deleted")                                        \
+    X(CountLinksChanged, "%1 link changed", "%1 links changed")                                  \
+    X(CountLinksChangedShort, "%1 changed", "%1 changed")                                        \
+    X(CountLinksMoved, "%1 link moved", "%1 links moved")                                        \
+    X(CountLinksMovedShort, "%1 moved", "%1 moved")                                              \
+    X(CountSectionsAdded, "%1 section added", "%1 sections added")                               \
+    X(CountSectionsDeleted, "%1 section deleted", "%1 sections deleted")                         \
+    X(CountSectionsDeletedShort, "%1 deleted", "%1 deleted")                                     \
+    X(CountSectionsRenamed, "%1 section renamed", "%1 sections renamed")                         \
+    X(CountSectionsRenamedShort, "%1 renamed", "%1 renamed")                                     \
+    X(MergeRemoves,                                                                              \
+      "Merging %2 would remove %3 of the %1 link of the catalogue. Merge it all the same?",      \
+      "Merging %2 would remove %3 of the %1 links of the catalogue. Merge it all the same?")     \
+    X(MergeNotApplied, "Not merged: %2 would remove %1 link; the catalogue is not saved over it", \
+      "Not merged: %2 would remove %1 links; the catalogue is not saved over it")                \
+    X(LinksImported, "Imported: %1 new link", "Imported: %1 new links")                          \
+    X(ExportCancelled, "Export cancelled: %2 of %1 link written.",                               \
+      "Export cancelled: %2 of %1 links written.")                                               \
+    X(IconsCancelled, "Fetching icons cancelled after %2 of %1 host; those found are kept.",     \
+      "Fetching icons cancelled after %2 of %1 hosts; those found are kept.")                    \
+    X(SyncVersionsSent, "%2; %1 version sent", "%2; %1 versions sent")                           \
+    X(SyncWouldRemove,                                                                           \
+      "Syncing with %2 would remove %3 of the %1 link here (more than a fifth). Go ahead?",      \
+      "Syncing with %2 would remove %3 of the %1 links here (more than a fifth). Go ahead?")     \
+    X(SyncConflicts, "%2: %1 conflict, this machine's side is kept",                             \
+      "%2: %1 conflicts, this machine's side is kept")                                           \
+    X(SyncIconsBothSides,                                                                        \
+      "Icons fetched on both sides for %1 host: one of the two is kept, the other is in the "    \
+      "history",                                                                                 \
+      "Icons fetched on both sides for %1 hosts: one of each two is kept, the other is in the "  \
+      "history")
 // clang-format on
 
 enum class Msg {
 #define MIREL_MESSAGE_ID(key, text) key,
-    MIREL_MESSAGES(MIREL_MESSAGE_ID)
+#define MIREL_COUNTED_ID(key, one, other) key,
+    MIREL_MESSAGES(MIREL_MESSAGE_ID) MIREL_COUNTED_MESSAGES(MIREL_COUNTED_ID)
+#undef MIREL_COUNTED_ID
 #undef MIREL_MESSAGE_ID
 };
 
 struct MessageDef {
     Msg id;
     std::string_view key;      // in the "Messages" section
-    std::string_view builtIn;  // UTF-8
+    std::string_view builtIn;  // UTF-8; of a counted message, the form for one
+    std::string_view other;    // of a counted message, the form for any other number
+    bool counted() const { return !other.empty(); }
 };
 
-// Every message of the program, in the order above.
+// Every message of the program, in the order above, the counted ones last.
 const std::vector<MessageDef>& programMessages();
 const MessageDef& messageDef(Msg id);
 

@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <set>
+
 #include "platform/codepage/codepage.h"
+#include "platform/files/textfile.h"
 #include "platform/text.h"
+#include "sync/folderfiles.h"
 
 namespace mirel {
 
@@ -119,8 +123,34 @@ std::string changeSummary(const CatalogueChanges& changes, const CodePage& cp) {
     return s;
 }
 
+std::vector<std::string> otherFileLines(const std::vector<std::string>& names,
+                                        const std::string& folder) {
+    std::vector<std::string> lines;
+    std::set<std::string> fetched, removed;
+    for (const std::string& n : names) {
+        if (!isIconName(n)) {
+            lines.push_back(n + " changed");
+            continue;
+        }
+        const std::string host = n.substr(0, n.size() - 7);  // less "-16.png"
+        (fileExists(folder + n) ? fetched : removed).insert(host);
+    }
+    // A host with one file written and one gone was fetched.
+    for (const std::string& h : fetched) removed.erase(h);
+    if (!fetched.empty())
+        lines.push_back("Icons of " + count(fetched.size(), "host", "hosts") + " fetched");
+    if (!removed.empty())
+        lines.push_back("Icons of " + count(removed.size(), "host", "hosts") + " removed");
+    return lines;
+}
+
+std::string otherFilesSubject(const std::vector<std::string>& lines, std::size_t count) {
+    if (lines.size() == 1) return lines.front();
+    return std::to_string(count) + " files changed";
+}
+
 std::string commitMessage(const std::string& subject, const CatalogueChanges& changes,
-                          const std::vector<std::string>& otherFiles, const CodePage& cp) {
+                          const std::vector<std::string>& otherLines, const CodePage& cp) {
     std::string m = subject + "\n";
     std::string body;
     constexpr std::size_t kListed = 20;
@@ -133,7 +163,8 @@ std::string commitMessage(const std::string& subject, const CatalogueChanges& ch
             }
             body += "- " + oneSection(changes.sections[i], cp) + "\n";
         }
-    for (const std::string& f : otherFiles) body += "- " + f + " changed\n";
+    for (const std::string& line : otherLines)
+        if (line != subject) body += "- " + line + "\n";  // said once
     if (!body.empty()) m += "\n" + body;
     m += "\n" + std::string(kMachineTrailer) + ": " + machineName() + "\n";
     return m;

@@ -21,10 +21,19 @@ std::string machineName();
 // when the catalogue's sections did not change. Names are UTF-8 (from `cp`).
 std::string changeSummary(const CatalogueChanges& changes, const CodePage& cp);
 
-// The whole message: `subject`, a line per changed section, the other files that
-// changed, and the machine.
+// What changed among the files other than the catalogue, a line each: "main.css
+// changed", and the icons by host, "Icons of 12 hosts fetched" ("removed" for those
+// whose files are gone from `folder`).
+std::vector<std::string> otherFileLines(const std::vector<std::string>& names,
+                                        const std::string& folder);
+// The first line for a commit of only those files: their one line, else "5 files
+// changed" (`count` names).
+std::string otherFilesSubject(const std::vector<std::string>& lines, std::size_t count);
+
+// The whole message: `subject`, a line per changed section, the lines of the other
+// files (otherFileLines), and the machine.
 std::string commitMessage(const std::string& subject, const CatalogueChanges& changes,
-                          const std::vector<std::string>& otherFiles, const CodePage& cp);
+                          const std::vector<std::string>& otherLines, const CodePage& cp);
 
 // A message of `subject`, a line per note, and the machine.
 std::string notedMessage(const std::string& subject, const std::vector<std::string>& notes);

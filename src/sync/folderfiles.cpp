@@ -2,24 +2,67 @@
 
 #include <unistd.h>
 
+#include <tuple>
+
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
 #include "platform/text.h"
 #include "sync/git.h"
+#include "sync/repo.h"
 
 namespace mirel {
 
+namespace {
+
+// The rule with which the first syncing Mirel wrote these files: replaced by the
+// present one, since nobody edited them.
+constexpr const char* kFirstGitIgnore =
+    "# Mirel shares the catalogues, the style sheets and the language files of this\n"
+    "# folder. The rest stays on each machine: mirel.ini (window placement, page path\n"
+    "# and folders differ from machine to machine), the folder's locks, the backup,\n"
+    "# rescue files, merged copies and the program itself.\n"
+    "*\n"
+    "!*.tex\n"
+    "!*.css\n"
+    "!*.lng\n"
+    "!.gitignore\n"
+    "!.gitattributes\n"
+    "mirel.ini\n"
+    ".mirel.lock\n"
+    ".mirel.turn.lock\n"
+    "*.bak\n"
+    "*.rescue*\n"
+    "*.conflicts\n"
+    "merged/\n";
+
+constexpr const char* kFirstGitAttributes =
+    "# Catalogues are merged by Mirel (mirel -merge), so that no link is lost; every\n"
+    "# file is kept byte for byte (windows-1251, CR LF).\n"
+    "*.tex merge=mirel -text\n"
+    "*.css -text\n"
+    "*.lng -text\n";
+
+bool iconStemChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+}  // namespace
+
 std::string gitIgnoreText() {
-    return "# Mirel shares the catalogues, the style sheets and the language files of this\n"
-           "# folder. The rest stays on each machine: mirel.ini (window placement, page path\n"
-           "# and folders differ from machine to machine), the folder's locks, the backup,\n"
-           "# rescue files, merged copies and the program itself.\n"
+    return "# Mirel shares the catalogues, the style sheets, the language files and the\n"
+           "# links' icons of this folder. The rest stays on each machine: mirel.ini (window\n"
+           "# placement, page path and folders differ from machine to machine), the folder's\n"
+           "# locks, the backup, rescue files, merged copies and the program itself.\n"
            "*\n"
            "!*.tex\n"
            "!*.css\n"
            "!*.lng\n"
            "!.gitignore\n"
            "!.gitattributes\n"
+           "!/icons/\n"
+           "/icons/*\n"
+           "!/icons/*-16.png\n"
+           "!/icons/*-32.png\n"
            "mirel.ini\n"
            ".mirel.lock\n"
            ".mirel.turn.lock\n"
@@ -31,10 +74,12 @@ std::string gitIgnoreText() {
 
 std::string gitAttributesText() {
     return "# Catalogues are merged by Mirel (mirel -merge), so that no link is lost; every\n"
-           "# file is kept byte for byte (windows-1251, CR LF).\n"
+           "# file is kept byte for byte (windows-1251, CR LF). Icons are images, made again\n"
+           "# by any fetch: never merged.\n"
            "*.tex merge=mirel -text\n"
            "*.css -text\n"
-           "*.lng -text\n";
+           "*.lng -text\n"
+           "icons/*.png binary\n";
 }
 
 bool isCatalogueName(std::string_view name) {
@@ -42,7 +87,22 @@ bool isCatalogueName(std::string_view name) {
            asciiUpper(name.substr(name.size() - 4)) == ".TEX";
 }
 
+bool isIconName(std::string_view name) {
+    constexpr std::string_view folder = "icons/";
+    if (!name.starts_with(folder)) return false;
+    std::string_view file = name.substr(folder.size());
+    // One name of the file system, as the icon store makes it.
+    if (file.size() > 255 || !(file.ends_with("-16.png") || file.ends_with("-32.png")))
+        return false;
+    const std::string_view stem = file.substr(0, file.size() - 7);
+    if (stem.empty()) return false;
+    for (char c : stem)
+        if (!iconStemChar(c)) return false;
+    return true;
+}
+
 bool isSharedName(std::string_view name) {
+    if (isIconName(name)) return true;
     // As git reads the patterns: letter case counts.
     auto ends = [name](std::string_view tail) {
         return name.size() > tail.size() && name.ends_with(tail);
@@ -55,18 +115,27 @@ bool isSharedName(std::string_view name) {
 
 std::vector<std::string> sharedFilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const DirEntry& e : listDir(folder))
+    bool icons = false;
+    for (const DirEntry& e : listDir(folder)) {
+        icons = icons || (e.isDir && e.name == kIconFolderName);
         if (!e.isDir && isSharedName(e.name) && fileExists(folder + e.name))
             names.push_back(e.name);
+    }
+    if (!icons) return names;
+    const std::string sub = std::string(kIconFolderName) + "/";
+    for (const DirEntry& e : listDir(folder + sub))
+        if (!e.isDir && isIconName(sub + e.name) && fileExists(folder + sub + e.name))
+            names.push_back(sub + e.name);
     return names;
 }
 
 bool writeFolderFiles(const std::string& folder) {
     bool wrote = false;
-    for (const auto& [name, text] : {std::pair{kGitIgnoreName, gitIgnoreText()},
-                                     std::pair{kGitAttributesName, gitAttributesText()}}) {
+    for (const auto& [name, text, first] :
+         {std::tuple{kGitIgnoreName, gitIgnoreText(), kFirstGitIgnore},
+          std::tuple{kGitAttributesName, gitAttributesText(), kFirstGitAttributes}}) {
         const std::string path = folder + name;
-        if (fileExists(path)) continue;
+        if (fileExists(path) && readFileBytes(path) != first) continue;
         replaceFile(path, text);
         wrote = true;
     }

@@ -51,6 +51,28 @@ std::string Repository::commitOf(const std::string& rev) const {
     return id;
 }
 
+namespace {
+
+// Reads `git ls-tree -z` output into `t`, each name after `prefix`.
+void readTree(const std::string& out, const std::string& prefix, Tree& t) {
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\0', at);
+        const std::string item = out.substr(at, end - at);
+        at = end == std::string::npos ? out.size() : end + 1;
+        // "<mode> SP <type> SP <id> TAB <name>"
+        const std::size_t s1 = item.find(' '), s2 = item.find(' ', s1 + 1),
+                          tab = item.find('\t', s2 + 1);
+        if (tab == std::string::npos) continue;
+        t[prefix + item.substr(tab + 1)] = {item.substr(0, s1), item.substr(s1 + 1, s2 - s1 - 1),
+                                            item.substr(s2 + 1, tab - s2 - 1)};
+    }
+}
+
+std::string iconPrefix() { return std::string(kIconFolderName) + "/"; }
+
+}  // namespace
+
 Tree Repository::tree(const std::string& commit) const {
     Tree t;
     if (commit.empty()) return t;
@@ -62,18 +84,12 @@ Tree Repository::tree(const std::string& commit) const {
         const auto it = trees_.find(commit);
         if (it != trees_.end()) return it->second;
     }
-    const std::string out = git_.check({"ls-tree", "-z", "--full-tree", commit});
-    std::size_t at = 0;
-    while (at < out.size()) {
-        const std::size_t end = out.find('\0', at);
-        const std::string item = out.substr(at, end - at);
-        at = end == std::string::npos ? out.size() : end + 1;
-        // "<mode> SP <type> SP <id> TAB <name>"
-        const std::size_t s1 = item.find(' '), s2 = item.find(' ', s1 + 1),
-                          tab = item.find('\t', s2 + 1);
-        if (tab == std::string::npos) continue;
-        t[item.substr(tab + 1)] = {item.substr(0, s1), item.substr(s1 + 1, s2 - s1 - 1),
-                                   item.substr(s2 + 1, tab - s2 - 1)};
+    readTree(git_.check({"ls-tree", "-z", "--full-tree", commit}), {}, t);
+    const auto icons = t.find(kIconFolderName);
+    if (icons != t.end() && icons->second.type == "tree") {
+        const std::string folder = icons->second.id;
+        t.erase(icons);
+        readTree(git_.check({"ls-tree", "-z", folder}), iconPrefix(), t);
     }
     if (id) {
         std::lock_guard<std::mutex> hold(blobsLock_);
@@ -125,12 +141,25 @@ std::string Repository::writeBlob(std::string_view bytes) const {
 }
 
 std::string Repository::writeTree(const Tree& tree) const {
-    std::string in;
+    auto make = [this](const Tree& entries) {
+        std::string in;
+        for (const auto& [name, e] : entries) {
+            in += e.mode + " " + e.type + " " + e.id + "\t" + name;
+            in += '\0';
+        }
+        return firstLine(git_.check({"mktree", "-z"}, in));
+    };
+    const std::string prefix = iconPrefix();
+    Tree top, icons;
     for (const auto& [name, e] : tree) {
-        in += e.mode + " " + e.type + " " + e.id + "\t" + name;
-        in += '\0';
+        if (name.starts_with(prefix))
+            icons[name.substr(prefix.size())] = e;
+        else
+            top[name] = e;
     }
-    return firstLine(git_.check({"mktree", "-z"}, in));
+    // The icons take the name: a file "icons" of one side stays in that side's history.
+    if (!icons.empty()) top[kIconFolderName] = {"040000", "tree", make(icons)};
+    return make(top);
 }
 
 std::string Repository::commitTree(const std::string& tree, const std::vector<std::string>& parents,

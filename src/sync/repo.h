@@ -12,15 +12,19 @@
 
 namespace mirel {
 
-// One name of a commit's top-level tree.
+// One name of a commit's tree.
 struct TreeEntry {
     std::string mode, type, id;
     bool operator==(const TreeEntry&) const = default;
 };
-using Tree = std::map<std::string, TreeEntry>;  // by name
+// A commit's files as a program folder holds them, by name: the names at the top of its
+// tree, and in place of the folder of icons the names in it ("icons/example_2eorg-16.png").
+using Tree = std::map<std::string, TreeEntry>;
 
 // The remote every program folder syncs with.
 inline constexpr const char* kRemoteName = "origin";
+// The one folder of a program folder that it shares, the links' icons.
+inline constexpr const char* kIconFolderName = "icons";
 
 class Repository {
 public:
@@ -40,7 +44,7 @@ public:
     // The same for a ref that may be missing: empty then.
     std::string refCommit(const std::string& ref) const;
 
-    // The top-level names of a commit (empty for none).
+    // The names of a commit (empty for none), the icons' among them.
     Tree tree(const std::string& commit) const;
     // A blob's bytes. The few large ones a sync reads again (a catalogue, the merged
     // one just written) are kept while this object lives.
@@ -50,6 +54,7 @@ public:
     // The bytes of `name` in `commit`; none when the commit has no such file.
     std::optional<std::string> fileAt(const std::string& commit, const std::string& name) const;
     std::string writeBlob(std::string_view bytes) const;
+    // The tree of `tree`'s names, the icons' in a folder of their own.
     std::string writeTree(const Tree& tree) const;
     // A commit of `tree` with these parents (none for the first).
     std::string commitTree(const std::string& tree, const std::vector<std::string>& parents,

@@ -73,12 +73,12 @@ std::string SaveCommitter::commitNow() {
         std::string subject = subject_;
         if (subject.empty()) subject = changeSummary(changes, cp);
         if (subject.empty() && catalogueChanged) subject = "Catalogue " + pendingName_ + " saved";
+        const std::vector<std::string> otherLines = otherFileLines(others, repo_->folder());
         if (subject.empty())
-            subject = others.size() == 1 ? others.front() + " changed"
-                                         : std::to_string(others.size()) + " files changed";
+            subject = otherFilesSubject(otherLines, others.size());
         else if (catalogueChanged && pendingName_ != "main.tex" && subject_.empty())
             subject += " (" + pendingName_ + ")";
-        return commitMessage(subject, changes, others, cp);
+        return commitMessage(subject, changes, otherLines, cp);
     });
     drop();
     return id;

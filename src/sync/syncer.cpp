@@ -1,8 +1,12 @@
 #include "sync/syncer.h"
 
-#include <future>
+#include <sys/stat.h>
 
-#include "catalogue/conflictrecord.h"
+#include <cerrno>
+#include <future>
+#include <set>
+
+#include "catalogue/merge/conflictrecord.h"
 #include "platform/codepage/codepage.h"
 #include "platform/files/textfile.h"
 #include "platform/folder/backup.h"
@@ -44,7 +48,18 @@ std::vector<std::string> mergeNotes(const TreeMerge& m, const std::string& remot
         notes.push_back(name +
                         " was changed on both sides: this machine's is kept, the other "
                         "is in the history");
+    if (m.iconsBothSides)
+        notes.push_back("Icons fetched on both sides for " + std::to_string(m.iconsBothSides) +
+                        (m.iconsBothSides == 1 ? " host" : " hosts") +
+                        ": one of each two is kept, the other is in the history");
     return notes;
+}
+
+// A file of the folder's, as the folder takes it from a tree: a blob, and an icon a
+// plain file (a link's target could be anything).
+bool takenAsFile(const std::string& name, const std::string& mode, const std::string& type) {
+    if (type != "blob") return false;
+    return !isIconName(name) || mode == "100644" || mode == "100755";
 }
 
 }  // namespace
@@ -87,10 +102,9 @@ std::string Syncer::commitChanges(const std::string& catalogue, const std::strin
         }
         std::string subject = given.empty() ? changeSummary(changes, cp) : given;
         if (subject.empty() && catalogueChanged) subject = "Catalogue " + catalogue + " saved";
-        if (subject.empty())
-            subject = others.size() == 1 ? others.front() + " changed"
-                                         : std::to_string(others.size()) + " files changed";
-        return commitMessage(subject, changes, others, cp);
+        const std::vector<std::string> otherLines = otherFileLines(others, repo_.folder());
+        if (subject.empty()) subject = otherFilesSubject(otherLines, others.size());
+        return commitMessage(subject, changes, otherLines, cp);
     });
 }
 
@@ -137,6 +151,9 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
         plan.changed.clear();
         plan.notes.clear();
         plan.conflicts.clear();
+        plan.mergeReports.clear();
+        plan.keptOurs.clear();
+        plan.iconsBothSides = 0;
         plan.cameIn = {};
         // One look says it all: the remote is behind (base == theirs), ahead (base ==
         // ours), or both moved.
@@ -154,8 +171,13 @@ SyncPlan Syncer::prepare(const SyncOptions& options) {
             plan.changed = m.changed;
             plan.cameIn = m.intoOurs;
             plan.notes = mergeNotes(m, shown);
-            for (const CatalogueMerge& c : m.catalogues)
+            for (const CatalogueMerge& c : m.catalogues) {
                 if (!c.report.conflicts.empty()) plan.conflicts.emplace_back(c.name, c.report);
+                if (!c.report.conflicts.empty() || c.report.unionFallback || c.report.theirsCut)
+                    plan.mergeReports.emplace_back(c.name, c.report);
+            }
+            plan.keptOurs = m.keptOurs;
+            plan.iconsBothSides = m.iconsBothSides;
             if (m.stopped && !options.yes) {
                 plan.stopped = true;
                 for (const CatalogueMerge& c : m.catalogues)
@@ -226,13 +248,18 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
                            "here; sync again");
     const Tree before = repo_.tree(plan.from), after = repo_.tree(plan.to);
     std::vector<std::string> notShared;
+    auto notAFile = [&before, &after](const std::string& n) {
+        for (const Tree* t : {&before, &after}) {
+            const auto at = t->find(n);
+            if (at != t->end() && !takenAsFile(n, at->second.mode, at->second.type)) return true;
+        }
+        return false;
+    };
     for (const std::string& name : plan.changed) {
-        const auto wasAt = before.find(name), nowAt = after.find(name);
-        const bool folderEntry = (wasAt != before.end() && wasAt->second.type != "blob") ||
-                                 (nowAt != after.end() && nowAt->second.type != "blob");
         // Only what the folder shares is written: a folder or another file in the
-        // remote (a program, a lock, someone's settings) stays in its history.
-        if (folderEntry || !isSharedName(name)) {
+        // remote (a program, a lock, someone's settings, a link among the icons) stays
+        // in its history.
+        if (notAFile(name) || !isSharedName(name)) {
             notShared.push_back(name);
             continue;
         }
@@ -256,10 +283,12 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
             for (std::string& line : describeMerge(m.report, name + " of the sync"))
                 if (!m.report.conflicts.empty()) out.notes.push_back(std::move(line));
             record(name, "the sync with " + plan.remote, m.report, out);
+            if (!m.report.conflicts.empty()) out.mergeReports.emplace_back(name, m.report);
         } else {
             out.notes.push_back(name +
                                 " changed here during the sync: this machine's is kept, the "
                                 "other is in the history");
+            out.keptHere.push_back(name);
         }
     }
     // What the merges did not take stays on this machine, beside the catalogue.
@@ -267,17 +296,23 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
     repo_.moveBranch(plan.to, plan.from);
     repo_.setIndex(plan.to);
     // What it did not write is no change of this folder's: git leaves it be.
-    bool foreign = false;
+    bool foreign = !notShared.empty();
     for (const auto& [name, e] : after)
-        foreign = foreign || e.type != "blob" || !isSharedName(name);
+        foreign = foreign || !takenAsFile(name, e.mode, e.type) || !isSharedName(name);
     if (foreign) {
+        const std::set<std::string> unwritten(notShared.begin(), notShared.end());
         std::vector<std::string> skip = {"update-index", "--skip-worktree", "--"};
-        const std::string listed = repo_.git().check({"ls-files", "-z"});
+        // "<mode> SP <id> SP <stage> TAB <path>"
+        const std::string listed = repo_.git().check({"ls-files", "-s", "-z"});
         for (std::size_t at = 0; at < listed.size();) {
             const std::size_t end = std::min(listed.find('\0', at), listed.size());
-            const std::string path = listed.substr(at, end - at);
-            if (!isSharedName(path)) skip.push_back(path);
+            const std::string item = listed.substr(at, end - at);
             at = end + 1;
+            const std::size_t tab = item.find('\t');
+            if (tab == std::string::npos) continue;
+            const std::string path = item.substr(tab + 1), mode = item.substr(0, item.find(' '));
+            if (unwritten.count(path) || !isSharedName(path) || !takenAsFile(path, mode, "blob"))
+                skip.push_back(path);
         }
         if (skip.size() > 3) repo_.git().check(skip);
     }
@@ -285,9 +320,10 @@ LandResult Syncer::land(const SyncPlan& plan, FolderFiles& files) {
         std::string names;
         for (const std::string& n : notShared) names += (names.empty() ? "" : ", ") + n;
         out.notes.push_back(
-            "Not written here (Mirel shares only catalogues, style sheets and "
-            "language files; they stay in the history): " +
+            "Not written here (Mirel shares only catalogues, style sheets, language files and "
+            "icons; they stay in the history): " +
             names);
+        out.notWritten = std::move(notShared);
     }
     return out;
 }
@@ -346,6 +382,9 @@ void DiskFiles::write(const std::string& name, const std::optional<std::string>&
         return;
     }
     if (!isCatalogueName(name)) {
+        const std::string icons = folder_ + kIconFolderName;
+        if (isIconName(name) && ::mkdir(icons.c_str(), 0777) != 0 && errno != EEXIST)
+            throw Error("Cannot create folder " + icons + "/");
         replaceFile(path, *bytes);
         return;
     }

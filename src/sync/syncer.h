@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "platform/files/textfile.h"
 #include "sync/repo.h"
 
@@ -51,6 +51,12 @@ struct SyncPlan {
     std::vector<std::string> notes;    // conflicts, files where this machine's was kept
     // The catalogues whose merge had to choose: what it did not take, for the record.
     std::vector<std::pair<std::string, MergeReport>> conflicts;
+    // What the notes tell, for a window that tells it in its own language: the
+    // catalogue merges they describe (conflicts, no base, a NUL byte), the other files
+    // both sides changed (this machine's kept), the hosts whose icon both sides changed.
+    std::vector<std::pair<std::string, MergeReport>> mergeReports;
+    std::vector<std::string> keptOurs;
+    std::size_t iconsBothSides = 0;
     std::size_t wentOut = 0;  // versions the remote got from this folder
     // The brake held: nothing was pushed, and land() must not run without a yes.
     bool stopped = false;
@@ -96,6 +102,11 @@ struct LandResult {
     std::vector<std::string> records;
     std::vector<std::string> written;  // names whose file was replaced or removed
     std::vector<std::string> notes;
+    // What the notes tell: the catalogues merged with what changed meanwhile that had to
+    // choose, the other files changed meanwhile (this machine's kept), the names not
+    // written because the folder does not share them.
+    std::vector<std::pair<std::string, MergeReport>> mergeReports;
+    std::vector<std::string> keptHere, notWritten;
 };
 
 class Syncer {

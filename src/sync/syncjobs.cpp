@@ -41,7 +41,7 @@ SyncJobReport syncInitJob(const std::string& folder, const std::optional<std::st
     DiskFiles files(folder);
     SyncJobReport report;
     report.lines = initSync(folder, name, remote, {}, files);
-    report.catalogueChanged = remote.has_value();
+    report.rewritePage = remote.has_value();
     return report;
 }
 
@@ -56,6 +56,7 @@ SyncJobReport syncJob(const std::string& folder, const SyncOptions& options) {
     Git git = repositoryGit(folder);
     Repository repo(git);
     configureRepository(git, runningProgram());
+    writeFolderFiles(folder);
     Syncer syncer(repo);
     syncer.commitChanges(name);
     DiskFiles files(folder);
@@ -76,7 +77,7 @@ SyncJobReport syncJob(const std::string& folder, const SyncOptions& options) {
     report.lines.insert(report.lines.end(), plan.notes.begin(), plan.notes.end());
     report.lines.insert(report.lines.end(), landed.notes.begin(), landed.notes.end());
     for (const std::string& n : landed.written)
-        if (isCatalogueName(n)) report.catalogueChanged = true;
+        if (isCatalogueName(n) || isIconName(n)) report.rewritePage = true;
     return report;
 }
 
@@ -114,7 +115,7 @@ SyncJobReport restoreJob(const std::string& folder, const std::string& rev) {
     doc.SaveMain();
     SyncJobReport report;
     const bool wrote = repo.head() != head;
-    report.catalogueChanged = wrote;
+    report.rewritePage = wrote;
     report.lines.push_back(wrote ? "Restored the version " + v.shortId + " of " + v.date + " (" +
                                        v.message + ") as a new version"
                                  : "The catalogue is as the version " + v.shortId + " holds it");

@@ -13,7 +13,7 @@ namespace mirel {
 
 struct SyncJobReport {
     std::vector<std::string> lines;  // what happened, for standard output
-    bool catalogueChanged = false;   // the page is to be written again
+    bool rewritePage = false;        // the catalogue or the icons changed
 };
 
 SyncJobReport syncInitJob(const std::string& folder, const std::optional<std::string>& remote);

@@ -1,5 +1,6 @@
 #include "sync/treemerge.h"
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -38,6 +39,24 @@ TreeMerge mergeTrees(const Repository& repo, const std::string& base, const std:
     for (const Tree* tree : {&b, &o, &t})
         for (const auto& [name, e] : *tree) names.insert(name);
     TreeMerge out;
+    // A host whose icon both sides fetched anew keeps one side's files, both of them:
+    // the side whose ids are the smaller, so that either side's merge takes the same.
+    std::map<std::string, bool> oursWins;  // by host ("icons/example_2eorg")
+    auto hostOf = [](const std::string& name) { return name.substr(0, name.size() - 7); };
+    auto idsOf = [](const Tree& t, const std::string& host) {
+        std::string key;
+        for (const char* size : {"-16.png", "-32.png"}) {
+            const auto it = t.find(host + size);
+            key += (it == t.end() ? std::string(40, ' ') : it->second.id) + ' ';
+        }
+        return key;
+    };
+    for (const std::string& name : names) {
+        if (!isIconName(name)) continue;
+        const Entry be = find(b, name), oe = find(o, name), te = find(t, name);
+        if (oe && te && oe != te && oe != be && te != be && !(options.theirsWin && base.empty()))
+            oursWins.emplace(hostOf(name), idsOf(o, hostOf(name)) < idsOf(t, hostOf(name)));
+    }
     auto take = [&](const std::string& name, const Entry& e) {
         if (e) out.tree[name] = *e;
         const Entry mine = find(o, name);
@@ -93,12 +112,15 @@ TreeMerge mergeTrees(const Repository& repo, const std::string& base, const std:
             take(name, te);  // a change beats a deletion
         } else if (!te) {
             take(name, oe);
+        } else if (isIconName(name)) {
+            take(name, oursWins.at(hostOf(name)) ? oe : te);
         } else {
             take(name, oe);
             out.keptOurs.push_back(name);
         }
         // NOLINTEND(bugprone-branch-clone)
     }
+    out.iconsBothSides = oursWins.size();
     return out;
 }
 

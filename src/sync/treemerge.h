@@ -1,12 +1,13 @@
 #pragma once
-// The three-way merge of two commits of a program folder, name by name at the top of
-// their trees: catalogues by Mirel's merge of catalogues, every other file by taking
-// the side that changed it (this machine's when both did; the other stays in the
-// history).
+// The three-way merge of two commits of a program folder, name by name (see Tree):
+// catalogues by Mirel's merge of catalogues, every other file by taking the side that
+// changed it (this machine's when both did; the other stays in the history). An icon
+// both sides fetched anew is either side's, the same whichever side merges: both are
+// the host's icon, and the other stays in the history.
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "sync/repo.h"
 
 namespace mirel {
@@ -31,6 +32,8 @@ struct TreeMerge {
     std::vector<CatalogueMerge> catalogues;
     // Files both sides changed: ours was kept.
     std::vector<std::string> keptOurs;
+    // Hosts whose icon both sides changed: one side's was kept.
+    std::size_t iconsBothSides = 0;
     // The brake held for a catalogue: the merge would remove more links of ours than
     // it lets through without a yes.
     bool stopped = false;

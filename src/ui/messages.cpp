@@ -1,6 +1,7 @@
 #include "ui/messages.h"
 
 #include "lang/language.h"
+#include "lang/plural.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -52,6 +53,22 @@ QString raw(Msg id) {
     return QString::fromUtf8(def.builtIn.data(), static_cast<qsizetype>(def.builtIn.size()));
 }
 
+// A counted message's form for `n`: the file's for the category of its language, or
+// its "other"; without either, the built-in English one.
+QString rawCount(Msg id, std::uint64_t n) {
+    const MessageDef& def = messageDef(id);
+    if (current) {
+        const std::string key(def.key);
+        const auto count = static_cast<std::int64_t>(n);
+        for (const std::string& form :
+             {pluralCategory(current->Locale(), count), std::string("other")})
+            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
+                if (!v->empty()) return unescaped(toQ(*v));
+    }
+    const std::string_view text = n == 1 ? def.builtIn : def.other;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 // The errors the lower layers raise in a fixed English form with one value in it.
 constexpr Msg kErrorForms[] = {
     Msg::CannotOpenFile, Msg::CannotCreateFile, Msg::CannotOpenFolder, Msg::CannotCreateFolder,
@@ -73,6 +90,21 @@ QString msg(Msg id, const QString& a1, const QString& a2) {
 QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
     const QString args[] = {a1, a2, a3};
     return fill(raw(id), args, 3);
+}
+
+QString msgCount(Msg id, std::uint64_t n) {
+    const QString args[] = {QString::number(n)};
+    return fill(rawCount(id, n), args, 1);
+}
+
+QString msgCount(Msg id, std::uint64_t n, const QString& a2) {
+    const QString args[] = {QString::number(n), a2};
+    return fill(rawCount(id, n), args, 2);
+}
+
+QString msgCount(Msg id, std::uint64_t n, const QString& a2, const QString& a3) {
+    const QString args[] = {QString::number(n), a2, a3};
+    return fill(rawCount(id, n), args, 3);
 }
 
 QString errorText(const std::string& what) {

@@ -2,6 +2,7 @@
 // The program's own messages in the window's language: the language file's text for
 // the message, or the program's built-in one when the file has none.
 #include <QString>
+#include <cstdint>
 #include <string>
 
 #include "lang/messages.h"
@@ -18,6 +19,12 @@ QString msg(Msg id);
 QString msg(Msg id, const QString& a1);
 QString msg(Msg id, const QString& a1, const QString& a2);
 QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3);
+
+// A counted message (lang/messages.h) for `n`, "%1" being the number, in the form the
+// language's plural rule gives it; %2 and %3 as msg() fills them.
+QString msgCount(Msg id, std::uint64_t n);
+QString msgCount(Msg id, std::uint64_t n, const QString& a2);
+QString msgCount(Msg id, std::uint64_t n, const QString& a2, const QString& a3);
 
 // An error's message as the window shows it: the forms the lower layers write ("Cannot
 // open file /x") in the window's language, anything else as it is.

@@ -1,11 +1,11 @@
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
-#include "catalogue/merge_match.h"
+#include "catalogue/merge/merge_match.h"
 #include "support/testutil.h"
 
 namespace mirel {

@@ -8,8 +8,8 @@
 #include <random>
 #include <set>
 
-#include "catalogue/catalogue_merge.h"
-#include "catalogue/merge_match.h"
+#include "catalogue/merge/catalogue_merge.h"
+#include "catalogue/merge/merge_match.h"
 
 namespace mirel {
 namespace {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "catalogue/catalogue.h"
-#include "catalogue/conflictcopies.h"
 #include "catalogue/document.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/conflictcopies.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/error.h"
 #include "support/catalogueflat.h"
 #include "support/testutil.h"

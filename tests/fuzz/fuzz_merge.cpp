@@ -1,6 +1,6 @@
 // The catalogue merge: any three files merge without a fault, the result is the same
 // every time, and a side merged with an unchanged other side is that side.
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 #include "fuzzutil.h"
 
 using namespace mirel;

@@ -1,10 +1,12 @@
 // The language files shipped beside the program.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "lang/language.h"
 #include "lang/messages.h"
+#include "lang/plural.h"
 #include "platform/codepage/codepage.h"
 #include "platform/stores/profile.h"
 #include "platform/text.h"
@@ -78,6 +80,15 @@ std::set<std::string> placeholders(std::string_view text) {
     return out;
 }
 
+bool hasWords(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool placeholder = i > 0 && text[i - 1] == '%';
+        if (!placeholder && (std::isalpha(c) || c >= 0xC0)) return true;
+    }
+    return false;
+}
+
 bool hasCyrillic(const std::string& cp1251) {
     for (char c : cp1251)
         if (static_cast<unsigned char>(c) >= 0xC0) return true;
@@ -91,13 +102,24 @@ TEST(ShippedLanguageFiles, EveryMessageAndControlTextInBothLanguages) {
     for (const char* file : kFiles) {
         const Profile lng(kResources + file);
         const bool russian = std::string(file) == "russian.lng";
+        const std::vector<std::string> forms =
+            countCategories(lng.readString("Language", "Locale", ""));
         for (const MessageDef& m : programMessages()) {
-            const std::string key(m.key);
-            ASSERT_TRUE(lng.hasKey("Messages", key)) << file << ": " << key;
-            const std::string text = lng.readString("Messages", key, "");
-            EXPECT_FALSE(text.empty()) << file << ": " << key;
-            EXPECT_EQ(placeholders(text), placeholders(m.builtIn)) << file << ": " << key;
-            EXPECT_EQ(hasCyrillic(text), russian) << file << ": " << key;
+            // A counted message has a text for each form its language gives a number.
+            std::vector<std::string> keys;
+            if (!m.counted()) keys.emplace_back(m.key);
+            for (const std::string& form : forms)
+                if (m.counted()) keys.push_back(std::string(m.key) + "." + form);
+            for (const std::string& key : keys) {
+                ASSERT_TRUE(lng.hasKey("Messages", key)) << file << ": " << key;
+                const std::string text = lng.readString("Messages", key, "");
+                EXPECT_FALSE(text.empty()) << file << ": " << key;
+                EXPECT_EQ(placeholders(text), placeholders(m.builtIn)) << file << ": " << key;
+                // A text of no words ("%1, %2") is the same in every language.
+                if (hasWords(text)) {
+                    EXPECT_EQ(hasCyrillic(text), russian) << file << ": " << key;
+                }
+            }
         }
         for (const std::string& path : controlPaths()) {
             const std::string text = lng.readString("Controls", path, "");
@@ -111,8 +133,14 @@ TEST(ShippedLanguageFiles, EveryMessageAndControlTextInBothLanguages) {
         }
         for (const std::string& key : sectionKeys(readBytes(kResources + file), "Messages")) {
             bool known = key == "URL" || key == "Description" || key == "Input";
-            for (const MessageDef& m : programMessages())
-                known = known || equalsAsciiNoCase(m.key, key);
+            for (const MessageDef& m : programMessages()) {
+                if (!m.counted()) {
+                    known = known || equalsAsciiNoCase(m.key, key);
+                    continue;
+                }
+                for (const std::string& form : forms)
+                    known = known || equalsAsciiNoCase(std::string(m.key) + "." + form, key);
+            }
             EXPECT_TRUE(known) << file << ": " << key;
         }
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "page/pageicons.h"
+#include "support/gitworld.h"
 #include "support/hostileserver.h"
 #include "support/mirelprocess.h"
 #include "support/testutil.h"
@@ -98,6 +99,33 @@ TEST_F(FetchIconsCommand, AnIconThatCannotBeKeptIsAnErrorAndNothingElseIsLost) {
         {QStringLiteral("-fetch-icons"), QStringLiteral("-section"), QStringLiteral("Nowhere")});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "There is no section Nowhere\n");
+}
+
+// In a program folder under git, the icons a fetch kept are a version of their own, and
+// a sync carries them to the other machine, whose page shows them.
+TEST_F(FetchIconsCommand, InASyncedFolderTheIconsAreAVersionThatTheSyncCarries) {
+    test::GitWorld world;
+    const std::string remote = world.bareRemote();
+    std::string out;
+    ASSERT_EQ(run({QStringLiteral("-sync-init"), QString::fromStdString(remote)}).status, 0);
+    const std::string b = world.programFolder("B");
+    test::writeBytes(b + "mirel.ini", test::crlf({"[Main]", "File=" + b + "links.htm", "Icons=1"}));
+    ASSERT_EQ(world.mirel(b, "-sync-init " + remote, &out), 0) << out;
+
+    EXPECT_EQ(run({QStringLiteral("-fetch-icons")}).status, 2);
+    world.git(dir.path(), "log -1 --format=%s", &out);
+    EXPECT_EQ(out, "Icons of 1 host fetched\n");
+    world.git(dir.path(), "status --porcelain", &out);
+    EXPECT_EQ(out, "");
+    ASSERT_EQ(run({QStringLiteral("-sync")}).status, 0);
+
+    ASSERT_EQ(world.mirel(b, "-sync", &out), 0) << out;
+    for (int size : {16, 32})
+        EXPECT_EQ(test::readBytes(iconFile(iconFolder(b), iconStem(host(withIcon)), size)),
+                  test::readBytes(icon(withIcon, size)));
+    EXPECT_NE(test::readBytes(b + "links.htm")
+                  .find("a.i-" + iconStem(host(withIcon)) + " {background-image: url(data:"),
+              std::string::npos);
 }
 
 }  // namespace

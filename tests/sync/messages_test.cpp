@@ -61,8 +61,9 @@ TEST(CommitSubject, ManySectionsAreCountedAndNamesAreUtf8) {
     const CodePage cp;
     EXPECT_EQ(changeSummary(compareCatalogues(sections(before), sections(after)), cp),
               "2 links added in \xd0\x9d\xd0\xbe\xd0\xb2\xd0\xbe\xd1\x81\xd1\x82\xd0\xb8 and B");
-    const std::string message = commitMessage(
-        "2 links added", compareCatalogues(sections(before), sections(after)), {"main.css"}, cp);
+    const std::string message =
+        commitMessage("2 links added", compareCatalogues(sections(before), sections(after)),
+                      otherFileLines({"main.css"}, "/nonexistent/"), cp);
     EXPECT_NE(message.find("\n- main.css changed\n"), std::string::npos) << message;
     EXPECT_NE(message.find("\n\nMachine: " + machineName() + "\n"), std::string::npos) << message;
 }

@@ -179,7 +179,14 @@ TEST(ForeignFiles, StayInTheHistoryAndAreNeverWrittenIntoTheFolder) {
     std::filesystem::create_directories(work + "docs");
     writeBytes(work + "docs/readme.txt", "notes\n");
     writeBytes(work + "extra.css", "td {}\r\n");
-    ASSERT_EQ(w.git(work, "add -f mirel mirel.ini docs extra.css && git -C " + work +
+    // Among the icons, only what the icon store writes: a host's PNG files.
+    std::filesystem::create_directories(work + "icons/sub");
+    writeBytes(work + "icons/ok_2eexample-16.png", "\x89PNG ok");
+    writeBytes(work + "icons/evil.sh", "#!/bin/sh\n");
+    writeBytes(work + "icons/Upper-16.png", "\x89PNG upper");
+    writeBytes(work + "icons/sub/x-16.png", "\x89PNG deeper");
+    std::filesystem::create_symlink("../mirel.ini", work + "icons/link-16.png");
+    ASSERT_EQ(w.git(work, "add -f mirel mirel.ini docs extra.css icons && git -C " + work +
                               " -c user.name=u -c user.email=u@u commit -qm theirs && git -C " +
                               work + " push -q origin main"),
               0);
@@ -191,6 +198,11 @@ TEST(ForeignFiles, StayInTheHistoryAndAreNeverWrittenIntoTheFolder) {
         EXPECT_TRUE(exists(f + "extra.css")) << f;
         EXPECT_FALSE(exists(f + "mirel")) << f;
         EXPECT_FALSE(exists(f + "docs")) << f;
+        EXPECT_EQ(readBytes(f + "icons/ok_2eexample-16.png"), "\x89PNG ok") << f;
+        std::vector<std::string> icons;
+        for (const auto& e : std::filesystem::directory_iterator(f + "icons"))
+            icons.push_back(e.path().filename().string());
+        EXPECT_EQ(icons, std::vector<std::string>{"ok_2eexample-16.png"}) << f;
     }
     EXPECT_EQ(readBytes(b + "mirel.ini"), "[Main]\r\nFile=/mine.htm\r\n");
     // A later save and sync keep them in the remote.
@@ -199,7 +211,10 @@ TEST(ForeignFiles, StayInTheHistoryAndAreNeverWrittenIntoTheFolder) {
     syncJob(a, false);
     std::string tree;
     w.git(remote, "ls-tree --name-only main", &tree);
-    EXPECT_EQ(tree, ".gitattributes\n.gitignore\ndocs\nextra.css\nmain.tex\nmirel\nmirel.ini\n");
+    EXPECT_EQ(tree,
+              ".gitattributes\n.gitignore\ndocs\nextra.css\nicons\nmain.tex\nmirel\nmirel.ini\n");
+    w.git(remote, "ls-tree --name-only main:icons", &tree);
+    EXPECT_EQ(tree, "Upper-16.png\nevil.sh\nlink-16.png\nok_2eexample-16.png\nsub\n");
     std::string status;
     w.git(a, "status --porcelain", &status);
     EXPECT_EQ(status, "");

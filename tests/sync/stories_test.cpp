@@ -2,7 +2,9 @@
 // and then sync: each story plays edits and syncs, then every folder syncs until all
 // agree, and each must hold the same catalogue, byte for byte.
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
@@ -24,9 +26,10 @@ using Lines = std::vector<std::string>;
 class Machines {
 public:
     GitWorld world;
-    std::string remote;
+    std::string remote, url;
     std::string A, B, C;
-    std::vector<std::string> notes;  // what the syncs reported beyond their first line
+    std::vector<std::string> others;  // folders that joined during the story
+    std::vector<std::string> notes;   // what the syncs reported beyond their first line
 
     Machines(const Lines& start, bool overDaemon) {
         remote = world.bareRemote();
@@ -34,7 +37,7 @@ public:
             daemon = std::make_unique<GitDaemon>(world.dir.path());
             EXPECT_TRUE(daemon->running());
         }
-        const std::string url = overDaemon ? daemon->url("remote.git") : remote;
+        url = overDaemon ? daemon->url("remote.git") : remote;
         A = world.folder("A", start);
         syncInitJob(A, url);
         B = world.folder("B");
@@ -83,16 +86,50 @@ public:
                 if (cat.at(i).entry == from) cat.setEntry(i, to);
         });
     }
+    // A "Fetch icons" that found these icons (each host's two files, by the host's
+    // name for files), as the commands keep them: written, then a version.
+    void fetchIcons(const std::string& m, const std::map<std::string, std::string>& found) {
+        std::filesystem::create_directories(m + "icons");
+        for (const auto& [stem, bytes] : found)
+            for (const char* size : {"16", "32"})
+                writeBytes(m + "icons/" + stem + "-" + size + ".png", bytes + ", " + size);
+        SaveCommitter(m).commitNow();
+    }
+    // Another machine joins the remote: empty, or with links of its own.
+    std::string join(const std::string& name, const Lines& lines = {}) {
+        others.push_back(world.folder(name, lines));
+        if (!lines.empty()) fetchIcons(others.back(), {{"own_2eexample", "own"}});
+        syncInitJob(others.back(), url);
+        return others.back();
+    }
     void sync(const std::string& m, const SyncOptions& options = {}) {
         const SyncJobReport r = syncJob(m, options);
         notes.insert(notes.end(), r.lines.begin() + 1, r.lines.end());
     }
+    std::vector<std::string> all() const {
+        std::vector<std::string> out = {A, B, C};
+        out.insert(out.end(), others.begin(), others.end());
+        return out;
+    }
     // Every machine syncs, twice round, so the last one's merge reaches the others.
     void syncAll() {
         for (int round = 0; round < 2; ++round)
-            for (const std::string* m : {&A, &B, &C}) sync(*m);
+            for (const std::string& m : all()) sync(m);
     }
     std::string catalogue(const std::string& m) const { return readBytes(m + "main.tex"); }
+    // The icons of a folder, by name.
+    std::map<std::string, std::string> icons(const std::string& m) const {
+        std::map<std::string, std::string> out;
+        if (!exists(m + "icons")) return out;
+        for (const auto& e : std::filesystem::directory_iterator(m + "icons"))
+            out[e.path().filename().string()] = readBytes(e.path().string());
+        return out;
+    }
+    std::string subject(const std::string& m) const {
+        std::string out;
+        world.git(m, "log -1 --format=%s", &out);
+        return out;
+    }
 
 private:
     std::unique_ptr<GitDaemon> daemon;
@@ -105,6 +142,7 @@ struct Story {
     Lines expected;              // every folder's catalogue at the end
     const char* note = nullptr;  // a report one of the syncs must make
     bool anyOrder = false;       // the links of `expected`, in the order the merges made
+    std::map<std::string, std::string> icons = {};  // every folder's icons/ at the end
 };
 void PrintTo(const Story& s, std::ostream* os) { *os << s.name; }
 
@@ -205,6 +243,66 @@ const Story kStories[] = {
      // A merged last: its own link first.
      {"[News]", "http://a.example/|A", "http://b.example/|B", "http://x.example/|X",
       "http://y.example/|Y"}},
+    {"IconsFetchedOnOneSideWhileTheOtherAddsALink",
+     kNews,
+     [](Machines& m) {
+         m.fetchIcons(m.A, {{"a_2eexample", "A's a"}, {"b_2eexample", "A's b"}});
+         EXPECT_EQ(m.subject(m.A), "Icons of 2 hosts fetched\n");
+         m.add(m.B, "News", "http://y.example/|Y");
+         m.sync(m.B);
+         m.sync(m.A);
+     },
+     {"[News]", "http://a.example/|A", "http://b.example/|B", "http://y.example/|Y"},
+     nullptr,
+     false,
+     {{"a_2eexample-16.png", "A's a, 16"},
+      {"a_2eexample-32.png", "A's a, 32"},
+      {"b_2eexample-16.png", "A's b, 16"},
+      {"b_2eexample-32.png", "A's b, 32"}}},
+    // Both fetched one host's icon anew: one side's two files, the same whichever side
+    // merges (here A's, whose ids are the smaller), and the other's in the history.
+    {"BothFetchOneHostsIcon",
+     kNews,
+     [](Machines& m) {
+         m.fetchIcons(m.A, {{"a_2eexample", "\x89PNG icon of A"}});
+         m.fetchIcons(m.B, {{"a_2eexample", "\x89PNG icon of B"}});
+         m.sync(m.A);
+         m.sync(m.B);
+     },
+     kNews,
+     "Icons fetched on both sides for 1 host: one of each two is kept",
+     false,
+     {{"a_2eexample-16.png", "\x89PNG icon of A, 16"},
+      {"a_2eexample-32.png", "\x89PNG icon of A, 32"}}},
+    {"BothFetchOneHostsIconTheOtherSyncsFirst",
+     kNews,
+     [](Machines& m) {
+         m.fetchIcons(m.A, {{"a_2eexample", "\x89PNG icon of A"}});
+         m.fetchIcons(m.B, {{"a_2eexample", "\x89PNG icon of B"}});
+         m.sync(m.B);
+         m.sync(m.A);
+     },
+     kNews,
+     "Icons fetched on both sides for 1 host: one of each two is kept",
+     false,
+     {{"a_2eexample-16.png", "\x89PNG icon of A, 16"},
+      {"a_2eexample-32.png", "\x89PNG icon of A, 32"}}},
+    {"FoldersThatJoinGetTheIconsAndBringTheirOwn",
+     kNews,
+     [](Machines& m) {
+         m.fetchIcons(m.A, {{"a_2eexample", "A's a"}});
+         m.sync(m.A);
+         const std::string fresh = m.join("D");
+         EXPECT_EQ(m.icons(fresh).size(), 2u) << "a new folder takes the remote's icons";
+         m.join("E", {"[Own]", "http://own.example/|Own"});
+     },
+     {"[News]", "http://a.example/|A", "http://b.example/|B", "[Own]", "http://own.example/|Own"},
+     nullptr,
+     true,
+     {{"a_2eexample-16.png", "A's a, 16"},
+      {"a_2eexample-32.png", "A's a, 32"},
+      {"own_2eexample-16.png", "own, 16"},
+      {"own_2eexample-32.png", "own, 32"}}},
 };
 
 class Stories : public ::testing::TestWithParam<std::tuple<Story, bool>> {};
@@ -214,8 +312,10 @@ TEST_P(Stories, EveryFolderEndsWithTheSameCatalogue) {
     Machines m(story.start, overDaemon);
     story.play(m);
     m.syncAll();
-    EXPECT_EQ(m.catalogue(m.B), m.catalogue(m.A));
-    EXPECT_EQ(m.catalogue(m.C), m.catalogue(m.A));
+    for (const std::string& f : m.all()) {
+        EXPECT_EQ(m.catalogue(f), m.catalogue(m.A)) << f;
+        EXPECT_EQ(m.icons(f), story.icons) << f;
+    }
     if (story.anyOrder) {
         Lines got = splitLines(m.catalogue(m.A)), want = story.expected;
         got.erase(std::remove(got.begin(), got.end(), std::string()), got.end());
@@ -230,6 +330,8 @@ TEST_P(Stories, EveryFolderEndsWithTheSameCatalogue) {
         for (const std::string& n : m.notes)
             named = named || n.find(story.note) != std::string::npos;
         EXPECT_TRUE(named) << "no sync named " << story.note;
+    }
+    if (story.note && story.icons.empty()) {
         // What the merge did not take is kept in the record beside the catalogue.
         bool kept = false;
         for (const std::string* f : {&m.A, &m.B, &m.C})
@@ -239,8 +341,8 @@ TEST_P(Stories, EveryFolderEndsWithTheSameCatalogue) {
         EXPECT_TRUE(kept) << "no record holds " << story.note;
     }
     // Nothing was rewritten: the remote's branch holds every commit each folder made.
-    for (const std::string* f : {&m.A, &m.B, &m.C})
-        EXPECT_EQ(m.world.git(*f, "merge-base --is-ancestor HEAD origin/main"), 0);
+    for (const std::string& f : m.all())
+        EXPECT_EQ(m.world.git(f, "merge-base --is-ancestor HEAD origin/main"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, Stories,
@@ -249,6 +351,43 @@ INSTANTIATE_TEST_SUITE_P(Sync, Stories,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_OverGitDaemon" : "_OnAPath");
                          });
+
+}  // namespace
+}  // namespace mirel::test
+
+namespace mirel::test {
+namespace {
+
+// A folder synced before icons were shared keeps them too from its next sync on: the
+// .gitignore an earlier Mirel wrote is brought up to date, one the user changed is not.
+TEST(FolderFiles, AnEarlierMirelsAreBroughtUpToDateAndAUsersOwnKept) {
+    GitWorld w;
+    const std::string remote = w.bareRemote();
+    const std::string a = w.folder("A", kNews);
+    syncInitJob(a, remote);
+    const std::string earlier =
+        "# Mirel shares the catalogues, the style sheets and the language files of this\n"
+        "# folder. The rest stays on each machine: mirel.ini (window placement, page path\n"
+        "# and folders differ from machine to machine), the folder's locks, the backup,\n"
+        "# rescue files, merged copies and the program itself.\n"
+        "*\n!*.tex\n!*.css\n!*.lng\n!.gitignore\n!.gitattributes\nmirel.ini\n.mirel.lock\n"
+        ".mirel.turn.lock\n*.bak\n*.rescue*\n*.conflicts\nmerged/\n";
+    writeBytes(a + ".gitignore", earlier);
+    std::filesystem::create_directories(a + "icons");
+    writeBytes(a + "icons/a_2eexample-16.png", "\x89PNG a");
+    SaveCommitter(a).commitNow();
+    std::string tracked;
+    w.git(a, "ls-files icons", &tracked);
+    EXPECT_EQ(tracked, "");
+
+    syncJob(a, false);
+    w.git(remote, "ls-tree --name-only main:icons", &tracked);
+    EXPECT_EQ(tracked, "a_2eexample-16.png\n");
+    const std::string own = readBytes(a + ".gitignore") + "notes.txt\n";
+    writeBytes(a + ".gitignore", own);
+    syncJob(a, false);
+    EXPECT_EQ(readBytes(a + ".gitignore"), own);
+}
 
 }  // namespace
 }  // namespace mirel::test

@@ -8,7 +8,9 @@
 #include <QToolButton>
 
 #include "page/pageicons.h"
+#include "support/gitworld.h"
 #include "support/hostileserver.h"
+#include "sync/syncjobs.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
 
@@ -77,6 +79,21 @@ TEST_F(IconsWindow, TheIconsFoundAreKeptAndStartPutsThemOnThePage) {
         std::string::npos);
 }
 
+TEST_F(IconsWindow, InAFolderUnderGitTheIconsFoundAreAVersion) {
+    GitWorld world;
+    writeFile("main.tex", {"[Links]", at(withIcon, "/a") + "|A", at(without, "/b") + "|B"});
+    syncInitJob(dir.path(), std::nullopt);
+    Window& w = startActive();
+    w.click("mnFetchIcons");
+    auto* said = w.find<QLabel>("StatusText");
+    ASSERT_TRUE(waitLong([&] { return said->text().startsWith("Icons kept:"); }));
+    std::string out;
+    world.git(dir.path(), "log -1 --format=%s", &out);
+    EXPECT_EQ(out, "Icons of 1 host fetched\n");
+    world.git(dir.path(), "status --porcelain", &out);
+    EXPECT_EQ(out, "");
+}
+
 TEST_F(IconsWindow, CancelKeepsWhatWasFoundAndSaysSo) {
     HostileServer silent(QStringLiteral("127.0.0.42"));
     ASSERT_TRUE(silent.listening());
@@ -90,7 +107,7 @@ TEST_F(IconsWindow, CancelKeepsWhatWasFoundAndSaysSo) {
     auto* said = w.find<QLabel>("StatusText");
     ASSERT_TRUE(waitLong([&] { return !said->text().isEmpty(); }));
     EXPECT_EQ(said->text(),
-              "Fetching icons cancelled after 0 of 1 hosts; those found are kept. Icons kept: 0; "
+              "Fetching icons cancelled after 0 of 1 host; those found are kept. Icons kept: 0; "
               "hosts without one: 0; not reached: 0. Start writes them into the page when its "
               "icons are on (Config page).");
     EXPECT_FALSE(cancel->isVisible());

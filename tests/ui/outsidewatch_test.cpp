@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "catalogue/document.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/mergebase.h"
 #include "uifixture.h"
 
 namespace mirel::test {

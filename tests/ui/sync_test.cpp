@@ -1,14 +1,18 @@
 // The window's Sync and History, through their controls, with a bare remote and another
 // program folder (another machine) beside the window's.
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <filesystem>
 
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "platform/files/textfile.h"
 #include "support/gitworld.h"
+#include "sync/savecommit.h"
 #include "sync/syncjobs.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/sync/historydialog.h"
@@ -209,7 +213,7 @@ TEST_F(WindowSync, HistoryShowsWhatEachVersionChangedAndRestoresOne) {
     ASSERT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[0], "1 link added to Tools");
     EXPECT_EQ(messages[1], "1 link added to News");
-    EXPECT_EQ(details, "1 links added, 0 deleted, 0 changed\n[News]\n  + http://x.example/|X");
+    EXPECT_EQ(details, "1 link added\n[News]\n  + http://x.example/|X");
     EXPECT_EQ(fileText("main.tex"), crlf(kNews));
     EXPECT_EQ(fileText("main.tex.bak"), now);
     EXPECT_TRUE(lastMessage().starts_with("Restored the version "));
@@ -231,6 +235,66 @@ TEST_F(WindowSync, HistoryShowsWhatEachVersionChangedAndRestoresOne) {
     EXPECT_EQ(fileText("main.tex"), crlf({"[News]", "http://a.example/|A", "", "[Tools]",
                                           "http://t.example/|T", "http://y.example/|Y", ""}));
     EXPECT_TRUE(prompter.errors().empty());
+}
+
+// Icons fetched on the other machine come in, and the page is written again with them;
+// where both machines fetched one host's icon, one machine's two files are kept and
+// the sync says so.
+TEST_F(WindowSync, IconsThatCameInAreWrittenAndThePageFollows) {
+    auto png = [](Qt::GlobalColor colour, int size) {
+        QImage im(size, size, QImage::Format_ARGB32);
+        im.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        im.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    auto fetched = [&](const std::string& folder, const Lines& stems, Qt::GlobalColor colour) {
+        std::filesystem::create_directories(folder + "icons");
+        for (const std::string& stem : stems)
+            for (int size : {16, 32})
+                writeBytes(folder + "icons/" + stem + "-" + std::to_string(size) + ".png",
+                           png(colour, size));
+        SaveCommitter(folder).commitNow();
+    };
+    fetched(other, {"a_2eexample", "t_2eexample"}, Qt::red);
+    syncJob(other, false);
+    fetched(dir.path(), {"t_2eexample"}, Qt::blue);
+    Window& w = start();
+    w.pageFileField()->setText(pathToQ(dir / "links.htm"));
+    w.PageIcons->setChecked(true);
+
+    sync(w);
+    EXPECT_TRUE(prompter.errors().empty()) << prompter.errors()[0].toStdString();
+    // The status line shows the first line, its tool tip all of them.
+    const QStringList said = w.find<QLabel>("StatusText")->toolTip().split(QLatin1Char('\n'));
+    ASSERT_EQ(said.size(), 2) << said.join('|').toStdString();
+    EXPECT_EQ(said[1].toStdString(),
+              "Icons fetched on both sides for 1 host: one of the two is kept, the other is in the "
+              "history");
+    for (const char* name : {"a_2eexample-16.png", "t_2eexample-16.png", "t_2eexample-32.png"}) {
+        std::string kept;
+        world.git(remote, std::string("show main:icons/") + name, &kept);
+        EXPECT_EQ(fileText(std::string("icons/") + name), kept) << name;
+    }
+    ASSERT_TRUE(waitFor([this] { return exists(dir / "links.htm"); }));
+    EXPECT_NE(fileText("links.htm").find("a.i-a_2eexample {background-image: url(data:"),
+              std::string::npos);
+}
+
+// In Russian, what the sync says is Russian, every count in its own form.
+TEST_F(WindowSync, InRussianTheReportIsRussian) {
+    std::filesystem::copy_file(std::string(MIREL_SOURCE_DIR) + "/resources/russian.lng",
+                               dir / "russian.lng");
+    writeFile("mirel.ini", {"[Main]", "Language=russian.lng"});
+    addElsewhere("News", "http://x.example/|X");
+    addElsewhere("Tools", "http://y.example/|Y");
+    Window& w = start();
+    sync(w);
+    // The language file became a version here: it went out with the merge.
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text().toStdString(),
+              "Синхронизировано с " + remote + ": 2 ссылки добавлены; отправлены 2 версии");
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ void ExchangeCommands::storeImported(std::size_t before) {
     views_.SaveMain();
     views_.LoadMain();
     const std::size_t now = linkCount();
-    emit said(msg(Msg::LinksImported, QString::number(now > before ? now - before : 0)));
+    emit said(msgCount(Msg::LinksImported, now > before ? now - before : 0));
 }
 
 void ExchangeCommands::ImportClick() {
@@ -120,8 +120,7 @@ void ExchangeCommands::ExportClick() {
         // Each shortcut is then wholly old or wholly new; the user learns how far it got.
         QString told;
         if (count.stopped)
-            told = msg(Msg::ExportCancelled, QString::number(count.written),
-                       QString::number(count.links));
+            told = msgCount(Msg::ExportCancelled, count.links, QString::number(count.written));
         // No link is left out without a word.
         if (!count.notWritten.empty()) {
             if (!told.isEmpty()) told += QStringLiteral("\n\n");

@@ -83,10 +83,11 @@ void IconCommands::finished(bool cancelled) {
                 QString text = msg(Msg::IconsDone, QString::number(kept), QString::number(none),
                                    QString::number(failed));
                 if (cancelled)
-                    text = msg(Msg::IconsCancelled, QString::number(fetcher_->done()),
-                               QString::number(fetcher_->total())) +
+                    text = msgCount(Msg::IconsCancelled, fetcher_->total(),
+                                    QString::number(fetcher_->done())) +
                            QLatin1Char(' ') + text;
                 emit said(text);
+                if (kept > 0) emit iconsKept();
             });
         },
         Qt::QueuedConnection);

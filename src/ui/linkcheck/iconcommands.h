@@ -33,6 +33,8 @@ public:
 signals:
     // What the fetch did, for the status bar.
     void said(const QString& text);
+    // Icons were written into icons/ (a version of them follows).
+    void iconsKept();
 
 public slots:
     // File menu: every host of the catalogue.

@@ -7,9 +7,10 @@
 #include <exception>
 
 #include "catalogue/document.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/folder/progfolder.h"
 #include "ui/commandguard.h"
+#include "ui/mergetext.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/text/textview.h"
@@ -49,9 +50,9 @@ OutsideWatch::OutsideWatch(LinkViews& views, UndoHistory& history, Prompter& pro
     // The merges the document makes, here or before any save, are shown and said.
     MergeHooks hooks;
     hooks.confirmRemoval = [this](const MergeOutcome& o) {
-        return prompter_.confirmDefaultNo(msg(Msg::MergeRemoves, pathToQ(o.source),
-                                              QString::number(o.report.intoOurs.linksDeleted),
-                                              QString::number(o.report.oursLinks)));
+        return prompter_.confirmDefaultNo(
+            msgCount(Msg::MergeRemoves, o.report.oursLinks, pathToQ(o.source),
+                     QString::number(o.report.intoOurs.linksDeleted)));
     };
     hooks.beforeChange = [this] {
         // What a command changed before is a step of its own.
@@ -215,8 +216,7 @@ void OutsideWatch::merged(const MergeOutcome& o) {
         return;
     }
     if (!o.applied) {
-        emit said(
-            msg(Msg::MergeNotApplied, source, QString::number(o.report.intoOurs.linksDeleted)));
+        emit said(msgCount(Msg::MergeNotApplied, o.report.intoOurs.linksDeleted, source));
         return;
     }
     // The views show the merged catalogue, on the section they showed.
@@ -233,8 +233,8 @@ void OutsideWatch::merged(const MergeOutcome& o) {
         views_.selectSection(select);
         guarded(prompter_, [this] { views_.LoadRazdel(-1); });
     }
-    std::string summary = summarizeMerge(o.report.intoOurs);
-    QString what = summary.empty() ? msg(Msg::MergeNothingNew) : toQ(summary);
+    const QString summary = mergeSummaryText(o.report.intoOurs);
+    const QString what = summary.isEmpty() ? msg(Msg::MergeNothingNew) : summary;
     QString text = o.copy ? msg(Msg::MergedFromCopy, what, source) : msg(Msg::MergedFromDisk, what);
     history_.record(text);
     if (o.report.unionFallback) text = msg(Msg::MergeWithoutBase, text);

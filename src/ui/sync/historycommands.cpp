@@ -10,6 +10,7 @@
 #include "sync/savecommit.h"
 #include "sync/syncer.h"
 #include "ui/commandguard.h"
+#include "ui/mergetext.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/sync/historydialog.h"
@@ -23,8 +24,12 @@ namespace {
 // What a version changed, a line per link: "+" added, "-" deleted, "~" changed.
 QString changesText(const CatalogueChanges& c) {
     constexpr int kShown = 2000;
-    QString text = msg(Msg::HistoryCounts, QString::number(c.linksAdded),
-                       QString::number(c.linksRemoved), QString::number(c.linksEdited));
+    MergeCounts counts;
+    counts.linksAdded = c.linksAdded;
+    counts.linksDeleted = c.linksRemoved;
+    counts.linksEdited = c.linksEdited;
+    QString text = mergeSummaryText(counts);
+    if (text.isEmpty()) text = msg(Msg::HistoryNoLinks);
     int lines = 0;
     for (const SectionChange& s : c.sections) {
         if (lines > kShown) {

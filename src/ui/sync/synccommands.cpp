@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "catalogue/catalogue_merge.h"
 #include "catalogue/document.h"
 #include "platform/folder/progfolder.h"
 #include "sync/folderfiles.h"
@@ -16,6 +15,7 @@
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/settings/windowsettings.h"
+#include "ui/sync/syncreport.h"
 #include "ui/sync/syncrun.h"
 #include "ui/sync/windowfiles.h"
 #include "ui/uitext.h"
@@ -55,6 +55,17 @@ void SyncCommands::timerFired() {
     if (!running()) guarded(prompter_, [this] { begin(false, false); });
 }
 
+void SyncCommands::keepVersion() {
+    // The landing's version takes them along.
+    if (running() || committer_.paused()) return;
+    try {
+        committer_.refresh();
+        committer_.commitNow();
+    } catch (const std::exception& e) {
+        emit said(msg(Msg::VersionNotKept, errorText(e.what())));
+    }
+}
+
 void SyncCommands::mnSyncClick() {
     if (running()) return;
     guarded(prompter_, [this] { begin(true, false); });
@@ -74,6 +85,8 @@ void SyncCommands::begin(bool asked, bool yes) {
     // What is typed goes with the sync: saved, and so a version.
     views_.takeBackFocusedView();
     if (doc.unsaved()) views_.SaveMain();
+    // A folder synced by an earlier Mirel shares what this one does from now on.
+    writeFolderFiles(doc.folder());
     committer_.commitNow();
     asked_ = asked;
     // Saves made while the sync runs wait for it: their commit follows the landing.
@@ -122,9 +135,9 @@ void SyncCommands::finished() {
     }
     const SyncPlan& plan = run_->plan();
     if (plan.stopped) {
-        const bool yes = asked_ && prompter_.confirm(msg(Msg::SyncWouldRemove, toQ(plan.remote),
-                                                         QString::number(plan.removing),
-                                                         QString::number(plan.holding)));
+        const bool yes =
+            asked_ && prompter_.confirm(msgCount(Msg::SyncWouldRemove, plan.holding,
+                                                 toQ(plan.remote), QString::number(plan.removing)));
         done();
         if (yes) {
             guarded(prompter_, [this] { begin(true, true); });
@@ -156,13 +169,11 @@ void SyncCommands::land() {
     committer_.drop();
     done();
     syncer.commitChanges(fileNameOf(doc.filePath()));
-    QString what = plan.cameIn.any() ? toQ(summarizeMerge(plan.cameIn)) : msg(Msg::SyncNothingNew);
-    if (plan.wentOut) what = msg(Msg::SyncSent, what, QString::number(plan.wentOut));
-    QString text = msg(Msg::SyncDone, toQ(plan.remote), what);
-    for (const std::string& n : plan.notes) text += QLatin1Char('\n') + toQ(n);
-    for (const std::string& n : landed.notes) text += QLatin1Char('\n') + toQ(n);
+    const QString text = syncReportText(plan, landed);
     // Every machine's page shows the same links.
-    if (files.catalogueWritten()) page_.StartCommand();
+    bool icons = false;
+    for (const std::string& n : landed.written) icons = icons || isIconName(n);
+    if (files.catalogueWritten() || icons) page_.StartCommand();
     emit said(text);
 }
 

@@ -43,6 +43,9 @@ public slots:
     void mnSyncClick();
     // The timer's sync: a failure only shows in the status bar.
     void timerFired();
+    // Files of the folder other than the catalogue changed (the icons of a fetch): a
+    // version of them, now or, while a sync runs, after it lands.
+    void keepVersion();
 
 private:
     void begin(bool asked, bool yes);

@@ -200,6 +200,8 @@ void TForm1::connectCommands(Desktop& desktop) {
     sort_->connectTo(ui_);
     sync_->connectTo(ui_);
     icons_->connectTo(ui_);
+    // Icons fetched are a version of their own for the sync.
+    connect(icons_, &IconCommands::iconsKept, &sync_->sync(), &SyncCommands::keepVersion);
     connect(ui_.mnExit, &QAction::triggered, this, &QWidget::close);
     connectViews();
     connectHistory();

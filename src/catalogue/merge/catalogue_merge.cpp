@@ -1,7 +1,7 @@
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 
-#include "catalogue/merge_match.h"
-#include "catalogue/merge_threeway.h"
+#include "catalogue/merge/merge_match.h"
+#include "catalogue/merge/merge_threeway.h"
 
 namespace mirel {
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 
 namespace mirel {
 

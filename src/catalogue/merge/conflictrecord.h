@@ -5,7 +5,7 @@
 // on either side is lost.
 #include <string>
 
-#include "catalogue/catalogue_merge.h"
+#include "catalogue/merge/catalogue_merge.h"
 
 namespace mirel {
 

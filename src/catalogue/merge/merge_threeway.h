@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "catalogue/catalogue_merge.h"
-#include "catalogue/merge_match.h"
+#include "catalogue/merge/catalogue_merge.h"
+#include "catalogue/merge/merge_match.h"
 
 namespace mirel::merge {
 

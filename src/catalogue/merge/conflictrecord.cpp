@@ -1,4 +1,4 @@
-#include "catalogue/conflictrecord.h"
+#include "catalogue/merge/conflictrecord.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "catalogue/conflictcopies.h"
+#include "catalogue/merge/conflictcopies.h"
 
 #include <stdio.h>
 #include <sys/stat.h>

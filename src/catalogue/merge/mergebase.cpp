@@ -1,4 +1,4 @@
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/mergebase.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

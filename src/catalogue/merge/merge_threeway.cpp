@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "catalogue/merge_threeway.h"
+#include "catalogue/merge/merge_threeway.h"
 
 namespace mirel::merge {
 

@@ -1,4 +1,4 @@
-#include "catalogue/merge_match.h"
+#include "catalogue/merge/merge_match.h"
 
 #include <algorithm>
 #include <unordered_map>

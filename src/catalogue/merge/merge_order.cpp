@@ -1,7 +1,7 @@
 // The order of the merged sections and of their lines, and the merged file.
 #include <algorithm>
 
-#include "catalogue/merge_threeway.h"
+#include "catalogue/merge/merge_threeway.h"
 #include "platform/text.h"
 
 namespace mirel::merge {

@@ -1,4 +1,4 @@
-#include "catalogue/outsidemerge.h"
+#include "catalogue/merge/outsidemerge.h"
 
 #include <memory>
 #include <unordered_map>
@@ -7,8 +7,8 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
-#include "catalogue/conflictcopies.h"
-#include "catalogue/mergebase.h"
+#include "catalogue/merge/conflictcopies.h"
+#include "catalogue/merge/mergebase.h"
 #include "platform/error.h"
 #include "platform/files/contenthash.h"
 #include "platform/files/filebytes.h"
