@@ -31,8 +31,7 @@ TEST(FileBytes, FindsTheFirstNulAndHashesAsTheBytesComeIn) {
         EXPECT_EQ(read.view(), c.bytes) << c.what;
         EXPECT_EQ(hasher.digest(), hashBytes(c.bytes)) << c.what;
         bool cut = false;
-        EXPECT_EQ(read.textBeforeNul(cut), std::string_view(c.bytes).substr(0, c.before))
-            << c.what;
+        EXPECT_EQ(read.textBeforeNul(cut), std::string_view(c.bytes).substr(0, c.before)) << c.what;
         EXPECT_EQ(cut, c.before != c.bytes.size()) << c.what;
         const FileBytes copy = FileBytes::copyOf(c.bytes);
         EXPECT_EQ(copy.textBeforeNul(cut).size(), c.before) << c.what;

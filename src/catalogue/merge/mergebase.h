@@ -46,7 +46,7 @@ private:
         std::string bytes;
         long long stamp = 0;  // when it was kept
     };
-    void record(const char* slot, std::string_view bytes, std::optional<std::uint64_t> hash);
+    void record(const char* slot, std::string_view bytes, std::optional<std::uint64_t> known);
     std::optional<Version> version(const char* slot) const;
 
     std::string folder_;
