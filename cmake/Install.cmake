@@ -81,35 +81,9 @@ foreach(_b chromium firefox)
 endforeach()
 
 # The browsers' native-messaging host manifests, system-wide, naming the installed host
-# (so written when installing, with the prefix given then). Under the prefix /usr the
-# configuration files go to /etc, as Chromium and Google Chrome look there; under any
-# other prefix they stay inside it.
-string(JOIN "\n" _nmh_code
-  "set(_nmh_firefox [==[${MIREL_NMH_firefox}]==])"
-  "set(_nmh_chromium [==[${MIREL_NMH_chromium}]==])")
-install(CODE "${_nmh_code}")
-install(CODE [[
-  set(_prefix "${CMAKE_INSTALL_PREFIX}")
-  if(_prefix STREQUAL "/usr")
-    set(_etc "/etc")
-  else()
-    set(_etc "${_prefix}/etc")
-  endif()
-  set(_host "${_prefix}/bin/mirel-native-host")
-  string(REPLACE "\" "\\" _host "${_host}")
-  string(REPLACE """ "\"" _host "${_host}")
-  foreach(_target "firefox|${_prefix}/lib/mozilla/native-messaging-hosts"
-                  "chromium|${_etc}/chromium/native-messaging-hosts"
-                  "chromium|${_etc}/opt/chrome/native-messaging-hosts")
-    string(REPLACE "|" ";" _target "${_target}")
-    list(GET _target 0 _kind)
-    list(GET _target 1 _dir)
-    string(REPLACE "{{HOST_PATH}}" "${_host}" _text "${_nmh_${_kind}}")
-    file(MAKE_DIRECTORY "$ENV{DESTDIR}${_dir}")
-    file(WRITE "$ENV{DESTDIR}${_dir}/mirel.native_host.json" "${_text}")
-    message(STATUS "Installing: $ENV{DESTDIR}${_dir}/mirel.native_host.json")
-  endforeach()
-]])
+# (so written when installing, with the prefix given then): cmake/HostManifests.cmake.
+install(CODE "set(MIREL_NMH_TEMPLATES [==[${MIREL_RESOURCES}/browser]==])")
+install(SCRIPT ${CMAKE_CURRENT_SOURCE_DIR}/cmake/HostManifests.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mirel)

@@ -5,7 +5,7 @@
 set -euo pipefail
 pkgs=(cmake g++ make pkg-config qt6-base-dev libgl-dev libicu-dev libgtest-dev libgmock-dev
       libbenchmark-dev libsqlite3-dev nlohmann-json3-dev libxxhash-dev clang-format dbus dbus-x11 xvfb xauth
-      xdotool util-linux locales nodejs chromium dpkg-dev file gzip python3 lintian qt6-translations-l10n)
+      xdotool x11-utils util-linux locales nodejs chromium dpkg-dev file gzip python3 lintian qt6-translations-l10n)
 # The user's own git runs the sync of program folders (and its tests).
 pkgs+=(git)
 if [ "${1:-}" = fuzz ]; then

@@ -83,8 +83,16 @@ async function onClicked(info, tab) {
     text = read.text;
   }
   try {
-    if (item.action === "add") await Tabrook.addLink(link, text);
-    else await Tabrook.delLink(link);
+    if (item.action === "add") {
+      await Tabrook.addLink(link, text);
+    } else {
+      // A delete that took nothing away is told, with the link, to correct and send again.
+      const reply = await Tabrook.delLink(link);
+      if (reply.deleted === 0) {
+        const [note] = Tabrook.outcome("del", reply);
+        await ext.tabs.create({ url: Tabrook.pageUrl("del", link, "", "", note) });
+      }
+    }
   } catch (e) {
     console.error("Tabrook:", e.message);
     await ext.tabs.create({ url: Tabrook.pageUrl(item.action, link, text, e.message) });

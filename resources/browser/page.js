@@ -22,25 +22,13 @@
   else if (q.get("note")) show(q.get("note"), "note");
   if (text && q.get("note")) text.focus();
 
-  // What the program did, as its answer says.
-  function outcome(reply) {
-    if (text) {
-      if (reply.added === 0) return ["Not added: the dialog was cancelled in Tabrook.", "note"];
-      if (reply.added > 0) return ["Added to Tabrook.", "done"];
-    } else {
-      if (reply.deleted === 0) return ["Nothing was deleted.", "note"];
-      if (reply.deleted === 1) return ["Deleted from Tabrook.", "done"];
-      if (reply.deleted > 1) return ["Deleted from Tabrook " + reply.deleted + " times.", "done"];
-    }
-    return ["Sent to Tabrook.", "done"];
-  }
 
   form.addEventListener("submit", async (event) => {
     event.preventDefault();
     show("Sending...", "note");
     try {
       const reply = text ? await Tabrook.addLink(link.value, text.value) : await Tabrook.delLink(link.value);
-      show(...outcome(reply ?? {}));
+      show(...Tabrook.outcome(text ? "add" : "del", reply ?? {}));
     } catch (e) {
       show(e.message, "error");
     }

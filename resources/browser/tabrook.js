@@ -31,6 +31,18 @@
     delLink(link) {
       return request({ action: "del", link: String(link) });
     },
+    // What the program did, as its answer says: [text, kind], kind "done" or "note".
+    outcome(action, reply) {
+      if (action === "add") {
+        if (reply.added === 0) return ["Not added: the dialog was cancelled in Tabrook.", "note"];
+        if (reply.added > 0) return ["Added to Tabrook.", "done"];
+      } else {
+        if (reply.deleted === 0) return ["Nothing was deleted: the link is not in Tabrook, or it was kept there.", "note"];
+        if (reply.deleted === 1) return ["Deleted from Tabrook.", "done"];
+        if (reply.deleted > 1) return ["Deleted from Tabrook " + reply.deleted + " times.", "done"];
+      }
+      return ["Sent to Tabrook.", "done"];
+    },
     // The names of the sections that keep the address (none: it is not saved).
     async saved(link) {
       const reply = await request({ action: "saved", link: String(link) });

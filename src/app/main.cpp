@@ -80,11 +80,28 @@ int main(int argc, char** argv) {
     }
     const mirel::Layout layout =
         folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
+    bool activationWritten = false;
     try {
         mirel::RegistryStore store;
         std::string error;
-        if (auto status = mirel::updateRegistration(mode, store, exe, &error, layout)) {
+        if (auto status =
+                mirel::updateRegistration(mode, store, exe, &error, layout, &activationWritten)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+            // Registered: the bus reads the new activation file now, not at the next login.
+            // The bus is Qt's, so this is the window's library's; without it the
+            // activation counts from the next login.
+            if (*status == 0 && activationWritten) {
+                const auto reload = reinterpret_cast<mirel::BusReloadEntry>(
+                    mirel::moduleEntry(exe, mirel::kWindowModule, mirel::kBusReloadSymbol, &why));
+                if (reload)
+                    reload(&argc, argv);
+                else
+                    std::fprintf(stderr,
+                                 "mirel: the session bus did not read the new activation file "
+                                 "(%s): links from the browser reach this copy after the next "
+                                 "login\n",
+                                 why.c_str());
+            }
             return *status;
         }
     } catch (const std::exception& e) {
@@ -92,5 +109,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     return window(&argc, argv, static_cast<int>(mode), folder.folder.c_str(), exe.c_str(),
-                  static_cast<int>(layout), cmd.fromClipboard ? 1 : 0);
+                  static_cast<int>(layout), cmd.fromClipboard ? 1 : 0, activationWritten ? 1 : 0);
 }

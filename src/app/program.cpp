@@ -18,6 +18,7 @@
 #include "app/endsignals.h"
 #include "app/windowtarget.h"
 #include "automation/automationserver.h"
+#include "automation/busreload.h"
 #include "automation/hostmanifests.h"
 #include "automation/singleinstance.h"
 #include "platform/folder/folderlock.h"
@@ -30,6 +31,7 @@
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/closing.h"
+#include "ui/session/suppliedfiles.h"
 #include "ui/tray/trayicon.h"
 #include "ui/tray/windowhooks.h"
 #include "ui/window/app.h"
@@ -80,13 +82,23 @@ bool saveAtSessionEnd(TForm1& form) {
 }  // namespace
 
 int runProgram(int& argc, char** argv, StartMode mode, const std::string& programFolder,
-               const std::string& executable, Layout layout, bool fromClipboard) {
+               const std::string& executable, Layout layout, bool fromClipboard, bool reloadBus) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
     // The style's standard pictures are made when first drawn, once each.
     if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
         QApplication::setStyle(new LazyIconStyle(base));
+    // Docks and task switchers find the launcher by it: the desktop entry's id (its
+    // StartupWMClass is the application's name, which X11 gets as the window class).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.mirel"));
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // A copy started for the first time (or moved): the browser's links reach it in
+    // this login session too, once the bus has read the activation file just written.
+    if (reloadBus) {
+        QString why;
+        if (!reloadBusConfiguration(bus, &why))
+            std::fprintf(stderr, "mirel: %s\n", qPrintable(activationDelayedNotice(why)));
+    }
 
     // Two programs on one catalogue would overwrite each other's edits at their close.
     SingleInstance instance(programFolder, bus);
@@ -104,6 +116,16 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
     } catch (const std::exception& e) {
         std::fprintf(stderr, "mirel: %s\n", e.what());
         return 1;
+    }
+    // A portable folder that holds only the program gets the files it is supplied with;
+    // an installed one got them from share/mirel/. A folder that cannot take them still
+    // opens, with the built-in texts.
+    if (layout == Layout::Portable) {
+        try {
+            supplyBuiltInFiles(programFolder);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "mirel: %s\n", e.what());
+        }
     }
 
     QtPrompter prompter;

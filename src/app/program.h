@@ -11,8 +11,10 @@ namespace mirel {
 // the session bus, the tray icon, then the message loop. A portable copy writes the
 // browsers' host manifests that are missing; the installed one has the package's.
 // `fromClipboard`: the add dialog opens with the clipboard's address, in this window
-// or in the one already running. Returns the exit status.
+// or in the one already running. `reloadBus`: the activation file was just written, so
+// the bus is told to read it. Returns the exit status.
 int runProgram(int& argc, char** argv, StartMode mode, const std::string& programFolder,
-               const std::string& executable, Layout layout, bool fromClipboard);
+               const std::string& executable, Layout layout, bool fromClipboard,
+               bool reloadBus = false);
 
 }  // namespace mirel

@@ -74,15 +74,19 @@ std::string localServerValue(const std::string& executable) {
     return executable.find(' ') == std::string::npos ? executable : "\"" + executable + "\"";
 }
 
-void registerServer(RegistryStore& store, const std::string& executable, bool activationFile) {
+bool registerServer(RegistryStore& store, const std::string& executable, bool activationFile) {
+    bool written = false;
     try {
         // The bus's activation file stands where the type library was registered.
         if (activationFile) {
             const std::string file = activationFilePath();
             const std::string text = activationFileText(executable);
-            std::error_code ec;
-            std::filesystem::create_directories(folderOf(file), ec);
-            if (!holdsText(file, text)) replaceFile(file, text);
+            if (!holdsText(file, text)) {
+                std::error_code ec;
+                std::filesystem::create_directories(folderOf(file), ec);
+                replaceFile(file, text);
+                written = true;
+            }
         }
 
         const Hive h = Hive::ClassesRoot;
@@ -97,6 +101,7 @@ void registerServer(RegistryStore& store, const std::string& executable, bool ac
     } catch (const Error&) {
         throw registryEntryError();
     }
+    return written;
 }
 
 void unregisterServer(RegistryStore& store) {
@@ -110,12 +115,13 @@ void unregisterServer(RegistryStore& store) {
 
 std::optional<int> updateRegistration(StartMode mode, RegistryStore& store,
                                       const std::string& executable, std::string* error,
-                                      Layout layout) {
+                                      Layout layout, bool* activationWritten) {
     try {
         if (mode == StartMode::Unregister) {
             unregisterServer(store);
         } else {
-            registerServer(store, executable, layout == Layout::Portable);
+            const bool written = registerServer(store, executable, layout == Layout::Portable);
+            if (activationWritten) *activationWritten = written;
             // Chosen to answer the browser: what a portable copy put in front of the
             // system-wide files goes.
             if (layout == Layout::Installed && mode == StartMode::Register) {

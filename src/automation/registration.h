@@ -37,8 +37,9 @@ enum class Layout { Portable, Installed };
 
 // Writes every key, in order, and (with `activationFile`) the activation file, where
 // the type library was registered. Any failure throws "Error creating system registry
-// entry".
-void registerServer(RegistryStore& store, const std::string& executable,
+// entry". True when the activation file was written anew (it was missing or named
+// another executable): the bus reads it only after ReloadConfig (busreload.h).
+bool registerServer(RegistryStore& store, const std::string& executable,
                     bool activationFile = true);
 // Removes the activation file and then the keys, in order; missing ones are skipped.
 void unregisterServer(RegistryStore& store);
@@ -46,9 +47,10 @@ void unregisterServer(RegistryStore& store);
 // The registration step of every start: registers (or, in unregister mode,
 // unregisters). Returns the exit status when the program ends here (register and
 // unregister modes, or a failure, whose message goes to `error`), nothing when it goes
-// on.
+// on. `activationWritten` says whether the activation file was written anew.
 std::optional<int> updateRegistration(StartMode mode, RegistryStore& store,
                                       const std::string& executable, std::string* error,
-                                      Layout layout = Layout::Portable);
+                                      Layout layout = Layout::Portable,
+                                      bool* activationWritten = nullptr);
 
 }  // namespace mirel

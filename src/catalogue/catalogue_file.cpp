@@ -236,9 +236,10 @@ void convertFromOld(const std::string& folder) {
     if (!fileExists(mainTxt)) return;
     const std::vector<std::string> entries = readLines(mainTxt);
 
+    // An entry with no section name (an empty line, a lone "|") has the file ".txt".
     auto linkFile = [&](const std::string& entry) -> std::string {
         std::string_view name = field(entry, 1);
-        if (!isPlainName(name)) return {};
+        if (!name.empty() && !isPlainName(name)) return {};
         std::string path = resolveInFolder(folder, std::string(name) + ".txt");
         return fileExists(path) ? path : std::string();
     };

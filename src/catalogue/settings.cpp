@@ -185,7 +185,13 @@ int Settings::readColWidth2(int gridWidth, int col1) const {
 void Settings::writeConfig(const ConfigValues& v) const {
     set(setting::Tex, v.tex);
     set(setting::Title, v.title);
-    set(setting::Language, v.language);
+    // The default language, never chosen and with no such file, stays unwritten: the
+    // next start reads the same default, and no setting names a file that is not there.
+    const bool unchosenDefault = v.language == setting::Language.fallback &&
+                                 !profile_.hasKey(std::string(setting::Language.section),
+                                                  std::string(setting::Language.key)) &&
+                                 !fileExists(resolveInFolder(folderOf(path()), v.language));
+    if (!unchosenDefault) set(setting::Language, v.language);
     set(setting::Col, v.col);
     set(setting::File, v.file);
     set(setting::Css, v.css);

@@ -76,9 +76,10 @@ public:
     int readColWidth2(int gridWidth, int col1) const;
 
     // The nine [Main] keys in order: Tex, Title, Language, Col, File, CSS, Foot,
-    // Target, ConfirmDel; then PageSearch and Icons, each only when it is set or the
-    // file holds it already, so a file that never had them keeps its bytes. Stops at the first
-    // failing key (Error).
+    // Target, ConfirmDel (Language not while it is the default that was never stored
+    // and names no file of the folder); then PageSearch and Icons, each only when it is
+    // set or the file holds it already, so a file that never had them keeps its bytes.
+    // Stops at the first failing key (Error).
     void writeConfig(const ConfigValues& v) const;
     void writeColWidths(int col1, int col2) const;
     void writeSavePath(const std::string& folder) const;

@@ -34,6 +34,7 @@ namespace mirel {
     X(ButtonCancel, "Cancel")                                                                    \
     X(ButtonSwitchWithoutSaving, "Switch without saving")                                        \
     X(ButtonCloseWithoutSaving, "Close without saving")                                          \
+    X(AddToSectionOf, "Добавить в раздел: %1")                                                   \
     /* reports */                                                                                \
     X(Done, "Done !")                                                                            \
     X(DonePageImport, "Done\n\rImport file %1")                                                  \
@@ -91,6 +92,7 @@ namespace mirel {
     X(LinkMovedUp, "Link %1 moved up")                                                           \
     X(LinkMovedDown, "Link %1 moved down")                                                       \
     X(LinksDeleted, "Links deleted: %1")                                                         \
+    X(NotInCatalogue, "Not in Tabrook: %1")                                                      \
     X(SectionTakenBack, "Links of %1 taken from the grid")                                       \
     X(SectionShownAgain, "Section %1 shown again")                                               \
     X(PageWritten, "Page written: %1")                                                           \
@@ -175,6 +177,8 @@ namespace mirel {
     X(DuplicatesGroup, "Group")                                                                  \
     X(DuplicatesNone, "No address is kept more than once.")                                      \
     X(DuplicatesSummary, "Addresses kept more than once: %1 (%2 copies).")                       \
+    X(NothingChosen, "No link is chosen: choose the links in the list first.")                  \
+    X(ChosenLink, "%1: %2 (%3)")                                                                 \
     X(ChangedMeanwhile, "%1 of the chosen links changed meanwhile and were left as they are.")    \
     /* the links' icons */                                                                       \
     X(IconsProgress, "Fetching icons: %v of %m hosts")                                          \
@@ -248,6 +252,12 @@ namespace mirel {
       "Export cancelled: %2 of %1 links written.")                                               \
     X(IconsCancelled, "Fetching icons cancelled after %2 of %1 host; those found are kept.",     \
       "Fetching icons cancelled after %2 of %1 hosts; those found are kept.")                    \
+    /* the link check: the question before a whole check ("%2" a CountHostsToCheck), what     \
+       Replace did */                                                                             \
+    X(CheckAllQuestion, "Check %1 link on %2?", "Check %1 links on %2?")                         \
+    X(CountHostsToCheck, "%1 host", "%1 hosts")                                                  \
+    X(CountAddressesReplaced, "%1 link given its new address",                                    \
+      "%1 links given their new address")                                                        \
     X(SyncVersionsSent, "%2; %1 version sent", "%2; %1 versions sent")                           \
     X(SyncWouldRemove,                                                                           \
       "Syncing with %2 would remove %3 of the %1 link here (more than a fifth). Go ahead?",      \

@@ -11,6 +11,7 @@
 #include "platform/files/dir.h"
 #include "platform/folder/folderlock.h"
 #include "platform/folder/progfolder.h"
+#include "platform/folder/supplied.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -50,6 +51,7 @@ std::vector<GuardedFile> guardedFilesFor(const CatalogueDocument& doc) {
         {resolveInFolder(folder, "mirel.ini"), "the settings file"},
         {folder + kFolderLockName, "a lock file of the program folder"},
         {folder + kTurnLockName, "a lock file of the program folder"},
+        {folder + kSuppliedRecordName, "the record of the supplied files"},
         {executableFolder() + "mirel-native-host", "the browser's native host"}};
     for (const auto& name : listStyleSheets(folder)) out.push_back({folder + name, kStyleSheet});
     for (const auto& name : listMatching(folder, "*.lng"))

@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include <QRegularExpression>
+
 #include "lang/language.h"
 #include "lang/plural.h"
 #include "ui/uitext.h"
@@ -78,6 +80,10 @@ constexpr Msg kErrorForms[] = {
 
 void setMessageLanguage(const TLanguage* language) { current = language; }
 
+void releaseMessageLanguage(const TLanguage* language) {
+    if (current == language) current = nullptr;
+}
+
 QString msg(Msg id) { return raw(id); }
 
 QString msg(Msg id, const QString& a1) { return fill(raw(id), &a1, 1); }
@@ -90,6 +96,89 @@ QString msg(Msg id, const QString& a1, const QString& a2) {
 QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
     const QString args[] = {a1, a2, a3};
     return fill(raw(id), args, 3);
+}
+
+namespace {
+
+// The texts a message can read as in the language in use: its one text, or each form
+// of a counted one.
+QStringList formsOf(const MessageDef& def) {
+    if (!def.counted()) return {raw(def.id)};
+    QStringList out;
+    if (current) {
+        const std::string key(def.key);
+        for (const std::string& form : countCategories(current->Locale()))
+            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
+                if (!v->empty()) out << unescaped(toQ(*v));
+    }
+    for (const std::string_view text : {def.builtIn, def.other})
+        out << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return out;
+}
+
+// The message whose text in the language in use reads as `text`, the longest fixed
+// part winning; what stands in for %1, %2, %3 comes back in `args`.
+int matchMessage(const QString& text, QStringList& args) {
+    int best = -1;
+    qsizetype bestFixed = 0;
+    for (const MessageDef& def : programMessages()) {
+        for (const QString& t : formsOf(def)) {
+            QString pattern = QStringLiteral("^");
+            std::vector<int> order;
+            qsizetype fixed = 0;
+            for (qsizetype i = 0; i < t.size(); ++i) {
+                const int n =
+                    i + 1 < t.size() && t[i] == QLatin1Char('%') ? t[i + 1].digitValue() : -1;
+                if (n >= 1 && n <= 3) {
+                    // A count is a number, so that "%1 links" cannot read as the form for one.
+                    pattern +=
+                        def.counted() && n == 1 ? QStringLiteral("(\\d+)") : QStringLiteral("(.*)");
+                    order.push_back(n);
+                    ++i;
+                    continue;
+                }
+                pattern += QRegularExpression::escape(QString(t[i]));
+                if (!t[i].isSpace()) ++fixed;
+            }
+            if (fixed <= bestFixed) continue;
+            const QRegularExpression re(pattern + QLatin1Char('$'),
+                                        QRegularExpression::DotMatchesEverythingOption);
+            const QRegularExpressionMatch m = re.match(text);
+            if (!m.hasMatch()) continue;
+            best = static_cast<int>(def.id);
+            bestFixed = fixed;
+            args = QStringList(3);
+            for (std::size_t k = 0; k < order.size(); ++k)
+                args[order[k] - 1] = m.captured(static_cast<int>(k) + 1);
+        }
+    }
+    return best;
+}
+
+// Messages inside messages ("Undone: Link x deleted") are taken apart too, a few deep.
+SaidText parseSaid(const QString& text, int depth) {
+    SaidText out;
+    out.plain = text;
+    QStringList args;
+    if (depth >= 3 || text.isEmpty()) return out;
+    out.id = matchMessage(text, args);
+    if (out.id >= 0)
+        for (const QString& a : args) out.args.push_back(parseSaid(a, depth + 1));
+    return out;
+}
+
+}  // namespace
+
+SaidText SaidText::parse(const QString& text) { return parseSaid(text, 0); }
+
+QString SaidText::render() const {
+    if (id < 0) return plain;
+    QString filled[3];
+    for (std::size_t i = 0; i < args.size() && i < 3; ++i) filled[i] = args[i].render();
+    const auto message = static_cast<Msg>(id);
+    if (messageDef(message).counted() && !args.empty())
+        return fill(rawCount(message, args[0].plain.toULongLong()), filled, 3);
+    return fill(raw(message), filled, 3);
 }
 
 QString msgCount(Msg id, std::uint64_t n) {

@@ -1,5 +1,7 @@
 #include "ui/prompter.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
@@ -54,11 +56,16 @@ bool QtPrompter::confirmDefaultNo(const QString& text) {
 
 std::optional<QString> QtPrompter::input(const QString& caption, const QString& prompt,
                                          const QString& initial) {
-    bool ok = false;
-    QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
-                                         initial, &ok, kDialogFlags);
-    if (!ok) return std::nullopt;
-    return text;
+    QInputDialog dialog(parentWindow(), kDialogFlags);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    // Wide enough for its caption in the title bar (and its buttons), not only its field.
+    const int title = dialog.fontMetrics().horizontalAdvance(caption) + 160;
+    dialog.resize(std::max({dialog.sizeHint().width(), title, 360}), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 static QString runFileDialog(QWidget* parent, const FileDialogRequest& r,

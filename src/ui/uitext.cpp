@@ -79,18 +79,28 @@ void setEditorLines(QPlainTextEdit* edit, const std::vector<std::string>& lines)
     edit->setPlainText(parts.join(QLatin1Char('\n')));
 }
 
+namespace {
+
+// The entry that reads as the box's text becomes the current one, so the arrow keys
+// go on from it (and not from an entry the text does not show).
+void showText(QComboBox* box, const QString& text) {
+    box->setCurrentIndex(box->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    box->setEditText(text);
+}
+
+}  // namespace
+
 void setComboFileNames(QComboBox* box, const std::vector<std::string>& names) {
     QSignalBlocker block(box);
     const QString text = box->currentText();
     box->clear();
     for (const std::string& n : names) box->addItem(pathToQ(n));
-    box->setCurrentIndex(-1);
-    box->setEditText(text);
+    showText(box, text);
 }
 
 void setComboText(QComboBox* box, const QString& text) {
     QSignalBlocker block(box);
-    box->setEditText(text);
+    showText(box, text);
 }
 
 bool isWithin(const QWidget* w, const QWidget* area) {

@@ -24,7 +24,26 @@ struct ProgramFolder {
     int run(const std::string& args, std::string* out) const {
         return test::run("cd / && '" + exe + "' " + args + " 2>&1", out);
     }
+    // Runs a shell script in the folder under its own X server, to drive the window as a
+    // user does (xdotool); every wait in it is bounded by the whole run's time limit, so
+    // a fault fails instead of hanging.
+    int underX(const std::string& script, std::string* out) const {
+        // On the X server (the tests run offscreen otherwise) and on no session bus.
+        writeBytes(dir / "script.sh",
+                   "set -u\ncd '" + dir.path() +
+                       "'\nexport QT_QPA_PLATFORM=xcb\nunset DBUS_SESSION_BUS_ADDRESS\n" + script);
+        return test::run("timeout -k 5 600 xvfb-run -a -s '-screen 0 1024x768x24' bash '" +
+                             dir / "script.sh" + "' 2>&1",
+                         out);
+    }
 };
+
+// What underX() needs.
+inline bool haveXTools() {
+    return test::run(
+               "command -v xvfb-run >/dev/null && command -v xdotool >/dev/null && "
+               "command -v xprop >/dev/null") == 0;
+}
 
 // Every regular file under `folder` with its size and a digest of its bytes (a failure
 // message shows the digests, not the bytes), except the lock files, whose first user

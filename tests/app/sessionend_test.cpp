@@ -6,54 +6,29 @@
 
 #include <filesystem>
 
+#include "program.h"
 #include "support/testutil.h"
 
 namespace mirel {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A program folder holding a copy of the executable, as a user would install it.
-struct ProgramFolder {
-    test::TempDir dir;
-    ProgramFolder() {
-        test::copyProgram(dir.path());
-        test::writeBytes(dir / "main.tex", test::crlf({"[A]", "a|1", "", "[B]", "b|2", ""}));
-    }
-    // Runs a shell script in the folder under its own X server; every wait in it is
-    // bounded by the whole run's time limit, so a fault fails instead of hanging.
-    int underX(const std::string& script, std::string* out) const {
-        // On the X server (the tests run offscreen otherwise) and on no session bus.
-        test::writeBytes(dir / "script.sh",
-                         "set -u\ncd '" + dir.path() +
-                             "'\nexport QT_QPA_PLATFORM=xcb\nunset DBUS_SESSION_BUS_ADDRESS\n" +
-                             script);
-        return test::run("timeout -k 5 600 xvfb-run -a -s '-screen 0 1024x768x24' bash '" +
-                             dir / "script.sh" + "' 2>&1",
-                         out);
-    }
-};
-
-bool haveTools() {
-    return test::run("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
-}
-
 // Starts the program, adds a link through the grid's New link dialog (taken into the
-// section, not saved), and leaves the program running as $pid.
+// section, not saved), and leaves the program running as $pid. The folder holds only
+// the program, which supplies its English language file.
 const std::string kStartAndAddALink = R"(
 ./mirel 2>stderr.txt & pid=$!
 win=$(xdotool search --sync --onlyvisible --name '^MIREL$' | head -1)
 xdotool windowfocus --sync "$win"
 xdotool mousemove --window "$win" 500 300 click 1
 xdotool key Insert
-dialog=$(xdotool search --sync --onlyvisible --name '^Адрес$' | head -1)
+dialog=$(xdotool search --sync --onlyvisible --name '^Link$' | head -1)
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type 'http://typed.example/'
 xdotool key Tab
 xdotool type 'Typed'
 xdotool key Return
-while xdotool search --onlyvisible --name '^Адрес$' >/dev/null; do sleep 0.1; done
+while xdotool search --onlyvisible --name '^Link$' >/dev/null; do sleep 0.1; done
 )";
 
 struct SignalCase {
@@ -67,9 +42,10 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
 class EndOfSession : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EndOfSession, KeepsTheLinkAddedInTheWindow) {
-    if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
+    if (!test::haveXTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
     const SignalCase& c = GetParam();
-    ProgramFolder p;
+    test::ProgramFolder p;
+    test::writeBytes(p.dir / "main.tex", test::crlf({"[A]", "a|1", "", "[B]", "b|2", ""}));
     const std::string before = test::readBytes(p.dir / "main.tex");
     std::string out;
     ASSERT_EQ(p.underX(kStartAndAddALink + (c.readOnly ? "chmod 0444 main.tex\n" : "") + "kill -" +
@@ -123,8 +99,9 @@ wait $pid
 }
 
 TEST(EndOfSessionMerge, ASignalRightAfterAnOutsideChangeMergesBeforeItSaves) {
-    if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
-    ProgramFolder p;
+    if (!test::haveXTools()) GTEST_SKIP() << "xvfb-run or xdotool missing (scripts/deps.sh)";
+    test::ProgramFolder p;
+    test::writeBytes(p.dir / "main.tex", test::crlf({"[A]", "a|1", "", "[B]", "b|2", ""}));
     std::string out;
     // Another machine's version arrives (renamed into place, as sync clients do) and
     // the session ends at once, before the window has looked.

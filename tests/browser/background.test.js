@@ -88,6 +88,22 @@ test("a link whose text cannot be read is not sent without it unseen", async () 
   assert.match(url.searchParams.get("note"), /could not be read from the page \(Cannot access contents of url "chrome:\/\/newtab\/"\)/);
 });
 
+test("a delete that took nothing away opens the page saying so; one that did, nothing", async () => {
+  for (const f of FLAVOURS) {
+    for (const [deleted, pages] of [[0, 1], [2, 0]]) {
+      const b = load(f, () => ({ ok: true, deleted }));
+      await b.click({ menuItemId: "mirel-del", linkUrl: "http://gone/?a=1" });
+      assert.equal(b.tabs.length, pages, f + " " + deleted);
+      if (!pages) continue;
+      const url = new URL(b.tabs[0]);
+      assert.equal(url.pathname, "/del_from_TB.htm");
+      assert.equal(url.searchParams.get("link"), "http://gone/?a=1");
+      assert.match(url.searchParams.get("note"), /not in Tabrook/);
+      assert.equal(url.searchParams.has("error"), false);
+    }
+  }
+});
+
 test("other menus' items are left alone", async () => {
   const b = load("firefox");
   await b.click({ menuItemId: "someone-else", linkUrl: "http://a/" });

@@ -10,6 +10,8 @@ const vm = require("node:vm");
 
 const EXT = process.env.MIREL_EXTENSION_DIR || path.join(__dirname, "../../resources/browser");
 const PAGES = path.join(__dirname, "../../resources");
+// The real helper's words for what the program did; only its calls are played.
+const { outcome } = require(path.join(EXT, "tabrook.js"));
 
 // The page with `search` as its query; `answer` plays the program (a reply, or an Error
 // to throw). Returns the page's elements and its submit.
@@ -33,7 +35,7 @@ function open(action, search, answer) {
     URLSearchParams,
     location: { search },
     document: { getElementById: (id) => elements[id] ?? null },
-    Tabrook: { addLink: reply, delLink: reply },
+    Tabrook: { addLink: reply, delLink: reply, outcome },
   });
   vm.runInContext(fs.readFileSync(path.join(EXT, "page.js"), "utf8"), context, { filename: "page.js" });
   return { elements, sent, submit: () => submit({ preventDefault() {} }) };
@@ -64,7 +66,7 @@ test("the status says what the program did, and never Done after a Cancel", asyn
     ["add", { ok: true, added: 0 }, "Not added: the dialog was cancelled in Tabrook.", "note"],
     ["add", { ok: true }, "Sent to Tabrook.", "done"],
     ["add", new Error("Tabrook cannot be reached: gone"), "Tabrook cannot be reached: gone", "error"],
-    ["del", { ok: true, deleted: 0 }, "Nothing was deleted.", "note"],
+    ["del", { ok: true, deleted: 0 }, "Nothing was deleted: the link is not in Tabrook, or it was kept there.", "note"],
     ["del", { ok: true, deleted: 1 }, "Deleted from Tabrook.", "done"],
     ["del", { ok: true, deleted: 3 }, "Deleted from Tabrook 3 times.", "done"],
     ["del", new Error("Cannot create file /x"), "Cannot create file /x", "error"],

@@ -145,6 +145,20 @@ TEST(LegacyConversion, SectionFilesBecomeMainTexAndAreDeleted) {
     EXPECT_FALSE(exists(dir / "main.txt"));
 }
 
+// The file of an entry with no section name is ".txt", taken and deleted like the others.
+TEST(LegacyConversion, AnEntryWithoutANameTakesTheFileTxt) {
+    for (const std::string& entry : {std::string(), std::string("|"), std::string("||")}) {
+        test::TempDir dir;
+        writeBytes(dir / "main.txt", crlf({"A", entry}));
+        writeBytes(dir / ".txt", crlf({"x1", "x2"}));
+        convertFromOld(dir.path());
+        EXPECT_EQ(readBytes(dir / "Main.tex"), crlf({"[A]", "", "[" + entry + "]", "x1", "x2", ""}))
+            << entry;
+        EXPECT_FALSE(exists(dir / ".txt")) << entry;
+        EXPECT_FALSE(exists(dir / "main.txt")) << entry;
+    }
+}
+
 TEST(LegacyConversion, NothingHappensWithoutAnySectionFile) {
     test::TempDir dir;
     writeBytes(dir / "main.txt", crlf({"A", "B|blue"}));

@@ -120,6 +120,31 @@ TEST(Settings, SaveConfigurationWritesTheNineKeysInOrderAndNothingElse) {
     EXPECT_EQ(s.readCodePage(), "UTF-8");
 }
 
+// The default language is stored once it was chosen or its file is there; never for a
+// file that is not there and was never asked for.
+TEST(Settings, TheDefaultLanguageIsStoredOnlyForAFileThatIsThereOrWasStoredBefore) {
+    struct Case {
+        const char* language;
+        bool stored;       // the file held a Language key before
+        bool there;        // english.lng in the folder
+        const char* want;  // "" for no key written
+    };
+    for (const Case& c :
+         {Case{"english.lng", false, false, ""}, Case{"english.lng", false, true, "english.lng"},
+          Case{"english.lng", true, false, "english.lng"},
+          Case{"missing.lng", false, false, "missing.lng"}}) {
+        test::TempDir dir;
+        const std::string ini = dir / "mirel.ini";
+        if (c.stored) writeBytes(ini, crlf({"[Main]", "Language=russian.lng"}));
+        if (c.there) writeBytes(dir / "English.lng", "");
+        ConfigValues v;
+        v.language = c.language;
+        Settings(ini).writeConfig(v);
+        EXPECT_EQ(Profile(ini).readString("Main", "Language", ""), c.want)
+            << c.language << " " << c.stored << c.there;
+    }
+}
+
 TEST(Settings, AValueCannotBreakIntoNewLinesOfTheFile) {
     test::TempDir dir;
     Settings s(dir / "mirel.ini");

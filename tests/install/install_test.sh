@@ -9,15 +9,17 @@
 set -euo pipefail
 build=$1
 fixture=$2
+src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix=$work/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() { echo "FAIL: $*" >&2; exit 1; }
+out=$(cmake --install "$build" --prefix "$prefix" 2>&1) || fail "cmake --install: $out"
+! grep -q "Warning" <<<"$out" || fail "cmake --install warns: $out"
 exe=$prefix/bin/mirel
 cp "$fixture" "$work/bookmarks.html"
 chmod 644 "$work/bookmarks.html"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 snapshot() { (cd "$prefix" && find . -printf '%p %s %T@\n' | sort); }
 
 # The extension and the host manifests, system-wide under the prefix.
@@ -31,6 +33,17 @@ done
 grep -qF "\"path\": \"$prefix/bin/mirel-native-host\"" "$prefix/etc/chromium/native-messaging-hosts/mirel.native_host.json" ||
   fail "the host manifest does not name $prefix/bin/mirel-native-host"
 before=$(snapshot)
+
+# The manifests are JSON whatever the prefix holds: a double quote is escaped.
+odd='/opt/a"b c'
+DESTDIR="$work/odd" cmake -DCMAKE_INSTALL_PREFIX="$odd" -DMIREL_NMH_TEMPLATES="$src/resources/browser" \
+  -P "$src/cmake/HostManifests.cmake" >/dev/null
+for f in "$work/odd$odd/lib/mozilla/native-messaging-hosts/mirel.native_host.json" \
+         "$work/odd$odd/etc/chromium/native-messaging-hosts/mirel.native_host.json"; do
+  got=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["path"])' "$f") ||
+    fail "$f is no JSON"
+  [ "$got" = "$odd/bin/mirel-native-host" ] || fail "$f names $got"
+done
 
 # as_user USER HOME COMMAND...: runs with a clean environment of that user's own.
 as_user() {

@@ -168,10 +168,10 @@ TEST(ShippedLanguageFiles, Windows1251WithCrLf) {
         EXPECT_TRUE(startsWith(std::string_view(bytes).substr(bytes.size() - 2), "\r\n")) << file;
         EXPECT_EQ(cp.fromUtf16(cp.toUtf16(bytes)), bytes) << file;
     }
-    // The Russian file speaks Russian: "Ссылки" on the Link page.
+    // The Russian file speaks Russian: "Ссылки" on the Link page, with its access key.
     EXPECT_EQ(
         Profile(kResources + "russian.lng").readString("Translations", "Form1.TbLink.Caption", ""),
-        "\xD1\xF1\xFB\xEB\xEA\xE8");
+        "\xD1\xF1\xFB&\xEB\xEA\xE8");
 }
 
 }  // namespace

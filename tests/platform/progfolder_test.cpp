@@ -144,7 +144,21 @@ TEST(ProgramFolderChoice, FirstStartCopiesTheSuppliedFilesAndLaterOnesKeepEdits)
     prepareProgramFolder(choice);
     EXPECT_EQ(test::readBytes(choice.folder + "main.css"), "mine");
     EXPECT_EQ(test::listNames(choice.folder),
-              (std::vector<std::string>{"Main.tex", "main.css", "pages", "russian.lng"}));
+              (std::vector<std::string>{".mirel.supplied", "Main.tex", "main.css", "pages",
+                                        "russian.lng"}));
+
+    // An upgrade brings a new language file where the user left the old one as it was,
+    // and keeps one the user edited; the style sheet is the user's from the start.
+    test::writeBytes(l.supplied + "english.lng", "[Translations] 1");
+    prepareProgramFolder(choice);
+    test::writeBytes(choice.folder + "english.lng", "edited");
+    test::writeBytes(l.supplied + "russian.lng", "[Translations] 2");
+    test::writeBytes(l.supplied + "english.lng", "[Translations] 2");
+    test::writeBytes(l.supplied + "main.css", "body { new }");
+    prepareProgramFolder(choice);
+    EXPECT_EQ(test::readBytes(choice.folder + "russian.lng"), "[Translations] 2");
+    EXPECT_EQ(test::readBytes(choice.folder + "english.lng"), "edited");
+    EXPECT_EQ(test::readBytes(choice.folder + "main.css"), "mine");
 
     // A folder that cannot be made is an error, not a program folder elsewhere.
     test::writeBytes(l.dir / "file", "");

@@ -14,6 +14,7 @@
 #include "ui/browser/browserhooks.h"
 #include "ui/dialogs/entrydialogs.h"
 #include "ui/uitext.h"
+
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -254,6 +255,12 @@ TEST_F(Browser, DelLinkOfAMissingAddressAsksNothingAndWritesNothing) {
     EXPECT_FALSE(exists(dir / "main.tex"));
     EXPECT_EQ(w.zag->text(), "unsaved heading") << "the window did not read its files anew";
     EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(),
+              QStringLiteral("Not in Tabrook: http://missing/"));
+    // One that is there but kept is no missing one.
+    prompter.confirms = {false};
+    form->browser().DelLink("http://a/");
+    EXPECT_EQ(w.find<QLabel>("StatusText")->text(), QStringLiteral("Links deleted: 0"));
 }
 
 // The caller hears of the failure; the confirmed deletion is kept and the window,

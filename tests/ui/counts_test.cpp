@@ -119,6 +119,36 @@ TEST_P(Counts, EachNumberInTheFormItsLanguageGivesIt) {
     }
 }
 
+// The question before a check of the whole catalogue counts its links and its hosts
+// apart, each in its own form. No is the answer: nothing is asked of any host.
+TEST_P(Counts, TheQuestionBeforeAWholeCheckCountsLinksAndHostsApart) {
+    std::filesystem::copy_file(std::string(MIREL_SOURCE_DIR) + "/resources/" + GetParam(),
+                               dir / GetParam());
+    writeFile("mirel.ini", {"[Main]", std::string("Language=") + GetParam()});
+    struct Case {
+        int links, hosts;
+        const char* english;
+        const char* russian;
+    };
+    for (const Case& c :
+         {Case{1, 1, "Check 1 link on 1 host?", "Проверить 1 ссылку на 1 сайте?"},
+          Case{3, 2, "Check 3 links on 2 hosts?", "Проверить 3 ссылки на 2 сайтах?"},
+          Case{12, 5, "Check 12 links on 5 hosts?", "Проверить 12 ссылок на 5 сайтах?"},
+          Case{21, 21, "Check 21 links on 21 hosts?", "Проверить 21 ссылку на 21 сайте?"}}) {
+        Lines lines{"[A]"};
+        for (int i = 0; i < c.links; ++i)
+            lines.push_back("http://h" + std::to_string(i % c.hosts) + ".example/" +
+                            std::to_string(i) + "|L" + std::to_string(i));
+        writeFile("main.tex", lines);
+        Window& w = start();
+        prompter.clear();
+        prompter.confirms = {false};
+        w.click("mnCheckLinks");
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.links;
+        EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(russian() ? c.russian : c.english));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Counts, ::testing::Values("english.lng", "russian.lng"),
                          [](const auto& info) {
                              return std::string(info.param[0] == 'e' ? "English" : "Russian");

@@ -245,7 +245,9 @@ const std::vector<DoorRow>& doorRows() {
                  d.findChild<QPushButton*>(QStringLiteral("btReplaceAll"))->click();
                  d.accept();
              });
-             t.window->click("mnCheckLinks");
+             // The section's check, which starts without a question.
+             t.window->selectSection(0);
+             t.window->click("btCheckLinks");
              QElapsedTimer timer;
              timer.start();
              while (!seen && timer.elapsed() < 60000)

@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"grid", Qt::Key_Up, 0, kSections, kLinks, ""},
         MoveCase{"grid", Qt::Key_Down, 2, kSections, kLinks, ""}));
 
-// F6 goes round the section list, the grid and the text view, bringing up their
-// pages; Shift+F6 goes the other way; from anywhere else F6 enters the section list.
-TEST_F(WindowTest, F6GoesRoundTheSectionListGridAndTextView) {
+// F6 goes between the section list and the link view on show, Shift+F6 back; it
+// brings up no other link view of its own; from anywhere else F6 enters the list.
+TEST_F(WindowTest, F6GoesBetweenTheSectionListAndTheViewOnShow) {
     writeFile("main.tex", {"[A]", "a|1"});
     Window& w = startActive();
     focus(w.zag);
@@ -204,20 +204,67 @@ TEST_F(WindowTest, F6GoesRoundTheSectionListGridAndTextView) {
         Qt::KeyboardModifiers mods;
         QWidget* lands;
     };
-    for (const Step& s :
-         {Step{Qt::NoModifier, w.main}, Step{Qt::NoModifier, w.grid}, Step{Qt::NoModifier, w.text},
-          Step{Qt::NoModifier, w.main}, Step{Qt::ShiftModifier, w.text},
-          Step{Qt::ShiftModifier, w.grid}, Step{Qt::ShiftModifier, w.main}}) {
-        pressKey(Qt::Key_F6, s.mods);
-        EXPECT_TRUE(waitFor([&] { return s.lands->hasFocus(); }))
-            << s.lands->objectName().toStdString() << " after " << int(s.mods);
-        EXPECT_TRUE(s.lands->isVisible()) << s.lands->objectName().toStdString();
-    }
+    auto walk = [&](std::initializer_list<Step> steps, QWidget* page) {
+        for (const Step& s : steps) {
+            pressKey(Qt::Key_F6, s.mods);
+            EXPECT_TRUE(waitFor([&] { return s.lands->hasFocus(); }))
+                << s.lands->objectName().toStdString() << " after " << int(s.mods);
+            EXPECT_TRUE(s.lands->isVisible()) << s.lands->objectName().toStdString();
+            EXPECT_EQ(w.pg1->currentWidget(), page) << "F6 switches no view";
+        }
+    };
+    walk({Step{Qt::NoModifier, w.main}, Step{Qt::NoModifier, w.grid}, Step{Qt::NoModifier, w.main},
+          Step{Qt::ShiftModifier, w.grid}, Step{Qt::ShiftModifier, w.main}},
+         w.tbGrid);
+    // The user brings up the text view: F6 goes there from now on.
+    w.pg1->setCurrentWidget(w.tbText);
+    walk({Step{Qt::NoModifier, w.text}, Step{Qt::NoModifier, w.main},
+          Step{Qt::ShiftModifier, w.text}},
+         w.tbText);
+    w.pg1->setCurrentWidget(w.tbGrid);
     // Reached by F6, the grid takes its own keys.
+    focus(w.main);
     pressKey(Qt::Key_F6);
     prompter.dialogs.push_back(pressCancel());
     pressKey(Qt::Key_Insert);
     EXPECT_EQ(prompter.texts("dialog"), std::vector<QString>{"frNewAddr"});
+}
+
+// Ctrl+Tab and Ctrl+Page Down go to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to
+// the one before, from wherever the focus is: a field, the grid, a multi-line editor.
+TEST_F(WindowTest, CtrlTabAndCtrlPageKeysSwitchPagesFromAnywhere) {
+    writeFile("main.tex", {"[A]", "a|1|x", "b|2|y"});
+    Window& w = startActive();
+    QWidget* config = w.find<QWidget>("TabSheet1");
+    QWidget* favorites = w.find<QWidget>("TabSheet2");
+    struct Case {
+        const char* from;
+        int key;
+        Qt::KeyboardModifiers mods;
+        QWidget* lands;  // the page brought up
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    for (const Case& c :
+         {Case{"grid", Qt::Key_Tab, ctrl, favorites}, Case{"text", Qt::Key_Tab, ctrl, favorites},
+          Case{"main", Qt::Key_PageDown, ctrl, favorites},
+          Case{"grid", Qt::Key_Backtab, ctrlShift, config},
+          Case{"text", Qt::Key_PageUp, ctrl, config}, Case{"zag", Qt::Key_Tab, ctrl, w.tbLink},
+          Case{"Memo1", Qt::Key_Tab, ctrl, w.tbLink},
+          Case{"Memo1", Qt::Key_PageUp, ctrl, favorites}}) {
+        QWidget* control = w.find<QWidget>(c.from);
+        w.page->setCurrentWidget(control == w.zag || control == w.Memo1 ? config : w.tbLink);
+        w.pg1->setCurrentWidget(control == w.text ? w.tbText : w.tbGrid);
+        focus(control);
+        const QString memo = w.Memo1->toPlainText();
+        pressKey(c.key, c.mods, c.key == Qt::Key_Tab ? "\t" : "");
+        EXPECT_EQ(w.page->currentWidget(), c.lands) << c.from << " " << c.key;
+        // The focus went along, and nothing was typed on the way.
+        const QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(f && c.lands->isAncestorOf(f)) << c.from << " " << c.key;
+        EXPECT_FALSE(w.text->toPlainText().contains(QLatin1Char('\t')));
+        EXPECT_EQ(w.Memo1->toPlainText(), memo);
+    }
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     Window& w = startActive();
     auto* bar = w.find<QProgressBar>("CheckProgress");
     bool seen = false;
-    prompter.confirms = {true};
+    prompter.confirms = {true, true};  // check every link, delete one
     prompter.dialogs = {[&](QDialog& d) {
         seen = true;
         auto& list = static_cast<LinkListDialog&>(d);
@@ -65,14 +65,17 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
         const QString moved = server.url(QStringLiteral("/new?a=1&b=2"));
         EXPECT_EQ(rowsOf(list),
                   (std::vector<QStringList>{
-                      {"Links", QString::fromStdString(at("/gone")), "failed", "404", ""},
-                      {"Links", QString::fromStdString(at("/old")), "moved", "301", moved},
-                      {"Links", "page.htm", "not checked", "not http or https", ""}}));
+                      {"Links", QString::fromStdString(at("/gone")), "Gone", "failed", "404", ""},
+                      {"Links", QString::fromStdString(at("/old")), "Old", "moved", "301", moved},
+                      {"Links", "page.htm", "Local", "not checked", "not http or https", ""}}));
         press(d, "btReplaceAll");
+        // The line above follows: the moved link has its new address.
+        EXPECT_EQ(list.summary(), QStringLiteral("4 links: 1 failed, 0 moved, 1 not checked."));
         list.choose({0});
         press(d, "btDelete");
-        EXPECT_EQ(rowsOf(list), (std::vector<QStringList>{{"Links", "page.htm", "not checked",
-                                                           "not http or https", ""}}));
+        EXPECT_EQ(rowsOf(list),
+                  (std::vector<QStringList>{
+                      {"Links", "page.htm", "Local", "not checked", "not http or https", ""}}));
         list.choose({0});
         press(d, "btOpen");
         press(d, "btClose");
@@ -82,13 +85,51 @@ TEST_F(LinkCheckWindow, ShowsTheDeadAndMovedLinksAndMendsThem) {
     EXPECT_FALSE(w.find<QAction>("mnCheckLinks")->isEnabled()) << "one check at a time";
     ASSERT_TRUE(waitLong([&] { return seen; }));
     EXPECT_FALSE(bar->isVisible());
-    EXPECT_EQ(
-        prompter.texts("confirm"),
-        std::vector<QString>{"Удалить описание «" + QString::fromStdString(at("/gone")) + "» ?"});
+    EXPECT_EQ(prompter.texts("confirm"),
+              (std::vector<QString>{"Check 4 links on 1 host?",
+                                    "Удалить описание «Links: Gone (" +
+                                        QString::fromStdString(at("/gone")) + ")» ?"}));
     // The moved link's new address is outside text: stored as the page shows text.
     EXPECT_EQ(links(0),
               (Lines{at("/ok") + "|Fine", at("/new?a=1&b=2") + "|Old|kept", "page.htm|Local"}));
     EXPECT_EQ(desktop.opened, std::vector<QUrl>{QUrl("page.htm")});
+}
+
+// Every host of the catalogue at once only when the user says so; a section's links
+// are few and chosen.
+TEST_F(LinkCheckWindow, ACheckOfEveryLinkAsksFirstAndASectionsStartsAtOnce) {
+    writeFile("main.tex", {"[A]", at("/hold1") + "|One", "http://localhost:1/x|Two", "[B]",
+                           at("/hold2") + "|Three", "local.htm|Four"});
+    Window& w = startActive();
+    auto* bar = w.find<QProgressBar>("CheckProgress");
+    struct Case {
+        const char* control;
+        int section;  // selected first; -1 none
+        bool asked;
+    };
+    for (const Case& c : {Case{"mnCheckLinks", 0, true}, Case{"btCheckLinks", -1, true},
+                          Case{"btCheckLinks", 1, false}}) {
+        prompter.clear();
+        w.selectSection(c.section);
+        prompter.confirms = {false};
+        if (!c.asked) prompter.confirms.clear();
+        w.click(c.control);
+        if (c.asked) {
+            ASSERT_EQ(prompter.shown.size(), 1u) << c.control;
+            EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Check 4 links on 2 hosts?"));
+            EXPECT_TRUE(prompter.shown[0].defaultNo);
+            EXPECT_FALSE(bar->isVisible()) << c.control << ": No starts nothing";
+            continue;
+        }
+        EXPECT_TRUE(prompter.shown.empty());
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->maximum(), 2);
+        ASSERT_TRUE(waitLong([&] { return server.held() == 1; }));
+        w.click("btCheckCancel");
+        ASSERT_TRUE(waitLong([&] { return !bar->isVisible(); }));
+    }
+    // Nothing was asked of a host before the user said yes.
+    for (const HttpServer::Request& r : server.requests) EXPECT_EQ(r.path, "/hold2");
 }
 
 TEST_F(LinkCheckWindow, TheWindowGoesOnWhileItRunsAndCancelStopsIt) {
@@ -104,6 +145,9 @@ TEST_F(LinkCheckWindow, TheWindowGoesOnWhileItRunsAndCancelStopsIt) {
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->maximum(), 3);
     EXPECT_EQ(bar->text(), QStringLiteral("Checking links: 0 of 3"));
+    // Room for the text when the check is done, in the window's language.
+    EXPECT_GT(bar->minimumWidth(),
+              bar->fontMetrics().horizontalAdvance(QStringLiteral("Checking links: 3 of 3")));
     // Meanwhile the user searches and picks another section.
     w.find<QLineEdit>("SearchField")->setText(QStringLiteral("three"));
     ASSERT_TRUE(waitLong([&] { return w.find<QLabel>("SearchCount")->text() == "1 found"; }));
@@ -157,12 +201,54 @@ TEST_F(LinkCheckWindow, DeletingChosenCopiesAsksNamingThemAndNoKeepsThem) {
         press(d, "btClose");
     }};
     w.click("mnFindDuplicates");
-    const QString question =
-        QStringLiteral("Удалить описание «https://a.example\nHTTPS://A.example/» ?");
+    // Each copy by its section and title: the address is the same in all of them.
+    const QString question = QStringLiteral(
+        "Удалить описание «B: Second (https://a.example)\nC: Third (HTTPS://A.example/)» ?");
     EXPECT_EQ(prompter.texts("confirm"), (std::vector<QString>{question, question}));
     EXPECT_EQ(links(0), Lines{"https://a.example/|First"});
     EXPECT_TRUE(links(1).empty());
     EXPECT_TRUE(links(2).empty());
+}
+
+// The lists by keys alone: they open with their first row chosen, Delete deletes it
+// after the usual question, and Delete with nothing chosen says so.
+TEST_F(LinkCheckWindow, TheListsWorkByKeys) {
+    writeFile("main.tex",
+              {"[A]", at("/ok") + "|First", "local.htm|Here", "[B]", at("/ok") + "|Second"});
+    Window& w = startActive();
+    struct Case {
+        const char* control;
+        QString first;  // the first row's address
+    };
+    for (const Case& c : {Case{"mnFindDuplicates", QString::fromStdString(at("/ok"))},
+                          Case{"btCheckLinks", "local.htm"}}) {
+        prompter.clear();
+        prompter.confirms = {true};
+        bool seen = false;
+        prompter.dialogs = {[&](QDialog& d) {
+            seen = true;
+            auto& list = static_cast<LinkListDialog&>(d);
+            d.show();
+            d.activateWindow();
+            ASSERT_TRUE(waitFor([&] { return d.isActiveWindow(); }));
+            ASSERT_EQ(list.chosenRows(), std::vector<int>{0}) << c.control;
+            EXPECT_EQ(list.row(0)[c.control == std::string("btCheckLinks") ? 1 : 2], c.first);
+            EXPECT_EQ(QApplication::focusWidget(), list.table());
+            const int before = list.rowCount();
+            pressKey(Qt::Key_Delete);
+            EXPECT_EQ(list.rowCount(), before - 1) << c.control;
+            list.choose({});
+            pressKey(Qt::Key_Delete);
+            EXPECT_EQ(list.rowCount(), before - 1);
+            d.hide();
+        }};
+        w.selectSection(0);
+        w.click(c.control);
+        ASSERT_TRUE(waitLong([&] { return seen; }));
+        EXPECT_EQ(prompter.texts("confirm").size(), 1u) << c.control;
+        EXPECT_EQ(prompter.texts("message"),
+                  std::vector<QString>{"No link is chosen: choose the links in the list first."});
+    }
 }
 
 }  // namespace

@@ -9,14 +9,19 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "platform/stores/profile.h"
+#include "ui/messages.h"
 #include "ui/tray/trayicon.h"
 #include "ui/uitext.h"
 #include "uifixture.h"
@@ -185,6 +190,100 @@ TEST_P(OneLanguage, QuestionsAndMessagesSpeakTheFilesLanguage) {
     for (int c = 0; c < 3; ++c) EXPECT_TRUE(values.count(w.gridHeader(c))) << c;
 }
 
+// A text of the file, as it is or with what a message names filled in.
+bool fromTheFile(const QString& text, const std::set<QString>& values) {
+    if (values.count(text)) return true;
+    for (const QString& v : values) {
+        if (!v.contains(QLatin1Char('%'))) continue;
+        QString pattern = QRegularExpression::escape(v);
+        pattern.replace(QRegularExpression(QStringLiteral("\\\\%[1-9vm]")), QStringLiteral(".*"));
+        if (QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .match(text)
+                .hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// Every dialog as its command opens it, the ones made for the occasion too: nothing it
+// shows is a fixed text of the program's rather than one of the file's.
+TEST_P(OneLanguage, EveryDialogShowsOnlyTheFilesTexts) {
+    supplyBoth();
+    writeFile("main.tex", {"[A]", "a.htm|1|x", "a.htm|2|y", "[B]", "b|2"});
+    writeFile("mirel.ini", {"[Main]", std::string("Language=") + other()});
+    Window& w = start();
+    choose(w, QString::fromLatin1(GetParam()));
+    std::set<QString> values = valuesOf(GetParam());
+    QDialogButtonBox fresh(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    values.insert(fresh.button(QDialogButtonBox::Ok)->text());
+    values.insert(fresh.button(QDialogButtonBox::Cancel)->text());
+    desktop.clipboard = QStringLiteral("http://example.org/");
+    std::set<QString> opened;
+    const char* controls[] = {"btNew1",  "btNew2",  "btClip",           "btStyle",     "btAddStyle",
+                              "btColor", "btAbout", "mnFindDuplicates", "btCheckLinks"};
+    for (const char* control : controls) {
+        prompter.dialogs.push_back([&](QDialog& d) {
+            opened.insert(d.objectName());
+            std::vector<Shown> shown;
+            collect(&d, shown);
+            for (const Shown& s : shown)
+                EXPECT_TRUE(fromTheFile(s.text, values))
+                    << GetParam() << ": " << d.objectName().toStdString() << "."
+                    << s.where.toStdString() << " shows \"" << s.text.toStdString() << "\"";
+            d.reject();
+        });
+        w.selectSection(0);
+        w.click(control);
+    }
+    ASSERT_TRUE(waitFor([&] { return opened.count("frCheckResults") == 1; }));
+    EXPECT_EQ(opened, (std::set<QString>{"frNewRazdel", "frNewAddr", "frAddToRazd", "frStyle",
+                                         "frEditStyle", "frColor", "frAbout", "frDuplicates",
+                                         "frCheckResults"}));
+}
+
+// The last report in the status bar follows a change of language, a report inside a
+// report too ("Undone: ..."), as the same command would say it in the new language.
+TEST_P(OneLanguage, TheLastReportFollowsAChangeOfLanguage) {
+    supplyBoth();
+    writeFile("main.tex", {"[A]", "a|1", "[B]", "b|2"});
+    writeFile("mirel.ini", {"[Main]", std::string("Language=") + other()});
+    Window& w = start();
+    auto* status = w.find<QLabel>("StatusText");
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<QString()> want;  // in the window's language now
+    };
+    const QString path = QString::fromStdString(dir / "main.tex");
+    const Case cases[] = {
+        {"saved", [&] { w.click("sohoBitBtn3"); }, [&] { return msg(Msg::CatalogueSaved, path); }},
+        {"undone",
+         [&] {
+             prompter.confirms = {true};
+             w.selectSection(1);
+             w.click("btDel1");
+             w.click("mnUndo");
+         },
+         [] { return msg(Msg::Undone, msg(Msg::SectionDeleted, QStringLiteral("«B»"))); }},
+        // A count in it takes the form the new language gives it.
+        {"merged",
+         [&] {
+             writeBytes(dir / ".incoming", crlf({"[A]", "a|1", "c|3", "d|4", "[B]", "b|2"}));
+             ASSERT_EQ(std::rename((dir / ".incoming").c_str(), (dir / "main.tex").c_str()), 0);
+             EXPECT_TRUE(waitFor([&] { return status->text().contains(QLatin1Char('2')); }));
+         },
+         [] { return msg(Msg::MergedFromDisk, msgCount(Msg::CountLinksAdded, 2)); }},
+    };
+    for (const Case& c : cases) {
+        choose(w, QString::fromLatin1(other()));
+        c.act();
+        EXPECT_EQ(status->text(), c.want()) << c.name;
+        choose(w, QString::fromLatin1(GetParam()));
+        EXPECT_EQ(status->text(), c.want()) << c.name;
+    }
+}
+
 // Alt and the underlined letter pick one item of a menu: no letter twice in one menu.
 TEST_P(OneLanguage, NoMenuOffersAnAccessKeyTwice) {
     supplyBoth();
@@ -207,6 +306,48 @@ TEST_P(OneLanguage, NoMenuOffersAnAccessKeyTwice) {
             EXPECT_TRUE(keys.insert(key).second)
                 << GetParam() << ": " << name.toStdString() << " has &"
                 << QString(key).toStdString() << " twice (" << text.toStdString() << ")";
+        }
+    }
+}
+
+// Every page tab and every field label of the window has an access key, and on each
+// page Alt and a letter picks one thing: a menu of the bar, a tab or a field.
+TEST_P(OneLanguage, EveryTabAndFieldLabelHasAnAccessKeyOfItsOwn) {
+    supplyBoth();
+    writeFile("mirel.ini", {"[Main]", std::string("Language=") + GetParam()});
+    Window& w = start();
+    choose(w, QString::fromLatin1(GetParam()));
+    auto keyOf = [](const QString& text) -> std::optional<QChar> {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&')) continue;
+            if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+            ++i;
+        }
+        return std::nullopt;
+    };
+    std::map<QChar, QString> shared;  // on every page: the menu bar and the tabs
+    auto add = [&](std::map<QChar, QString>& keys, const QString& text) {
+        const std::optional<QChar> k = keyOf(text);
+        ASSERT_TRUE(k) << GetParam() << ": \"" << text.toStdString() << "\" has no access key";
+        const auto [it, fresh] = keys.emplace(*k, text);
+        EXPECT_TRUE(fresh) << GetParam() << ": &" << QString(*k).toStdString() << " in \""
+                           << text.toStdString() << "\" and \"" << it->second.toStdString() << "\"";
+    };
+    for (QAction* a : form->menuBar()->actions()) add(shared, a->text());
+    for (int i = 0; i < w.page->count(); ++i) add(shared, w.page->tabText(i));
+    for (int i = 0; i < w.page->count(); ++i) {
+        std::map<QChar, QString> keys = shared;
+        int labels = 0;
+        for (QLabel* l : w.page->widget(i)->findChildren<QLabel*>()) {
+            if (!l->buddy()) continue;
+            add(keys, l->text());
+            ++labels;
+        }
+        for (QAbstractButton* b : w.page->widget(i)->findChildren<QAbstractButton*>()) {
+            if (keyOf(b->text())) add(keys, b->text());
+        }
+        if (w.page->widget(i)->objectName() == QLatin1String("TabSheet1")) {
+            EXPECT_GE(labels, 8) << "the Config page's fields";
         }
     }
 }

@@ -204,6 +204,31 @@ TEST_F(Search, ResultsFollowChangesOfTheCatalogue) {
     EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
 }
 
+// The results can be read at the window's first size: half a dozen rows and more, and
+// every column wide enough for a common address or title.
+TEST_F(Search, TheResultsShowManyRowsInColumnsThatCanBeRead) {
+    Lines file = {"[Section with a name]"};
+    for (int i = 0; i < 20; ++i)
+        file.push_back("https://www.example.org/page" + std::to_string(i) + "|Title " +
+                       std::to_string(i) + "|A description");
+    writeFile("main.tex", file);
+    Window& w = startActive();
+    field = w.find<QLineEdit>("SearchField");
+    results = w.find<QTableView>("SearchResults");
+    type(QStringLiteral("example"));
+    ASSERT_TRUE(waitFor([&] { return results->isVisible(); }));
+    ASSERT_EQ(model().rowCount(), 20);
+    const int rowHeight = results->rowHeight(0);
+    EXPECT_GE(results->viewport()->height() / rowHeight, 6);
+    const QFontMetrics fm = results->fontMetrics();
+    const int address = fm.horizontalAdvance(QStringLiteral("https://www.example.org/page10"));
+    EXPECT_GE(results->columnWidth(1), address);
+    EXPECT_GE(results->columnWidth(0), fm.horizontalAdvance(QStringLiteral("Section")));
+    EXPECT_GE(results->columnWidth(2), fm.horizontalAdvance(QStringLiteral("Title 10")));
+    const int right = results->columnViewportPosition(3) + results->columnWidth(3);
+    EXPECT_LE(right, results->viewport()->width());  // no column behind a scroll bar
+}
+
 TEST(SearchRunner, ANewerSearchStopsTheOlderOneAndOnlyItsResultComesBack) {
     const SectionsSnapshot sections = std::make_shared<const Sections>(
         Sections{Section{"A", std::vector<std::string>{"alpha|1", "beta|2"}}});

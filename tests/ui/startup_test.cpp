@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -16,6 +18,7 @@
 #include "catalogue/settings.h"
 #include "platform/stores/profile.h"
 #include "ui/uitext.h"
+
 #include "uifixture.h"
 
 namespace mirel::test {
@@ -52,7 +55,11 @@ TEST_F(StartUp, FirstStartInAnEmptyFolderShowsTheDefaultCatalogue) {
     EXPECT_FALSE(w.PageIcons->isChecked());
     EXPECT_TRUE(w.Memo1->toPlainText().isEmpty());
     EXPECT_EQ(w.headLines(), std::vector<std::string>{defaultHeadLine()});
-    EXPECT_EQ(w.size(), QSize(859, 487));
+    // 859 by 487, narrower where the screen is.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.size().height(), 487);
+    EXPECT_EQ(w.size().width() == 859, screen.width() > 900);
+    EXPECT_TRUE(screen.contains(w.geometry()));
 }
 
 // The section selected at close is selected again at the next start, by its name;
@@ -86,8 +93,8 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     w.PageSearch->setChecked(true);
     w.PageIcons->setChecked(true);
     w.Memo1->setPlainText("td {color:red}\nh2 {}");
-    w.grid->setColumnWidth(0, 150);
-    w.grid->setColumnWidth(1, 250);
+    w.grid->setColumnWidth(0, 120);
+    w.grid->setColumnWidth(1, 200);
     w.setLinks(0, {"a.htm|A"});
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(prompter.errors().empty());
@@ -95,23 +102,19 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_EQ(fileText("main.tex"), crlf({"[Main]", "a.htm|A", ""}));
     EXPECT_EQ(fileText("main.css"), crlf({"td {color:red}", "h2 {}"}));
     const Profile ini(dir / "mirel.ini");
-    const std::pair<const char*, std::string> keys[] = {{"Tex", "main.tex"},
-                                                        {"Title", "My links"},
-                                                        {"Language", "english.lng"},
-                                                        {"Col", "3"},
-                                                        {"File", defaultPageFile()},
-                                                        {"CSS", "main.css"},
-                                                        {"Foot", "Made %DATE%"},
-                                                        {"Target", "_top"},
-                                                        {"ConfirmDel", "0"},
-                                                        {"PageSearch", "1"},
-                                                        {"Icons", "1"}};
+    const std::pair<const char*, std::string> keys[] = {
+        {"Tex", "main.tex"}, {"Title", "My links"},
+        {"Language", "?"},  // the default, and no such file: not stored
+        {"Col", "3"},        {"File", defaultPageFile()},
+        {"CSS", "main.css"}, {"Foot", "Made %DATE%"},
+        {"Target", "_top"},  {"ConfirmDel", "0"},
+        {"PageSearch", "1"}, {"Icons", "1"}};
     for (const auto& [key, value] : keys) EXPECT_EQ(ini.readString("Main", key, "?"), value) << key;
     EXPECT_FALSE(ini.hasKey("Main", "SavePath"));
     EXPECT_FALSE(ini.hasKey("Meta", "Count"));
-    EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "150");
-    EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "250");
-    EXPECT_EQ(ini.readString("TForm1", "Width", ""), "859");
+    EXPECT_EQ(ini.readString("ColWidth", "Col1", ""), "120");
+    EXPECT_EQ(ini.readString("ColWidth", "Col2", ""), "200");
+    EXPECT_EQ(ini.readString("TForm1", "Width", ""), std::to_string(w.size().width()));
 
     // The next start finds it all again.
     form.reset();
@@ -121,10 +124,11 @@ TEST_F(StartUp, CloseWritesCatalogueSettingsStyleSheetWidthsAndPlacement) {
     EXPECT_FALSE(again.ConfirmDel->isChecked());
     EXPECT_TRUE(again.PageSearch->isChecked());
     EXPECT_EQ(again.Memo1->toPlainText(), "td {color:red}\nh2 {}");
-    EXPECT_EQ(again.grid->columnWidth(0), 150);
-    EXPECT_EQ(again.grid->columnWidth(1), 250);
-    // The description column takes the free width, at least what it had.
-    EXPECT_GE(again.grid->columnWidth(2), 200);
+    EXPECT_EQ(again.grid->columnWidth(0), 120);
+    EXPECT_EQ(again.grid->columnWidth(1), 200);
+    // The description column takes the free width.
+    EXPECT_TRUE(waitFor(
+        [&] { return again.grid->columnWidth(2) >= again.grid->viewport()->width() - 320; }));
     EXPECT_EQ(rows().cell(1, 1), "a.htm");
 }
 
@@ -338,10 +342,10 @@ TEST_F(StartUp, AnUnknownCodePageIsReportedAndWindows1251Used) {
 }
 
 TEST_F(StartUp, AStoredPlacementIsUsedAndNeverBelowTheMinimumSize) {
-    writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=20", "Width=300", "Height=900"});
+    writeFile("mirel.ini", {"[TForm1]", "Left=10", "Top=40", "Width=300", "Height=400"});
     Window& w = start();
-    EXPECT_EQ(w.size(), QSize(640, 900));
-    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 20));
+    EXPECT_EQ(w.size(), QSize(640, 480));
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(10, 40));
 }
 
 }  // namespace

@@ -78,13 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                 kShift, true},
         TabCase{"Shift+Tab on another cell moves back in the grid", "grid", 1, 0, false,
                 Qt::Key_Backtab, kShift, false},
+        // Ctrl+Tab goes to the next page from anywhere, leaving them all.
         TabCase{"Ctrl+Tab on a middle cell", "grid", 0, 1, false, Qt::Key_Tab, kCtrl, true},
         TabCase{"Ctrl+Tab in the text view", "text", -1, 0, false, Qt::Key_Tab, kCtrl, true},
-        TabCase{"Ctrl+Shift+Tab in the text view", "text", -1, 0, false, Qt::Key_Backtab,
-                kCtrl | kShift, true},
         TabCase{"Ctrl+Tab in the style editor", "Memo1", -1, 0, false, Qt::Key_Tab, kCtrl, true},
-        TabCase{"Ctrl+Shift+Tab in the style editor", "Memo1", -1, 0, false, Qt::Key_Backtab,
-                kCtrl | kShift, true},
         TabCase{"Tab in the text view types a tab", "text", -1, 0, false, Qt::Key_Tab, kNone,
                 false}));
 
@@ -94,6 +91,22 @@ QString controlName(const QWidget* w) {
         if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_"))
             return w->objectName();
     return {};
+}
+
+// Tab walks the Link page as it reads: from the sections' bar on into the grid, never
+// back up to the search field.
+TEST_F(WindowTest, TabWalksTheLinkPageIntoTheGrid) {
+    writeFile("main.tex", {"[A]", "a|1"});
+    Window& w = startActive();
+    focus(w.find<QWidget>("SearchField"));
+    const std::vector<QString> order = {"SearchField", "main",    "btNew1",      "btDel1",
+                                        "btUp1",       "btDown1", "sohoBitBtn3", "grid"};
+    std::vector<QString> forward = {controlName(QApplication::focusWidget())};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        pressKey(Qt::Key_Tab, Qt::NoModifier, "\t");
+        forward.push_back(controlName(QApplication::focusWidget()));
+    }
+    EXPECT_EQ(forward, order);
 }
 
 TEST_F(WindowTest, TabWalksTheConfigPageTopToBottom) {

@@ -88,12 +88,12 @@ TEST_F(Translation, ChoosingALanguageTranslatesAtOnceAndBackAgain) {
     // toolbar buttons and menu item included.
     const std::size_t paths = reachable(c).size();
     EXPECT_GE(paths, 55u);
-    EXPECT_EQ(tab("tbLink"), QStringLiteral("Link"));
+    EXPECT_EQ(tab("tbLink"), QStringLiteral("&Link"));
 
     choose(QStringLiteral("russian.lng"));
     expectTexts("russian.lng");
-    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссылки"));
-    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел"));
+    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссы&лки"));
+    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел (Insert)"));
     EXPECT_EQ(hint("btAddStyle"), QStringLiteral("Добавить стиль"));
     EXPECT_EQ(w.find<QAction>("btStyle")->text(), QStringLiteral("Свой с&тиль"));
     EXPECT_EQ(w.find<QLabel>("Label1")->text(), QStringLiteral("Избранное браузера"));
@@ -102,7 +102,7 @@ TEST_F(Translation, ChoosingALanguageTranslatesAtOnceAndBackAgain) {
 
     choose(QStringLiteral("english.lng"));
     expectTexts("english.lng");
-    EXPECT_EQ(tab("tbLink"), QStringLiteral("Link"));
+    EXPECT_EQ(tab("tbLink"), QStringLiteral("&Link"));
     EXPECT_EQ(w.find<QMenu>("mnFile")->title(), QStringLiteral("&File"));
     EXPECT_TRUE(prompter.errors().empty());
 }
@@ -117,20 +117,39 @@ TEST_F(Translation, TheChosenLanguageIsKeptForTheNextStart) {
 
     Window& again = start();
     EXPECT_EQ(again.Lang->currentText(), QStringLiteral("russian.lng"));
-    EXPECT_EQ(tab("TabSheet1"), QStringLiteral("Настройки"));
+    EXPECT_EQ(tab("TabSheet1"), QStringLiteral("&Настройки"));
     // The file was set before the catalogue loaded: the first section's grid is Russian.
     EXPECT_EQ(gridCaption(0), QStringLiteral("Адрес"));
     EXPECT_EQ(gridCaption(1), QStringLiteral("Название"));
+}
+
+// The arrow keys in the Language box go on from the language in use, whatever the order
+// the folder lists the files in.
+TEST_F(Translation, TheArrowKeysInTheLanguageBoxGoOnFromTheLanguageInUse) {
+    supply("english.lng");
+    supply("russian.lng");
+    for (const char* start : {"english.lng", "russian.lng"}) {
+        writeFile("mirel.ini", {"[Main]", std::string("Language=") + start});
+        Window& w = startActive();
+        ASSERT_EQ(w.Lang->itemText(w.Lang->currentIndex()), QString::fromLatin1(start));
+        const QString before = tab("tbLink");
+        focus(w.Lang);
+        pressKey(w.Lang->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_NE(w.Lang->currentText(), QString::fromLatin1(start)) << start;
+        EXPECT_NE(tab("tbLink"), before) << start << ": the other language is in use";
+        EXPECT_TRUE(w.close());
+        form.reset();
+    }
 }
 
 TEST_F(Translation, ChoosingTheLanguageInUseTranslatesAgain) {
     supply("russian.lng");
     writeFile("mirel.ini", {"[Main]", "Language=russian.lng"});
     Window& w = start();
-    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел"));
+    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел (Insert)"));
     w.find<QWidget>("btNew1")->setToolTip(QStringLiteral("changed"));
     choose(QStringLiteral("russian.lng"));
-    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел"));
+    EXPECT_EQ(hint("btNew1"), QStringLiteral("Новый раздел (Insert)"));
 }
 
 TEST_F(Translation, ATypedNameTranslatesOnlyFromAFileOfTheProgramFolder) {
@@ -142,14 +161,14 @@ TEST_F(Translation, ATypedNameTranslatesOnlyFromAFileOfTheProgramFolder) {
     type(QStringLiteral("extra.tx"));  // halfway: no such file
     EXPECT_EQ(tab("tbLink"), QStringLiteral("Link"));
     type(QStringLiteral("extra.txt"));
-    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссылки"));
+    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссы&лки"));
 
     // A path to a file elsewhere, and a name that is no file: nothing changes, and
     // the settings keep the text as typed.
     const std::string elsewhere = kResources + "english.lng";
     type(QString::fromStdString(elsewhere));
     type(QStringLiteral("missing.lng"));
-    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссылки"));
+    EXPECT_EQ(tab("tbLink"), QStringLiteral("Ссы&лки"));
     EXPECT_TRUE(prompter.errors().empty());
     EXPECT_TRUE(w.close());
     EXPECT_EQ(Profile(dir / "mirel.ini").readString("Main", "Language", ""), "missing.lng");

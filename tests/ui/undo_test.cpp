@@ -337,7 +337,7 @@ TEST_F(WindowTest, TheMenuItemSortsByTheCurrentColumn) {
     w.click("mnSortLinks");
     EXPECT_EQ(links(0), (Lines{"a|2", "b|1"}));
     const QString said = w.find<QLabel>("StatusText")->text();
-    EXPECT_TRUE(said.startsWith("Links of «S» sorted by") && said.endsWith("\u25BC"))
+    EXPECT_TRUE(said.startsWith("Links of «S» sorted by") && said.endsWith("\u25B2"))
         << said.toStdString();
 }
 

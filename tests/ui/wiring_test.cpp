@@ -131,7 +131,8 @@ const WiredCase kWired[] = {
     WiredCase{"btSave", "", configSaved}, WiredCase{"mnSave", "", configSaved},
     WiredCase{"btClose", "", closed}, WiredCase{"mnExit", "", closed},
     WiredCase{"btSaveCss", "", styleSheetSaved}, WiredCase{"mnSaveCss", "", styleSheetSaved},
-    WiredCase{"mnSaveAsCss", "save:", {}}, WiredCase{"mnCheckLinks", "", checkListed},
+    WiredCase{"mnSaveAsCss", "save:", {}},
+    WiredCase{"mnCheckLinks", "confirm:Check 3 links on 0 hosts?", {}},
     WiredCase{"mnFindDuplicates", "message:No address is kept more than once.", {}},
     WiredCase{"mnFetchIcons", "message:There is no http or https link", {}},
     // the program folder is no repository: the sync and the history say how to make it one

@@ -13,6 +13,7 @@
 #include "platform/error.h"
 #include "platform/files/dir.h"
 #include "platform/files/textfile.h"
+#include "platform/folder/supplied.h"
 #include "platform/text.h"
 
 namespace mirel {
@@ -86,9 +87,27 @@ ProgramFolderChoice chooseProgramFolder(const std::string& exeFolder) {
     return {dataHome() + "/mirel/", supplied};
 }
 
+bool refreshedAfterUpgrade(const std::string& name) {
+    const std::string upper = asciiUpper(name);
+    auto endsWith = [&upper](std::string_view tail) {
+        return upper.size() >= tail.size() &&
+               std::string_view(upper).substr(upper.size() - tail.size()) == tail;
+    };
+    return endsWith(".LNG") || endsWith(".HTM") || endsWith(".HTML");
+}
+
 void prepareProgramFolder(const ProgramFolderChoice& choice) {
     if (!choice.installed()) return;
     makeFolders(withoutTrailingSlash(choice.folder));
+    // The files of share/mirel/ itself are kept up to date where the user left them as
+    // they were; folders in it are copied where missing.
+    std::vector<SuppliedFile> files;
+    for (const DirEntry& e : listDir(choice.supplied)) {
+        if (e.isDir) continue;
+        files.push_back(
+            {e.name, readFileBytes(choice.supplied + e.name), refreshedAfterUpgrade(e.name)});
+    }
+    supplyFiles(choice.folder, files);
     copyMissing(choice.supplied, choice.folder);
 }
 

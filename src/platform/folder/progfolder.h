@@ -19,9 +19,15 @@ struct ProgramFolderChoice {
 ProgramFolderChoice chooseProgramFolder(const std::string& exeFolder);
 
 // Installed: creates the folder (and the folders above it) and copies every supplied
-// file that it does not hold yet (names compared without regard to case), so the
-// user's edits are never overwritten. Portable: nothing. Throws Error.
+// file that it does not hold yet (names compared without regard to case); after an
+// upgrade, the program's own files (refreshedAfterUpgrade) that the user left as they
+// were copied are replaced by the new ones, and the user's edits are never
+// overwritten (supplied.h). Portable: nothing. Throws Error.
 void prepareProgramFolder(const ProgramFolderChoice& choice);
+
+// The supplied files that an upgrade brings up to date: the language files, the help
+// page and the browser's pages; not the style sheet or the catalogue, the user's own.
+bool refreshedAfterUpgrade(const std::string& name);
 
 // chooseProgramFolder(executableFolder()), prepared.
 std::string programFolder();

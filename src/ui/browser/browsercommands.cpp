@@ -86,6 +86,8 @@ bool BrowserCommands::addLink(const QString& address, const QString& title,
     const int r = rows.append();
     rows.setRow(r, {dialog.adr()->text(), dialog.opis()->text(), dialog.rem()->text()});
     views_.SaveRazdel();
+    // The new link is what the user looks at next, however long the section.
+    rows.select(r);
     views_.SaveMain();
     emit said(msg(Msg::LinkAdded, dialog.adr()->text(),
                   QStringLiteral("«") + views_.sectionText(chosen) + QStringLiteral("»")));
@@ -99,7 +101,9 @@ int BrowserCommands::DelLink(const std::string& address) {
     views_.takeBackFocusedView();
     Catalogue& cat = views_.document().catalogue();
     // Each link of the address goes only when the user agrees, section by section.
+    int found = 0;
     const int deleted = static_cast<int>(removeAddress(cat, address, [&](std::size_t s) {
+        ++found;
         return !abandoned_ &&
                prompter_.confirmDefaultNo(
                    msg(Msg::DeleteLinkFrom, fieldToQ(address), fieldToQ(cat.at(s).name()))) &&
@@ -107,8 +111,13 @@ int BrowserCommands::DelLink(const std::string& address) {
     }));
     // The views show the section as it is now, so Start cannot take stale rows back.
     views_.LoadRazdel(-1);
-    // Nothing deleted, nothing changed: neither the page nor the catalogue is written.
-    if (deleted == 0) return 0;
+    // Nothing deleted, nothing changed: neither the page nor the catalogue is written,
+    // but a request for a link the catalogue does not hold is answered all the same.
+    if (deleted == 0) {
+        emit said(found == 0 ? msg(Msg::NotInCatalogue, fieldToQ(address))
+                             : msg(Msg::LinksDeleted, QString::number(0)));
+        return 0;
+    }
 
     // Hidden while the page is written; showing it again reads the files anew. A
     // window kept in the tray stays there.

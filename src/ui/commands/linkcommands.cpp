@@ -40,6 +40,7 @@ void LinkCommands::btNew2Click() {
         const int r = rows.append();
         rows.setRow(r, {dialog.address(), dialog.title(), dialog.description()});
         views_.SaveRazdel();
+        rows.select(r);
         emit said(msg(Msg::LinkAdded, dialog.address(), sectionName()));
     });
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QFrame>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTableView>
@@ -87,6 +88,25 @@ LinkDrops::LinkDrops(QWidget& window, QAbstractItemView* sections, QTableView* g
         w->setAcceptDrops(true);
         w->installEventFilter(this);
     }
+    auto* mark = new QFrame(listViewport_);
+    mark->setObjectName(QStringLiteral("DropTarget"));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setStyleSheet(QStringLiteral("QFrame { border: 2px solid palette(highlight); }"));
+    mark->hide();
+    dropMark_ = mark;
+}
+
+void LinkDrops::markDropTarget(const QMimeData* data, const QPoint& at) {
+    const bool ours = data && (data->hasFormat(QLatin1String(kLinkRowMime)) ||
+                               data->hasFormat(QLatin1String(kSectionMime)));
+    const QModelIndex over = ours ? list_->indexAt(at) : QModelIndex();
+    if (!over.isValid()) {
+        dropMark_->hide();
+        return;
+    }
+    dropMark_->setGeometry(list_->visualRect(over));
+    dropMark_->show();
+    dropMark_->raise();
 }
 
 bool LinkDrops::startDrag(QWidget* viewport, const QPoint& at) {
@@ -146,11 +166,16 @@ bool LinkDrops::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* d = static_cast<QDragMoveEvent*>(e);
+            if (watched == listViewport_) markDropTarget(d->mimeData(), d->position().toPoint());
             if (!accepts(watched, *d->mimeData())) return false;
             d->acceptProposedAction();
             return true;
         }
+        case QEvent::DragLeave:
+            if (watched == listViewport_) dropMark_->hide();
+            return false;
         case QEvent::Drop: {
+            if (watched == listViewport_) dropMark_->hide();
             auto* d = static_cast<QDropEvent*>(e);
             if (!dropped(watched, *d->mimeData(), d->position().toPoint())) return false;
             d->acceptProposedAction();

@@ -64,6 +64,8 @@ private:
     void moveRowTo(int from, int section);
     void moveSection(int from, int to);
     void addDropped(const QMimeData& data);
+    // Frames the section a row or section dragged over the list would land on.
+    void markDropTarget(const QMimeData* data, const QPoint& at);
 
     QWidget& window_;
     QAbstractItemView* list_;
@@ -78,6 +80,7 @@ private:
     AddLink addLink_;
     QPoint pressed_;
     bool armed_ = false;
+    QWidget* dropMark_;  // over the section list's viewport while a drag is over it
 };
 
 }  // namespace mirel

@@ -31,7 +31,17 @@ std::string_view field(const LinkFields& f, int column) {
 
 SortCommands::SortCommands(LinkViews& views, UndoHistory& history, Prompter& prompter,
                            QObject* parent)
-    : QObject(parent), views_(views), history_(history), prompter_(prompter) {}
+    : QObject(parent), views_(views), history_(history), prompter_(prompter) {
+    // The header's arrow tells the order the grid shows, until the rows change.
+    QHeaderView* header = views_.grid()->horizontalHeader();
+    header->setSortIndicatorShown(false);
+    const QAbstractItemModel* model = views_.grid()->model();
+    auto unsorted = [header] { header->setSortIndicatorShown(false); };
+    connect(model, &QAbstractItemModel::modelReset, header, unsorted);
+    connect(model, &QAbstractItemModel::rowsInserted, header, unsorted);
+    connect(model, &QAbstractItemModel::rowsRemoved, header, unsorted);
+    connect(model, &QAbstractItemModel::dataChanged, header, unsorted);
+}
 
 void SortCommands::mnSortLinksClick() {
     const int column = views_.rows().selectedColumn() - 1;
@@ -46,6 +56,7 @@ void SortCommands::sortByColumn(int column) {
         Catalogue& cat = views_.document().catalogue();
         const auto at = static_cast<std::size_t>(sel);
         const LinkLines& lines = cat.at(at).links;
+        const int selectedRow = views_.rows().selected();
         const bool ascending =
             !(lastColumn_ == column && lastAscending_ && lastLines_.sharesWith(lines));
 
@@ -63,14 +74,24 @@ void SortCommands::sortByColumn(int column) {
         sorted.reserve(keys.size());
         for (const auto& k : keys) sorted.addLineOf(lines, k.second);
         LinkLines result = sorted.build();
+        // The link selected stays selected, wherever the sort put it.
+        int newRow = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (static_cast<int>(keys[i].second) == selectedRow - 1)
+                newRow = static_cast<int>(i) + 1;
         if (result != lines) cat.setLinks(at, std::move(result));
         views_.LoadRazdel(-1);
+        if (newRow > 0) views_.rows().select(newRow);
+        QHeaderView* header = views_.grid()->horizontalHeader();
+        header->setSortIndicator(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+        header->setSortIndicatorShown(true);
 
         lastColumn_ = column;
         lastAscending_ = ascending;
         lastLines_ = cat.at(at).links;
+        // The arrow the header draws: Qt's desktop styles point down for ascending.
         const QString by = views_.grid()->model()->headerData(column, Qt::Horizontal).toString() +
-                           (ascending ? QStringLiteral(" \u25B2") : QStringLiteral(" \u25BC"));
+                           (ascending ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2"));
         emit said(msg(Msg::LinksSorted,
                       QStringLiteral("«") + views_.sectionText(sel) + QStringLiteral("»"), by));
     });

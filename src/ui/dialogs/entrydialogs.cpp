@@ -210,7 +210,7 @@ void TfrAddToRazd::showEvent(QShowEvent* e) {
 }
 
 void TfrAddToRazd::setCatalogue(const QString& path) {
-    setWindowTitle(QStringLiteral("Добавить в раздел: ") + path);
+    setWindowTitle(msg(Msg::AddToSectionOf, path));
 }
 
 int TfrAddToRazd::selectedSection() const {

@@ -31,22 +31,6 @@ bool onCell(const QTableView* grid, bool last) {
     return at.row() == m->rowCount() - 1 && at.column() == m->columnCount() - 1;
 }
 
-bool isMultiLine(const QWidget* focus, const QWidget* window) {
-    for (const QWidget* w = focus; w && w != window; w = w->parentWidget())
-        if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
-            qobject_cast<const TextView*>(w))
-            return true;
-    return false;
-}
-
-QWidget* multiLineOf(QWidget* focus, QWidget* window) {
-    for (QWidget* w = focus; w && w != window; w = w->parentWidget())
-        if (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
-            qobject_cast<TextView*>(w))
-            return w;
-    return focus;
-}
-
 }  // namespace
 
 void focusOutOf(QWidget* area, bool forward) {
@@ -61,31 +45,19 @@ void focusOutOf(QWidget* area, bool forward) {
     } while (w != area);
 }
 
-std::vector<KeyBinding> focusExitKeys(QWidget* window, QTableView* grid) {
+std::vector<KeyBinding> focusExitKeys(QTableView* grid) {
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
     auto atEnd = [grid](bool last) {
         return [grid, last](const QWidget* focus) {
             return gridOf(focus, grid) && onCell(grid, last);
         };
     };
-    auto inView = [window, grid](const QWidget* focus) {
-        return gridOf(focus, grid) || isMultiLine(focus, window);
-    };
-    auto leave = [window, grid](bool forward) {
-        return [window, grid, forward] {
-            QWidget* focus = QApplication::focusWidget();
-            focusOutOf(isWithin(focus, grid) ? grid : multiLineOf(focus, window), forward);
-        };
-    };
+    auto leave = [grid](bool forward) { return [grid, forward] { focusOutOf(grid, forward); }; };
     return {
         {{Qt::Key_Tab}, none, none, atEnd(true), leave(true)},
         {{Qt::Key_Backtab}, none, shift, atEnd(false), leave(false)},
         {{Qt::Key_Tab}, shift, none, atEnd(false), leave(false)},
-        {{Qt::Key_Tab}, ctrl, none, inView, leave(true)},
-        {{Qt::Key_Backtab}, ctrl, shift, inView, leave(false)},
-        {{Qt::Key_Tab}, ctrl | shift, none, inView, leave(false)},
     };
 }
 

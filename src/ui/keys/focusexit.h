@@ -1,7 +1,7 @@
 #pragma once
-// Keys that take the focus out of a control that would otherwise keep Tab to itself:
-// the grid moves between its cells and a multi-line editor types a tab, so a user on
-// the keyboard alone could never get past them.
+// Keys that take the focus out of the grid, which would otherwise keep Tab to itself
+// to move between its cells. (The multi-line editors, which type a tab, are left by
+// the window's page and pane keys: Ctrl+Tab, F6.)
 #include <vector>
 
 #include "ui/keys/keyhandler.h"
@@ -15,8 +15,7 @@ namespace mirel {
 // not inside `area`.
 void focusOutOf(QWidget* area, bool forward);
 
-// Tab on the grid's last cell and Shift+Tab on its first leave the grid; Ctrl+Tab and
-// Ctrl+Shift+Tab leave the grid and any multi-line editor of `window`.
-std::vector<KeyBinding> focusExitKeys(QWidget* window, QTableView* grid);
+// Tab on the grid's last cell and Shift+Tab on its first leave the grid.
+std::vector<KeyBinding> focusExitKeys(QTableView* grid);
 
 }  // namespace mirel

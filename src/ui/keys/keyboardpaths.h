@@ -1,7 +1,9 @@
 #pragma once
-// F6 and Shift+F6 go round the three places where the links are edited: the section
-// list, the grid and the text view, bringing up the page each one is on, as the
-// panes of other desktop programs do.
+// F6 and Shift+F6 go between the places where the links are edited: the section list
+// and the link view on show (the grid or the text view, whichever page is up: F6
+// switches no page of its own), as the panes of other desktop programs do. Ctrl+Tab
+// and Ctrl+Page Down, Ctrl+Shift+Tab and Ctrl+Page Up go to the window's next and
+// previous page from anywhere in it.
 #include <vector>
 
 #include "ui/keys/keyhandler.h"
@@ -23,5 +25,6 @@ struct EditingPanes {
 };
 
 std::vector<KeyBinding> paneCycleKeys(const EditingPanes& panes);
+std::vector<KeyBinding> pageSwitchKeys(QTabWidget* pages);
 
 }  // namespace mirel

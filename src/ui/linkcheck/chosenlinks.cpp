@@ -7,6 +7,7 @@
 #include "catalogue/document.h"
 #include "catalogue/linkline.h"
 #include "catalogue/linkref.h"
+#include "platform/text.h"
 #include "ui/linkcheck/linklistdialog.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
@@ -17,23 +18,32 @@ namespace mirel {
 
 namespace {
 
-// The question names what goes: the addresses, a few of them when many are chosen.
+// The question names what goes, a few of them when many are chosen: each link by its
+// section and title as well, since copies share one address.
 QString namesOf(const std::vector<LinkRef>& refs) {
     constexpr std::size_t kNamed = 10;
     QStringList names;
-    for (std::size_t i = 0; i < refs.size() && i < kNamed; ++i)
-        names << fieldToQ(splitLink(refs[i].line).address);
+    for (std::size_t i = 0; i < refs.size() && i < kNamed; ++i) {
+        const LinkFields f = splitLink(refs[i].line);
+        names << msg(Msg::ChosenLink, fieldToQ(field(refs[i].entry, 1)), fieldToQ(f.title),
+                     fieldToQ(f.address));
+    }
     if (refs.size() > kNamed) names << QStringLiteral("…");
     return names.join(QLatin1Char('\n'));
 }
 
 }  // namespace
 
+QString linksDeletedText(std::size_t deleted) { return msgCount(Msg::CountLinksDeleted, deleted); }
+
 ChosenRemoval removeChosenLinks(LinkListDialog& list, LinkViews& views, Prompter& prompter,
                                 const QCheckBox* confirmDel,
                                 const std::function<LinkRef(int row)>& refOf) {
     const std::vector<int> rows = list.chosenRows();
-    if (rows.empty()) return {};
+    if (rows.empty()) {
+        prompter.message(msg(Msg::NothingChosen));
+        return {};
+    }
     std::vector<LinkRef> refs;
     refs.reserve(rows.size());
     for (int r : rows) refs.push_back(refOf(r));

@@ -1,6 +1,7 @@
 #pragma once
 // Deleting the links chosen in a link list (the link check's, the duplicates'): the
 // grid's question under the same option, then only the links still as they were found.
+#include <QString>
 #include <cstddef>
 #include <functional>
 
@@ -17,6 +18,9 @@ struct ChosenRemoval {
     std::size_t asked = 0;    // links chosen
     std::size_t deleted = 0;  // of them still there and deleted; the rest had changed
 };
+
+// What the status bar and the undo step say of `deleted` links.
+QString linksDeletedText(std::size_t deleted);
 
 // `refOf` gives the link a row of the list stands for. Deleted rows leave the list and
 // the grid shows the section anew. Nothing is asked or deleted with no row chosen or

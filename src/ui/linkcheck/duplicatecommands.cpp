@@ -11,6 +11,7 @@
 #include "ui/desktop.h"
 #include "ui/linkcheck/chosenlinks.h"
 #include "ui/linkcheck/linklistdialog.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/search/findtexts.h"
 #include "ui/uitext.h"
@@ -69,6 +70,7 @@ void DuplicateCommands::remove(LinkListDialog& d) {
         const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
             return LinkRef::of(found_, copies_[d.key(row)]);
         });
+        if (r.deleted > 0) emit said(linksDeletedText(r.deleted));
         if (r.deleted < r.asked)
             prompter_.message(findText(language_, "ChangedMeanwhile")
                                   .arg(static_cast<qulonglong>(r.asked - r.deleted)));

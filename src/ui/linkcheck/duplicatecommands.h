@@ -24,6 +24,10 @@ public:
     DuplicateCommands(LinkViews& views, TLanguage& language, Prompter& prompter, Desktop& desktop,
                       QCheckBox* confirmDel, QObject* parent = nullptr);
 
+signals:
+    // What a delete from the list did, for the status bar and the undo step's name.
+    void said(const QString& text);
+
 public slots:
     // "Find duplicates": lists the addresses kept more than once.
     void mnFindDuplicatesClick();

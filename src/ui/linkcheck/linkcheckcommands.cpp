@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 #include "catalogue/document.h"
@@ -16,6 +17,7 @@
 #include "ui/desktop.h"
 #include "ui/linkcheck/chosenlinks.h"
 #include "ui/linkcheck/linklistdialog.h"
+#include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/search/findtexts.h"
 #include "ui/settings/windowsettings.h"
@@ -23,10 +25,6 @@
 #include "ui/views/linkviews.h"
 
 namespace mirel {
-
-namespace {
-enum Column { kSection, kAddress, kResult, kStatus, kNewAddress };
-}  // namespace
 
 LinkCheckCommands::LinkCheckCommands(LinkViews& views, TLanguage& language, Prompter& prompter,
                                      Desktop& desktop, WindowSettings& settings,
@@ -59,6 +57,7 @@ void LinkCheckCommands::check(int section) {
     checked_ = sections;  // the lines are shared, not copied
     targets_.clear();
     std::vector<QUrl> urls;
+    QSet<QString> hosts;
     for (std::size_t s = 0; s < checked_.size(); ++s) {
         if (section >= 0 && s != static_cast<std::size_t>(section)) continue;
         const LinkLines& links = checked_[s].links;
@@ -67,18 +66,33 @@ void LinkCheckCommands::check(int section) {
             if (address.empty()) continue;
             targets_.push_back({s, i});
             urls.push_back(linkUrl(address));
+            if (!urls.back().host().isEmpty()) hosts.insert(urls.back().host().toLower());
         }
     }
     if (urls.empty()) {
         prompter_.message(findText(language_, "CheckNothing"));
         return;
     }
+    // The whole catalogue means a request to every host in it: asked first, No the
+    // default. A section's check is small and asked for on purpose.
+    if (section < 0 &&
+        !prompter_.confirmDefaultNo(msgCount(Msg::CheckAllQuestion, urls.size(),
+                                             msgCount(Msg::CountHostsToCheck, hosts.size()))))
+        return;
     LinkCheckOptions options;
     options.timeoutMs = settings_.get(setting::LinkCheckTimeout);
     checker_ = std::make_unique<LinkChecker>(options);
     connect(checker_.get(), &LinkChecker::progress, this, &LinkCheckCommands::progress);
     connect(checker_.get(), &LinkChecker::finished, this, &LinkCheckCommands::finished);
-    w_.CheckProgress->setFormat(findText(language_, "CheckProgress"));
+    const QString format = findText(language_, "CheckProgress");
+    w_.CheckProgress->setFormat(format);
+    // As wide as its text at the end of the check, in the window's language.
+    const QString widest = QString(format)
+                               .replace(QLatin1String("%v"), QString::number(urls.size()))
+                               .replace(QLatin1String("%m"), QString::number(urls.size()));
+    const int needed = w_.CheckProgress->fontMetrics().horizontalAdvance(widest) + 40;
+    w_.CheckProgress->setMinimumWidth(needed);
+    w_.CheckProgress->setMaximumWidth(std::max(needed, 260));
     w_.CheckProgress->setRange(0, static_cast<int>(urls.size()));
     w_.CheckProgress->setValue(0);
     w_.CheckProgress->show();
@@ -110,31 +124,18 @@ void LinkCheckCommands::showResults(bool cancelled) {
     LinkListDialog d(prompter_.parentWindow(), "frCheckResults",
                      findText(language_, "CheckCaption"),
                      {findText(language_, "FindSection"), findText(language_, "FindAddress"),
-                      findText(language_, "CheckResult"), findText(language_, "CheckStatus"),
-                      findText(language_, "CheckNewAddress")});
+                      findText(language_, "FindTitle"), findText(language_, "CheckResult"),
+                      findText(language_, "CheckStatus"), findText(language_, "CheckNewAddress")});
     fillDialog(d);
-    QString summary;
-    if (cancelled)
-        summary =
-            findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total());
+    cancelled_ = cancelled;
     if (d.rowCount() == 0) {
-        prompter_.message(cancelled ? summary
-                                    : findText(language_, "CheckAllFine").arg(checker_->done()));
+        prompter_.message(
+            cancelled
+                ? findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total())
+                : findText(language_, "CheckAllFine").arg(checker_->done()));
         return;
     }
-    if (cancelled) summary += QLatin1Char(' ');
-    int failed = 0, moved = 0, unchecked = 0;
-    for (const LinkStatus& r : checker_->results()) {
-        failed += r.kind == LinkStatus::Kind::Failed;
-        moved += r.kind == LinkStatus::Kind::Moved || r.kind == LinkStatus::Kind::MovedAway;
-        unchecked += r.kind == LinkStatus::Kind::NotChecked;
-    }
-    summary += findText(language_, "CheckSummary")
-                   .arg(checker_->total())
-                   .arg(failed)
-                   .arg(moved)
-                   .arg(unchecked);
-    d.setSummary(summary);
+    sum(d);
     d.addButton("btOpen", findText(language_, "ButtonOpen"), [this, &d] { openChosen(d); });
     d.addButton("btReplace", findText(language_, "ButtonReplace"),
                 [this, &d] { replace(d, d.chosenRows()); });
@@ -146,6 +147,28 @@ void LinkCheckCommands::showResults(bool cancelled) {
     d.addButton("btDelete", findText(language_, "ButtonDelete"), [this, &d] { remove(d); });
     d.addButton("btClose", findText(language_, "ButtonClose"), [&d] { d.accept(); });
     prompter_.runModal(d);
+}
+
+void LinkCheckCommands::sum(LinkListDialog& d) {
+    QString summary;
+    if (cancelled_)
+        summary =
+            findText(language_, "CheckCancelled").arg(checker_->done()).arg(checker_->total()) +
+            QLatin1Char(' ');
+    // What the list still holds: a moved link given its new address is no longer moved.
+    int failed = 0, moved = 0, unchecked = 0;
+    for (int row = 0; row < d.rowCount(); ++row) {
+        const LinkStatus& r = checker_->results()[d.key(row)];
+        failed += r.kind == LinkStatus::Kind::Failed;
+        moved += r.kind == LinkStatus::Kind::Moved || r.kind == LinkStatus::Kind::MovedAway;
+        unchecked += r.kind == LinkStatus::Kind::NotChecked;
+    }
+    summary += findText(language_, "CheckSummary")
+                   .arg(checker_->total())
+                   .arg(failed)
+                   .arg(moved)
+                   .arg(unchecked);
+    d.setSummary(summary);
 }
 
 void LinkCheckCommands::fillDialog(LinkListDialog& d) {
@@ -164,8 +187,8 @@ void LinkCheckCommands::fillDialog(LinkListDialog& d) {
         if (!word) continue;
         const Section& s = checked_[targets_[k].section];
         const LinkFields f = splitLink(s.links[targets_[k].line]);
-        d.addRow({fieldToQ(s.name()), fieldToQ(spaceTrim(f.address)), findText(language_, word),
-                  statusText(r, words), r.newAddress},
+        d.addRow({fieldToQ(s.name()), fieldToQ(spaceTrim(f.address)), fieldToQ(f.title),
+                  findText(language_, word), statusText(r, words), r.newAddress},
                  k);
     }
 }
@@ -198,6 +221,8 @@ void LinkCheckCommands::replace(LinkListDialog& d, const std::vector<int>& rows)
             if (done[i]) gone.push_back(moved[i]);
         d.removeRows(gone);
         views_.LoadRazdel(-1);
+        sum(d);
+        if (!gone.empty()) emit said(msgCount(Msg::CountAddressesReplaced, gone.size()));
         sayChanged(changes.size(), gone.size());
     });
 }
@@ -207,6 +232,10 @@ void LinkCheckCommands::remove(LinkListDialog& d) {
         const ChosenRemoval r = removeChosenLinks(d, views_, prompter_, confirmDel_, [&](int row) {
             return LinkRef::of(checked_, targets_[d.key(row)]);
         });
+        if (r.deleted > 0) {
+            sum(d);
+            emit said(linksDeletedText(r.deleted));
+        }
         sayChanged(r.asked, r.deleted);
     });
 }

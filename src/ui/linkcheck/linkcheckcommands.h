@@ -34,6 +34,10 @@ public:
 
     bool running() const;
 
+signals:
+    // What a change from the list did, for the status bar and the undo step's name.
+    void said(const QString& text);
+
 public slots:
     // File menu: every section.
     void mnCheckLinksClick();
@@ -48,6 +52,8 @@ private:
     void finished(bool cancelled);
     void showResults(bool cancelled);
     void fillDialog(LinkListDialog& d);
+    // The line above the list: what it still holds.
+    void sum(LinkListDialog& d);
     void replace(LinkListDialog& d, const std::vector<int>& rows);
     void remove(LinkListDialog& d);
     void openChosen(LinkListDialog& d);
@@ -64,6 +70,7 @@ private:
     std::unique_ptr<LinkChecker> checker_;
     std::vector<Section> checked_;  // the sections as they were when the check began
     std::vector<LinkHit> targets_;  // the link behind each address checked
+    bool cancelled_ = false;        // the check shown was cancelled
 };
 
 }  // namespace mirel

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -79,6 +80,7 @@ LinkListDialog::LinkListDialog(QWidget* parent, const char* name, const QString&
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    table_->installEventFilter(this);
     buttons_ = new QHBoxLayout;
     buttons_->addStretch();
     auto* lay = new QVBoxLayout(this);
@@ -98,6 +100,24 @@ void LinkListDialog::showEvent(QShowEvent* event) {
     const int most = std::max(120, table_->viewport()->width() / 3);
     for (int c = 0; c + 1 < table_->horizontalHeader()->count(); ++c)
         if (table_->columnWidth(c) > most) table_->setColumnWidth(c, most);
+    // The last column takes the rest again, now that the others have their widths.
+    table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // The keys work on the list from the start: its first row chosen, Delete deletes.
+    if (rowCount() > 0 && chosenRows().empty()) choose({0});
+    table_->setFocus(Qt::OtherFocusReason);
+}
+
+bool LinkListDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("btDelete"))) {
+            b->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void LinkListDialog::setSummary(const QString& text) { summary_->setText(text); }
@@ -134,6 +154,9 @@ void LinkListDialog::choose(const std::vector<int>& rows) {
 void LinkListDialog::removeRows(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) model_->remove(*it);
+    // The keys go on from where the rows were: the row now in their place is chosen.
+    if (!rows.empty() && rowCount() > 0 && chosenRows().empty())
+        choose({std::min(rows.front(), rowCount() - 1)});
 }
 
 void LinkListDialog::setCell(int r, int column, const QString& text) {

@@ -23,6 +23,7 @@
 #include "ui/settings/placement.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/uitext.h"
+#include "ui/views/gridcolumns.h"
 #include "ui/views/linkviews.h"
 #include "ui/views/sectionlist.h"
 
@@ -73,6 +74,7 @@ void WindowStartUp::FormShow() {
     const int col1 = settings_.file()->readColWidth1(width);
     grid->setColumnWidth(0, col1);
     grid->setColumnWidth(1, settings_.file()->readColWidth2(width, col1));
+    fitGridColumns(grid);
 
     // 10. Style sheet.
     style_.loadAtShow();

@@ -1,10 +1,9 @@
 #include "ui/settings/placement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <QWidget>
 
 #include "catalogue/settings.h"
+#include "ui/settings/screenfit.h"
 
 namespace mirel {
 
@@ -19,18 +18,20 @@ void WindowPlacement::restore(QWidget& window) const {
     const Settings ini(path_);
     const int w = ini.get(setting::WindowWidth);
     const int h = ini.get(setting::WindowHeight);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QList<QRect> screens = availableScreenAreas();
+    // The frame is known only once the window is shown: until then the style's guess.
+    const QMargins frame = expectedFrame(window);
+    const QRect primary = screens.isEmpty() ? QRect(0, 0, 1024, 768) : screens.front();
     if (w <= 0 || h <= 0) {
-        window.resize(kDefaultWidth, kDefaultHeight);
-        window.move(avail.center() - QPoint(kDefaultWidth / 2, kDefaultHeight / 2));
+        QRect r(0, 0, kDefaultWidth, kDefaultHeight);
+        r.moveCenter(primary.center());
+        window.setGeometry(fitOnScreens(r, screens, window.minimumSize(), frame));
         return;
     }
-    QRect r(ini.get(setting::WindowLeft), ini.get(setting::WindowTop),
-            std::max(w, window.minimumWidth()), std::max(h, window.minimumHeight()));
-    // A placement from a larger or another screen must not hide the window.
-    if (!avail.intersects(r)) r.moveCenter(avail.center());
-    window.setGeometry(r);
+    // A placement from a larger or another screen, or at another scale, comes back
+    // whole on the screens present.
+    const QRect r(ini.get(setting::WindowLeft), ini.get(setting::WindowTop), w, h);
+    window.setGeometry(fitOnScreens(r, screens, window.minimumSize(), frame));
     if (ini.get(setting::WindowMaximized)) window.setWindowState(Qt::WindowMaximized);
 }
 

@@ -4,6 +4,7 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
+#include <cstdlib>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/document.h"
@@ -125,6 +126,14 @@ void UndoHistory::apply(std::size_t pos, std::size_t remove, const std::vector<S
     Catalogue& cat = views_.document().catalogue();
     const std::vector<Section>& now = cat.sections();
     if (pos + remove > now.size()) return;
+    // The link the grid shows selected, to select it again where the step puts it.
+    const int shown = views_.selectedSection();
+    const int row = views_.rows().selected();
+    std::string line;
+    if (shown >= 0 && row > 0 &&
+        static_cast<std::size_t>(row) <= now[static_cast<std::size_t>(shown)].links.size())
+        line = std::string(
+            now[static_cast<std::size_t>(shown)].links[static_cast<std::size_t>(row - 1)]);
     applying_ = true;
     struct Done {
         bool& flag;
@@ -144,8 +153,22 @@ void UndoHistory::apply(std::size_t pos, std::size_t remove, const std::vector<S
     } else {
         views_.selectSection(std::clamp(select, 0, count - 1));
         views_.LoadRazdel(-1);
+        if (!line.empty() && views_.selectedSection() == shown) selectLine(line, row);
     }
     takeMark();
+}
+
+void UndoHistory::selectLine(const std::string& line, int near) {
+    const LinkLines& lines =
+        views_.document().catalogue().at(static_cast<std::size_t>(views_.selectedSection())).links;
+    // Of equal lines, the one nearest to where the selection was.
+    int best = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != line) continue;
+        const int r = static_cast<int>(i) + 1;
+        if (best == 0 || std::abs(r - near) < std::abs(best - near)) best = r;
+    }
+    if (best > 0) views_.rows().select(best);
 }
 
 void UndoHistory::takeBackTyped() {

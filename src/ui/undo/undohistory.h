@@ -63,6 +63,8 @@ private:
         bool taken = false;
     };
     void takeMark();
+    // Selects the grid's row of `line` nearest to row `near`, when the section holds it.
+    void selectLine(const std::string& line, int near);
 
     LinkViews& views_;
     std::unique_ptr<QUndoStack> stack_;

@@ -51,7 +51,10 @@ int GridRows::selected() const {
     return r < 0 || r >= count() ? 0 : r + 1;
 }
 
-void GridRows::select(int row) { setCurrent(row - 1, std::max(0, currentColumn())); }
+void GridRows::select(int row) {
+    setCurrent(row - 1, std::max(0, currentColumn()));
+    v_->scrollTo(v_->currentIndex());
+}
 
 int GridRows::selectedColumn() const { return currentColumn() + 1; }
 

@@ -39,7 +39,7 @@ public:
 
     // The selected (current) data row, 0 for none.
     int selected() const;
-    // Selects a data row keeping the current column.
+    // Selects a data row keeping the current column, and scrolls it into view.
     void select(int row);
     int selectedColumn() const;
 

@@ -14,6 +14,7 @@
 #include "ui/findwidgets.h"
 #include "ui/lazyicon.h"
 #include "ui/search/searchresults.h"
+#include "ui/views/gridcolumns.h"
 #include "ui/window/layoutparts.h"
 
 namespace mirel {
@@ -59,11 +60,14 @@ QWidget* withSearchResults(QWidget* views, FindWidgets& f) {
     f.SearchResults->setSelectionMode(QAbstractItemView::SingleSelection);
     f.SearchResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     f.SearchResults->setWordWrap(false);
+    // Section, address, title; the description has the rest. Rows one line high, so
+    // the half of the height the results get shows a dozen of them.
+    keepColumnShares(f.SearchResults, {0.14, 0.40, 0.22});
     f.SearchResults->hide();
     split->addWidget(f.SearchResults);
     split->addWidget(views);
     split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
     return split;
 }

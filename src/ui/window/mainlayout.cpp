@@ -191,8 +191,8 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     u.text = new TextView(u.tbText);
     u.text->setObjectName(QStringLiteral("text"));
     u.text->setToolTip(QStringLiteral(
-        "The section's links, one a line: address|title|description. Tab types a tab; "
-        "Ctrl+Tab goes on to the next control."));
+        "The section's links, one a line: address|title|description. Tab types a tab; F6 "
+        "goes to the section list, Ctrl+Tab to the next page."));
     auto* textLay = new QVBoxLayout(u.tbText);
     textLay->setContentsMargins(0, 0, 0, 0);
     textLay->addWidget(u.text);
@@ -237,8 +237,9 @@ QLayout* buildLinkColumn(QMainWindow& window, QWidget* w, MainWidgets& u) {
     auto* right = new QVBoxLayout;
     right->addWidget(withSearchResults(u.pg1, u.find), 1);
     auto* linkBar = new QHBoxLayout;
+    // Up before Down, as on the section list's bar.
     for (QToolButton* b :
-         {u.btClip, u.btNew2, u.btDel2, u.btDown2, u.btUp2, u.sohoBitBtn2, u.btRefRazd})
+         {u.btClip, u.btNew2, u.btDel2, u.btUp2, u.btDown2, u.sohoBitBtn2, u.btRefRazd})
         linkBar->addWidget(b);
     linkBar->addStretch();
     right->addLayout(linkBar);
@@ -258,6 +259,27 @@ QWidget* buildLinkPage(QMainWindow& window, MainWidgets& u) {
     right->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(leftBox);
     lay->addLayout(right, 1);
+    // Tab reads the page left to right: the search, the sections and their bar, then on
+    // into the links and their bar; never from the sections' bar back up to the search.
+    const std::vector<QWidget*> order = {u.find.SearchField,
+                                         u.main,
+                                         u.btNew1,
+                                         u.btDel1,
+                                         u.btUp1,
+                                         u.btDown1,
+                                         u.sohoBitBtn3,
+                                         u.find.SearchResults,
+                                         u.grid,
+                                         u.text,
+                                         u.pg1,
+                                         u.btClip,
+                                         u.btNew2,
+                                         u.btDel2,
+                                         u.btUp2,
+                                         u.btDown2,
+                                         u.sohoBitBtn2,
+                                         u.btRefRazd};
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
     return w;
 }
 

@@ -53,6 +53,7 @@
 #include "ui/session/startup.h"
 #include "ui/settings/configpage.h"
 #include "ui/settings/placement.h"
+#include "ui/settings/screenfit.h"
 #include "ui/settings/windowsettings.h"
 #include "ui/sync/historycommands.h"
 #include "ui/sync/synccommands.h"
@@ -99,7 +100,7 @@ TForm1::TForm1(std::string programFolder, Prompter& prompter, Desktop& desktop,
 
 TForm1::~TForm1() {
     if (prompter_.parentWindow() == this) prompter_.setParentWindow(nullptr);
-    setMessageLanguage(nullptr);
+    releaseMessageLanguage(language_.get());
 }
 
 void TForm1::attachTray(TrayIcon& tray) {
@@ -217,6 +218,9 @@ void TForm1::connectCommands(Desktop& desktop) {
     reportFrom(catalogueSwitch_.get(), status_, history_);
     reportFrom(sort_, status_, history_);
     reportFrom(drops_, status_, history_);
+    // What the link check's and the duplicates' lists change is a step of its own.
+    reportFrom(&find_->check(), status_, history_);
+    reportFrom(&find_->duplicates(), status_, history_);
     reportFrom(&sync_->sync(), status_, history_);
     reportFrom(&sync_->history(), status_, history_);
     reportFrom(pageCommands_.get(), status_, nullptr);
@@ -245,6 +249,7 @@ void TForm1::connectViews() {
     // Captions the window sets itself follow a change of language at once.
     connect(windowLanguage_.get(), &WindowLanguage::translated, views_.get(),
             &LinkViews::showHeaders);
+    connect(windowLanguage_.get(), &WindowLanguage::translated, status, &StatusLine::retranslate);
     connect(focusRules_.get(), &FocusRules::gridLeft, views_.get(), &LinkViews::gridExit);
     connect(focusRules_.get(), &FocusRules::textLeft, views_.get(), &LinkViews::tbTextExit);
     connect(focusRules_.get(), &FocusRules::catalogueFieldLeft, catalogueSwitch_.get(),
@@ -333,7 +338,8 @@ void TForm1::bindKeys() {
     // The search's keys come first: Enter in its field or list is no Start.
     std::vector<KeyBinding> searchKeys = find_->search().keys();
     table.insert(table.begin(), searchKeys.begin(), searchKeys.end());
-    for (KeyBinding& k : focusExitKeys(this, ui_.grid)) table.push_back(std::move(k));
+    for (KeyBinding& k : focusExitKeys(ui_.grid)) table.push_back(std::move(k));
+    for (KeyBinding& k : pageSwitchKeys(ui_.page)) table.push_back(std::move(k));
     for (KeyBinding& k : paneCycleKeys(
              {ui_.page, ui_.tbLink, ui_.main, ui_.pg1, ui_.tbGrid, ui_.grid, ui_.tbText, ui_.text}))
         table.push_back(std::move(k));
@@ -345,6 +351,8 @@ void TForm1::showEvent(QShowEvent* e) {
     // A window restored from minimised, by the system or from the tray, is no new showing.
     if (e->spontaneous()) return;
     if (hooks_->returningFromTray()) return;
+    // Once the window system has framed the window, the frame too is kept on the screen.
+    keepOnScreenWhenFramed(*this);
     guarded(prompter_, [this] { startUp_->FormShow(); });
     sync_->sync().armTimer();
 }

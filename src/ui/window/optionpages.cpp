@@ -76,7 +76,7 @@ QWidget* buildConfigPage(MainWidgets& u) {
     // Tab is a character in a multi-line editor; the tooltip says how to leave it.
     u.Memo1->setToolTip(QStringLiteral(
         "The style sheet, written into the head of the page. Tab types a tab; Ctrl+Tab goes "
-        "on to the next control."));
+        "to the next page."));
     u.Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
     u.Color1 = new QAction(QStringLiteral("Color"), u.Memo1);
     u.Color1->setObjectName(QStringLiteral("Color1"));

@@ -22,6 +22,12 @@ void StatusLine::say(const QString& text) {
     // One line: a message with line breaks (a Favorites report) keeps its first line.
     label_->setText(text.section(QLatin1Char('\n'), 0, 0).trimmed());
     label_->setToolTip(text);
+    said_ = SaidText::parse(text);
+}
+
+void StatusLine::retranslate() {
+    if (label_->toolTip().isEmpty()) return;
+    say(said_.render());
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* e) {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ui/messages.h"
+
 class QLabel;
 class QMainWindow;
 
@@ -19,6 +21,8 @@ public:
 
 public slots:
     void say(const QString& text);
+    // The last report again, in the language chosen since.
+    void retranslate();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -26,6 +30,7 @@ protected:
 private:
     QMainWindow& window_;
     QLabel* label_;
+    SaidText said_;
 };
 
 }  // namespace mirel

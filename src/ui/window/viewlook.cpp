@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "ui/views/gridcolumns.h"
 #include "ui/views/sectionlist.h"
 
 namespace mirel {
@@ -17,6 +18,8 @@ constexpr int kFrame = 2;
 
 // The current cell drawn as an unselected cell with a frame in the highlight colour,
 // so it stands out of its highlighted row.
+// The cell is cleared to the view's base first: the row's highlight is painted under
+// every cell of a selected row, and a frame in that colour would vanish in it.
 class CurrentCellDelegate : public QStyledItemDelegate {
 public:
     CurrentCellDelegate(QTableView* view) : QStyledItemDelegate(view), view_(view) {}
@@ -30,6 +33,7 @@ public:
         QStyleOptionViewItem cell(option);
         cell.state &= ~QStyle::State_Selected;
         cell.state &= ~QStyle::State_HasFocus;
+        painter->fillRect(option.rect, option.palette.brush(QPalette::Base));
         QStyledItemDelegate::paint(painter, cell, index);
         painter->save();
         const QColor frame = option.palette.color(
@@ -78,7 +82,13 @@ void setUpViewLook(SectionList* sections, QTableView* grid) {
                          grid->viewport()->update(grid->visualRect(before));
                          grid->viewport()->update(grid->visualRect(now));
                      });
+    // The last column takes what the others leave; the width it has when it starts to
+    // stretch is the least it ever gets, so that is made small first.
+    grid->setColumnWidth(2, grid->horizontalHeader()->minimumSectionSize());
     grid->horizontalHeader()->setStretchLastSection(true);
+    keepDescriptionRoom(grid);
+    // One line a row: a long address ends in an ellipsis, it does not break.
+    grid->setWordWrap(false);
     QObject::connect(sections, &SectionList::currentRowChanged, grid,
                      [grid] { grid->horizontalScrollBar()->setValue(0); });
 }

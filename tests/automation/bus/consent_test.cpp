@@ -89,7 +89,7 @@ struct Consent : BusTest {
     // The add dialog on the screen, as its window id; empty when none is shown.
     static std::string shownDialog() {
         std::string out;
-        run("xdotool search --onlyvisible --name 'Добавить в раздел' 2>/dev/null", &out);
+        run("xdotool search --onlyvisible --name '^Add to section' 2>/dev/null", &out);
         return out.substr(0, out.find('\n'));
     }
     // An AddLinkCounted in the background, its answer in a file.

@@ -117,5 +117,25 @@ TEST_F(Registration, ACallStartsTheProgramThroughActivation) {
     EXPECT_EQ(exitOfActivated(dir / "activated.status"), "0");
 }
 
+// A first start on a bus that began before the program's activation folder existed (a
+// new user's login): the bus reads the new file at once, not at the next login.
+TEST_F(Registration, TheBusKnowsAFirstStartsActivationFileInTheSameSession) {
+    const std::string late = dir / "late";
+    const std::string config = dir / "late-bus.conf";
+    writeBusConfig(config, late + "/dbus-1/services");
+    writeBytes(dir / "first.sh",
+               "XDG_DATA_HOME='" + late + "' '" + serverPath() +
+                   "' -regserver || exit 1\n"
+                   "gdbus call --session --dest org.freedesktop.DBus --object-path "
+                   "/org/freedesktop/DBus --method org.freedesktop.DBus.ListActivatableNames\n");
+    std::string out;
+    ASSERT_EQ(run("timeout 30 dbus-run-session --config-file='" + config + "' -- sh '" +
+                      (dir / "first.sh") + "' 2>'" + (dir / "bus.err") + "'",
+                  &out),
+              0)
+        << out << readBytes(dir / "bus.err");
+    EXPECT_NE(out.find("'mirel.MirelApp'"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace mirel::test

@@ -1,6 +1,7 @@
 // The server on a private session bus, called with gdbus.
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 
@@ -155,13 +156,23 @@ TEST_F(BusTest, AWaitingCallWhoseClientLeftIsDropped) {
     run("{ " + gdbusCommand("DelLink", gvString("http://hold/")) + "; } > '" + (dir / "first") +
         "' 2>&1 &");
     ASSERT_TRUE(waitForLine(logPath, "del begin http://hold/"));
+    QString quitterName;
     {
         QDBusConnection quitter =
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, "quitter");
+        quitterName = quitter.baseService();
         quitter.asyncCall(delLinkCall("http://given-up/"));
         ASSERT_TRUE(waitForLine(logPath, "front")) << "the call did not arrive";
     }
     QDBusConnection::disconnectFromBus("quitter");
+    // The first call ends only once the bus knows the client has left: asked after
+    // that, the bus tells the server so too.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return !QDBusConnection::sessionBus().interface()->isServiceRegistered(quitterName);
+        },
+        30s))
+        << "the bus still has the client";
     writeBytes(release, "");
     // A later call runs once the queue is through.
     EXPECT_EQ(call("DelLink", gvString("http://later/")), "()\n");

@@ -28,6 +28,7 @@
 #include "app/endsignals.h"
 #include "automation/automationserver.h"
 #include "automation/automationtarget.h"
+#include "automation/busreload.h"
 #include "automation/registration.h"
 #include "automation/singleinstance.h"
 #include "platform/error.h"
@@ -127,12 +128,22 @@ int main(int argc, char** argv) {
     mirel::RegistryStore store;
     std::string error;
     const std::string exe = QCoreApplication::applicationFilePath().toStdString();
-    if (auto status = mirel::updateRegistration(mode, store, exe, &error)) {
-        if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
+    bool activationWritten = false;
+    const auto status = mirel::updateRegistration(mode, store, exe, &error, mirel::Layout::Portable,
+                                                  &activationWritten);
+    if (status && *status != 0) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return *status;
     }
-
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // As the program does: the bus reads the activation file just written.
+    if (activationWritten && bus.isConnected()) {
+        QString why;
+        if (!mirel::reloadBusConfiguration(bus, &why))
+            std::fprintf(stderr, "%s\n", qPrintable(mirel::activationDelayedNotice(why)));
+    }
+    if (status) return *status;
+
     const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/";
     mirel::SingleInstance instance(folder, bus);
     const auto request = mode == mirel::StartMode::Normal
