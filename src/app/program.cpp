@@ -41,25 +41,26 @@ namespace mirel {
 
 namespace {
 
-// For measuring start-up: ends the process at the window's first paint, at once: what
-// comes after it (freeing a large catalogue line by line) is no part of the window
-// appearing.
-class FirstPaintExit : public QObject {
+// Runs `then` once, at the window's first paint.
+class FirstPaint : public QObject {
 public:
-    explicit FirstPaintExit(QWidget* window) : window_(window) {}
+    FirstPaint(QWidget* window, std::function<void()> then)
+        : window_(window), then_(std::move(then)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+        if (then_ && e->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window_) {
-            std::fflush(nullptr);
-            std::_Exit(0);
+            const std::function<void()> then = std::move(then_);
+            then_ = nullptr;
+            then();
         }
         return false;
     }
 
 private:
     QWidget* window_;
+    std::function<void()> then_;
 };
 
 void wireTray(TrayIcon& tray, TForm1& form) {
@@ -177,18 +178,34 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
         [&form](QSessionManager&) { saveAtSessionEnd(*form); }, Qt::DirectConnection);
 
     // Shown even while no tray is there: a tray host that comes later gets the icon,
-    // and minimising asks whether one is there at that moment.
-    const auto tray = std::make_unique<TrayIcon>(form->windowIcon());
-    wireTray(*tray, *form);
-    tray->show();
-    form->attachTray(*tray);
+    // and minimising asks whether one is there at that moment. Made once the window
+    // has painted, which it need not wait for; at once when the window starts minimised.
+    std::unique_ptr<TrayIcon> tray;
+    auto makeTray = [&tray, &form] {
+        if (tray) return;
+        tray = std::make_unique<TrayIcon>(form->windowIcon());
+        wireTray(*tray, *form);
+        tray->show();
+        form->attachTray(*tray);
+    };
+    FirstPaint trayAfterPaint(form.get(), [&app, makeTray] {
+        QMetaObject::invokeMethod(&app, makeTray, Qt::QueuedConnection);
+    });
+    app.installEventFilter(&trayAfterPaint);
 
-    std::unique_ptr<FirstPaintExit> probe;
+    // For measuring start-up: ends the process at the window's first paint, at once: what
+    // comes after it (freeing a large catalogue line by line) is no part of the window
+    // appearing.
+    std::unique_ptr<FirstPaint> probe;
     if (qEnvironmentVariableIsSet("MIREL_EXIT_AT_FIRST_PAINT")) {
-        probe = std::make_unique<FirstPaintExit>(form.get());
+        probe = std::make_unique<FirstPaint>(form.get(), [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
         app.installEventFilter(probe.get());
     }
     form->show();
+    if (form->isMinimized()) makeTray();
     if (fromClipboard)
         QMetaObject::invokeMethod(&form->browser(), &BrowserCommands::FromClipClick,
                                   Qt::QueuedConnection);

@@ -94,10 +94,14 @@ void TLanguage::TranslateItem(const std::string& rawPath, const std::string& raw
     }
 }
 
-void TLanguage::TranslateControls() {
+void TLanguage::TranslateControls(std::string_view window) {
     if (!owner_) return;
     std::vector<std::pair<std::string, std::string>> values = Profile(file_).readSection(kControls);
     for (const std::string& rawPath : controlPaths_) {
+        if (!window.empty() &&
+            !equalsAsciiNoCase(blankTrim(std::string_view(rawPath).substr(0, rawPath.find('.'))),
+                               window))
+            continue;
         std::string value;
         for (const auto& [key, v] : values)
             if (equalsAsciiNoCase(key, blankTrim(rawPath))) {

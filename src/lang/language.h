@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lang/components.h"
@@ -61,7 +62,8 @@ public:
     // Translate, a missing or empty value leaves the text as it is.
     const std::vector<std::string>& ControlPaths() const { return controlPaths_; }
     void setControlPaths(std::vector<std::string> paths) { controlPaths_ = std::move(paths); }
-    void TranslateControls();
+    // `window` given: only the paths that start at that window (one made after the pass).
+    void TranslateControls(std::string_view window = {});
     // The "Messages" value for the key; none when the file has no such key.
     std::optional<std::string> FindMessage(const std::string& key) const;
     // The locale of the file's language ("ru"), [Language] Locale; empty when not given.
