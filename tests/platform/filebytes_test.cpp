@@ -1,17 +1,16 @@
-// A file read whole: its bytes as they are, the first NUL found and the hash taken
-// while the pieces came in, wherever in the file they stand.
+// A file read whole: its bytes as they are and the first NUL found while the pieces
+// came in, wherever in the file it stands.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/files/contenthash.h"
 #include "platform/files/filebytes.h"
 #include "support/testutil.h"
 
 namespace mirel {
 namespace {
 
-TEST(FileBytes, FindsTheFirstNulAndHashesAsTheBytesComeIn) {
+TEST(FileBytes, FindsTheFirstNulAsTheBytesComeIn) {
     const std::string big(3 * 1024 * 1024 + 17, 'x');  // several pieces of a read
     const struct {
         const char* what;
@@ -26,10 +25,8 @@ TEST(FileBytes, FindsTheFirstNulAndHashesAsTheBytesComeIn) {
     test::TempDir dir;
     for (const auto& c : cases) {
         test::writeBytes(dir / "file", c.bytes);
-        ContentHasher hasher;
-        const FileBytes read = FileBytes::read(dir / "file", &hasher);
+        const FileBytes read = FileBytes::read(dir / "file");
         EXPECT_EQ(read.view(), c.bytes) << c.what;
-        EXPECT_EQ(hasher.digest(), hashBytes(c.bytes)) << c.what;
         bool cut = false;
         EXPECT_EQ(read.textBeforeNul(cut), std::string_view(c.bytes).substr(0, c.before)) << c.what;
         EXPECT_EQ(cut, c.before != c.bytes.size()) << c.what;

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "platform/error.h"
-#include "platform/files/contenthash.h"
 
 namespace mirel {
 
@@ -25,15 +24,14 @@ ssize_t readSome(int fd, char* buf, std::size_t size) {
 
 }  // namespace
 
-void FileBytes::took(std::size_t from, ContentHasher* hasher) {
+void FileBytes::took(std::size_t from) {
     const std::string_view piece(data_.get() + from, size_ - from);
-    if (hasher) hasher->add(piece);
     if (nul_ == kNoNul && !piece.empty())
         if (const void* nul = std::memchr(piece.data(), '\0', piece.size()))
             nul_ = static_cast<std::size_t>(static_cast<const char*>(nul) - data_.get());
 }
 
-FileBytes FileBytes::read(const std::string& path, ContentHasher* hasher) {
+FileBytes FileBytes::read(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw cannotOpen(path);
     struct Closer {
@@ -62,7 +60,7 @@ FileBytes FileBytes::read(const std::string& path, ContentHasher* hasher) {
         if (n == 0) break;
         const std::size_t from = out.size_;
         out.size_ += static_cast<std::size_t>(n);
-        out.took(from, hasher);
+        out.took(from);
     }
     return out;
 }
@@ -72,7 +70,7 @@ FileBytes FileBytes::copyOf(std::string_view bytes) {
     out.data_.reset(new char[bytes.size() + 1]);
     if (!bytes.empty()) std::memcpy(out.data_.get(), bytes.data(), bytes.size());
     out.size_ = bytes.size();
-    out.took(0, nullptr);
+    out.took(0);
     return out;
 }
 

@@ -8,8 +8,6 @@
 
 namespace mirel {
 
-class ContentHasher;
-
 class FileBytes {
 public:
     FileBytes() = default;
@@ -29,15 +27,14 @@ public:
 
     // Throws Error "Cannot open file <path>". A regular file is read with one buffer of
     // its size; anything else (a pipe, a file under /proc) by growing the buffer. Each
-    // piece is looked at while it is fresh in the cache: for a NUL, and added to
-    // `hasher` when given.
-    static FileBytes read(const std::string& path, ContentHasher* hasher = nullptr);
+    // piece is looked at for a NUL while it is fresh in the cache.
+    static FileBytes read(const std::string& path);
     // A copy of bytes held in memory already.
     static FileBytes copyOf(std::string_view bytes);
 
 private:
     static constexpr std::size_t kNoNul = ~std::size_t{0};
-    void took(std::size_t from, ContentHasher* hasher);
+    void took(std::size_t from);
 
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
