@@ -2,6 +2,7 @@
 
 #include <string.h>  // memrchr
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -35,19 +36,41 @@ public:
         emptyEntry_ = false;
     }
 
-    void run(std::string_view text, std::uint64_t offset) {
+    // Looks at a run of whole lines; false once a NUL ended the text (a bytewise
+    // search finds it in its own pass, and the runs hold it).
+    bool run(std::string_view text, std::uint64_t offset) {
+        if (ended_) return false;
         text_ = text;
         offset_ = offset;
         scan_ = 0;
         if (finder_) {
-            for (std::size_t from = 0;;) {
-                const std::size_t at = finder_->find(text, from);
+            // Headers and a NUL are met by the same pass as the needle.
+            for (std::size_t from = 0, stopsFrom = 0;;) {
+                const std::size_t at = finder_->findOrStop(text_, from, stopsFrom);
                 if (at == std::string_view::npos) break;
+                if (at >= stopsFrom && (text_[at] == '\0' || text_[at] == '[')) {
+                    if (text_[at] == '\0') {
+                        endAt(at);
+                        break;
+                    }
+                    headerAt(at);
+                    from = at;  // a needle may start at the "["
+                    stopsFrom = at + 1;
+                    continue;
+                }
                 const std::size_t start = lineStart(at);
                 const std::size_t end = lineEnd(at);
-                from = nextLine(end);
+                const bool nul = end < text_.size() && text_[end] == '\0';
+                scan_ = std::max(scan_, start + 1);  // its headers are in
                 candidate(start, end, at - start);
+                if (nul) {
+                    endAt(end);
+                    break;
+                }
+                from = stopsFrom = nextLine(end);
             }
+            scan_ = text_.size();
+            return !ended_;
         } else {
             const char* const b = text.data();
             bool afterCr = false;
@@ -60,6 +83,7 @@ public:
                 candidate(static_cast<std::size_t>(rest - b), text.size(), std::string_view::npos);
         }
         headersUpTo(text.size());  // the run's bytes go: its headers are taken in now
+        return true;
     }
 
     // Whether the last section is a "[]" section that held hits: they are told only
@@ -79,10 +103,17 @@ private:
             start = cr + 1;
         return static_cast<std::size_t>(start - b);
     }
+    // Where the line goes on to; a NUL that ends the text ends it too.
     std::size_t lineEnd(std::size_t from) const {
         return static_cast<std::size_t>(
-            findEither(text_.data() + from, text_.data() + text_.size(), '\r', '\n') -
+            findAnyOf(text_.data() + from, text_.data() + text_.size(), '\r', '\n', '\0') -
             text_.data());
+    }
+
+    // The text ends at the NUL at `at`.
+    void endAt(std::size_t at) {
+        text_ = text_.substr(0, at);
+        ended_ = true;
     }
     std::size_t nextLine(std::size_t end) const {
         if (end >= text_.size()) return text_.size();
@@ -101,18 +132,25 @@ private:
             }
             const auto q = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
             scan_ = q + 1;
-            // A run starts at a line start.
-            if (q > 0 && text_[q - 1] != '\r' && text_[q - 1] != '\n') continue;
-            if (open_ && offset_ + q == afterHeader_) continue;  // the line after a header
-            const std::size_t e = lineEnd(q);
-            const std::string_view line = text_.substr(q, e - q);
-            entry_.assign(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
-            open_ = true;
-            emptyEntry_ = entry_.empty();
-            held_ = false;
-            header_ = offset_ + q;
-            afterHeader_ = offset_ + nextLine(e);
+            headerAt(q);
         }
+    }
+
+    // A "[" at `q`: the header of a section when it starts a line that does not follow
+    // a header.
+    void headerAt(std::size_t q) {
+        if (final_) return;
+        // A run starts at a line start.
+        if (q > 0 && text_[q - 1] != '\r' && text_[q - 1] != '\n') return;
+        if (open_ && offset_ + q == afterHeader_) return;  // the line after a header
+        const std::size_t e = lineEnd(q);
+        const std::string_view line = text_.substr(q, e - q);
+        entry_.assign(line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view());
+        open_ = true;
+        emptyEntry_ = entry_.empty();
+        held_ = false;
+        header_ = offset_ + q;
+        afterHeader_ = offset_ + nextLine(e);
     }
 
     // A line that may hold the needle; `at`: where, for a bytewise search.
@@ -142,6 +180,7 @@ private:
     std::size_t scan_ = 0;  // where the search for "[" goes on in the run
 
     bool final_ = false;  // no header follows
+    bool ended_ = false;  // a NUL ended the text
     bool open_ = false;
     std::string entry_;
     bool emptyEntry_ = false;
@@ -155,16 +194,20 @@ private:
 void searchCatalogueFile(const std::string& path, const LinkNeedle& needle,
                          const CaseFolder& folder, const FileHit& each, std::size_t piece) {
     if (needle.matchesNothing()) return;
+    // A bytewise search meets any NUL in its own pass.
+    const bool lookForNul = !folder.bytewise();
     RunSearch search(needle, folder, each);
-    LineReader(path, piece).forEachBlock([&search](std::string_view text, std::uint64_t offset) {
-        search.run(text, offset);
-    });
+    LineReader(path, piece)
+        .forEachBlock([&search](std::string_view text,
+                                std::uint64_t offset) { return search.run(text, offset); },
+                      lookForNul);
     if (!search.heldHits()) return;
     RunSearch last(needle, folder, each);
     last.lastEmptySection();
     LineReader(path, piece, search.emptyBody())
         .forEachBlock(
-            [&last](std::string_view text, std::uint64_t offset) { last.run(text, offset); });
+            [&last](std::string_view text, std::uint64_t offset) { return last.run(text, offset); },
+            lookForNul);
 }
 
 void searchCatalogueBytes(std::string_view bytes, const LinkNeedle& needle,

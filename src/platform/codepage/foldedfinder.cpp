@@ -1,5 +1,7 @@
 #include "platform/codepage/foldedfinder.h"
 
+#include <algorithm>
+
 #if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #define MIREL_FINDER_SIMD 1
@@ -133,20 +135,44 @@ __attribute__((target("avx2"))) inline unsigned casesAt32(const unsigned char* p
     return static_cast<unsigned>(_mm256_movemask_epi8(hit));
 }
 
+// The places among 32 at p that hold a NUL or "[", as bits, none before `stopsFrom`
+// (the place of p is `pos`).
+__attribute__((target("avx2"))) inline unsigned stopsAt32(const unsigned char* p, std::size_t pos,
+                                                          std::size_t stopsFrom) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('[')));
+    const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+    if (stopsFrom <= pos) return bits;
+    return stopsFrom - pos >= 32 ? 0 : bits & (~0u << (stopsFrom - pos));
+}
+
+inline unsigned stopsAt16(const unsigned char* p, std::size_t pos, std::size_t stopsFrom) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8('[')));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (stopsFrom <= pos) return bits;
+    return stopsFrom - pos >= 16 ? 0 : bits & (~0u << (stopsFrom - pos));
+}
+
 // The same search with 32 places a step, on processors that have AVX2. Gives where
 // it stopped (the rest goes on 16 a step) through `pos`, or the place found.
-template <int N, class Matches>
+template <int N, bool Stops, class Matches>
 __attribute__((target("avx2"))) std::size_t find32(const unsigned char* t, std::size_t n,
-                                                   std::size_t& pos,
+                                                   std::size_t& pos, std::size_t stopsFrom,
                                                    const FoldedFinder::Probe& first,
                                                    const FoldedFinder::Probe& second, std::size_t m,
                                                    Matches&& matchesAt) {
     const Cases32<N> a = casesOf<N>(first), b = casesOf<N>(second);
     for (; pos + second.at + 32 <= n; pos += 32) {
-        for (unsigned bits = casesAt32(t + pos + first.at, a) & casesAt32(t + pos + second.at, b);
-             bits; bits &= bits - 1) {
+        unsigned bits = casesAt32(t + pos + first.at, a) & casesAt32(t + pos + second.at, b);
+        unsigned stops = 0;
+        if constexpr (Stops) stops = stopsAt32(t + pos, pos, stopsFrom);
+        for (bits |= stops; bits; bits &= bits - 1) {
+            const unsigned bit = bits & (0u - bits);
             const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (at + m <= n && matchesAt(t + at)) return at;
+            if ((stops & bit) || (at + m <= n && matchesAt(t + at))) return at;
         }
     }
     return std::string_view::npos;
@@ -160,27 +186,36 @@ bool hasAvx2() {
 
 }  // namespace
 
-std::size_t FoldedFinder::findFrom(const unsigned char* t, std::size_t n, std::size_t pos) const {
+template <bool Stops>
+std::size_t FoldedFinder::findFrom(const unsigned char* t, std::size_t n, std::size_t pos,
+                                   std::size_t stopsFrom) const {
     const std::size_t m = needle_.size();
 #if MIREL_FINDER_SIMD
     auto matches = [this](const unsigned char* p) { return matchesAt(p); };
     if (hasAvx2()) {
         const bool two = first_.count <= 2 && second_.count <= 2;
-        const std::size_t at = two ? find32<2>(t, n, pos, first_, second_, m, matches)
-                                   : find32<4>(t, n, pos, first_, second_, m, matches);
+        const std::size_t at =
+            two ? find32<2, Stops>(t, n, pos, stopsFrom, first_, second_, m, matches)
+                : find32<4, Stops>(t, n, pos, stopsFrom, first_, second_, m, matches);
         if (at != std::string_view::npos) return at;
     }
     for (; pos + second_.at + 16 <= n; pos += 16) {
-        for (unsigned bits =
-                 casesAt16(t + pos + first_.at, first_) & casesAt16(t + pos + second_.at, second_);
-             bits; bits &= bits - 1) {
+        unsigned bits =
+            casesAt16(t + pos + first_.at, first_) & casesAt16(t + pos + second_.at, second_);
+        unsigned stops = 0;
+        if constexpr (Stops) stops = stopsAt16(t + pos, pos, stopsFrom);
+        for (bits |= stops; bits; bits &= bits - 1) {
+            const unsigned bit = bits & (0u - bits);
             const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
-            if (at + m <= n && matchesAt(t + at)) return at;
+            if ((stops & bit) || (at + m <= n && matchesAt(t + at))) return at;
         }
     }
 #endif
-    for (; pos + m <= n; ++pos)
-        if (matchesAt(t + pos)) return pos;
+    for (; pos < n; ++pos) {
+        if (Stops && pos >= stopsFrom && (t[pos] == 0 || t[pos] == '[')) return pos;
+        if (pos + m <= n && matchesAt(t + pos)) return pos;
+        if (!Stops && pos + m >= n) break;
+    }
     return std::string_view::npos;
 }
 
@@ -188,7 +223,14 @@ std::size_t FoldedFinder::find(std::string_view text, std::size_t from) const {
     const std::size_t m = needle_.size();
     const std::size_t n = text.size();
     if (m == 0 || from >= n || n - from < m) return std::string_view::npos;
-    return findFrom(reinterpret_cast<const unsigned char*>(text.data()), n, from);
+    return findFrom<false>(reinterpret_cast<const unsigned char*>(text.data()), n, from, n);
+}
+
+std::size_t FoldedFinder::findOrStop(std::string_view text, std::size_t from,
+                                     std::size_t stopsFrom) const {
+    if (needle_.empty() || from >= text.size()) return std::string_view::npos;
+    return findFrom<true>(reinterpret_cast<const unsigned char*>(text.data()), text.size(), from,
+                          std::max(stopsFrom, from));
 }
 
 }  // namespace mirel

@@ -19,6 +19,10 @@ public:
     FoldedFinder(const CaseFolder& folder, std::string_view foldedNeedle);
     // Where the needle first occurs at or after `from`; npos for none.
     std::size_t find(std::string_view text, std::size_t from = 0) const;
+    // The same, stopping earlier at a NUL or "[" at or after `stopsFrom` (>= from): a
+    // search of a catalogue learns of its headers and of a NUL that ends the text in
+    // the same pass. The byte there tells which was found.
+    std::size_t findOrStop(std::string_view text, std::size_t from, std::size_t stopsFrom) const;
 
     // The bytes of a test: kMaxCases of them at most, else the place is checked by
     // comparing (a code page whose letter has more cases is searched correctly,
@@ -32,7 +36,9 @@ public:
 
 private:
     bool matchesAt(const unsigned char* t) const;
-    std::size_t findFrom(const unsigned char* t, std::size_t n, std::size_t pos) const;
+    template <bool Stops>
+    std::size_t findFrom(const unsigned char* t, std::size_t n, std::size_t pos,
+                         std::size_t stopsFrom) const;
 
     const CaseFolder& folder_;
     std::string needle_;

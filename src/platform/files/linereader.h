@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/files/linescan.h"
 
@@ -37,8 +38,10 @@ public:
     // line end (a CR LF is never split), or where the text ends. A line longer than a
     // piece comes whole in a run of its own. A view is valid only during its call.
     // Returns true when a NUL byte ended the text early. Throws as forEachLine.
+    // Without `lookForNul` the runs hold any NUL as it is, for a block that looks at
+    // every byte anyway: a block that returns false then ends the reading.
     template <class Block>
-    bool forEachBlock(Block&& block);
+    bool forEachBlock(Block&& block, bool lookForNul = true);
 
 private:
     // Reads into [at, at + room); 0 at the end of the file.
@@ -69,7 +72,17 @@ inline const char* afterLastLineEnd(const char* begin, const char* end) {
 }
 
 template <class Block>
-bool LineReader::forEachBlock(Block&& block) {
+bool LineReader::forEachBlock(Block&& block, bool lookForNul) {
+    // Whether the reading goes on after a run.
+    auto give = [&block](std::string_view text, std::uint64_t at) {
+        if constexpr (std::is_same_v<std::invoke_result_t<Block&, std::string_view, std::uint64_t>,
+                                     bool>) {
+            return block(text, at);
+        } else {
+            block(text, at);
+            return true;
+        }
+    };
     std::size_t kept = 0;  // a line that goes on, at the buffer's start
     std::uint64_t offset = from_;
     for (;;) {
@@ -77,19 +90,21 @@ bool LineReader::forEachBlock(Block&& block) {
         char* const begin = buffer_.get();
         const std::size_t n = readInto(begin + kept, size_ - kept);
         if (n == 0) {
-            if (kept > 0) block(std::string_view(begin, kept), offset);
+            if (kept > 0) give(std::string_view(begin, kept), offset);
             return false;
         }
         const char* const end = begin + kept + n;
-        if (const auto* nul = static_cast<const char*>(std::memchr(begin + kept, '\0', n))) {
-            if (nul > begin)
-                block(std::string_view(begin, static_cast<std::size_t>(nul - begin)), offset);
-            return true;
+        if (lookForNul) {
+            if (const auto* nul = static_cast<const char*>(std::memchr(begin + kept, '\0', n))) {
+                if (nul > begin)
+                    give(std::string_view(begin, static_cast<std::size_t>(nul - begin)), offset);
+                return true;
+            }
         }
         const char* const cut = afterLastLineEnd(begin, end);
         const auto whole = static_cast<std::size_t>(cut - begin);
         if (whole > 0) {
-            block(std::string_view(begin, whole), offset);
+            if (!give(std::string_view(begin, whole), offset)) return true;
             offset += whole;
         }
         kept = static_cast<std::size_t>(end - cut);
