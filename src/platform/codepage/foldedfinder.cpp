@@ -107,17 +107,17 @@ inline unsigned casesAt16(const unsigned char* p, const FoldedFinder::Probe& pro
 }
 
 // A probe's cases as vectors, made once per search: up to N of them (the rest repeat
-// the first), or none when every byte passes.
+// the first), and `pass` all ones when every byte passes.
 template <int N>
 struct Cases32 {
     __m256i v[N];
-    bool all = false;
+    __m256i pass;
 };
 
 template <int N>
 __attribute__((target("avx2"))) inline Cases32<N> casesOf(const FoldedFinder::Probe& probe) {
     Cases32<N> c;
-    c.all = probe.count == 0;
+    c.pass = probe.count == 0 ? _mm256_set1_epi8(-1) : _mm256_setzero_si256();
     for (int k = 0; k < N; ++k)
         c.v[k] = _mm256_set1_epi8(static_cast<char>(
             probe.cases[static_cast<std::size_t>(k) < probe.count ? static_cast<std::size_t>(k)
@@ -126,25 +126,19 @@ __attribute__((target("avx2"))) inline Cases32<N> casesOf(const FoldedFinder::Pr
 }
 
 template <int N>
-__attribute__((target("avx2"))) inline unsigned casesAt32(const unsigned char* p,
-                                                          const Cases32<N>& c) {
-    if (c.all) return 0xffffffffu;
+__attribute__((target("avx2"))) inline __m256i casesIn32(const unsigned char* p,
+                                                         const Cases32<N>& c) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     __m256i hit = _mm256_cmpeq_epi8(v, c.v[0]);
     for (int k = 1; k < N; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(v, c.v[k]));
-    return static_cast<unsigned>(_mm256_movemask_epi8(hit));
+    return _mm256_or_si256(hit, c.pass);  // every place, for a probe without a test
 }
 
-// The places among 32 at p that hold a NUL or "[", as bits, none before `stopsFrom`
-// (the place of p is `pos`).
-__attribute__((target("avx2"))) inline unsigned stopsAt32(const unsigned char* p, std::size_t pos,
-                                                          std::size_t stopsFrom) {
+// The places among 32 at p that hold a NUL or "[".
+__attribute__((target("avx2"))) inline __m256i stopsIn32(const unsigned char* p) {
     const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i hit = _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
-                                        _mm256_cmpeq_epi8(v, _mm256_set1_epi8('[')));
-    const auto bits = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-    if (stopsFrom <= pos) return bits;
-    return stopsFrom - pos >= 32 ? 0 : bits & (~0u << (stopsFrom - pos));
+    return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+                           _mm256_cmpeq_epi8(v, _mm256_set1_epi8('[')));
 }
 
 inline unsigned stopsAt16(const unsigned char* p, std::size_t pos, std::size_t stopsFrom) {
@@ -157,7 +151,8 @@ inline unsigned stopsAt16(const unsigned char* p, std::size_t pos, std::size_t s
 }
 
 // The same search with 32 places a step, on processors that have AVX2. Gives where
-// it stopped (the rest goes on 16 a step) through `pos`, or the place found.
+// it stopped (the rest goes on 16 a step) through `pos`, or the place found. One
+// test a step for the places of both probes and the stops together.
 template <int N, bool Stops, class Matches>
 __attribute__((target("avx2"))) std::size_t find32(const unsigned char* t, std::size_t n,
                                                    std::size_t& pos, std::size_t stopsFrom,
@@ -165,16 +160,35 @@ __attribute__((target("avx2"))) std::size_t find32(const unsigned char* t, std::
                                                    const FoldedFinder::Probe& second, std::size_t m,
                                                    Matches&& matchesAt) {
     const Cases32<N> a = casesOf<N>(first), b = casesOf<N>(second);
-    for (; pos + second.at + 32 <= n; pos += 32) {
-        unsigned bits = casesAt32(t + pos + first.at, a) & casesAt32(t + pos + second.at, b);
+    // Held in registers: the loop stores nothing that they could alias.
+    const std::size_t firstAt = first.at, secondAt = second.at;
+    std::size_t p = pos;
+    for (; p + secondAt + 32 <= n; p += 32) {
+        const __m256i places =
+            _mm256_and_si256(casesIn32(t + p + firstAt, a), casesIn32(t + p + secondAt, b));
+        __m256i any = places;
+        __m256i stopsHere = _mm256_setzero_si256();
+        if constexpr (Stops) {
+            stopsHere = stopsIn32(t + p);
+            any = _mm256_or_si256(any, stopsHere);
+        }
+        if (_mm256_testz_si256(any, any)) continue;
         unsigned stops = 0;
-        if constexpr (Stops) stops = stopsAt32(t + pos, pos, stopsFrom);
-        for (bits |= stops; bits; bits &= bits - 1) {
+        if constexpr (Stops) {
+            stops = static_cast<unsigned>(_mm256_movemask_epi8(stopsHere));
+            if (stopsFrom > p) stops = stopsFrom - p >= 32 ? 0 : stops & (~0u << (stopsFrom - p));
+        }
+        for (unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(places)) | stops; bits;
+             bits &= bits - 1) {
             const unsigned bit = bits & (0u - bits);
-            const std::size_t at = pos + static_cast<std::size_t>(__builtin_ctz(bits));
-            if ((stops & bit) || (at + m <= n && matchesAt(t + at))) return at;
+            const std::size_t at = p + static_cast<std::size_t>(__builtin_ctz(bits));
+            if ((stops & bit) || (at + m <= n && matchesAt(t + at))) {
+                pos = p;
+                return at;
+            }
         }
     }
+    pos = p;
     return std::string_view::npos;
 }
 
