@@ -129,6 +129,13 @@ std::optional<std::string> TLanguage::FindMessage(const std::string& key) const 
     return file.readString(kMessages, key, "");
 }
 
+std::unordered_map<std::string, std::string> TLanguage::Messages() const {
+    std::unordered_map<std::string, std::string> out;
+    for (auto& [key, value] : Profile(file_).readSection(kMessages))
+        out.emplace(asciiUpper(key), std::move(value));
+    return out;
+}
+
 std::string TLanguage::Locale() const {
     return std::string(blankTrim(Profile(file_).readString(kLanguage, "Locale", "")));
 }

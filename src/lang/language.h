@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "lang/components.h"
@@ -66,6 +67,8 @@ public:
     void TranslateControls(std::string_view window = {});
     // The "Messages" value for the key; none when the file has no such key.
     std::optional<std::string> FindMessage(const std::string& key) const;
+    // Every "Messages" value, the file read once; keys in upper case.
+    std::unordered_map<std::string, std::string> Messages() const;
     // The locale of the file's language ("ru"), [Language] Locale; empty when not given.
     std::string Locale() const;
 

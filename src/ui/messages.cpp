@@ -1,9 +1,13 @@
 #include "ui/messages.h"
 
 #include <QRegularExpression>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "lang/language.h"
 #include "lang/plural.h"
+#include "platform/text.h"
 #include "ui/uitext.h"
 
 namespace mirel {
@@ -100,20 +104,56 @@ QString msg(Msg id, const QString& a1, const QString& a2, const QString& a3) {
 
 namespace {
 
+// The language in use as the matcher reads it: its file read once, not once a form.
+struct FileMessages {
+    std::unordered_map<std::string, std::string> values;  // keys in upper case
+    std::vector<std::string> categories;                  // the locale's plural forms
+};
+
+FileMessages fileMessages() {
+    FileMessages out;
+    if (!current) return out;
+    out.values = current->Messages();
+    out.categories = countCategories(current->Locale());
+    return out;
+}
+
 // The texts a message can read as in the language in use: its one text, or each form
 // of a counted one.
-QStringList formsOf(const MessageDef& def) {
-    if (!def.counted()) return {raw(def.id)};
+QStringList formsOf(const MessageDef& def, const FileMessages& file) {
+    const std::string key = asciiUpper(def.key);
+    auto value = [&](const std::string& k) -> const std::string* {
+        const auto it = file.values.find(k);
+        return it == file.values.end() || it->second.empty() ? nullptr : &it->second;
+    };
     QStringList out;
-    if (current) {
-        const std::string key(def.key);
-        for (const std::string& form : countCategories(current->Locale()))
-            if (const std::optional<std::string> v = current->FindMessage(key + '.' += form))
-                if (!v->empty()) out << unescaped(toQ(*v));
+    if (!def.counted()) {
+        const std::string* v = value(key);
+        return {
+            v ? unescaped(toQ(*v))
+              : QString::fromUtf8(def.builtIn.data(), static_cast<qsizetype>(def.builtIn.size()))};
     }
+    for (const std::string& form : file.categories)
+        if (const std::string* v = value(key + '.' + asciiUpper(form))) out << unescaped(toQ(*v));
     for (const std::string_view text : {def.builtIn, def.other})
         out << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return out;
+}
+
+// The fixed text before the first %1..%3 and after the last: a text that does not
+// start and end with them cannot be the message, and needs no pattern.
+bool mayRead(const QString& form, const QString& text) {
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i + 1 < form.size(); ++i)
+        if (form[i] == QLatin1Char('%') && form[i + 1].digitValue() >= 1 &&
+            form[i + 1].digitValue() <= 3) {
+            if (first < 0) first = i;
+            last = i + 2;
+            ++i;
+        }
+    if (first < 0) return form == text;
+    return text.startsWith(QStringView(form).left(first)) &&
+           text.endsWith(QStringView(form).mid(last));
 }
 
 // The message whose text in the language in use reads as `text`, the longest fixed
@@ -121,8 +161,10 @@ QStringList formsOf(const MessageDef& def) {
 int matchMessage(const QString& text, QStringList& args) {
     int best = -1;
     qsizetype bestFixed = 0;
+    const FileMessages file = fileMessages();
     for (const MessageDef& def : programMessages()) {
-        for (const QString& t : formsOf(def)) {
+        for (const QString& t : formsOf(def, file)) {
+            if (!mayRead(t, text)) continue;
             QString pattern = QStringLiteral("^");
             std::vector<int> order;
             qsizetype fixed = 0;
