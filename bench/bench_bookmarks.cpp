@@ -2,7 +2,8 @@
 // catalogue (adds nothing), against a plain read of the file plus a hash-set insert of
 // its addresses in the same run; and the import's peak heap against the file size.
 //
-// Files go to $MIREL_BENCH_DIR, else /dev/shm, else /tmp.
+// Files go to $MIREL_BENCH_DIR, else a folder in the build folder: the disk where the
+// program folder lives.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

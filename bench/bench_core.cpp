@@ -2,8 +2,8 @@
 // plus the peak heap of a load. Each ratio is printed as a counter of the benchmark
 // that measures our code; the plain loop runs in the same benchmark.
 //
-// Files go to $MIREL_BENCH_DIR, else /dev/shm (a RAM disk keeps disk flush times out
-// of a comparison of code), else /tmp.
+// Files go to $MIREL_BENCH_DIR, else a folder in the build folder: the disk where the
+// program folder lives.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>

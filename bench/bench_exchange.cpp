@@ -1,9 +1,8 @@
 // The Favorites import and export and the text import against plain work on the same
 // data, in the same run: each ratio is a counter of the benchmark that measures our code.
 //
-// Files go to $MIREL_BENCH_DIR, else /dev/shm (a RAM disk keeps disk times out of a
-// comparison of code), else /tmp. The Favorites export is about syncing, so it writes
-// to $MIREL_BENCH_DIR, else /var/tmp, which is on a disk.
+// Files go to $MIREL_BENCH_DIR, else a folder in the build folder: the disk where the
+// program folder lives, as the Favorites export's syncing is what it measures.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,16 +100,7 @@ BENCHMARK(BM_FavoritesImportTwice)
     ->Iterations(3)
     ->Complexity(benchmark::oN);
 
-std::string diskDir() {
-    static const std::string dir = [] {
-        const char* env = std::getenv("MIREL_BENCH_DIR");
-        std::string d = std::string(env ? env : "/var/tmp") + "/mirel-bench-favexport-" +
-                        std::to_string(getpid()) + "/";
-        std::filesystem::create_directories(d);
-        return d;
-    }();
-    return dir;
-}
+std::string diskDir() { return benchDir() + "favexport/"; }
 
 // An export of `links` links in 200 sections over the files an earlier export left,
 // against writing the same files plainly (no temporary, no rename) and one sync.

@@ -1,4 +1,4 @@
-// The window's link search over 1,000,000 links, as a key press uses it once the index
+// The window's link search over 3,000,000 links, as a key press uses it once the index
 // is built: the typed text folded, the links found (their count and row references),
 // the sections to mark and the rows of the result list's first screen. Against a
 // plain scan of the same bytes: the catalogue file's text searched for the text as it
@@ -25,7 +25,7 @@ namespace {
 
 using mirel::bench::seconds;
 
-constexpr int kLinks = 1000000;
+constexpr int kLinks = 3000000;
 
 std::string linkLine(std::mt19937& rng, int i) {
     static const char* words[] = {"news",  "search", "weather", "maps",  "docs",
@@ -40,7 +40,7 @@ std::string linkLine(std::mt19937& rng, int i) {
     return line;
 }
 
-// 1,000,000 links in 100 sections, built once.
+// 3,000,000 links in 100 sections, built once.
 const std::vector<mirel::Section>& catalogue() {
     static const std::vector<mirel::Section> sections = [] {
         std::mt19937 rng(7);
@@ -125,7 +125,7 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void BM_SearchMillion(benchmark::State& state, const char* utf8) {
+void BM_SearchThreeMillion(benchmark::State& state, const char* utf8) {
     const std::string typed = mirel::storedFromUtf8(utf8, mirel::TextUnit::Field);
     mirel::LinkSearchIndex& idx = index();
     // The plain scan looks for the text as it is in the file, which holds it in another
@@ -151,36 +151,36 @@ void BM_SearchMillion(benchmark::State& state, const char* utf8) {
     state.counters["plain_ms"] = plain / n * 1e3;
     state.counters["ours_cpu_ms"] = oursCpu / n * 1e3;
     state.counters["plain_cpu_ms"] = plainCpu / n * 1e3;
-    state.counters["ratio_to_plain"] = oursCpu / plainCpu;
+    state.counters["ratio_to_plain"] = ours / plain;
     state.counters["time_limit_ms"] = 50;
     state.counters["found"] = static_cast<double>(found);
     state.counters["plain_found"] = static_cast<double>(plainFound);
     state.counters["sections_marked"] = static_cast<double>(marked);
 }
-BENCHMARK_CAPTURE(BM_SearchMillion, rare, "page 765432")
+BENCHMARK_CAPTURE(BM_SearchThreeMillion, rare, "page 2765432")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SearchMillion, cyrillic_other_case, "ПОГОДА 999995")
+BENCHMARK_CAPTURE(BM_SearchThreeMillion, cyrillic_other_case, "ПОГОДА 2999995")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SearchMillion, common_word, "weather")
+BENCHMARK_CAPTURE(BM_SearchThreeMillion, common_word, "weather")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SearchMillion, one_letter, "w")
+BENCHMARK_CAPTURE(BM_SearchThreeMillion, one_letter, "w")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_SearchMillion, nowhere, "absent text")
+BENCHMARK_CAPTURE(BM_SearchThreeMillion, nowhere, "absent text")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->UseRealTime();
 
 // Building the index: once per change of the catalogue, before the first key is
 // answered (the window starts it when the field gets the focus).
-void BM_SearchIndexMillion(benchmark::State& state) {
+void BM_SearchIndexThreeMillion(benchmark::State& state) {
     double cpu = 0;
     for (auto _ : state) {
         const double c = cpuSeconds();
@@ -191,7 +191,7 @@ void BM_SearchIndexMillion(benchmark::State& state) {
     }
     state.counters["cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
 }
-BENCHMARK(BM_SearchIndexMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_SearchIndexThreeMillion)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// `mirel -start` as a process of its own, on a catalogue of 1,000,000 links in one
+// `mirel -start` as a process of its own, in a program folder on the disk where the
+// user's files live, on a catalogue of 1,000,000 links in one
 // section, and on catalogues of about 100 MB whose lines are 1 KB and 1 MB long: its
 // time against the floor (read(2) of the catalogue piece by piece through one buffer
 // not cleared first, write(2) of the page's bytes, one fsync), and its peak memory
@@ -88,8 +89,10 @@ void BM_StartCommandLine(benchmark::State& state) {
         int links;
         std::size_t lineBytes;
         const char* label;
-    } kinds[] = {
-        {1000000, 0, "1M links"}, {100000, 1024, "1 KB lines"}, {100, 1 << 20, "1 MB lines"}};
+        double limit;
+    } kinds[] = {{1000000, 0, "1M links", 1.3},
+                 {100000, 1024, "1 KB lines", 1.5},
+                 {100, 1 << 20, "1 MB lines", 1.5}};
     const auto& kind = kinds[state.range(0)];
     state.SetLabel(kind.label);
     const std::string base = mirel::bench::benchDir("startscale");
@@ -120,7 +123,7 @@ void BM_StartCommandLine(benchmark::State& state) {
     state.counters["ratio_median"] = median(ratios);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["time_limit"] = 1.5;
+    state.counters["time_limit"] = kind.limit;
     state.counters["ours_ms"] = median(oursMs);
     state.counters["floor_ms"] = median(plainMs);
     state.counters["file_MB"] = file / 1e6;

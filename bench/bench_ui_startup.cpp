@@ -36,10 +36,10 @@ namespace {
 
 using mirel::bench::seconds;
 
+// A new program folder on the disk where the user's files live.
 std::string freshFolder() {
-    std::string tmpl = (fs::temp_directory_path() / "mirel-bench-ui-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    return tmpl;
+    static int n = 0;
+    return mirel::bench::benchDir("uistartup") + "folder" + std::to_string(n++) + "/";
 }
 
 // A program folder holding only a copy of the executable and, given sections and
@@ -71,7 +71,7 @@ Run runToFirstPaint(const std::string& exe) {
 
 // The helper: runs `<exe>` to its first paint, prints its seconds and peak resident
 // bytes.
-int firstPaintChild(const char* exe) {
+int firstPaintChild(const char* exe, const char* arg) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.emplace_back("MIREL_EXIT_AT_FIRST_PAINT=1");
@@ -79,8 +79,8 @@ int firstPaintChild(const char* exe) {
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string path = exe;
-    char* argv[] = {path.data(), nullptr};
+    std::string path = exe, argument = arg ? arg : "";
+    char* argv[] = {path.data(), arg ? argument.data() : nullptr, nullptr};
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return 1;
@@ -108,21 +108,59 @@ struct Spread {
     }
 };
 
+// The floor of the window's start: a trivial QMainWindow of the same Qt to its first
+// paint (floors/floor_window.cpp), after reading `file` into fresh memory when given.
+std::string floorWindow() {
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "floor_window").string();
+}
+
+// The empty window (the default catalogue) against the trivial one, run for run.
 void BM_WindowFirstPaint(benchmark::State& state) {
     WindowFolder folder;
-    Spread ms;
+    Spread ms, ratio, floorMs;
     for (auto _ : state) {
         const Run r = runToFirstPaint(folder.exe());
-        if (r.seconds < 0) {
-            state.SkipWithError("mirel did not reach its first paint");
+        const Run f = runToFirstPaint(floorWindow());
+        if (r.seconds < 0 || f.seconds < 0) {
+            state.SkipWithError("a window did not reach its first paint");
             return;
         }
         ms.add(r.seconds);
+        floorMs.add(f.seconds);
+        ratio.add(r.seconds / f.seconds);
     }
     ms.report(state, "first_paint_ms", 1e3);
-    state.counters["limit_ms"] = 500;
+    floorMs.report(state, "trivial_window_ms", 1e3);
+    ratio.report(state, "to_trivial_window");
+    state.counters["ratio_limit"] = 1.5;
 }
-BENCHMARK(BM_WindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_WindowFirstPaint)->Unit(benchmark::kMillisecond)->Iterations(11)->UseRealTime();
+
+// 3,000,000 links in 100 sections against the trivial window that first reads the
+// catalogue into fresh memory, run for run.
+void BM_WindowFirstPaintThreeMillionLinks(benchmark::State& state) {
+    WindowFolder big(100, 3000000);
+    Spread ratio, ms, floorMs;
+    for (auto _ : state) {
+        const Run b = runToFirstPaint(big.exe());
+        const Run f = runToFirstPaint(floorWindow() + "' '" + big.catalogue());
+        if (b.seconds < 0 || f.seconds < 0) {
+            state.SkipWithError("a window did not reach its first paint");
+            return;
+        }
+        ratio.add(b.seconds / f.seconds);
+        ms.add(b.seconds);
+        floorMs.add(f.seconds);
+    }
+    ratio.report(state, "to_read_and_trivial_window");
+    state.counters["ratio_limit"] = 1.5;
+    ms.report(state, "first_paint_ms", 1e3);
+    floorMs.report(state, "floor_ms", 1e3);
+}
+BENCHMARK(BM_WindowFirstPaintThreeMillionLinks)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7)
+    ->UseRealTime();
 
 // 1,000,000 links in one section, beyond the empty window, paired run for run.
 void BM_WindowFirstPaintMillionLinks(benchmark::State& state) {
@@ -192,9 +230,12 @@ BENCHMARK(BM_WindowFirstPaintManySections)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--first-paint-child") return firstPaintChild(argv[2]);
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--first-paint-child")
+        return firstPaintChild(argv[2], argc == 4 ? argv[3] : nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ec;
+    fs::remove_all(mirel::bench::benchDir("uistartup"), ec);
     return 0;
 }

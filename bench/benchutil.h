@@ -18,17 +18,22 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace mirel::bench {
 
-// $MIREL_BENCH_DIR, else /dev/shm (a RAM disk keeps disk flush times out of a
-// comparison of code), else /tmp; one folder per process, removed by the caller.
+// The disk where the program folder lives, as a user has it: $MIREL_BENCH_DIR, else a
+// folder in the build folder (this program's folder's parent); one folder per process,
+// removed by the caller. Never a RAM disk: a floor that writes or syncs is measured
+// where the user's files are.
 inline std::string benchDir(const std::string& tag) {
     static std::string dir = [&tag] {
         const char* env = std::getenv("MIREL_BENCH_DIR");
-        std::string base = env                                         ? env
-                           : std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
-                                                                       : "/tmp";
+        const std::string base =
+            env ? std::string(env)
+                : (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                   "bench-scratch")
+                      .string();
         std::string d = base + "/mirel-bench-" + tag + "-" + std::to_string(getpid()) + "/";
         std::filesystem::create_directories(d);
         return d;
@@ -117,6 +122,55 @@ inline void plainWrite(const std::string& path, std::string_view bytes, bool syn
     ::close(fd);
 }
 
+// One run of a program as a process of its own, timed from outside.
+struct ProcessRun {
+    int status = -1;      // exit status; -1 when it did not exit normally
+    double seconds = -1;  // wall clock, from start to reaped
+    double cpu = 0;       // user and system seconds
+    double peak = 0;      // peak resident bytes
+};
+
+// Runs `args` (a program found on PATH or a path) with its standard output into the
+// file `out` (not /dev/null, where grep stops at the first match) and `extraEnv`
+// ("NAME=value") added to the environment, from the small helper `measure` beside the
+// benchmark, so its peak is its own.
+inline ProcessRun runProcess(const std::vector<std::string>& args, const std::string& out,
+                             const std::vector<std::string>& extraEnv = {}) {
+    auto quoted = [](const std::string& s) { return "'" + s + "'"; };
+    std::string cmd =
+        quoted(
+            (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "measure").string()) +
+        " " + quoted(out);
+    for (const std::string& e : extraEnv) cmd += " " + quoted(e);
+    cmd += " --";
+    for (const std::string& a : args) cmd += " " + quoted(a);
+    ProcessRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    if (std::fscanf(p, "%d %lf %lf %lf", &r.status, &r.seconds, &r.cpu, &r.peak) != 4) r = {};
+    if (::pclose(p) != 0) r = {};
+    return r;
+}
+
+// Figures of paired runs: the median and the spread, printed as counters.
+struct Spread {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    double median() const {
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.empty() ? 0 : s[s.size() / 2];
+    }
+    double min() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    double max() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+    template <class State>
+    void report(State& state, const std::string& name, double scale = 1) const {
+        state.counters[name] = median() * scale;
+        state.counters[name + "_min"] = min() * scale;
+        state.counters[name + "_max"] = max() * scale;
+    }
+};
+
 // The program under test: $MIREL_EXE, else "mirel" beside the bench folder (the build
 // folder's layout).
 inline std::filesystem::path mirelExecutable() {
@@ -162,6 +216,12 @@ struct ProgramFolder {
     explicit ProgramFolder(std::string d) : dir(std::move(d)) {
         if (dir.empty() || dir.back() != '/') dir += '/';
         std::filesystem::create_directories(dir);
+        // The libraries it loads from its own folder when a run needs them.
+        const std::filesystem::path built = mirelExecutable().parent_path();
+        for (const char* file : {"mirel-window.so", "mirel-linkcheck.so"})
+            if (std::filesystem::exists(built / file))
+                std::filesystem::copy_file(built / file, dir + file,
+                                           std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(mirelExecutable(), exe(),
                                    std::filesystem::copy_options::overwrite_existing);
     }

@@ -8,6 +8,9 @@ set(MIREL_DESKTOP ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop)
 set(MIREL_APP_ID org.example.mirel)
 
 install(TARGETS mirel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and the link check, loaded by mirel from the program's own library
+# folder beside bin/ (src/app/modules.h).
+install(TARGETS mirel-window mirel-linkcheck LIBRARY DESTINATION ${MIREL_MODULE_DIR})
 if(TARGET mirel-native-host)
   install(TARGETS mirel-native-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

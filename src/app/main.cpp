@@ -4,34 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <QCoreApplication>
-#include <QDBusConnection>
 
 #include "app/cmdline.h"
 #include "app/jobrun.h"
-#include "app/program.h"
+#include "app/modules.h"
 #include "app/querycmds.h"
-#include "automation/busreload.h"
+#include "app/windowentry.h"
 #include "automation/registration.h"
 #include "automation/startmode.h"
 #include "platform/folder/progfolder.h"
 #include "platform/stores/registry.h"
-
-namespace {
-
-std::string executablePath() {
-    std::error_code ec;
-    const std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("mirel") : p.string();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // Dates on the page follow the user's regional settings.
@@ -67,7 +52,7 @@ int main(int argc, char** argv) {
     // Every start registers the server anew (a moved program re-registers itself by
     // being started); -regserver and -unregserver end here, before any window.
     const mirel::StartMode mode = mirel::detectStartMode(args);
-    const std::string exe = executablePath();
+    const std::string exe = mirel::selfExecutable();
     const bool opensWindow =
         mode != mirel::StartMode::Register && mode != mirel::StartMode::Unregister;
 
@@ -82,6 +67,17 @@ int main(int argc, char** argv) {
             stderr);
         return 1;
     }
+    // The window and the bus are in a library of their own, which no command loads.
+    std::string why;
+    // Looked up before anything is registered for a window that cannot open.
+    mirel::WindowEntry window = nullptr;
+    if (opensWindow)
+        window = reinterpret_cast<mirel::WindowEntry>(
+            mirel::moduleEntry(exe, mirel::kWindowModule, mirel::kWindowSymbol, &why));
+    if (opensWindow && !window) {
+        std::fprintf(stderr, "mirel: cannot open the window: %s\n", why.c_str());
+        return 1;
+    }
     const mirel::Layout layout =
         folder.installed() ? mirel::Layout::Installed : mirel::Layout::Portable;
     bool activationWritten = false;
@@ -92,12 +88,19 @@ int main(int argc, char** argv) {
                 mirel::updateRegistration(mode, store, exe, &error, layout, &activationWritten)) {
             if (*status != 0) std::fprintf(stderr, "%s\n", error.c_str());
             // Registered: the bus reads the new activation file now, not at the next login.
+            // The bus is Qt's, so this is the window's library's; without it the
+            // activation counts from the next login.
             if (*status == 0 && activationWritten) {
-                QCoreApplication core(argc, argv);
-                QString why;
-                if (!mirel::reloadBusConfiguration(QDBusConnection::sessionBus(), &why))
-                    std::fprintf(stderr, "mirel: %s\n",
-                                 qPrintable(mirel::activationDelayedNotice(why)));
+                const auto reload = reinterpret_cast<mirel::BusReloadEntry>(
+                    mirel::moduleEntry(exe, mirel::kWindowModule, mirel::kBusReloadSymbol, &why));
+                if (reload)
+                    reload(&argc, argv);
+                else
+                    std::fprintf(stderr,
+                                 "mirel: the session bus did not read the new activation file "
+                                 "(%s): links from the browser reach this copy after the next "
+                                 "login\n",
+                                 why.c_str());
             }
             return *status;
         }
@@ -105,6 +108,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    return mirel::runProgram(argc, argv, mode, folder.folder, exe, layout, cmd.fromClipboard,
-                             activationWritten);
+    return window(&argc, argv, static_cast<int>(mode), folder.folder.c_str(), exe.c_str(),
+                  static_cast<int>(layout), cmd.fromClipboard ? 1 : 0, activationWritten ? 1 : 0);
 }

@@ -5,6 +5,8 @@
 #include <QDBusConnection>
 #include <QEvent>
 #include <QSessionManager>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "ui/browser/browsercommands.h"
 #include "ui/commands/pagecommands.h"
 #include "ui/desktop.h"
+#include "ui/lazyicon.h"
 #include "ui/messages.h"
 #include "ui/prompter.h"
 #include "ui/session/closing.h"
@@ -38,25 +41,26 @@ namespace mirel {
 
 namespace {
 
-// For measuring start-up: ends the process at the window's first paint, at once: what
-// comes after it (freeing a large catalogue line by line) is no part of the window
-// appearing.
-class FirstPaintExit : public QObject {
+// Runs `then` once, at the window's first paint.
+class FirstPaint : public QObject {
 public:
-    explicit FirstPaintExit(QWidget* window) : window_(window) {}
+    FirstPaint(QWidget* window, std::function<void()> then)
+        : window_(window), then_(std::move(then)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Paint && watched->isWidgetType() &&
+        if (then_ && e->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window_) {
-            std::fflush(nullptr);
-            std::_Exit(0);
+            const std::function<void()> then = std::move(then_);
+            then_ = nullptr;
+            then();
         }
         return false;
     }
 
 private:
     QWidget* window_;
+    std::function<void()> then_;
 };
 
 void wireTray(TrayIcon& tray, TForm1& form) {
@@ -82,6 +86,9 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
                const std::string& executable, Layout layout, bool fromClipboard, bool reloadBus) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirel"));
+    // The style's standard pictures are made when first drawn, once each.
+    if (QStyle* base = QStyleFactory::create(QApplication::style()->name()))
+        QApplication::setStyle(new LazyIconStyle(base));
     // Docks and task switchers find the launcher by it: the desktop entry's id (its
     // StartupWMClass is the application's name, which X11 gets as the window class).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.mirel"));
@@ -171,18 +178,34 @@ int runProgram(int& argc, char** argv, StartMode mode, const std::string& progra
         [&form](QSessionManager&) { saveAtSessionEnd(*form); }, Qt::DirectConnection);
 
     // Shown even while no tray is there: a tray host that comes later gets the icon,
-    // and minimising asks whether one is there at that moment.
-    const auto tray = std::make_unique<TrayIcon>(form->windowIcon());
-    wireTray(*tray, *form);
-    tray->show();
-    form->attachTray(*tray);
+    // and minimising asks whether one is there at that moment. Made once the window
+    // has painted, which it need not wait for; at once when the window starts minimised.
+    std::unique_ptr<TrayIcon> tray;
+    auto makeTray = [&tray, &form] {
+        if (tray) return;
+        tray = std::make_unique<TrayIcon>(form->windowIcon());
+        wireTray(*tray, *form);
+        tray->show();
+        form->attachTray(*tray);
+    };
+    FirstPaint trayAfterPaint(form.get(), [&app, makeTray] {
+        QMetaObject::invokeMethod(&app, makeTray, Qt::QueuedConnection);
+    });
+    app.installEventFilter(&trayAfterPaint);
 
-    std::unique_ptr<FirstPaintExit> probe;
+    // For measuring start-up: ends the process at the window's first paint, at once: what
+    // comes after it (freeing a large catalogue line by line) is no part of the window
+    // appearing.
+    std::unique_ptr<FirstPaint> probe;
     if (qEnvironmentVariableIsSet("MIREL_EXIT_AT_FIRST_PAINT")) {
-        probe = std::make_unique<FirstPaintExit>(form.get());
+        probe = std::make_unique<FirstPaint>(form.get(), [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
         app.installEventFilter(probe.get());
     }
     form->show();
+    if (form->isMinimized()) makeTray();
     if (fromClipboard)
         QMetaObject::invokeMethod(&form->browser(), &BrowserCommands::FromClipClick,
                                   Qt::QueuedConnection);

@@ -45,6 +45,15 @@ std::string quoteArgument(const std::string& s) {
     return escaped;
 }
 
+// Whether the file is there with that text already (a start then writes nothing).
+bool holdsText(const std::string& file, const std::string& text) {
+    try {
+        return fileExists(file) && readFileBytes(file) == text;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 std::string activationFilePath() {
@@ -72,7 +81,7 @@ bool registerServer(RegistryStore& store, const std::string& executable, bool ac
         if (activationFile) {
             const std::string file = activationFilePath();
             const std::string text = activationFileText(executable);
-            if (!fileExists(file) || readFileBytes(file) != text) {
+            if (!holdsText(file, text)) {
                 std::error_code ec;
                 std::filesystem::create_directories(folderOf(file), ec);
                 replaceFile(file, text);

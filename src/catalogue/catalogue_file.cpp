@@ -70,18 +70,31 @@ private:
 
 // About how many lines and section headers `text` holds, from its first part.
 LineEstimate estimateLines(std::string_view text) {
-    const std::string_view sample = text.substr(0, 64 * 1024);
-    std::size_t ends = 0, headers = 0;
+    // Three samples, at the start, the middle and the end: the lines of a catalogue
+    // often grow longer as it goes (numbers, later additions).
+    constexpr std::size_t kSample = 64 * 1024;
+    std::string_view samples[3] = {text.substr(0, kSample)};
+    if (text.size() > 3 * kSample) {
+        samples[1] = text.substr(text.size() / 2 - kSample / 2, kSample);
+        samples[2] = text.substr(text.size() - kSample);
+    }
+    std::size_t ends = 0, headers = 0, sampled = 0;
     char eol = '\n';
-    for (char c : sample) ends += c == '\n';
+    for (std::string_view sample : samples) {
+        sampled += sample.size();
+        for (char c : sample) ends += c == '\n';
+    }
     if (ends == 0) {  // a file of CR line ends
         eol = '\r';
-        for (char c : sample) ends += c == '\r';
+        for (std::string_view sample : samples)
+            for (char c : sample) ends += c == '\r';
     }
     if (ends == 0) return {};
-    for (std::size_t i = 0; i < sample.size(); ++i)
-        headers += sample[i] == '[' && (i == 0 || sample[i - 1] == eol);
-    const double scale = static_cast<double>(text.size()) / static_cast<double>(sample.size());
+    for (std::string_view sample : samples)
+        for (std::size_t i = 1; i < sample.size(); ++i)
+            headers += sample[i] == '[' && sample[i - 1] == eol;
+    headers += !text.empty() && text[0] == '[';
+    const double scale = static_cast<double>(text.size()) / static_cast<double>(sampled);
     return {static_cast<std::size_t>(scale * static_cast<double>(ends)),
             static_cast<std::size_t>(scale * static_cast<double>(headers))};
 }
@@ -101,7 +114,7 @@ void readCatalogue(const std::string& path, Catalogue& cat, bool& cutAtNul) {
 
 void parseCatalogueBytes(const std::shared_ptr<const FileBytes>& bytes, Catalogue& cat,
                          bool& cutAtNul) {
-    const std::string_view text = textBeforeNul(bytes->view(), cutAtNul);
+    const std::string_view text = bytes->textBeforeNul(cutAtNul);
     ViewBuilder builder(cat, bytes, estimateLines(text));
     CatalogueReader<std::string_view, ViewBuilder> reader(builder);
     const char* const end = text.data() + text.size();

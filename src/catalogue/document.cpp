@@ -1,6 +1,8 @@
 #include "catalogue/document.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
@@ -16,6 +18,25 @@
 #include "platform/text.h"
 
 namespace mirel {
+
+namespace {
+
+// The hash of the bytes read, for the version kept for merges: beside the parse, on a
+// thread of its own when the file is large (both only read the bytes).
+std::future<std::uint64_t> hashAside(const std::shared_ptr<const FileBytes>& bytes) {
+    constexpr std::size_t kWorthAThread = 4 * 1024 * 1024;
+    auto hash = [bytes] { return hashBytes(bytes->view()); };
+    if (bytes->size() >= kWorthAThread) {
+        try {
+            return std::async(std::launch::async, hash);
+        } catch (const std::system_error&) {
+            // No thread to be had: taken when asked for.
+        }
+    }
+    return std::async(std::launch::deferred, hash);
+}
+
+}  // namespace
 
 CatalogueDocument::CatalogueDocument(std::string programFolder)
     : folder_(std::move(programFolder)), cat_(std::make_unique<Catalogue>()),
@@ -50,14 +71,16 @@ void CatalogueDocument::LoadRazdels() {
     pendingRead_.reset();
     std::shared_ptr<const FileBytes> bytes;
     const FileStamp before = statFile(path);
+    std::future<std::uint64_t> hash;
     try {
         bytes = std::make_shared<const FileBytes>(FileBytes::read(path));
+        hash = hashAside(bytes);
         parseCatalogueBytes(bytes, *cat_, cutAtNul_);
     } catch (const Error&) {
         unreadPath_ = path;
         throw;
     }
-    noteFile(path, bytes->view(), before, false);
+    noteFile(path, bytes->view(), before, false, hash.get());
     if (cutAtNul_) cutFiles_.insert(path);
     unreadPath_.clear();
     RazdelToMain();
@@ -71,9 +94,10 @@ std::string CatalogueDocument::cutAtNulNotice() const {
 }
 
 void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes,
-                                 const FileStamp& before, bool written) {
+                                 const FileStamp& before, bool written,
+                                 std::optional<std::uint64_t> hash) {
     known_ = statFile(path);
-    known_.hash = hashBytes(bytes);
+    known_.hash = hash ? *hash : hashBytes(bytes);
     // Replaced while it was read: the times are someone else's, so only the content
     // can tell at the next look.
     if (!known_.sameMetadata(before) || known_.size != bytes.size()) known_.inode = 0;
@@ -81,9 +105,9 @@ void CatalogueDocument::noteFile(const std::string& path, std::string_view bytes
     try {
         MergeBase base(path);
         if (written)
-            base.recordWritten(bytes);
+            base.recordWritten(bytes, known_.hash);
         else
-            base.recordRead(bytes);
+            base.recordRead(bytes, known_.hash);
     } catch (const Error&) {
         // Without a kept version the next merge keeps both sides' links: nothing is lost.
     }

@@ -166,8 +166,9 @@ public:
 private:
     void markSaved();
     // The file as just read or written: its stamp, and the version kept for merges.
+    // `hash`: hashBytes(bytes), when known.
     void noteFile(const std::string& path, std::string_view bytes, const FileStamp& before,
-                  bool written);
+                  bool written, std::optional<std::uint64_t> hash = std::nullopt);
     void noteWritten(const std::string& path, std::uint64_t hash, std::size_t size);
     void moveMergedCopies();
     std::string folder_;

@@ -109,7 +109,7 @@ void writeSave(SaveJob& job) {
         MergeBase base(job.path);
         if (!base.holds(".written", job.hash, job.size)) {
             const FileBytes bytes = FileBytes::read(job.path);
-            if (hashBytes(bytes.view()) == job.hash) base.recordWritten(bytes.view());
+            if (hashBytes(bytes.view()) == job.hash) base.recordWritten(bytes.view(), job.hash);
         }
     } catch (const std::exception& e) {
         job.error = e.what();
@@ -153,7 +153,7 @@ void CatalogueDocument::noteWritten(const std::string& path, std::uint64_t hash,
         if (!base.holds(".written", hash, size)) {
             // Only what was written: another writer's version is no base of ours.
             const FileBytes bytes = FileBytes::read(path);
-            if (hashBytes(bytes.view()) == hash) base.recordWritten(bytes.view());
+            if (hashBytes(bytes.view()) == hash) base.recordWritten(bytes.view(), hash);
         }
     } catch (const Error&) {
     }

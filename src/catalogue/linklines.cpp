@@ -37,13 +37,6 @@ void LinkLines::Ref::reset() noexcept {
     s_ = nullptr;
 }
 
-namespace {
-
-// Ranges of a store are counted in 32 bits; a store never holds more entries.
-constexpr std::size_t kMaxEntries = 0xFFFFFFFFu;
-
-}  // namespace
-
 LinkLines::LinkLines(Ref p, std::size_t first, std::size_t count)
     : p_(std::move(p)), first_(static_cast<std::uint32_t>(first)),
       count_(static_cast<std::uint32_t>(count)) {}
@@ -137,7 +130,7 @@ std::size_t LinkLines::Builder::size() const { return s_ ? s_->entries.size() - 
 
 void LinkLines::Builder::reserve(std::size_t n) { store().entries.reserve(from_ + n); }
 
-void LinkLines::Builder::addView(std::size_t offset, std::size_t length) {
+void LinkLines::Builder::addViewSlowly(std::size_t offset, std::size_t length) {
     if (length > kMaxLength || offset > kMaxOffset) {
         add(std::string(bytes_->data() + offset, length));  // past what an entry can say
         return;
@@ -177,8 +170,9 @@ LinkLines LinkLines::Builder::build() {
         std::vector<std::uint64_t>& entries = s_->entries;
         // Only what owned lines are left needs the bytes.
         if (s_->owned.size() == entries.size()) s_->bytes.reset();
-        // Room kept for lines that never came is given back.
-        if (entries.capacity() > entries.size() + entries.size() / 8 + 1024)
+        // Room kept for lines that never came is given back when it is much (a copy of
+        // every entry; room never filled is never touched).
+        if (entries.capacity() > entries.size() + entries.size() / 4 + 1024)
             entries.shrink_to_fit();
     }
     s_.reset();

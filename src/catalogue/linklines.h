@@ -155,8 +155,16 @@ public:
         // The views of `like` can be taken as they are.
         explicit Builder(const LinkLines& like);
         void reserve(std::size_t n);
-        // A view of bytes [offset, offset + length) of the builder's bytes.
-        void addView(std::size_t offset, std::size_t length);
+        // A view of bytes [offset, offset + length) of the builder's bytes. Inline for
+        // the common case: the millions of short lines of a large file pay no call each.
+        void addView(std::size_t offset, std::size_t length) {
+            if (s_ && length <= kMaxLength && offset <= kMaxOffset &&
+                s_->entries.size() < kMaxEntries) {
+                s_->entries.push_back((std::uint64_t{offset} << kLengthBits) | length);
+                return;
+            }
+            addViewSlowly(offset, length);
+        }
         // Line i of `from`, as a view when it is one into the builder's bytes.
         void addLineOf(const LinkLines& from, std::size_t i);
         void add(std::string line);
@@ -171,6 +179,7 @@ public:
 
     private:
         Store& store();
+        void addViewSlowly(std::size_t offset, std::size_t length);
         std::shared_ptr<const FileBytes> bytes_;
         Ref s_;
         std::size_t from_ = 0;  // where the lines since the last cut begin
@@ -183,6 +192,8 @@ private:
     static constexpr int kLengthBits = 24;
     static constexpr std::uint64_t kMaxLength = (std::uint64_t{1} << kLengthBits) - 1;
     static constexpr std::uint64_t kMaxOffset = (std::uint64_t{1} << (63 - kLengthBits)) - 1;
+    // Ranges of a store are counted in 32 bits; a store never holds more entries.
+    static constexpr std::size_t kMaxEntries = 0xFFFFFFFFu;
 
     struct Store {
         std::atomic<std::size_t> refs{1};

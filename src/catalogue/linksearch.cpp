@@ -1,7 +1,9 @@
 #include "catalogue/linksearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/text.h"
@@ -143,6 +145,42 @@ std::vector<LinkHit> LinkMatches::list() const {
     return out;
 }
 
+namespace {
+
+// How much folded text one task of a search takes at most; a catalogue of fewer
+// bytes than two tasks is searched on the caller's thread alone.
+constexpr std::size_t kTaskBytes = 2 << 20;
+
+}  // namespace
+
+bool LinkSearchIndex::searchLines(const Part& p, std::size_t first, std::size_t last,
+                                  std::string_view key, const Cancelled& cancelled,
+                                  std::vector<std::uint32_t>& out) {
+    // Cut at the end of the last line: a hit can only start in the lines asked for.
+    const std::string_view text = std::string_view(p.folded).substr(0, p.starts[last]);
+    std::size_t from = p.starts[first], k = first, asked = 0;
+    for (;;) {
+        const std::size_t at = findFolded(text, key, from);
+        if (at == std::string_view::npos) return true;
+        // The line holding the hit; hits come in order, so the search goes on from
+        // the last one. With many hits it is mostly one of the next few lines.
+        const std::size_t near = std::min(k + 8, last - 1);
+        while (k < near && p.starts[k + 1] <= at) ++k;
+        if (p.starts[k + 1] <= at)
+            k = static_cast<std::size_t>(
+                    std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
+                                     p.starts.begin() + static_cast<std::ptrdiff_t>(last) + 1, at) -
+                    p.starts.begin()) -
+                1;
+        const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
+        // A later hit in the line lies in a later field: the line is done either way.
+        if (inFirstFields(text.substr(b, e - b), at - b))
+            out.push_back(static_cast<std::uint32_t>(k));
+        from = p.starts[k + 1];
+        if (askStop(cancelled, ++asked)) return false;
+    }
+}
+
 bool LinkSearchIndex::search(const LinkNeedle& needle, LinkMatches& out,
                              const Cancelled& cancelled) const {
     out = LinkMatches();
@@ -151,139 +189,65 @@ bool LinkSearchIndex::search(const LinkNeedle& needle, LinkMatches& out,
         return true;
     }
     const std::string_view key = needle.folded();
-    std::size_t asked = 0;
-    out.ends_.reserve(count_);
+    // The work in tasks of about kTaskBytes, each a run of one section's lines.
+    struct Task {
+        std::size_t part, first, last;
+        std::vector<std::uint32_t> lines;
+        bool done = false;
+    };
+    std::vector<Task> tasks;
+    std::size_t bytes = 0;
     for (std::size_t s = 0; s < count_; ++s) {
         const Part& p = parts_[s];
-        const std::string_view text = p.folded;
-        std::size_t from = 0, k = 0;
-        for (;;) {
-            const std::size_t at = findFolded(text, key, from);
-            if (at == std::string_view::npos) break;
-            // The line holding the hit; hits come in order, so the search goes on from
-            // the last one. With many hits it is mostly one of the next few lines.
-            const std::size_t near = std::min(k + 8, p.starts.size() - 1);
-            while (k < near && p.starts[k + 1] <= at) ++k;
-            if (p.starts[k + 1] <= at)
-                k = static_cast<std::size_t>(
-                        std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(k),
-                                         p.starts.end(), at) -
-                        p.starts.begin()) -
-                    1;
-            const std::size_t b = p.starts[k], e = p.starts[k + 1] - 1;
-            // A later hit in the line lies in a later field: the line is done either way.
-            if (inFirstFields(text.substr(b, e - b), at - b))
-                out.lines_.push_back(static_cast<std::uint32_t>(k));
-            from = p.starts[k + 1];
-            if (askStop(cancelled, ++asked)) {
+        const std::size_t lines = p.starts.size() - 1;
+        bytes += p.folded.size();
+        for (std::size_t first = 0; first < lines;) {
+            // The last line start within kTaskBytes of the first's, and at least one line.
+            const auto cut =
+                std::upper_bound(p.starts.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+                                 p.starts.end(), p.starts[first] + kTaskBytes);
+            const std::size_t last = std::min(
+                lines, std::max(first + 1, static_cast<std::size_t>(cut - p.starts.begin()) - 1));
+            tasks.push_back({s, first, last, {}, false});
+            first = last;
+        }
+    }
+    // Large catalogues are searched on several processors at once, each task into
+    // its own list, put together in catalogue order.
+    const std::size_t threads =
+        bytes < 2 * kTaskBytes
+            ? 1
+            : std::min<std::size_t>(
+                  {tasks.size(), 8, std::max(1u, std::thread::hardware_concurrency())});
+    std::atomic<std::size_t> nextTask{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        for (std::size_t t; !stopped && (t = nextTask++) < tasks.size();) {
+            Task& task = tasks[t];
+            if (!searchLines(parts_[task.part], task.first, task.last, key, cancelled, task.lines))
+                stopped = true;
+            else
+                task.done = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& h : helpers) h.join();
+
+    out.ends_.reserve(count_);
+    std::size_t t = 0;
+    for (std::size_t s = 0; s < count_; ++s) {
+        for (; t < tasks.size() && tasks[t].part == s; ++t) {
+            if (!tasks[t].done) {
                 out.ends_.push_back(out.lines_.size());
                 return false;
             }
+            out.lines_.insert(out.lines_.end(), tasks[t].lines.begin(), tasks[t].lines.end());
         }
         out.ends_.push_back(out.lines_.size());
-        if (cancelled && cancelled()) return false;
     }
-    return true;
-}
-
-namespace {
-
-// The catalogue file's section headers met in order up to a point, by the rules of
-// CatalogueReader: a line starting with "[" is a header unless it is the line right
-// after a header; lines before the first header belong to no section.
-class HeaderWalk {
-public:
-    explicit HeaderWalk(std::string_view text) : t_(text) {}
-
-    // Takes in every header that starts at or before `lineStart`.
-    void upTo(std::size_t lineStart) {
-        while (scan_ <= lineStart && scan_ < t_.size()) {
-            const void* hit = std::memchr(t_.data() + scan_, '[', lineStart + 1 - scan_);
-            if (!hit) {
-                scan_ = lineStart + 1;
-                return;
-            }
-            const auto q = static_cast<std::size_t>(static_cast<const char*>(hit) - t_.data());
-            scan_ = q + 1;
-            if (q > 0 && t_[q - 1] != '\r' && t_[q - 1] != '\n') continue;  // not a line start
-            if (open_ && q == afterHeader_) continue;  // the line after a header is no header
-            open_ = true;
-            header_ = q;
-            const std::size_t e = lineEnd(q);
-            const std::string_view line = t_.substr(q, e - q);
-            entry_ = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string_view();
-            afterHeader_ = nextLine(e);
-        }
-    }
-    bool open() const { return open_; }
-    std::size_t header() const { return header_; }
-    std::string_view entry() const { return entry_; }
-    // An empty entry text's section is stored only when no header follows.
-    bool dropped() const {
-        if (!entry_.empty()) return false;
-        if (droppedAt_ != header_) {  // once per section
-            HeaderWalk later = *this;
-            later.upTo(t_.size() - 1);
-            droppedAt_ = header_;
-            droppedValue_ = later.header_ != header_;
-        }
-        return droppedValue_;
-    }
-
-    std::size_t lineEnd(std::size_t from) const {
-        std::size_t e = from;
-        while (e < t_.size() && t_[e] != '\r' && t_[e] != '\n') ++e;
-        return e;
-    }
-    std::size_t nextLine(std::size_t end) const {
-        if (end >= t_.size()) return t_.size();
-        return end + (t_[end] == '\r' && end + 1 < t_.size() && t_[end + 1] == '\n' ? 2 : 1);
-    }
-
-private:
-    std::string_view t_;
-    std::size_t scan_ = 0;  // where the search for "[" goes on
-    bool open_ = false;
-    std::size_t header_ = 0;
-    std::string_view entry_;
-    std::size_t afterHeader_ = 0;
-    mutable std::size_t droppedAt_ = std::string_view::npos;
-    mutable bool droppedValue_ = false;
-};
-
-}  // namespace
-
-void searchCatalogueBytes(
-    std::string_view bytes, const LinkNeedle& needle, const CaseFolder& folder,
-    const std::function<void(std::string_view entry, std::string_view line)>& each) {
-    if (needle.matchesNothing()) return;
-    if (!folder.bytewise()) {
-        const CatalogueText text = parseCatalogueText(std::string(bytes));
-        for (const CatalogueText::Section& s : text.sections)
-            for (std::string_view line : text.links(s))
-                if (linkHolds(line, needle, folder)) each(s.entry, line);
-        return;
-    }
-    // A NUL byte ends the text.
-    if (const void* nul = bytes.empty() ? nullptr : std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes =
-            bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
-    const FoldedFinder finder(folder, needle.folded());
-    HeaderWalk walk(bytes);
-    for (std::size_t from = 0;;) {
-        const std::size_t at = finder.find(bytes, from);
-        if (at == std::string_view::npos) return;
-        std::size_t start = at;
-        while (start > 0 && bytes[start - 1] != '\r' && bytes[start - 1] != '\n') --start;
-        const std::size_t end = walk.lineEnd(at);
-        from = walk.nextLine(end);
-        walk.upTo(start);
-        if (!walk.open() || walk.header() == start) continue;  // no section's line, or a header
-        const std::string_view line = bytes.substr(start, end - start);
-        if (blankTrim(line).empty() || !inFirstFields(line, at - start)) continue;
-        if (walk.dropped()) continue;
-        each(walk.entry(), line);
-    }
+    return !(cancelled && cancelled());
 }
 
 }  // namespace mirel

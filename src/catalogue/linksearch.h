@@ -75,22 +75,21 @@ public:
     // the next update mends).
     bool update(const std::vector<Section>& sections, const Cancelled& cancelled = {});
     // Every link holding the needle, in catalogue order, as of the last update;
-    // false when cancelled (`out` then holds the links found so far).
+    // false when cancelled (`out` then holds the links found so far). A large
+    // catalogue is searched on several threads; `cancelled` is asked from each.
     bool search(const LinkNeedle& needle, LinkMatches& out, const Cancelled& cancelled = {}) const;
 
 private:
     struct Part;
+    // The lines [first, last) of `p` that hold the key, in order, appended to `out`;
+    // false when cancelled.
+    static bool searchLines(const Part& p, std::size_t first, std::size_t last,
+                            std::string_view key, const Cancelled& cancelled,
+                            std::vector<std::uint32_t>& out);
+
     CaseFolder folder_;
     std::vector<Part> parts_;
     std::size_t count_ = 0;  // parts_[0..count_) are the sections of the last update
 };
-
-// The same search over the bytes of a catalogue file, read by the file's grammar
-// (catalogue_file.h) without building the catalogue: `each` hears every matching link
-// line with its section's entry text, in file order. For bytewise code pages the bytes
-// are searched as they are and only a hit's surroundings are read.
-void searchCatalogueBytes(
-    std::string_view bytes, const LinkNeedle& needle, const CaseFolder& folder,
-    const std::function<void(std::string_view entry, std::string_view line)>& each);
 
 }  // namespace mirel

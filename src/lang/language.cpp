@@ -1,6 +1,7 @@
 #include "lang/language.h"
 
 #include <charconv>
+#include <unordered_map>
 
 #include "platform/error.h"
 #include "platform/stores/profile.h"
@@ -39,12 +40,16 @@ void TLanguage::setSeparator(const std::string& separator) {
 
 void TLanguage::Translate() {
     if (OnBeforeTranslation) OnBeforeTranslation(*this);
-    const Profile file(file_);
+    // The file read once for the pass, its keys in any letter case.
+    std::unordered_map<std::string, std::string> values;
+    for (auto& [key, value] : Profile(file_).readSection(kTranslations))
+        values.emplace(asciiUpper(key), std::move(value));
     // A copy: a handler may change the list while the pass runs.
     const std::vector<std::string> paths = properties_;
     for (const std::string& path : paths) {
         if (blankTrim(path).empty()) continue;
-        TranslateItem(path, file.readString(kTranslations, path, ""));
+        const auto it = values.find(asciiUpper(path));
+        TranslateItem(path, it == values.end() ? std::string() : it->second);
     }
     if (OnAfterTranslation) OnAfterTranslation(*this);
 }
@@ -89,10 +94,14 @@ void TLanguage::TranslateItem(const std::string& rawPath, const std::string& raw
     }
 }
 
-void TLanguage::TranslateControls() {
+void TLanguage::TranslateControls(std::string_view window) {
     if (!owner_) return;
     std::vector<std::pair<std::string, std::string>> values = Profile(file_).readSection(kControls);
     for (const std::string& rawPath : controlPaths_) {
+        if (!window.empty() &&
+            !equalsAsciiNoCase(blankTrim(std::string_view(rawPath).substr(0, rawPath.find('.'))),
+                               window))
+            continue;
         std::string value;
         for (const auto& [key, v] : values)
             if (equalsAsciiNoCase(key, blankTrim(rawPath))) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     // Translate, a missing or empty value leaves the text as it is.
     const std::vector<std::string>& ControlPaths() const { return controlPaths_; }
     void setControlPaths(std::vector<std::string> paths) { controlPaths_ = std::move(paths); }
-    void TranslateControls();
+    // `window` given: only the paths that start at that window (one made after the pass).
+    void TranslateControls(std::string_view window = {});
     // The "Messages" value for the key; none when the file has no such key.
     std::optional<std::string> FindMessage(const std::string& key) const;
     // Every "Messages" value, the file read once; keys in upper case.

@@ -330,13 +330,27 @@ std::vector<std::string> buildPage(const PageInput& in) {
     return lines;
 }
 
+namespace {
+
+// What the page will take: the page it replaces, as most starts write the same page
+// again, else a little more than the catalogue.
+std::size_t estimatedPageSize(const std::string& page, const std::string& catalogue) {
+    if (const auto size = regularFileSize(page)) return *size;
+    if (const auto size = regularFileSize(catalogue)) return *size / 4 * 5;
+    return 0;
+}
+
+}  // namespace
+
 void writePageOfFile(const PageInput& in, const std::string& catalogue, const std::string& path) {
     checkPagePath(path, in.guarded);
     // Opened first: a catalogue that cannot be opened stops the page before it starts.
     LineReader lines(catalogue);
+    const std::size_t estimate = estimatedPageSize(path, catalogue);
     StagedFile(
         path, StagedFile::Fill{[&](int fd) {
             ChunkWriter out(fd);
+            out.preallocate(estimate);
             std::string head;
             appendPageHead(in, head);
             out.append(head);
@@ -347,8 +361,7 @@ void writePageOfFile(const PageInput& in, const std::string& catalogue, const st
             std::string tail;
             appendPageTail(in, cells.cells(), tail);
             out.append(tail);
-            out.flush();
-            return out.error();
+            return out.finish();
         }})
         .commit();
 }

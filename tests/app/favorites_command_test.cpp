@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 struct ProgramFolder {
     test::TempDir dir;
     explicit ProgramFolder(const Lines& catalogue) {
-        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::copyProgram(dir.path());
         test::writeBytes(dir / "main.tex", test::crlf(catalogue));
     }
     int run(const std::string& args, std::string* out, const std::string& as = "") const {

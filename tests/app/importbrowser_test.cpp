@@ -31,7 +31,7 @@ struct UserHome {
     test::TempDir dir;
     std::string home = dir / "home";
     UserHome() {
-        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::copyProgram(dir.path());
         test::writeBytes(dir / "main.tex", test::crlf({"[Mine]", "x|X", ""}));
         fs::create_directories(home);
     }

@@ -19,7 +19,7 @@ namespace mirel::test {
 struct ProgramFolder {
     TempDir dir;
     std::string exe = dir / "mirel";
-    ProgramFolder() { std::filesystem::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe); }
+    ProgramFolder() { copyProgram(dir.path()); }
     // Runs the program with `args` (shell words) from /, its output and errors in `out`.
     int run(const std::string& args, std::string* out) const {
         return test::run("cd / && '" + exe + "' " + args + " 2>&1", out);

@@ -29,7 +29,8 @@ protected:
     void TearDown() override { CodePage::setActive("windows-1251"); }
 };
 
-// In windows-1251: Новости, Главное; a title with a tab in it; a copy of an address.
+// In windows-1251: Новости, Главное; a title with a tab in it; a copy of an address;
+// two sections whose names differ in one letter.
 const std::string kCatalogue = test::crlf({
     "[\xcd\xee\xe2\xee\xf1\xf2\xe8|news]",
     "https://news.example/|\xc3\xeb\xe0\xe2\xed\xee\xe5|Caf&#233;",
@@ -37,6 +38,8 @@ const std::string kCatalogue = test::crlf({
     "[Misc]",
     "HTTPS://NEWS.example|Again",
     "javascript:go()|Script",
+    "[Misk]",  // a name as long as the last one's
+    "https://other.example/|Other",
 });
 
 TEST_P(Query, PrintsTheLinksAndTellsByItsStatus) {
@@ -63,6 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 0,
                                 "Новости\thttps://news.example/\tГлавное\tCafé\n"
                                 "Misc\tHTTPS://NEWS.example\tAgain\t\n"},
+                      QueryCase{"each line under its own section's name",
+                                {"-find", "example"},
+                                0,
+                                "Новости\thttps://news.example/\tГлавное\tCafé\n"
+                                "Новости\thttps://tab.example/\ta tab\t\n"
+                                "Misc\tHTTPS://NEWS.example\tAgain\t\n"
+                                "Misk\thttps://other.example/\tOther\t\n"},
                       QueryCase{"a character the code page cannot hold",
                                 {"-find", "café"},
                                 0,

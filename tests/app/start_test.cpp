@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 struct ProgramFolder {
     test::TempDir dir;
     std::string exe = dir / "mirel";
-    ProgramFolder() { fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe); }
+    ProgramFolder() { test::copyProgram(dir.path()); }
     int run(const std::string& args, std::string* out) const {
         return test::run("cd / && '" + exe + "' " + args + " 2>&1", out);
     }
@@ -34,6 +34,17 @@ TEST(CommandLineStart, WritesTheWorkedExamplePage) {
     EXPECT_EQ(test::readBytes(page), expected);
     // Start changes nothing but the page.
     EXPECT_EQ(test::readBytes(p.dir / "main.tex"), catalogue);
+}
+
+TEST(CommandLineStart, APageShorterThanTheOneItReplacesEndsAtItsLastByte) {
+    ProgramFolder p;
+    const std::string page = p.dir / "links.htm";
+    const std::string expected = test::preparePageCase("worked", p.dir.path(), page);
+    // The blocks are taken for a page as long as the old one, then cut.
+    test::writeBytes(page, std::string(3 << 20, 'x'));
+    std::string out;
+    ASSERT_EQ(p.run("-start", &out), 0) << out;
+    EXPECT_EQ(test::readBytes(page), expected);
 }
 
 TEST(CommandLineStart, EmptyFolderGetsTheDefaultCatalogueAndPage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "automation/hostmanifests.h"
@@ -90,6 +92,27 @@ TEST(Registration, ThePortableCopyRegistersPerUserAndTheInstalledOneClearsThat) 
                   c.mode != StartMode::Unregister);
         setenv("HOME", savedHome.c_str(), 1);
     }
+}
+
+// Every start registers again; a start of the same copy finds it all in place and
+// writes nothing (no file is replaced, so none gets a new inode).
+TEST(Registration, AStartOfTheSameCopyWritesNothing) {
+    test::TempDir dir;
+    RegistryStore store(dir / "registry.reg");
+    registerServer(store, "/copy/mirel");
+    auto inode = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto service = inode(activationFilePath()), keys = inode(store.path());
+    ASSERT_NE(service, 0u);
+    registerServer(store, "/copy/mirel");
+    EXPECT_EQ(inode(activationFilePath()), service);
+    EXPECT_EQ(inode(store.path()), keys);
+    // A copy elsewhere changes both.
+    registerServer(store, "/other/mirel");
+    EXPECT_NE(inode(activationFilePath()), service);
+    EXPECT_NE(test::readBytes(store.path()).find("/other/mirel"), std::string::npos);
 }
 
 TEST(HostManifests, OnlyOursAreRemoved) {

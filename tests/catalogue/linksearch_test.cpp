@@ -6,10 +6,12 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/filesearch.h"
 #include "catalogue/linksearch.h"
 #include "platform/codepage/codepage.h"
 #include "platform/codepage/storedtext.h"
 #include "platform/files/textfile.h"
+#include "support/testutil.h"
 
 namespace mirel {
 
@@ -43,6 +45,16 @@ const SearchCase kCases[] = {
      "новости",
      {{0, 0}, {1, 0}}},
     {"Cyrillic in another case, UTF-8 catalogue", "UTF-8", kCyrillic, "НОВОСТИ", {{0, 0}, {1, 0}}},
+    // Every single-byte code page that holds Cyrillic, each with its own byte values.
+    {"Cyrillic in another case, KOI8-R", "KOI8-R", kCyrillic, "нОВОСТИ", {{0, 0}, {1, 0}}},
+    {"Cyrillic in another case, ISO-8859-5", "ISO-8859-5", kCyrillic, "Новости", {{0, 0}, {1, 0}}},
+    {"Cyrillic in another case, KOI8-U", "KOI8-U", kCyrillic, "НОВОСТИ", {{0, 0}, {1, 0}}},
+    {"one Cyrillic letter in another case, KOI8-R", "KOI8-R", kCyrillic, "Г", {{0, 0}, {0, 1}}},
+    {"Latin letters in another case, windows-1252",
+     "windows-1252",
+     {"[Café]", "https://a.example/|Crème brûlée", "https://b.example/|CRÈME|x"},
+     "crème",
+     {{0, 0}, {0, 1}}},
     {"upper case ASCII finds lower case", "windows-1251", kCyrillic, "NEWS.EXAMPLE", {{0, 0}}},
     {"a match in the address only",
      "windows-1251",
@@ -135,6 +147,23 @@ const SearchCase kCases[] = {
      "x",
      {{0, 0}, {0, 1}},
      std::string("[A]\r\nx|1\r\nx|2\0x|3\r\n", 18)},
+    {"a NUL in a line without a hit ends the text before the next hit",
+     "windows-1251",
+     {},
+     "x",
+     {{0, 0}},
+     std::string("[A]\r\nx|1\r\nab\0c\r\nx|3\r\n", 21)},
+    {"a header after a NUL is none: the section without a name is the last",
+     "windows-1251",
+     {},
+     "x",
+     {{0, 0}},
+     std::string("[]\r\nx|1\r\n\0[B]\r\nx|2\r\n", 20)},
+    {"a needle that starts with a bracket",
+     "windows-1251",
+     {"[A]", "a|[b]", "c|d[B"},
+     "[b",
+     {{0, 0}, {0, 1}}},
     {"blank lines are no links", "windows-1251", {}, " ", {{0, 0}}, "[A]\r\n  \r\na b|c\r\n"},
 };
 
@@ -185,6 +214,22 @@ TEST_P(LinkSearch, EveryWayFindsTheSameLinks) {
     });
     EXPECT_EQ(seen, want) << "one pass";
 
+    // The same pass over the file read in pieces: a piece of a byte or a few, so a
+    // match and a line end (CR LF too) fall across the edge of a piece and most lines
+    // are longer than a piece; and the usual piece.
+    test::TempDir dir;
+    const std::string path = dir / "main.tex";
+    test::writeBytes(path, bytes);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7},
+                              std::size_t{16}, LineReader::kPiece}) {
+        seen.clear();
+        searchCatalogueFile(
+            path, needle, folder,
+            [&](std::string_view entry, std::string_view line) { seen.emplace_back(entry, line); },
+            piece);
+        EXPECT_EQ(seen, want) << "the file in pieces of " << piece;
+    }
+
     // One line at a time.
     std::vector<LinkHit> each;
     for (std::size_t s = 0; s < cat.size(); ++s)
@@ -215,6 +260,40 @@ TEST(LinkSearchIndex, ASectionChangedSinceIsSearchedAsItIsNow) {
     EXPECT_EQ(find("gamma"), (std::vector<LinkHit>{{1, 0}}));
     EXPECT_EQ(find("delta"), (std::vector<LinkHit>{{0, 1}}));
     EXPECT_EQ(find("alpha"), (std::vector<LinkHit>{{0, 0}}));
+}
+
+// Megabytes of links are searched in pieces on several threads: the pieces' edges
+// (inside one long section, between sections, an empty section) lose and double
+// nothing, and the order is the catalogue's.
+TEST(LinkSearchIndex, ALargeCatalogueSearchedInPiecesFindsWhatEachLineHolds) {
+    Catalogue cat;
+    for (int s = 0; s < 4; ++s) {
+        Lines links;
+        const int count = s == 1 ? 0 : (s == 2 ? 150000 : 20000);
+        for (int i = 0; i < count; ++i)
+            links.push_back("https://example.org/" + std::to_string(s) + "/" + std::to_string(i) +
+                            (i % 7 == 0 ? "|Match here" : "|nothing") + "|padding padding");
+        cat.append({"S" + std::to_string(s), links});
+    }
+    LinkSearchIndex index;
+    ASSERT_TRUE(index.update(cat.sections()));
+    for (const char* text : {"match", "/2/149999", "nothing"}) {
+        const LinkNeedle needle(text, index.folder());
+        LinkMatches matches;
+        ASSERT_TRUE(index.search(needle, matches)) << text;
+        std::vector<LinkHit> want;
+        for (std::size_t s = 0; s < cat.size(); ++s)
+            for (std::size_t i = 0; i < cat.at(s).links.size(); ++i)
+                if (linkHolds(cat.at(s).links[i], needle, index.folder())) want.push_back({s, i});
+        EXPECT_EQ(matches.size(), want.size()) << text;
+        EXPECT_TRUE(matches.list() == want) << text;
+        ASSERT_EQ(matches.sections(), cat.size());
+        EXPECT_FALSE(matches.holds(1));
+    }
+    // Asked to stop, the threads stop and say so.
+    LinkMatches hits;
+    std::atomic<int> asked{0};
+    EXPECT_FALSE(index.search(LinkNeedle("o", index.folder()), hits, [&] { return ++asked > 3; }));
 }
 
 TEST(LinkSearchIndex, ASearchAskedToStopStopsAndSaysSo) {

@@ -56,6 +56,32 @@ TEST(OutsideChange, SaveMergesTheFileChangedUnderTheDocument) {
     EXPECT_EQ(heard.size(), 1u);
 }
 
+TEST(OutsideChange, AChangeRightAfterALargeReadMergesFromTheBytesRead) {
+    // A file large enough that its hash is taken on a thread beside the parse: the
+    // version kept for the merge is still the one read, so the line the other writer
+    // removed stays removed, and both sides' new lines are there.
+    test::TempDir dir;
+    Lines lines = {"[A]", "gone|Removed outside"};
+    const std::string filler(90, 'x');
+    for (int i = 0; i < 60000; ++i) lines.push_back("l" + std::to_string(i) + "|" + filler);
+    lines.emplace_back();
+    writeBytes(dir / "main.tex", crlf(lines));
+    CatalogueDocument doc(dir.path());
+    doc.LoadRazdels();
+    Lines theirs = lines;
+    theirs.erase(theirs.begin() + 1);
+    theirs.insert(theirs.end() - 1, "theirs|T");
+    replaceFromOutside(dir / "main.tex", crlf(theirs));
+    addLink(doc, 0, "mine|Mine");
+    doc.SaveMain();
+    Lines want = theirs;
+    want.insert(want.end() - 2, "mine|Mine");  // ours first where both added at one place
+    // Compared whole, told by its few lines that are not filler.
+    const std::string saved = readBytes(dir / "main.tex");
+    EXPECT_TRUE(saved == crlf(want))
+        << saved.substr(0, 200) << " ... " << saved.substr(saved.size() - 60);
+}
+
 TEST(OutsideChange, ALargeRemovalIsNotMergedWithoutAYesAndNothingIsWritten) {
     test::TempDir dir;
     Lines many = {"[A]"};

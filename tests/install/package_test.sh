@@ -28,6 +28,10 @@ for f in usr/bin/mirel usr/bin/mirel-native-host usr/share/mirel/main.tex \
          "$firefox"/{manifest.json,background.js,tabrook.js,page.js,add_to_TB.htm,del_from_TB.htm}; do
   [ -f "$work/root/$f" ] || fail "$f missing from the package"
 done
+# The window's and the link check's libraries, in the program's own library folder.
+for f in mirel-window.so mirel-linkcheck.so; do
+  compgen -G "$work/root/usr/lib/*/mirel/$f" >/dev/null || fail "usr/lib/<triplet>/mirel/$f missing from the package"
+done
 grep -qx 'Exec=/usr/bin/mirel -Embedding' "$work/root/usr/share/dbus-1/services/mirel.MirelApp.service" ||
   fail "activation file does not name /usr/bin/mirel"
 
@@ -51,6 +55,14 @@ dpkg-deb -e "$deb" "$work/control"
 [ "$(sort "$work/control/conffiles")" = "$(printf '%s\n' /etc/chromium/native-messaging-hosts/mirel.native_host.json /etc/opt/chrome/native-messaging-hosts/mirel.native_host.json)" ] ||
   fail "conffiles: $(cat "$work/control/conffiles")"
 grep -q '^License: GPL-3+' "$work/root/usr/share/doc/mirel/copyright" || fail "no licence in the copyright file"
+
+# The installed program finds its window's library in its own library folder: the
+# window opens (offscreen) and ends at its first paint, in folders of the test's own.
+(cd "$work" && mkdir -p xdg-data xdg-config home &&
+  env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_DATA_HOME="$work/xdg-data" \
+    XDG_CONFIG_HOME="$work/xdg-config" QT_QPA_PLATFORM=offscreen MIREL_EXIT_AT_FIRST_PAINT=1 \
+    timeout 60 "$work/root/usr/bin/mirel" >"$work/window.log" 2>&1) ||
+  fail "the installed window did not open: $(cat "$work/window.log")"
 
 # lintian with no configuration of the machine's or the user's, and never as root: it
 # warns against that, and a root's setup is no user's. Run by root, it runs as nobody

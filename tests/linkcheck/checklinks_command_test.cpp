@@ -24,7 +24,7 @@ protected:
 
     void SetUp() override {
         // A portable copy: the program folder is the executable's own.
-        std::filesystem::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::copyProgram(dir.path());
         test::writeBytes(dir / "mirel.ini", test::crlf({"[LinkCheck]", "Timeout=300"}));
         server.route = [](const QByteArray&, const QByteArray& path) -> HttpServer::Answer {
             if (path == "/gone") return {404};

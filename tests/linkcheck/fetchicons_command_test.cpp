@@ -39,7 +39,7 @@ protected:
                                           : HostileServer::reply(200, "<title>A</title>");
         };
         without.route = [](const QByteArray&) { return HostileServer::reply(404, ""); };
-        std::filesystem::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", dir / "mirel");
+        test::copyProgram(dir.path());
         test::writeBytes(dir / "mirel.ini", test::crlf({"[Main]", "File=" + dir / "links.htm",
                                                         "Icons=1", "[LinkCheck]", "Timeout=2000"}));
         test::writeBytes(dir / "main.tex",

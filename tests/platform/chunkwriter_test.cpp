@@ -26,28 +26,35 @@ TEST(ChunkWriter, PiecesOfEverySizeArriveInOrder) {
         {"nothing", {}, false},
     };
     for (const Case& c : cases) {
-        test::TempDir dir;
-        const std::string path = dir / "out";
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        std::string want;
-        {
-            ChunkWriter out(fd);
-            for (std::size_t i = 0; i < c.pieces.size(); ++i) {
-                const std::string piece(c.pieces[i], static_cast<char>('a' + i % 26));
-                want += piece;
-                if (c.room) {
-                    piece.copy(out.room(piece.size()), piece.size());
-                    out.advance(piece.size());
-                } else {
-                    out.append(piece);
+        std::size_t total = 0;
+        for (std::size_t p : c.pieces) total += p;
+        // Written as it comes, and into blocks taken first for more and for fewer bytes
+        // than it holds: the file ends at its last byte either way.
+        for (const std::size_t reserved : {std::size_t{0}, total + 5 * chunk, total / 2}) {
+            test::TempDir dir;
+            const std::string path = dir / "out";
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            std::string want;
+            {
+                ChunkWriter out(fd);
+                out.preallocate(reserved);
+                for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+                    const std::string piece(c.pieces[i], static_cast<char>('a' + i % 26));
+                    want += piece;
+                    if (c.room) {
+                        piece.copy(out.room(piece.size()), piece.size());
+                        out.advance(piece.size());
+                    } else {
+                        out.append(piece);
+                    }
                 }
+                EXPECT_EQ(out.finish(), 0) << c.what;
+                EXPECT_EQ(out.written(), want.size()) << c.what;
             }
-            out.flush();
-            EXPECT_EQ(out.error(), 0) << c.what;
+            ::close(fd);
+            EXPECT_EQ(test::readBytes(path), want) << c.what << ", " << reserved << " reserved";
         }
-        ::close(fd);
-        EXPECT_EQ(test::readBytes(path), want) << c.what;
     }
 }
 

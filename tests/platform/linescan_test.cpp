@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ Lines scanInTwo(const std::string& text, std::size_t cut, std::string& rest) {
     std::string second = carried + std::string(mid, text.data() + text.size());
     const char* end = second.data() + second.size();
     rest.assign(scanLines(second.data(), end, afterCr, line), end);
+    return out;
+}
+
+// The same lines found a byte at a time.
+Lines scanByByte(const std::string& text, std::string& rest) {
+    Lines out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') continue;
+        out.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    rest = text.substr(start);
     return out;
 }
 
@@ -83,6 +98,26 @@ TEST(ScanLines, EveryLineEndAtEveryOffsetAndSplit) {
                     << testing::PrintToString(c.end) << " after " << n << ", cut at " << cut;
                 EXPECT_EQ(rest, tail);
             }
+        }
+    }
+}
+
+TEST(ScanLines, LongTextsGiveTheLinesOfAByteAtATimeScan) {
+    // Line ends are taken 64 bytes a step: CR LF across a step's edge, line ends at
+    // both ends of a step, lines longer than a step, each read in two pieces.
+    std::mt19937 random(7);
+    const char alphabet[] = {'x', 'x', 'x', '\r', '\n', '\xe9'};
+    for (int round = 0; round < 200; ++round) {
+        std::string text(static_cast<std::size_t>(random() % 400), 'x');
+        const unsigned density = 1 + random() % 6;  // some texts of long lines, some of ends
+        for (char& c : text) c = alphabet[random() % density];
+        text += "\r\ntail";  // the rest that no line end closes
+        std::string want;
+        const Lines lines = scanByByte(text, want);
+        for (std::size_t cut : {std::size_t{0}, text.size() / 3, text.size() / 2, text.size()}) {
+            std::string rest;
+            EXPECT_EQ(scanInTwo(text, cut, rest), lines) << testing::PrintToString(text);
+            EXPECT_EQ(rest, want);
         }
     }
 }

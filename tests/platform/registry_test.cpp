@@ -140,6 +140,33 @@ TEST_F(RegistryTest, ReadsHandWrittenFiles) {
     EXPECT_EQ(reg.readDword(Hive::CurrentUser, key, "count"), 10u);
 }
 
+TEST_F(RegistryTest, SettingTheValueItHoldsLeavesTheFileAlone) {
+    std::filesystem::create_directories(dir / "reg");
+    // A comment is not kept when the file is written: it shows whether it was.
+    const std::string file =
+        test::crlf({"Windows Registry Editor Version 5.00", "", "; kept while nothing changes",
+                    "[HKEY_CLASSES_ROOT\\A]", "@=\"x\"", "\"N\"=dword:00000002", ""});
+    test::writeBytes(path, file);
+    reg.writeString(Hive::ClassesRoot, "a", "", "x");
+    reg.writeUtf8String(Hive::ClassesRoot, "A", "", "x");
+    reg.writeDword(Hive::ClassesRoot, "A", "n", 2);
+    EXPECT_EQ(test::readBytes(path), file);
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } changes[] = {
+        {"another text", [&] { reg.writeString(Hive::ClassesRoot, "A", "", "y"); }},
+        {"a number for a text", [&] { reg.writeDword(Hive::ClassesRoot, "A", "", 0); }},
+        {"another number", [&] { reg.writeDword(Hive::ClassesRoot, "A", "N", 3); }},
+        {"a new key", [&] { reg.writeString(Hive::ClassesRoot, "A\\B", "", "x"); }},
+    };
+    for (const auto& c : changes) {
+        test::writeBytes(path, file);
+        c.write();
+        EXPECT_EQ(test::readBytes(path).find("; kept"), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(RegistryTest, ValueOfTheOtherTypeIsAnError) {
     reg.writeDword(Hive::CurrentUser, "K", "n", 1);
     try {

@@ -98,7 +98,7 @@ std::vector<std::string> markupValues(const std::vector<std::string>& markup,
 }
 
 ProgramCopy::ProgramCopy() {
-    std::filesystem::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe);
+    copyProgram(dir.path());
     writeBytes(dir / "mirel.ini", "[Main]\r\nFile=" + page + "\r\n");
 }
 

@@ -85,6 +85,13 @@ std::string shortcutBytes(const std::string& url) {
     return crlf({"[InternetShortcut]", "Url=" + url});
 }
 
+std::string copyProgram(const std::string& folder) {
+    const std::string built = std::string(MIREL_BINARY_DIR) + "/";
+    for (const char* file : {"mirel-window.so", "mirel-linkcheck.so", "mirel"})
+        fs::copy_file(built + file, folder + file, fs::copy_options::overwrite_existing);
+    return folder + "mirel";
+}
+
 int run(const std::string& command, std::string* out) {
     FILE* p = popen(command.c_str(), "r");
     if (!p) return -1;

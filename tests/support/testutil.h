@@ -32,6 +32,10 @@ std::vector<std::string> listNames(const std::string& folder);
 std::vector<std::string> hiddenNames(const std::string& folder);
 // An Internet Shortcut file as the Favorites export writes it.
 std::string shortcutBytes(const std::string& url);
+// A portable copy of the built program in `folder` (ending in "/"): the executable
+// and the libraries it loads from its own folder (the window's, the link check's).
+// Gives the executable's path.
+std::string copyProgram(const std::string& folder);
 // Runs a shell command, returns its exit status; output captured into `out` if given.
 int run(const std::string& command, std::string* out = nullptr);
 

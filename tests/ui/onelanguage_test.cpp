@@ -123,6 +123,8 @@ TEST_P(OneLanguage, EveryTextOfTheWindowItsDialogsAndItsTrayComesFromTheFile) {
     writeFile("main.tex", {"[A]", "a|1|x"});
     writeFile("mirel.ini", {"[Main]", std::string("Language=") + other()});
     Window& w = start();
+    // The dialogs are made when first opened: made now, in the other language.
+    form->makeEveryDialog();
     TrayIcon tray(form->windowIcon());
     form->attachTray(tray);
     // Switched from the other language, so nothing is left of the texts at start.

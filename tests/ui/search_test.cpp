@@ -1,6 +1,7 @@
 // Search in the window: the field above the section list lists the links that hold
 // the text, marks their sections, and Enter or a double click shows the link; the
 // catalogue and an edit in progress stay as they are.
+#include <QAction>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,7 +114,13 @@ TEST_F(Search, ListsTheLinksHoldingTheTextAndMarksTheirSections) {
         EXPECT_EQ(count->text(), QStringLiteral("%1 found").arg(c.rows.size())) << c.what;
     }
     EXPECT_EQ(doc.revision(), revision) << "searching changes nothing";
-    field->clear();
+    // The field's clear button: there while it holds text, and clearing it.
+    ASSERT_EQ(field->actions().size(), 1);
+    QAction* clear = field->actions().front();
+    EXPECT_TRUE(clear->isVisible());
+    clear->trigger();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(clear->isVisible());
     EXPECT_FALSE(results->isVisible());
     EXPECT_FALSE(count->isVisible());
     EXPECT_EQ(marks(), (std::vector<bool>{false, false}));

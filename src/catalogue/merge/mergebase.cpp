@@ -57,19 +57,25 @@ MergeBase::MergeBase(const std::string& cataloguePath)
     : folder_(stateHome() + "/mirel/bases/" + baseFolderKey(folderOf(cataloguePath)) + "/"),
       name_(fileNameOf(cataloguePath)) {}
 
-void MergeBase::recordRead(std::string_view bytes) { record(".read", bytes); }
+void MergeBase::recordRead(std::string_view bytes, std::optional<std::uint64_t> hash) {
+    record(".read", bytes, hash);
+}
 
-void MergeBase::recordWritten(std::string_view bytes) { record(".written", bytes); }
+void MergeBase::recordWritten(std::string_view bytes, std::optional<std::uint64_t> hash) {
+    record(".written", bytes, hash);
+}
 
-void MergeBase::record(const char* slot, std::string_view bytes) {
+void MergeBase::record(const char* slot, std::string_view bytes,
+                       std::optional<std::uint64_t> known) {
     makeFolders(folder_.substr(0, folder_.size() - 1));
     const std::string target = folder_ + name_ + slot;
-    const std::string hash = hex(hashBytes(bytes));
+    const std::string hash = hex(known ? *known : hashBytes(bytes));
     // Unchanged: nothing to write (the hash file's time still says when it was kept).
     if (fileExists(target) && fileExists(target + ".hash")) {
         try {
             if (readFileBytes(target + ".hash") == hash && statFile(target).size == bytes.size()) {
-                replaceFile(target + ".hash", hash);
+                // Only its time changes: the bytes need no new copy on the disk.
+                if (!touchFile(target + ".hash")) replaceFile(target + ".hash", hash);
                 return;
             }
         } catch (const Error&) {

@@ -7,6 +7,7 @@
 //   <name>.written  the last version it wrote to it
 // each with a ".hash" of its content beside it. A version that no longer matches its
 // hash (a writer changed the file in place) counts as none.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,9 +22,10 @@ public:
     const std::string& folder() const { return folder_; }
 
     // The file was just read (or written) and held these bytes; nothing is
-    // written when the version kept holds them already. Throws Error.
-    void recordRead(std::string_view bytes);
-    void recordWritten(std::string_view bytes);
+    // written when the version kept holds them already. `hash` is hashBytes(bytes),
+    // when the caller has it. Throws Error.
+    void recordRead(std::string_view bytes, std::optional<std::uint64_t> hash = std::nullopt);
+    void recordWritten(std::string_view bytes, std::optional<std::uint64_t> hash = std::nullopt);
 
     // For the catalogue file changed by another writer: the last version read or
     // written, whichever came later. With `ownWriteLost` (a sync client turned the
@@ -44,7 +46,7 @@ private:
         std::string bytes;
         long long stamp = 0;  // when it was kept
     };
-    void record(const char* slot, std::string_view bytes);
+    void record(const char* slot, std::string_view bytes, std::optional<std::uint64_t> known);
     std::optional<Version> version(const char* slot) const;
 
     std::string folder_;

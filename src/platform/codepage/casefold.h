@@ -26,6 +26,7 @@ public:
     void foldBytes(std::string_view text, char* out) const;
     // Bytewise only: the folded byte.
     char foldByte(unsigned char c) const { return table_[c]; }
+    const CodePage& codePage() const { return cp_; }
 
 private:
     const CodePage& cp_;
@@ -36,21 +37,5 @@ private:
 // Where the folded needle first occurs in the folded text (npos for none). An empty
 // needle occurs nowhere.
 std::size_t findFolded(std::string_view text, std::string_view needle, std::size_t from = 0);
-
-// Finds a folded needle in text as it is (bytewise code pages only), comparing folded
-// bytes: a Horspool search, which looks at about one byte in every needle length of
-// the text, so a large file is searched without a folded copy of it.
-class FoldedFinder {
-public:
-    FoldedFinder(const CaseFolder& folder, std::string_view foldedNeedle);
-    // Where the needle first occurs at or after `from`; npos for none.
-    std::size_t find(std::string_view text, std::size_t from = 0) const;
-
-private:
-    const CaseFolder& folder_;
-    std::string needle_;
-    std::array<std::size_t, 256> shift_{};  // by the text's own byte
-    std::string variants_;                  // a one-byte needle: every byte that folds to it
-};
 
 }  // namespace mirel

@@ -139,6 +139,7 @@ CodePage::~CodePage() = default;
 
 const std::string& CodePage::name() const { return impl_->name; }
 bool CodePage::isDefault() const { return impl_->isDefault; }
+bool CodePage::singleByte() const { return impl_->hasTable; }
 
 std::u16string CodePage::toUtf16(std::string_view bytes) const {
     if (bytes.empty()) return {};

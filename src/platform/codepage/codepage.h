@@ -19,6 +19,8 @@ public:
     // The canonical name given at construction ("windows-1251", "UTF-8", ...).
     const std::string& name() const;
     bool isDefault() const;  // windows-1251
+    // Every character one byte, every byte one character.
+    bool singleByte() const;
 
     std::u16string toUtf16(std::string_view bytes) const;
     // Characters the code page cannot hold become "?".

@@ -10,7 +10,7 @@ namespace mirel {
 
 class ChunkWriter {
 public:
-    static constexpr std::size_t kChunk = 256 * 1024;
+    static constexpr std::size_t kChunk = 1024 * 1024;
 
     explicit ChunkWriter(int fd);
     ChunkWriter(const ChunkWriter&) = delete;
@@ -31,10 +31,19 @@ public:
         return at_;
     }
     void advance(std::size_t n) { at_ += n; }
+    // Takes the blocks of a file of about `bytes` at once, in one piece, rather than
+    // as each chunk comes (finish() cuts the file to what was written); does nothing
+    // where the file system cannot.
+    void preallocate(std::size_t bytes);
     // Writes out what is gathered.
     void flush();
+    // Writes out what is gathered and cuts a preallocated file to its bytes; gives
+    // error().
+    int finish();
     // 0, or the errno of the first write that failed (later output is dropped).
     int error() const { return error_; }
+    // The bytes written out so far.
+    std::size_t written() const { return written_; }
 
 private:
     void appendLong(std::string_view s);
@@ -42,6 +51,8 @@ private:
 
     int fd_;
     int error_ = 0;
+    std::size_t written_ = 0;
+    bool preallocated_ = false;
     std::size_t size_ = kChunk;
     std::unique_ptr<char[]> buffer_;
     char* at_;

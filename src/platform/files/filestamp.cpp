@@ -1,5 +1,6 @@
 #include "platform/files/filestamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <thread>
@@ -36,6 +37,10 @@ FileStamp statFile(const std::string& path) {
     s.mtimeNs = ns(st.st_mtim);
     s.ctimeNs = ns(st.st_ctim);
     return s;
+}
+
+bool touchFile(const std::string& path) {
+    return ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0) == 0;
 }
 
 SettledFile readSettled(const std::string& path, std::chrono::milliseconds settle,

@@ -31,6 +31,9 @@ struct FileStamp {
 // The file's metadata now (exists false when there is none); the hash is not set.
 FileStamp statFile(const std::string& path);
 
+// Sets the file's times to now, its bytes untouched; false when it cannot.
+bool touchFile(const std::string& path);
+
 // A file read whole once it has settled: nothing changed it during the read, and its
 // last change is at least `settle` old, so a writer that writes into it in place is not
 // read half way. Waits for that as long as `patience`, then throws Error; throws Error

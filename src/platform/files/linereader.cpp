@@ -10,12 +10,16 @@
 
 namespace mirel {
 
-LineReader::LineReader(const std::string& path, std::size_t piece)
-    : path_(path), size_(piece > 0 ? piece : 1) {
+LineReader::LineReader(const std::string& path, std::size_t piece, std::uint64_t from)
+    : path_(path), size_(piece > 0 ? piece : 1), from_(from) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) throw cannotOpen(path);
     struct stat st {};
     if (::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        throw cannotOpen(path);
+    }
+    if (from > 0 && ::lseek(fd_, static_cast<off_t>(from), SEEK_SET) < 0) {
         ::close(fd_);
         throw cannotOpen(path);
     }

@@ -53,6 +53,20 @@ inline const char* findByte(const char* p, const char* const end, char c,
     return findAnyOf(p, end, c, c, c, from);
 }
 
+#if defined(__SSE2__)
+// A bit for each CR or LF among the 64 bytes at p, the lowest bit for p[0].
+inline unsigned long long lineEndsIn64(const char* p) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    auto ends16 = [&](int at) -> unsigned long long {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+    };
+    return ends16(0) | ends16(16) << 16 | ends16(32) << 32 | ends16(48) << 48;
+}
+#endif
+
 // Calls line(b, e) for every line that ends in [p, end) and returns where the rest, a
 // line that goes on past `end`, begins. `afterCr` says on the way in that the text
 // before p ended with a CR (an LF at p only completes that line end) and on the way
@@ -62,6 +76,20 @@ const char* scanLines(const char* p, const char* const end, bool& afterCr, Line&
     if (afterCr && p < end && *p == '\n') ++p;  // the LF of a CR LF split between pieces
     afterCr = false;
     const char* const from = p;
+    // The line ends of 64 bytes at a time, taken from one mask: a search that starts
+    // again at every line pays for its start and its last step on each short line.
+    // A line end in the last byte of the text is left to the loop below, which knows
+    // whether it ends the piece.
+#if defined(__SSE2__)
+    for (const char* block = p; end - block > 64; block += 64) {
+        for (unsigned long long ends = lineEndsIn64(block); ends; ends &= ends - 1) {
+            const char* e = block + __builtin_ctzll(ends);
+            if (e < p) continue;  // the LF of a CR LF taken with its CR
+            line(p, e);
+            p = *e == '\r' && e[1] == '\n' ? e + 2 : e + 1;  // CR LF is one line end; LF CR is two
+        }
+    }
+#endif
     while (p < end) {
         const char* e = findEither(p, end, '\r', '\n', from);
         if (e == end) return p;  // the line goes on in the next piece

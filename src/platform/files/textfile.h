@@ -1,6 +1,8 @@
 #pragma once
 // Text files as the program stores them: 8-bit code-page text, CR LF after every line.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +118,8 @@ private:
 void sweepStaleTemporaries(const std::string& path);
 
 bool fileExists(const std::string& path);  // a regular file (or link to one)
+// The size of a regular file (or of the file a link names); none for anything else.
+std::optional<std::uint64_t> regularFileSize(const std::string& path);
 bool directoryExists(const std::string& path);
 // Removes a file; false when it could not be removed.
 bool removeFile(const std::string& path);

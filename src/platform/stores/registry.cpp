@@ -142,6 +142,10 @@ void setValue(const std::string& path, Hive hive, std::string_view key, std::str
     v.name = toUtf8(name);
     v.fold = foldKey(v.name);
     if (Value* old = k.value(v.fold)) {
+        // Setting the value it holds changes nothing: the file is left alone (every
+        // start registers the program again).
+        if (!made && old->isDword == v.isDword && old->text == v.text && old->number == v.number)
+            return;
         v.name = old->name;  // keeps the case it was created with
         *old = std::move(v);
     } else {

@@ -14,7 +14,7 @@ HelpCommands::HelpCommands(std::string programFolder, Prompter& prompter, Deskto
     : QObject(parent), folder_(std::move(programFolder)), prompter_(prompter), desktop_(desktop) {}
 
 void HelpCommands::mnAboutClick() {
-    if (about_) prompter_.runModal(*about_);
+    if (TfrAbout* about = about_.get()) prompter_.runModal(*about);
 }
 
 // What happens to a target that cannot be opened is the desktop's business.

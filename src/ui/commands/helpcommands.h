@@ -4,6 +4,8 @@
 #include <QObject>
 #include <string>
 
+#include "ui/lazydialog.h"
+
 namespace mirel {
 
 struct MainWidgets;
@@ -17,8 +19,8 @@ public:
     HelpCommands(std::string programFolder, Prompter& prompter, Desktop& desktop,
                  QObject* parent = nullptr);
 
-    // The About box is created after the window, which owns it.
-    void setAboutBox(TfrAbout* about) { about_ = about; }
+    // The About box, made when first opened; the window owns it.
+    void setAboutBox(LazyDialog<TfrAbout> about) { about_ = std::move(about); }
 
     // Runs its commands from the window's actions and controls.
     void connectTo(const MainWidgets& u);
@@ -37,7 +39,7 @@ private:
     std::string folder_;
     Prompter& prompter_;
     Desktop& desktop_;
-    TfrAbout* about_ = nullptr;
+    LazyDialog<TfrAbout> about_;
 };
 
 }  // namespace mirel

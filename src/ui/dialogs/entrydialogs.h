@@ -3,6 +3,8 @@
 // once and keeps its fields between uses; callers fill what they need first.
 #include <QDialog>
 
+#include "ui/lazydialog.h"
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -91,10 +93,11 @@ private:
 };
 
 // The entry dialogs, created once after the main window.
+// Made when first opened.
 struct EntryDialogs {
-    TfrNewRazdel* newRazdel = nullptr;
-    TfrNewAddr* newAddr = nullptr;
-    TfrAddToRazd* addToRazd = nullptr;
+    LazyDialog<TfrNewRazdel> newRazdel;
+    LazyDialog<TfrNewAddr> newAddr;
+    LazyDialog<TfrAddToRazd> addToRazd;
 };
 
 }  // namespace mirel

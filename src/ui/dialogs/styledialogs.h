@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "ui/dialogs/colourfield.h"
+#include "ui/lazydialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -59,10 +60,11 @@ private:
 };
 
 // The style dialogs of the main window, created once after it; the window owns them.
+// Made when first opened.
 struct StyleDialogs {
-    TfrEditStyle* editStyle = nullptr;
-    TfrStyle* style = nullptr;
-    TfrColor* color = nullptr;
+    LazyDialog<TfrEditStyle> editStyle;
+    LazyDialog<TfrStyle> style;
+    LazyDialog<TfrColor> color;
 };
 
 }  // namespace mirel

@@ -59,6 +59,12 @@ void WindowLanguage::TranslateWindow() {
     emit translated();
 }
 
+void WindowLanguage::translateDialog(QObject* dialog) {
+    if (language_.languageFile().empty()) return;
+    const std::string name = dialog->objectName().toStdString();
+    guarded(prompter_, [this, &name] { language_.TranslateControls(name); });
+}
+
 void WindowLanguage::useQtTranslations() {
     const std::string locale = language_.Locale();
     if (locale == qtLocale_) return;

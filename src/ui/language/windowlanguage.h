@@ -40,6 +40,8 @@ public:
     // its dialogs and its tray, and Qt's own texts in the file's language; an error
     // goes to the error box.
     void TranslateWindow();
+    // A dialog of the window made after the last pass: its texts from the file in use.
+    void translateDialog(QObject* dialog);
 
     // Runs its commands from the window's actions and controls.
     void connectTo(const MainWidgets& u);

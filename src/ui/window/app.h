@@ -10,8 +10,8 @@ class Prompter;
 class RegistryStore;
 class TForm1;
 
-// Creates the program's windows in their order: the main window, then the dialogs
-// and the About box. `writeHostManifests` runs during the main window's creation.
+// Creates the main window and readies its dialogs and About box, each made when first
+// opened. `writeHostManifests` runs during the main window's creation.
 std::unique_ptr<TForm1> createWindows(const std::string& programFolder, Prompter& prompter,
                                       Desktop& desktop, RegistryStore& registry,
                                       std::function<void()> writeHostManifests = {});

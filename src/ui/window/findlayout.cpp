@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "ui/findwidgets.h"
+#include "ui/lazyicon.h"
 #include "ui/search/searchresults.h"
 #include "ui/views/gridcolumns.h"
 #include "ui/window/layoutparts.h"
@@ -24,7 +25,16 @@ QWidget* buildSearchBox(QWidget* parent, FindWidgets& f) {
     f.SearchField = new QLineEdit(box);
     f.SearchField->setObjectName(QStringLiteral("SearchField"));
     f.SearchField->setPlaceholderText(QStringLiteral("Search links (Ctrl+F)"));
-    f.SearchField->setClearButtonEnabled(true);
+    // A clear button while the field holds text, shown and hidden at once: the
+    // toolkit's own fades in over many frames at the first key of every search, and
+    // its picture would be made at every start.
+    QLineEdit* field = f.SearchField;
+    QAction* clear = field->addAction(themeIcon("edit-clear", QStyle::SP_LineEditClearButton),
+                                      QLineEdit::TrailingPosition);
+    clear->setVisible(false);
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    QObject::connect(field, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
     f.SearchCount = new QLabel(box);
     f.SearchCount->setObjectName(QStringLiteral("SearchCount"));
     f.SearchCount->hide();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ui/findwidgets.h"
+#include "ui/lazyicon.h"
 #include "ui/mainwidgets.h"
 #include "ui/syncwidgets.h"
 #include "ui/text/textview.h"
@@ -36,10 +37,6 @@
 namespace mirel {
 
 namespace {
-
-QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QLatin1String(name), qApp->style()->standardIcon(fallback));
-}
 
 // A menu item: the one action of its command, whichever control shows it.
 QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
@@ -106,8 +103,8 @@ void buildToolBar(QMainWindow& window, MainWidgets& u) {
     u.btSaveCss = commandButton(bar, "btSaveCss", u.mnSaveCss, QStringLiteral("Save CSS file"),
                                 themeIcon("document-save-as", QStyle::SP_DriveFDIcon));
     u.btAddStyle = commandButton(bar, "btAddStyle", u.mnAddStyle, QStringLiteral("Add Css file"),
-                                 addStyleIcon());
-    u.btColor = commandButton(bar, "btColor", QStringLiteral("Color"), colourIcon());
+                                 lazyIcon(addStyleIcon));
+    u.btColor = commandButton(bar, "btColor", QStringLiteral("Color"), lazyIcon(colourIcon));
     u.btAbout = commandButton(bar, "btAbout", u.mnAbout, QStringLiteral("About"),
                               themeIcon("help-about", QStyle::SP_MessageBoxInformation));
     u.btClose = commandButton(bar, "btClose", u.mnExit, QStringLiteral("Exit"),

@@ -113,7 +113,22 @@ void TForm1::setEntryDialogs(const EntryDialogs& dialogs) { *dialogs_ = dialogs;
 
 void TForm1::setStyleDialogs(const StyleDialogs& dialogs) { *styleDialogs_ = dialogs; }
 
-void TForm1::setAboutBox(TfrAbout* about) { help_->setAboutBox(about); }
+void TForm1::setAboutBox(LazyDialog<TfrAbout> about) {
+    about_ = about;
+    help_->setAboutBox(std::move(about));
+}
+
+void TForm1::translateDialog(QObject* dialog) { windowLanguage_->translateDialog(dialog); }
+
+void TForm1::makeEveryDialog() {
+    dialogs_->newRazdel.get();
+    dialogs_->newAddr.get();
+    dialogs_->addToRazd.get();
+    styleDialogs_->editStyle.get();
+    styleDialogs_->style.get();
+    styleDialogs_->color.get();
+    about_.get();
+}
 
 SyncCommands& TForm1::syncCommands() { return sync_->sync(); }
 

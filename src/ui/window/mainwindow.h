@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/lazydialog.h"
 #include "ui/mainwidgets.h"
 
 namespace mirel {
@@ -63,9 +64,13 @@ public:
            std::function<void()> writeHostManifests = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The entry dialogs are created after the window, which owns them.
+    // The dialogs are made when first opened, after the window, which owns them.
     void setEntryDialogs(const EntryDialogs& dialogs);
-    void setAboutBox(TfrAbout* about);
+    void setAboutBox(LazyDialog<TfrAbout> about);
+    // A dialog just made: its texts in the language in use.
+    void translateDialog(QObject* dialog);
+    // Makes every dialog not made yet (for tests that look at them all).
+    void makeEveryDialog();
     const EntryDialogs& entryDialogs() const { return *dialogs_; }
     // So are the style dialogs.
     void setStyleDialogs(const StyleDialogs& dialogs);
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<WindowSettings> settings_;
     std::unique_ptr<EntryDialogs> dialogs_;
     std::unique_ptr<StyleDialogs> styleDialogs_;
+    LazyDialog<TfrAbout> about_;
     MainWidgets ui_;
 
     std::unique_ptr<LinkViews> views_;

@@ -1,6 +1,5 @@
 // Where the sync and the history sit in the main window.
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -9,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "ui/lazyicon.h"
 #include "ui/syncwidgets.h"
 #include "ui/window/layoutparts.h"
 
@@ -23,10 +23,8 @@ void addSyncControls(QMainWindow& window, QMenu* file, QAction* exit, QToolButto
 
     auto* bar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     // The toolbar's button shows the menu item's action.
-    s.btSync =
-        commandButton(bar, "btSync", s.mnSync, QStringLiteral("Sync with the remote\nF5"),
-                      QIcon::fromTheme(QStringLiteral("view-refresh"),
-                                       qApp->style()->standardIcon(QStyle::SP_BrowserReload)));
+    s.btSync = commandButton(bar, "btSync", s.mnSync, QStringLiteral("Sync with the remote\nF5"),
+                             themeIcon("view-refresh", QStyle::SP_BrowserReload));
     s.btSync->setFocusPolicy(Qt::TabFocus);
     s.btSync->setIconSize(QSize(24, 24));
     // After `after`: the toolbar holds its buttons as actions in order.

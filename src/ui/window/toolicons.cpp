@@ -1,7 +1,9 @@
 #include "ui/window/toolicons.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 namespace mirel {
@@ -49,12 +51,60 @@ QIcon colourIcon() {
     return QIcon(p);
 }
 
-QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/org.example.mirel-%1.png").arg(size),
-                     QSize(size, size));
-    return icon;
-}
+namespace {
+
+// The program's icon drawn from its vector form (resources/desktop/org.example.mirel.svg,
+// 256 units square) at whatever size is asked: nothing to decode at start.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* g, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        g->save();
+        g->setRenderHint(QPainter::Antialiasing);
+        g->translate(rect.topLeft());
+        g->scale(rect.width() / 256.0, rect.height() / 256.0);
+        g->setPen(Qt::NoPen);
+        const QColor blue(0x2f, 0x6f, 0xb3), pale(0x9b, 0xb8, 0xd8);
+        auto box = [g](qreal x, qreal y, qreal w, qreal h, qreal r, const QColor& c) {
+            g->setBrush(c);
+            g->drawRoundedRect(QRectF(x, y, w, h), r, r);
+        };
+        box(16, 16, 224, 224, 36, blue);
+        QColor banner(Qt::white);
+        banner.setAlphaF(0.9);
+        box(40, 48, 176, 20, 6, banner);
+        box(40, 88, 78, 128, 8, Qt::white);
+        box(138, 88, 78, 128, 8, Qt::white);
+        for (qreal x : {52.0, 150.0}) box(x, 104, 54, 10, 3, blue);
+        const qreal left[] = {44, 50, 38}, right[] = {48, 40};
+        for (int i = 0; i < 3; ++i) box(52, 126 + 18 * i, left[i], 8, 3, pale);
+        for (int i = 0; i < 2; ++i) box(150, 126 + 18 * i, right[i], 8, 3, pale);
+        QPainterPath mark;  // the bookmark on the top right
+        mark.moveTo(176, 24);
+        mark.lineTo(216, 24);
+        mark.lineTo(216, 88);
+        mark.lineTo(196, 72);
+        mark.lineTo(176, 88);
+        mark.closeSubpath();
+        g->fillPath(mark, QColor(0xf2, 0xb6, 0x32));
+        g->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap p(size);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        paint(&g, QRect(QPoint(0, 0), size), mode, state);
+        return p;
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        // What a window manager and a tray pick from.
+        return {QSize(16, 16), QSize(24, 24), QSize(32, 32), QSize(48, 48), QSize(64, 64)};
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("mirel-program"); }
+};
+
+}  // namespace
+
+QIcon programIcon() { return QIcon(new ProgramIconEngine); }
 
 }  // namespace mirel

@@ -10,7 +10,7 @@ QIcon addStyleIcon();
 // The Color tool: four colour patches.
 QIcon colourIcon();
 // The program's own icon (the one its desktop entry shows), for the window, its
-// dialogs and the tray.
+// dialogs and the tray: drawn at the size shown.
 QIcon programIcon();
 
 }  // namespace mirel

@@ -61,7 +61,7 @@ struct Consent : BusTest {
         n.pop_back();
         display = std::make_unique<Setting>("DISPLAY", ":" + n);
         platform = std::make_unique<Setting>("QT_QPA_PLATFORM", "xcb");
-        fs::copy_file(std::string(MIREL_BINARY_DIR) + "/mirel", exe);
+        copyProgram(dir.path());
         writeBytes(dir / "main.tex", crlf({"[News]", "http://a/|A", ""}));
         writeBytes(dir / "mirel.ini", crlf({"[Main]", "File=" + dir / "links.htm"}));
         program =

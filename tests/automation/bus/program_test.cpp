@@ -13,8 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string programPath() { return std::string(MIREL_BINARY_DIR) + "/mirel"; }
-
 bool nameOnBus() {
     std::string out;
     run("timeout 5 gdbus call --session --dest org.freedesktop.DBus --object-path "
@@ -45,7 +43,7 @@ struct Program : BusTest {
     std::string page = dir / "links.htm";
     void SetUp() override {
         BusTest::SetUp();
-        fs::copy_file(programPath(), exe);
+        copyProgram(dir.path());
         writeBytes(dir / "main.tex", crlf({"[News]", "http://a/|A", ""}));
         writeBytes(dir / "mirel.ini", crlf({"[Main]", "File=" + page}));
     }
