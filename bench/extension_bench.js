@@ -12,7 +12,7 @@
 //
 //   node bench/extension_bench.js [BUILD_DIR] [--rounds=9]
 //
-// The folders are made in $MIREL_BENCH_DIR or /var/tmp (never /dev/shm).
+// The folders are made in $MIREL_BENCH_DIR or /var/tmp (on a disk, never a memory-backed folder).
 "use strict";
 
 const fs = require("node:fs");

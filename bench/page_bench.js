@@ -11,7 +11,7 @@
 //
 //   node bench/page_bench.js [MIREL_EXE] [--sizes=1000,10000,100000] [--rounds=9]
 //
-// The folder is $MIREL_BENCH_DIR or /var/tmp (never /dev/shm: the page is read from a
+// The folder is $MIREL_BENCH_DIR or /var/tmp (never a memory-backed folder: the page is read from a
 // disk as a user's is).
 "use strict";
 

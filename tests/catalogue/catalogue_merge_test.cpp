@@ -13,13 +13,13 @@ namespace {
 
 // A catalogue in the file's layout from "A: a|1, b; B|blue: c": sections split at ";",
 // the entry text before the first ":", lines at ", ". "" is an empty file.
-std::string cat(const std::string& spec) {
+std::string cat(const std::string& shape) {
     std::vector<std::string> lines;
     std::size_t at = 0;
-    while (at < spec.size()) {
-        std::size_t end = spec.find("; ", at);
-        if (end == std::string::npos) end = spec.size();
-        const std::string sec = spec.substr(at, end - at);
+    while (at < shape.size()) {
+        std::size_t end = shape.find("; ", at);
+        if (end == std::string::npos) end = shape.size();
+        const std::string sec = shape.substr(at, end - at);
         const std::size_t colon = sec.find(':');
         lines.push_back("[" + sec.substr(0, colon) + "]");
         std::string rest = colon + 1 < sec.size() ? sec.substr(colon + 2) : "";
