@@ -36,6 +36,8 @@ inline std::string benchDir(const std::string& tag) {
                       .string();
         std::string d = base + "/mirel-bench-" + tag + "-" + std::to_string(getpid()) + "/";
         std::filesystem::create_directories(d);
+        // The versions the merge keeps go with the folder, not into the user's home.
+        setenv("XDG_STATE_HOME", (d + "state").c_str(), 1);
         return d;
     }();
     return dir;
